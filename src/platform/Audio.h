@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+namespace platform {
+
+// Sound effects (one-shot clips by name) and one looping music track. Silent when headless or
+// when no audio device opens. Clip names are those of resources/manifest.json.
+class Audio {
+public:
+    static void init(bool silent);
+    static void shutdown();
+    static void playEffect(const std::string& clip, float volume = 1.0f);
+    static void playMusic(const std::string& name, bool loop = true);
+    static void stopMusic();
+    static void setEffectsVolume(float volume);  // 0..1
+    static void setMusicVolume(float volume);    // 0..1
+    static float effectsVolume();
+    static float musicVolume();
+    static const std::string& currentMusic();
+    static const std::string& lastEffect();      // for tests and state dumps
+    static bool isSilent();
+};
+
+}  // namespace platform

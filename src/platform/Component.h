@@ -1,0 +1,54 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/Routine.h"
+
+namespace platform {
+
+class GameObject;
+class Transform;
+
+// Behaviour attached to a GameObject. The engine calls awake() when the component is added,
+// start() before its first update, update() once per frame while the object is active and the
+// component enabled, lateUpdate() after all updates, onDestroy() when it is destroyed.
+class Component {
+public:
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    virtual void awake() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+    GameObject* gameObject() const { return owner_; }
+    Transform& transform() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool e);
+    bool isActiveAndEnabled() const;
+
+    // Timed sequences owned by this component: resumed between frames while it is active and
+    // enabled, destroyed with it (a sequence never outlives its component).
+    void startCoroutine(Routine routine);
+    void stopAllCoroutines();
+    size_t runningCoroutines() const { return routines_.size(); }
+
+protected:
+    Component() = default;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool started_ = false;
+    std::vector<Routine> routines_;
+};
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+namespace platform {
+
+class Device {
+public:
+    // A stable identifier of this installation (generated once, kept in the data folder).
+    static std::string uniqueId();
+    // Opens a link in the system browser (xdg-open on desktop; never through a shell).
+    static void openUrl(const std::string& url);
+    static const std::string& lastOpenedUrl();
+    static void quit();
+    static bool quitRequested();
+    // "Android", "IPhonePlayer", "LinuxPlayer", "WindowsPlayer", "OSXPlayer"
+    static std::string platformName();
+    // The user data folder (save.db, analytics, device id); --data-dir overrides.
+    static const std::string& dataDir();
+    static void setDataDir(const std::string& dir);
+};
+
+}  // namespace platform

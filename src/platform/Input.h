@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+
+#include "platform/Math.h"
+
+namespace platform {
+
+// Per-frame input state. Pointer positions are screen pixels from the LOWER-left corner.
+class Input {
+public:
+    static bool pointerDown();   // the primary pointer went down this frame
+    static bool pointerUp();     // it went up this frame
+    static bool pointerHeld();
+    static Vector2 pointerPosition();
+    static Vector2 pointerDelta();  // movement since the last frame, in pixels
+    static float scrollDelta();     // mouse wheel this frame (positive = up)
+    static int screenWidth();
+    static int screenHeight();
+    // A key went down this frame. Names are lowercase: "a".."z", "0".."9", "escape", "return",
+    // "backspace", "space", "left", "right", "up", "down".
+    static bool keyDown(const std::string& key);
+    static bool backKeyDown();   // escape on desktop, back on phones
+    // Text typed this frame (UTF-8), for text inputs.
+    static const std::string& textInput();
+    // True when the interface (a button, scroll list or panel that blocks) took this frame's press,
+    // so world-space handlers should ignore it.
+    static bool pointerOverUI();
+
+    // Engine / scripting side.
+    static void beginFrame();  // clears per-frame flags
+    static void setScreenSize(int w, int h);
+    static void injectPointerDown(Vector2 pos);
+    static void injectPointerUp(Vector2 pos);
+    static void injectPointerMove(Vector2 pos);
+    static void injectKeyDown(const std::string& key);
+    static void injectText(const std::string& utf8);
+    static void injectScroll(float delta);
+    static void setPointerOverUI(bool over);
+};
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+#pragma once
+#include <coroutine>
+#include <exception>
+#include <utility>
+
+namespace platform {
+
+// What a suspended timed sequence waits for.
+struct WaitRequest {
+    enum class Kind { NextFrame, Seconds, RealSeconds, FixedTick } kind = Kind::NextFrame;
+    float seconds = 0;
+};
+
+// A timed sequence: a C++20 coroutine resumed by the engine between frames.
+//   Routine blink() { co_await waitSeconds(0.4f); ...; co_await nextFrame(); }
+// Started with Component::startCoroutine, which owns it; it starts running at once up to its
+// first co_await and is destroyed (wherever it is suspended) with its component.
+class Routine {
+public:
+    struct promise_type {
+        WaitRequest wait;
+        float waited = 0;           // game seconds accumulated since the wait began
+        double realStart = 0;       // real time when a RealSeconds wait began
+        long long tickAtWait = 0;   // fixed tick counter when a FixedTick wait began
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { std::terminate(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : h_(h) {}
+    Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            reset();
+            h_ = std::exchange(o.h_, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() { reset(); }
+
+    bool done() const { return !h_ || h_.done(); }
+    Handle handle() const { return h_; }
+    void reset() {
+        if (h_) h_.destroy();
+        h_ = {};
+    }
+
+private:
+    Handle h_{};
+};
+
+struct RoutineAwaiter {
+    WaitRequest request;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) noexcept;
+    void await_resume() const noexcept {}
+};
+
+// co_await waitSeconds(s): resumes after s seconds of game time (scaled frame time).
+RoutineAwaiter waitSeconds(float seconds);
+// co_await waitRealSeconds(s): resumes after s seconds of real time.
+RoutineAwaiter waitRealSeconds(float seconds);
+// co_await nextFrame(): resumes on the next frame.
+RoutineAwaiter nextFrame();
+// co_await nextFixedTick(): resumes at the next fixed-rate tick (0.02 s).
+RoutineAwaiter nextFixedTick();
+
+}  // namespace platform

@@ -1,0 +1,71 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class GameObject;
+class Scene;
+
+// Progress of an asynchronous scene load; the load really spreads its steps over frames.
+struct AsyncOperation {
+    float progress = 0;   // 0..1: share of the steps done
+    bool isDone = false;
+    bool allowSceneActivation = true;  // when false the load stops at 0.9 until set
+    std::function<void()> completed;
+};
+
+// Collects the work of building a scene so it can be done at once or over several frames.
+class SceneBuilder {
+public:
+    // Adds a piece of work (load pictures, create a panel...). Steps run in order.
+    void step(std::function<void()> fn) { steps_.push_back(std::move(fn)); }
+    // Preloads pictures by name as separate steps.
+    void preloadSprites(const std::vector<std::string>& names);
+    std::vector<std::function<void()>>& steps() { return steps_; }
+
+private:
+    std::vector<std::function<void()>> steps_;
+};
+
+class SceneManager {
+public:
+    using Layout = std::function<void(SceneBuilder&)>;
+    static void registerScene(const std::string& name, Layout layout);
+    static bool hasScene(const std::string& name);
+    static std::vector<std::string> sceneNames();
+
+    // Replaces the active scene at the end of this frame: all objects except the kept ones are
+    // destroyed and the layout's steps run at once.
+    static void loadScene(const std::string& name);
+    // Builds the new scene over the following frames (one step per frame, or more within a small
+    // time budget) and switches when done (or when allowSceneActivation becomes true).
+    static std::shared_ptr<AsyncOperation> loadSceneAsync(const std::string& name);
+    static const std::string& activeSceneName();
+    static Scene& activeScene();
+
+    // Engine side.
+    static void processPending();  // runs scene switches and async steps; called once per frame
+    static void shutdown();
+};
+
+// The live object tree of one scene.
+class Scene {
+public:
+    explicit Scene(std::string name) : name_(std::move(name)) {}
+    ~Scene();
+    const std::string& name() const { return name_; }
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    GameObject* find(const std::string& name) const;
+
+private:
+    friend class GameObject;
+    friend class SceneManager;
+    friend class Engine;
+    std::string name_;
+    std::vector<std::unique_ptr<GameObject>> roots_;
+};
+
+}  // namespace platform

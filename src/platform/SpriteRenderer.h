@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Sprite.h"
+
+namespace platform {
+
+// Draws a picture in world space, centred on its object, scaled by the object's world scale.
+// Higher sortingOrder draws on top; equal orders draw in creation order.
+class SpriteRenderer : public Component {
+public:
+    SpritePtr sprite;
+    Color color = Color::white();
+    int sortingOrder = 0;
+    bool flipX = false, flipY = false;
+    // A missing picture draws a visible placeholder (magenta checker) of this size.
+    float placeholderSize = 32.0f;
+};
+
+}  // namespace platform

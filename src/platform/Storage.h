@@ -1,0 +1,51 @@
+#pragma once
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// A persistent key-value store of ints, floats and texts. Writes go into an open transaction;
+// persist() commits it. A crash loses at most the writes after the last persist.
+class KeyValueStore {
+public:
+    virtual ~KeyValueStore() = default;
+    virtual bool hasKey(const std::string& key) = 0;
+    virtual int getInt(const std::string& key, int def) = 0;
+    virtual float getFloat(const std::string& key, float def) = 0;
+    virtual std::string getString(const std::string& key, const std::string& def) = 0;
+    virtual void setInt(const std::string& key, int value) = 0;
+    virtual void setFloat(const std::string& key, float value) = 0;
+    virtual void setString(const std::string& key, const std::string& value) = 0;
+    virtual void deleteKey(const std::string& key) = 0;
+    virtual void deleteAll() = 0;
+    // Commits the open transaction. Returns false (and keeps the writes pending) when the disk refuses.
+    virtual bool persist() = 0;
+};
+
+// The game's store: static access to the current KeyValueStore (SQLite file by default).
+class Storage {
+public:
+    // Opens (or creates) the SQLite store at `path`. A file that is not a database is moved aside
+    // (renamed with the time) and a fresh store is created; the event is logged.
+    static void openFile(const std::string& path);
+    // An in-memory store, for tests and tools.
+    static void useMemoryStore();
+    static void setStore(std::unique_ptr<KeyValueStore> store);
+    static KeyValueStore& store();
+    static void close();
+
+    static bool hasKey(const std::string& key) { return store().hasKey(key); }
+    static int getInt(const std::string& key, int def = 0) { return store().getInt(key, def); }
+    static float getFloat(const std::string& key, float def = 0.0f) { return store().getFloat(key, def); }
+    static std::string getString(const std::string& key, const std::string& def = "") {
+        return store().getString(key, def);
+    }
+    static void setInt(const std::string& key, int value) { store().setInt(key, value); }
+    static void setFloat(const std::string& key, float value) { store().setFloat(key, value); }
+    static void setString(const std::string& key, const std::string& value) { store().setString(key, value); }
+    static void deleteKey(const std::string& key) { store().deleteKey(key); }
+    static void deleteAll() { store().deleteAll(); }
+    static bool persist() { return store().persist(); }
+};
+
+}  // namespace platform

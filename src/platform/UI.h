@@ -1,0 +1,135 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Sprite.h"
+
+namespace platform {
+
+class GameObject;
+
+// The interface root panel. Its coordinate space is `referenceWidth` × `referenceHeight` scaled
+// to the screen height (canvas width follows the aspect ratio), origin at the lower-left corner.
+// Interface objects are its descendants; they draw after the world, in hierarchy order.
+class Canvas : public Component {
+public:
+    float referenceHeight = 720.0f;
+    int sortingOrder = 0;  // canvases draw in this order
+    float width() const;   // canvas units
+    float height() const { return referenceHeight; }
+    float scaleFactor() const;  // pixels per canvas unit
+    static Canvas* main();
+    void awake() override;
+    void onDestroy() override;
+};
+
+// Anchored rectangle of an interface object, relative to its parent's rectangle.
+class RectTransform : public Component {
+public:
+    Vector2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};
+    Vector2 anchoredPosition;  // offset of the pivot from the anchor reference point
+    Vector2 sizeDelta{100, 100};  // size added to the anchors' span
+
+    // Convenience: fixed size at an anchor point (both anchors equal).
+    void setAnchor(Vector2 anchor, Vector2 position, Vector2 size);
+    // Stretches to the parent with margins (left, bottom, right, top).
+    void stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
+
+    // Rectangle in canvas units (lower-left origin), before this object's transform scale/rotation.
+    Rect rect() const;
+    // Rectangle as drawn, including the scale of this object and its parents (about each pivot).
+    Rect worldRect() const;
+    Vector2 size() const;
+};
+
+// Picture (or flat colour when sprite is null) filling its rectangle.
+class UIImage : public Component {
+public:
+    enum class Fill { None, Horizontal, Vertical, Radial360 };
+    SpritePtr sprite;
+    Color color = Color::white();
+    Fill fill = Fill::None;
+    float fillAmount = 1.0f;  // 0..1
+    bool fillFromEnd = false; // horizontal: from the right; vertical: from the top
+    bool preserveAspect = false;
+    bool raycastTarget = true;  // takes presses (stops them reaching the world)
+    // Nine-slice border in pixels of the picture (0 = stretch the whole picture).
+    float sliceBorder = 0;
+};
+
+// Text drawn with the shipped font (covers Vietnamese). Supports "\n" line breaks and wraps to
+// the rectangle's width when `wrap` is set.
+class UIText : public Component {
+public:
+    enum class Align { Left, Center, Right };
+    std::string text;
+    float fontSize = 28;  // canvas units
+    Color color = Color::white();
+    Align align = Align::Center;
+    bool bold = false;
+    bool wrap = true;
+    bool outline = false;
+    Color outlineColor{0, 0, 0, 200};
+};
+
+// Calls onClick when a press starts and ends inside its rectangle (needs a RectTransform).
+class UIButton : public Component {
+public:
+    std::function<void()> onClick;
+    bool interactable = true;
+    Color disabledTint{160, 160, 160, 255};
+    float pressedScale = 0.94f;
+    void click();  // programmatic click (scripts), honours interactable
+    void update() override;
+
+private:
+    bool pressedInside_ = false;
+};
+
+// Multiplies the alpha of everything below it and can block interaction.
+class CanvasGroup : public Component {
+public:
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+};
+
+// Scrolls its `content` child (a RectTransform larger than itself) by dragging or the wheel;
+// clips drawing to its rectangle.
+class ScrollList : public Component {
+public:
+    bool horizontal = false, vertical = true;
+    GameObject* content = nullptr;
+    Vector2 normalizedPosition{0, 1};  // 0..1 per axis (vertical 1 = top)
+    void update() override;
+    void scrollTo(Vector2 normalized);
+};
+
+// Single-line text entry: focus by tapping, typing through Input::textInput, backspace, return.
+class TextInput : public Component {
+public:
+    std::string text;
+    std::string placeholder;
+    size_t maxLength = 64;
+    bool focused = false;
+    bool digitsOnly = false;
+    std::function<void(const std::string&)> onChanged;
+    std::function<void(const std::string&)> onSubmit;
+    void update() override;
+};
+
+// Helpers to build interface objects in code.
+namespace ui {
+GameObject* panel(GameObject* parent, const std::string& name, Color color = {0, 0, 0, 0});
+GameObject* image(GameObject* parent, const std::string& name, const std::string& spriteName);
+GameObject* text(GameObject* parent, const std::string& name, const std::string& text, float size,
+                 Color color = Color::white());
+GameObject* button(GameObject* parent, const std::string& name, const std::string& spriteName,
+                   const std::string& label, std::function<void()> onClick);
+RectTransform* rect(GameObject* obj);  // the object's RectTransform (added when missing)
+}  // namespace ui
+
+}  // namespace platform
