@@ -1,0 +1,422 @@
+#include "session/Save.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/Storage.h"
+#include "session/Const.h"
+#include "session/GameConfig.h"
+
+using platform::Storage;
+
+namespace {
+
+std::string familyKey(const std::string& prefix, int number) {
+    return prefix + std::to_string(number);
+}
+
+int clampToInt(int64_t value) {
+    return static_cast<int>(
+        std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+void setIntNow(const std::string& key, int value) {
+    Storage::setInt(key, value);
+    Save::persist();
+}
+
+void setStringNow(const std::string& key, const std::string& value) {
+    Storage::setString(key, value);
+    Save::persist();
+}
+
+}  // namespace
+
+bool Save::persist() {
+    if (Storage::persist()) return true;
+    platform::Log::error("Save: the store refused the commit; the writes stay pending for the next persist");
+    return false;
+}
+
+// --- Progress and results ---
+
+void Save::saveScore(int score, int star, int level) {
+    const std::string bestKey = familyKey(key_best_score, level);
+    if (Storage::getInt(bestKey, 0) < score) Storage::setInt(bestKey, score);
+    const std::string starKey = familyKey(key_number_star_level, level);
+    if (Storage::getInt(starKey, 0) < star) Storage::setInt(starKey, star);
+    const std::string countKey = familyKey(key_count, level);
+    Storage::setInt(countKey, clampToInt(int64_t{Storage::getInt(countKey, 0)} + 1));
+    persist();
+}
+
+int Save::GetBestScore(int level, int score) {
+    const std::string key = familyKey(key_best_score, level);
+    return Storage::hasKey(key) ? Storage::getInt(key, 0) : score;
+}
+
+int Save::getNumberStarLevel(int level) {
+    return Storage::getInt(familyKey(key_number_star_level, level), 0);
+}
+
+int Save::getCountLevel(int level) {
+    return Storage::getInt(familyKey(key_count, level), 0);
+}
+
+bool Save::hasLevelLock() {
+    return Storage::hasKey(key_level_lock);
+}
+
+int Save::getLevelLock(int defaultValue) {
+    return Storage::getInt(key_level_lock, defaultValue);
+}
+
+void Save::setLevelLock(int value) {
+    setIntNow(key_level_lock, value);
+}
+
+void Save::saveHighScore(int score) {
+    if (score > getHighScore()) setIntNow(key_high_score, score);
+}
+
+int Save::getHighScore() {
+    return Storage::getInt(key_high_score, 0);
+}
+
+void Save::saveHighScoreEvent(int event_id, int score) {
+    if (Storage::getInt(key_event_id, 0) == event_id) {
+        if (score > getHighScoreEvent(event_id)) Storage::setInt(key_high_score_event, score);
+    } else {
+        Storage::setInt(key_event_id, event_id);
+        Storage::setInt(key_high_score_event, score);
+    }
+    persist();
+}
+
+int Save::getHighScoreEvent(int event_id) {
+    if (Storage::getInt(key_event_id, 0) != event_id) return 0;
+    return Storage::getInt(key_high_score_event, 0);
+}
+
+void Save::countLevelPass() {
+    Storage::setInt(key_number_level_pass, clampToInt(int64_t{getNumberLevelPass()} + 1));
+}
+
+int Save::getNumberLevelPass() {
+    return Storage::getInt(key_number_level_pass, 0);
+}
+
+bool Save::canShowRate() {
+    return getNumberLevelPass() >= GameConfig::number_level_pass_to_show_rate;
+}
+
+void Save::setRateStatus(int status) {
+    setIntNow(key_rate_status, status);
+}
+
+int Save::getRateStatus() {
+    return Storage::getInt(key_rate_status, Const::STATUS_RATE_REMIND);
+}
+
+// --- Current regular game ---
+
+void Save::saveGameMode(int mode) {
+    setIntNow(key_game_mode, mode);
+}
+int Save::getGameMode() {
+    return Storage::getInt(key_game_mode, 0);
+}
+void Save::saveLevel(int level) {
+    setIntNow(key_current_level, level);
+}
+int Save::getCurrentLevel() {
+    return Storage::getInt(key_current_level, 1);
+}
+void Save::saveScore(int score) {
+    setIntNow(key_current_score, score);
+}
+int Save::getCurrentScore() {
+    return Storage::getInt(key_current_score, 0);
+}
+void Save::saveMapData(const std::string& text) {
+    setStringNow(key_map_data, text);
+}
+std::string Save::getMapData() {
+    return Storage::getString(key_map_data, "");
+}
+bool Save::canContinueMap() {
+    return Storage::hasKey(key_map_data) && !getMapData().empty();
+}
+void Save::setContinueStatus(int value) {
+    setIntNow(key_can_continue, value);
+}
+bool Save::canContinue() {
+    return Storage::hasKey(key_can_continue) && Storage::getInt(key_can_continue, 0) >= 1;
+}
+void Save::setCountPlayAgain(int count) {
+    setIntNow(key_count_play_again, count);
+}
+int Save::getCountPlayAgain() {
+    return Storage::getInt(key_count_play_again, 0);
+}
+
+// --- Current event game ---
+
+void Save::saveCurrentEventID(int id) {
+    setIntNow(key_event_id, id);
+}
+int Save::getCurrentEventID() {
+    return Storage::getInt(key_event_id, 0);
+}
+void Save::saveLevelEvent(int level) {
+    setIntNow(key_current_level_event, level);
+}
+int Save::getCurrentLevelEvent() {
+    return Storage::getInt(key_current_level_event, 1);
+}
+void Save::saveScoreEvent(int score) {
+    setIntNow(key_current_score_event, score);
+}
+int Save::getCurrentScoreEvent() {
+    return Storage::getInt(key_current_score_event, 0);
+}
+void Save::saveMapDataEvent(const std::string& text) {
+    setStringNow(key_map_data_event, text);
+}
+std::string Save::getMapDataEvent() {
+    return Storage::getString(key_map_data_event, "");
+}
+bool Save::canContinueMapEvent() {
+    return Storage::hasKey(key_map_data_event) && !getMapDataEvent().empty();
+}
+void Save::setContinueEventStatus(int value) {
+    setIntNow(key_can_continue_event, value);
+}
+bool Save::canContinueEvent() {
+    return Storage::hasKey(key_can_continue_event) && Storage::getInt(key_can_continue_event, 0) >= 1;
+}
+void Save::setCountPlayEventAgain(int count) {
+    setIntNow(key_count_play_event_again, count);
+}
+int Save::getCountPlayEventAgain() {
+    return Storage::getInt(key_count_play_event_again, 0);
+}
+
+// --- Economy ---
+
+void Save::setPlayerCoin(int player_coin) {
+    setIntNow(key_player_coin, std::max(0, player_coin));
+}
+
+void Save::addPlayerCoin(int coin) {
+    platform::Log::debug("addPlayerCoin :: " + std::to_string(coin));
+    // Summed in 64 bits so a huge grant saturates instead of wrapping.
+    setPlayerCoin(clampToInt(int64_t{getPlayerCoin()} + coin));
+}
+
+int Save::getPlayerCoin() {
+    return Storage::getInt(key_player_coin, 0);
+}
+
+int Save::getClientCoinVersion() {
+    return Storage::getInt(key_client_coin_version, 0);
+}
+
+void Save::increaseClientCoinVersion() {
+    setIntNow(key_client_coin_version, clampToInt(int64_t{getClientCoinVersion()} + 1));
+}
+
+void Save::savePackInfo(int packId) {
+    setStringNow(familyKey(key_pack_info, packId), "1");
+}
+
+bool Save::hasPackInfo(int packId) {
+    return Storage::getString(familyKey(key_pack_info, packId), "") == "1";
+}
+
+void Save::usePack(int pack) {
+    Storage::setInt(key_pack_use, pack);
+}
+
+int Save::getUsedPack() {
+    return Storage::getInt(key_pack_use, default_pack_use);
+}
+
+void Save::buyRemoveAdsPack(int pack_id, int day) {
+    Storage::setInt(key_remove_ads_pack_id, pack_id);
+    Storage::setString(key_time_buy_remove_ads, platform::Clock::localNow().toString());
+    Storage::setInt(key_time_remove_ads, day);
+}
+
+int Save::getTimeRemoveAdsRemain() {
+    if (!Storage::hasKey(key_time_buy_remove_ads) || !Storage::hasKey(key_time_remove_ads)) return 0;
+    const std::string stored = Storage::getString(key_time_buy_remove_ads, "");
+    const auto bought = platform::DateTime::parse(stored);
+    if (!bought) {
+        platform::Log::error("Save: unreadable remove-ads purchase date \"" + stored +
+                             "\"; no remove-ads window");
+        return 0;
+    }
+    // Both times are local wall-clock fields read the same way, so their difference is the elapsed time.
+    const int64_t elapsed = platform::Clock::localNow().unixSeconds() - bought->unixSeconds();
+    const int64_t period = int64_t{Storage::getInt(key_time_remove_ads, 0)} * 86400;
+    return clampToInt(period - elapsed);
+}
+
+bool Save::canShowAds() {
+    if (!Storage::hasKey(key_time_buy_remove_ads) || !Storage::hasKey(key_time_remove_ads)) return true;
+    return getTimeRemoveAdsRemain() < 1;
+}
+
+int Save::getRemoveAdsPackId() {
+    return Storage::getInt(key_remove_ads_pack_id, 0);
+}
+
+void Save::setPurchaserProgress(int value) {
+    setIntNow(key_purchaser_progress, value);
+}
+
+bool Save::isClickAdsID(int ads_id) {
+    return Storage::getInt(familyKey(key_click_ads, ads_id), 0) != 0;
+}
+
+void Save::setClickAdsID(int ads_id, int clicked) {
+    setIntNow(familyKey(key_click_ads, ads_id), clicked);
+}
+
+void Save::setIsEvent(int value) {
+    setIntNow(key_is_event, value);
+}
+
+void Save::setUserItemVersion(int version) {
+    setIntNow(key_user_item_version, version);
+}
+int Save::getUserItemVersion() {
+    return Storage::getInt(key_user_item_version, 0);
+}
+void Save::setShopVersion(int version) {
+    setIntNow(key_shop_version, version);
+}
+int Save::getShopVersion() {
+    return Storage::getInt(key_shop_version, 0);
+}
+void Save::setConfigVersion(int version) {
+    setIntNow(key_config_version, version);
+}
+int Save::getConfigVersion() {
+    return Storage::getInt(key_config_version, 0);
+}
+void Save::setOneSignalPlayerID(const std::string& id) {
+    setStringNow(key_one_signal_player_id, id);
+}
+std::string Save::getOneSignalPlayerID() {
+    return Storage::getString(key_one_signal_player_id, "");
+}
+
+// --- Settings and tutorials ---
+
+bool Save::getSound() {
+    return Storage::getInt(key_sound, 1) == 1;
+}
+void Save::turnSound(bool isOn) {
+    Storage::setInt(key_sound, isOn ? 1 : 0);
+}
+void Save::setTutorial(int value) {
+    setIntNow(key_tutorial, value);
+}
+int Save::getTutorialStatus() {
+    return Storage::getInt(key_tutorial, 0);
+}
+void Save::setTutorialStore(int value) {
+    setIntNow(key_tutorial_store, value);
+}
+int Save::getTutorialStore() {
+    return Storage::getInt(key_tutorial_store, 0);
+}
+void Save::saveTutorialChangeUI(int count) {
+    setIntNow(key_tutorial_change_ui, count);
+}
+int Save::getTutorialChangeUI() {
+    return Storage::getInt(key_tutorial_change_ui, 0);
+}
+void Save::setDownloadedLevel(int n) {
+    setIntNow(key_downloaded_level, n);
+}
+int Save::getDownloadedLevel() {
+    return Storage::getInt(key_downloaded_level, GameConfig::num_level);
+}
+
+// --- Generic texts ---
+
+std::string Save::getString(const std::string& key) {
+    return Storage::getString(key, "[]");
+}
+void Save::setString(const std::string& key, const std::string& val) {
+    setStringNow(key, val);
+}
+void Save::cacheString(const std::string& key, const std::string& content) {
+    setStringNow(key, content);
+}
+std::string Save::getStringFromCache(const std::string& key) {
+    return Storage::getString(key, "");
+}
+
+// --- Local logs ---
+
+nlohmann::ordered_json Save::getLog(const std::string& key) {
+    const std::string text = Storage::getString(key, "");
+    if (text.empty()) return nlohmann::ordered_json::array();
+    auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_array()) {
+        platform::Log::error("Save: the log \"" + key + "\" is not a JSON array; starting it afresh");
+        return nlohmann::ordered_json::array();
+    }
+    return parsed;
+}
+
+nlohmann::ordered_json Save::appendLog(const std::string& key, const nlohmann::ordered_json& record) {
+    nlohmann::ordered_json log = getLog(key);
+    log.push_back(record);
+    setStringNow(key, log.dump());
+    return log;
+}
+
+void Save::clearLog(const std::string& key) {
+    Storage::deleteKey(key);
+    persist();
+}
+
+nlohmann::ordered_json Save::logLevel(int mode, int hintRemain, int randomRemain, int level, int status,
+                                      int currentScore) {
+    nlohmann::ordered_json record = nlohmann::ordered_json::object();
+    record["mode"] = std::to_string(mode);
+    record["current_score"] = std::to_string(currentScore);
+    record["hint_remain"] = std::to_string(hintRemain);
+    record["random_remain"] = std::to_string(randomRemain);
+    record["level"] = std::to_string(level);
+    record["status"] = std::to_string(status);
+    record["status_name"] = status > 0 ? "Pass" : "Fail";
+    return appendLog(key_log_level_data, record);
+}
+
+nlohmann::ordered_json Save::logUseCoin(int mode, int level, int coin_use, int coin_remain) {
+    nlohmann::ordered_json record = nlohmann::ordered_json::object();
+    record["mode"] = std::to_string(mode);
+    record["level"] = std::to_string(level);
+    record["coin_use"] = std::to_string(coin_use);
+    record["coin_remain"] = std::to_string(coin_remain);
+    return appendLog(key_log_use_coin_data, record);
+}
+
+nlohmann::ordered_json Save::logBuyCoin(const std::string& pack_id, int coin_add, int player_coin,
+                                        const std::string& transactionID) {
+    nlohmann::ordered_json record = nlohmann::ordered_json::object();
+    record["pack_id"] = pack_id;
+    record["coin_add"] = std::to_string(coin_add);
+    record["player_coin"] = std::to_string(player_coin);
+    record["transaction_id"] = transactionID;
+    return appendLog(key_log_buy_coin_data, record);
+}

@@ -1,0 +1,205 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+// The game's facade over the persistent key-value store: one static operation per key or key
+// family, each returning the key's default when the key is missing. Every writer persists at once,
+// except buyRemoveAdsPack, usePack, turnSound and countLevelPass, whose values reach the disk with
+// the next persist.
+class Save {
+  public:
+    // Key names and key-family prefixes (a family key is the prefix followed by a decimal number).
+    static inline const std::string key_best_score = "best_score";
+    static inline const std::string key_number_star_level = "number_star_level";
+    static inline const std::string key_count = "count";
+    static inline const std::string key_level_lock = "level_lock";
+    static inline const std::string key_high_score = "high_score";
+    static inline const std::string key_high_score_event = "high_score_event";
+    static inline const std::string key_event_id = "event_id";
+    static inline const std::string key_number_level_pass = "number_level_pass";
+    static inline const std::string key_rate_status = "rate_status";
+    static inline const std::string key_game_mode = "game_mode";
+    static inline const std::string key_current_level = "current_level";
+    static inline const std::string key_current_score = "current_score";
+    static inline const std::string key_current_level_event = "current_level_event";
+    static inline const std::string key_current_score_event = "current_score_event";
+    static inline const std::string key_map_data = "map_data";
+    static inline const std::string key_map_data_event = "map_data_event";
+    static inline const std::string key_can_continue = "can_continue";
+    static inline const std::string key_can_continue_event = "can_continue_event";
+    static inline const std::string key_count_play_again = "count_play_again";
+    static inline const std::string key_count_play_event_again = "count_play_event_again";
+    static inline const std::string key_player_coin = "player_coin";
+    static inline const std::string key_client_coin_version = "client_coin_version";
+    static inline const std::string key_num_item_type = "num_item_type_";
+    static inline const std::string key_num_item_type_event = "num_item_type_event_";
+    static inline const std::string key_time_energy = "time_energy";
+    static inline const std::string key_pack_info = "pack_info";
+    static inline const std::string key_pack_use = "pack_use";
+    static inline const std::string key_remove_ads_pack_id = "remove_ads_pack_id";
+    static inline const std::string key_time_buy_remove_ads = "time_buy_remove_ads";
+    static inline const std::string key_time_remove_ads = "time_remove_ads";
+    static inline const std::string key_purchaser_progress = "purchaser_progress";
+    static inline const std::string key_click_ads = "click_ads_";
+    static inline const std::string key_sound = "sound";
+    static inline const std::string key_tutorial = "tutorial";
+    static inline const std::string key_tutorial_store = "tutorial_store";
+    static inline const std::string key_tutorial_change_ui = "tutorial_change_ui";
+    static inline const std::string key_downloaded_level = "downloaded_level";
+    static inline const std::string key_is_event = "isEvent";
+    static inline const std::string key_user_item_version = "user_item_version";
+    static inline const std::string key_shop_version = "shop_version";
+    static inline const std::string key_config_version = "config_version";
+    static inline const std::string key_one_signal_player_id = "one_signal_player_id";
+    static inline const std::string key_log_level_data = "log_level_data";
+    static inline const std::string key_log_use_coin_data = "log_use_coin_data";
+    static inline const std::string key_log_buy_coin_data = "log_buy_coin_data";
+
+    // Default pack id of the tile picture set in use.
+    static constexpr int default_pack_use = 100;
+
+    // --- Progress and results ---
+
+    // Raises the level's best score and best stars independently, counts one more result, persists.
+    static void saveScore(int score, int star, int level);
+    // The stored best score of the level, or `score` when none is stored.
+    static int GetBestScore(int level, int score);
+    static int getNumberStarLevel(int level);
+    static int getCountLevel(int level);
+    // "level_lock": the lowest locked level. Readers pass their own default (the level list 2, the
+    // result panel 0).
+    static bool hasLevelLock();
+    static int getLevelLock(int defaultValue);
+    static void setLevelLock(int value);
+
+    // Stores score only when it is greater than the stored high score.
+    static void saveHighScore(int score);
+    static int getHighScore();
+    // Best score of the event `event_id`; 0 for any other event than the stored one.
+    static void saveHighScoreEvent(int event_id, int score);
+    static int getHighScoreEvent(int event_id);
+
+    // One more level won (reaches the disk with the next persist).
+    static void countLevelPass();
+    static int getNumberLevelPass();
+    static bool canShowRate();
+    static void setRateStatus(int status);
+    static int getRateStatus();
+
+    // --- Current regular game ---
+    static void saveGameMode(int mode);
+    static int getGameMode();
+    static void saveLevel(int level);
+    static int getCurrentLevel();
+    static void saveScore(int score);
+    static int getCurrentScore();
+    static void saveMapData(const std::string& text);
+    static std::string getMapData();
+    static bool canContinueMap();
+    static void setContinueStatus(int value);
+    static bool canContinue();
+    static void setCountPlayAgain(int count);
+    static int getCountPlayAgain();
+
+    // --- Current event game ---
+    static void saveCurrentEventID(int id);
+    static int getCurrentEventID();
+    static void saveLevelEvent(int level);
+    static int getCurrentLevelEvent();
+    static void saveScoreEvent(int score);
+    static int getCurrentScoreEvent();
+    static void saveMapDataEvent(const std::string& text);
+    static std::string getMapDataEvent();
+    static bool canContinueMapEvent();
+    static void setContinueEventStatus(int value);
+    static bool canContinueEvent();
+    static void setCountPlayEventAgain(int count);
+    static int getCountPlayEventAgain();
+
+    // --- Economy ---
+
+    // Stores max(0, player_coin).
+    static void setPlayerCoin(int player_coin);
+    static void addPlayerCoin(int coin);
+    static int getPlayerCoin();
+    static int getClientCoinVersion();
+    // Adds one to the coin change counter and persists.
+    static void increaseClientCoinVersion();
+
+    // Marks the tile picture pack as bought ("pack_info" + id = "1").
+    static void savePackInfo(int packId);
+    static bool hasPackInfo(int packId);
+    // Picture pack in use (reaches the disk with the next persist).
+    static void usePack(int pack);
+    static int getUsedPack();
+    static bool isShowClassicUI() { return true; }
+
+    // Remove-ads window: bought pack id, purchase time (local) and length in days; not persisted at
+    // once. The remaining time is day * 86400 - seconds since the purchase, negative once over, and 0
+    // when no window is stored or the stored date does not parse.
+    static void buyRemoveAdsPack(int pack_id, int day);
+    static int getTimeRemoveAdsRemain();
+    static bool canShowAds();
+    static int getRemoveAdsPackId();
+
+    static void setPurchaserProgress(int value);
+    static bool isClickAdsID(int ads_id);
+    static void setClickAdsID(int ads_id, int clicked);
+    static void setIsEvent(int value);
+
+    static void setUserItemVersion(int version);
+    static int getUserItemVersion();
+    static void setShopVersion(int version);
+    static int getShopVersion();
+    static void setConfigVersion(int version);
+    static int getConfigVersion();
+    static void setOneSignalPlayerID(const std::string& id);
+    static std::string getOneSignalPlayerID();
+
+    // --- Settings and tutorials ---
+    static bool getSound();
+    // Stores 1 or 0 (reaches the disk with the next persist).
+    static void turnSound(bool isOn);
+    static void setTutorial(int value);
+    static int getTutorialStatus();
+    static void setTutorialStore(int value);
+    static int getTutorialStore();
+    static void saveTutorialChangeUI(int count);
+    static int getTutorialChangeUI();
+    static void setDownloadedLevel(int n);
+    // Default: GameConfig::num_level.
+    static int getDownloadedLevel();
+
+    // --- Generic texts ---
+    static std::string getString(const std::string& key);  // default "[]"
+    static void setString(const std::string& key, const std::string& val);
+    static void cacheString(const std::string& key, const std::string& content);
+    static std::string getStringFromCache(const std::string& key);  // default empty
+
+    // --- Local logs: JSON arrays of records whose values are all decimal texts ---
+    // Records keep their fields in the order written.
+
+    // The stored array of the log key; empty when missing or empty. A stored text that is not a
+    // JSON array is logged and read as an empty array.
+    static nlohmann::ordered_json getLog(const std::string& key);
+    // Appends one record to the array under key, writes it back and persists; returns the new array.
+    static nlohmann::ordered_json appendLog(const std::string& key, const nlohmann::ordered_json& record);
+    // Deletes the log and persists.
+    static void clearLog(const std::string& key);
+
+    // Record writers of the three logs; each returns the whole array after the append.
+    // "log_level_data": mode, current_score, hint_remain, random_remain, level, status, status_name
+    // ("Pass" when status > 0, else "Fail").
+    static nlohmann::ordered_json logLevel(int mode, int hintRemain, int randomRemain, int level, int status,
+                                           int currentScore);
+    // "log_use_coin_data": mode, level, coin_use, coin_remain.
+    static nlohmann::ordered_json logUseCoin(int mode, int level, int coin_use, int coin_remain);
+    // "log_buy_coin_data": pack_id, coin_add, player_coin, transaction_id.
+    static nlohmann::ordered_json logBuyCoin(const std::string& pack_id, int coin_add, int player_coin,
+                                             const std::string& transactionID);
+
+    // Commits the pending writes. A refused commit is logged and the writes stay pending for the
+    // next persist; returns whether the commit reached the disk.
+    static bool persist();
+};
