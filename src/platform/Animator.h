@@ -70,6 +70,17 @@ private:
     bool haveBase_ = false;
     Vector3 baseScale_, basePos_;
     float baseRot_ = 0;
+    // Channels written by the current state; a channel taken up again re-reads its base value, one
+    // that is dropped gets its base value back.
+    bool scaleOn_ = false, offsetOn_ = false, rotationOn_ = false, alphaOn_ = false;
+    struct AlphaBase {
+        Component* target = nullptr;
+        uint8_t alpha = 255;
+    };
+    std::vector<AlphaBase> baseAlpha_;
+    void captureBase();
+    void captureAlpha();
+    void restoreAlpha();
 };
 
 }  // namespace platform

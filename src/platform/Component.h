@@ -37,7 +37,7 @@ public:
     // enabled, destroyed with it (a sequence never outlives its component).
     void startCoroutine(Routine routine);
     void stopAllCoroutines();
-    size_t runningCoroutines() const { return routines_.size(); }
+    size_t runningCoroutines() const { return routines_.size() + inFlight_; }
 
 protected:
     Component() = default;
@@ -45,10 +45,16 @@ protected:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class FrameLoop;
+    // Resumes the sequences whose wait is over (engine side, once per frame).
+    void resumeDueCoroutines(float deltaTime);
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool started_ = false;
+    bool destroyNotified_ = false;
     std::vector<Routine> routines_;
+    size_t inFlight_ = 0;         // sequences taken out of routines_ while they are being resumed
+    unsigned stopEpoch_ = 0;      // bumped by stopAllCoroutines
 };
 
 }  // namespace platform

@@ -10,6 +10,8 @@
 
 namespace platform {
 
+class Scene;
+
 // A named node of the scene tree: transform, active flag, children and components.
 // Objects are owned by their parent (root objects by the scene). Destroy is deferred to the end
 // of the frame; a destroyed object's pointer must not be used after that frame.
@@ -23,8 +25,13 @@ public:
     // First active object with this name in the active scene (or among the kept objects); null if none.
     static GameObject* find(const std::string& name);
     static std::vector<GameObject*> findAllWithTag(const std::string& tag);
-    // Keeps a root object alive across scene changes.
+    // Keeps a root object alive across scene changes (for a child: its root object).
     static void dontDestroyOnLoad(GameObject* obj);
+    // Engine side: destroys the objects marked by destroy() (onDestroy on every component of each
+    // subtree, tweens forgotten), including objects marked while doing so.
+    static void destroyPending();
+    // Objects marked but not yet destroyed.
+    static size_t pendingDestroyCount();
 
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -97,6 +104,7 @@ private:
     friend class Scene;
     friend class SceneManager;
     friend class Engine;
+    friend class FrameLoop;
     explicit GameObject(std::string n) : name(std::move(n)) {}
     void attach(std::unique_ptr<Component> c);
     void notifyActiveChanged(bool wasActive);
@@ -111,6 +119,7 @@ private:
     bool destroyed_ = false;
     bool keptAcrossScenes_ = false;
     GameObject* parent_ = nullptr;
+    Scene* scene_ = nullptr;  // the scene whose roots hold this object (roots only)
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };

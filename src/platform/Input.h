@@ -36,6 +36,8 @@ public:
     static void injectText(const std::string& utf8);
     static void injectScroll(float delta);
     static void setPointerOverUI(bool over);
+    // Forgets everything, the held pointer and its position included (tests).
+    static void resetForTests();
 };
 
 }  // namespace platform

@@ -22,6 +22,7 @@ public:
         float waited = 0;           // game seconds accumulated since the wait began
         double realStart = 0;       // real time when a RealSeconds wait began
         long long tickAtWait = 0;   // fixed tick counter when a FixedTick wait began
+        long long frameAtWait = 0;  // frame in which the wait began (never resumed in that frame)
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
@@ -70,5 +71,9 @@ RoutineAwaiter waitRealSeconds(float seconds);
 RoutineAwaiter nextFrame();
 // co_await nextFixedTick(): resumes at the next fixed-rate tick (0.02 s).
 RoutineAwaiter nextFixedTick();
+
+// Engine side: advances the wait of a suspended sequence by this frame's `deltaTime` and tells
+// whether it is due to be resumed now.
+bool routineWaitDue(Routine::promise_type& promise, float deltaTime);
 
 }  // namespace platform

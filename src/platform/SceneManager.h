@@ -14,6 +14,7 @@ struct AsyncOperation {
     float progress = 0;   // 0..1: share of the steps done
     bool isDone = false;
     bool allowSceneActivation = true;  // when false the load stops at 0.9 until set
+    bool failed = false;  // the scene is unknown or the load was replaced by another; isDone is set too
     std::function<void()> completed;
 };
 
@@ -44,17 +45,26 @@ public:
     // time budget) and switches when done (or when allowSceneActivation becomes true).
     static std::shared_ptr<AsyncOperation> loadSceneAsync(const std::string& name);
     static const std::string& activeSceneName();
+    // While a build step of a scene runs, the scene being built is the active one (new objects go there).
     static Scene& activeScene();
+    // The objects kept across scene changes (dontDestroyOnLoad), as their own scene.
+    static Scene& keptObjects();
+    // Time an asynchronous load may spend per frame after its first step (default 0.004 s;
+    // 0 = exactly one step per frame, which initForTests sets).
+    static void setAsyncStepBudget(double seconds);
+    static bool isLoading();  // a scene switch is pending or an asynchronous load runs
 
     // Engine side.
     static void processPending();  // runs scene switches and async steps; called once per frame
+    // Destroys every object (active scene, kept objects, a scene being built) with onDestroy and
+    // forgets pending loads; registered layouts stay.
     static void shutdown();
 };
 
 // The live object tree of one scene.
 class Scene {
 public:
-    explicit Scene(std::string name) : name_(std::move(name)) {}
+    explicit Scene(std::string name);  // out of line: GameObject is incomplete here
     ~Scene();
     const std::string& name() const { return name_; }
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }

@@ -12,6 +12,11 @@ public:
     static float fixedDeltaTime() { return 0.02f; }
     static long long frameCount();
     static long long fixedTickCount(); // fixed ticks elapsed so far
+    static float realDeltaTime();      // real seconds between the starts of the last two frames
+
+    // When set, real time advances by each frame's (unclamped) step instead of the wall clock, so
+    // runs with a fixed step are reproducible (initForTests sets it).
+    static void setRealTimeFollowsFrames(bool follow);
 
     // Engine side: starts a frame of `dt` seconds (already clamped) and advances the fixed ticks.
     // Returns how many fixed ticks fall in this frame.

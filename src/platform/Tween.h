@@ -57,6 +57,12 @@ public:
     // Engine side.
     static void update(float dt, float realDt);
     static void forgetObject(GameObject* obj);  // called when an object is destroyed
+
+private:
+    static Tween& add(GameObject* target, float duration, std::function<void()> capture,
+                      std::function<void(float)> apply);
+    static void finish(Tween& t);  // jumps to the end and runs the completion action once
+    static void sweep();           // drops finished tweens unless an update is running
 };
 
 }  // namespace platform
