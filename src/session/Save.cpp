@@ -35,10 +35,9 @@ void setStringNow(const std::string& key, const std::string& value) {
 
 }  // namespace
 
+// The store logs a refused commit itself and keeps the writes for its next persist.
 bool Save::persist() {
-    if (Storage::persist()) return true;
-    platform::Log::error("Save: the store refused the commit; the writes stay pending for the next persist");
-    return false;
+    return Storage::persist();
 }
 
 // --- Progress and results ---

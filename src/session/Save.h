@@ -199,7 +199,7 @@ class Save {
     static nlohmann::ordered_json logBuyCoin(const std::string& pack_id, int coin_add, int player_coin,
                                              const std::string& transactionID);
 
-    // Commits the pending writes. A refused commit is logged and the writes stay pending for the
-    // next persist; returns whether the commit reached the disk.
+    // Commits the pending writes; a refused commit leaves them pending for the next persist.
+    // Returns whether the commit reached the disk.
     static bool persist();
 };
