@@ -39,7 +39,8 @@ void Animator::addState(const std::string& name, AnimClip clip, const std::strin
     if (default_.empty()) default_ = name;
 }
 
-void Animator::addTriggerTransition(const std::string& from, const std::string& trigger, const std::string& to) {
+void Animator::addTriggerTransition(const std::string& from, const std::string& trigger,
+                                    const std::string& to) {
     Transition t;
     t.from = from;
     t.trigger = trigger;
@@ -58,16 +59,22 @@ void Animator::addBoolTransition(const std::string& from, const std::string& par
     transitions_.push_back(t);
 }
 
-void Animator::setDefaultState(const std::string& name) { default_ = name; }
+void Animator::setDefaultState(const std::string& name) {
+    default_ = name;
+}
 
 void Animator::setTrigger(const std::string& name) {
     if (std::find(pendingTriggers_.begin(), pendingTriggers_.end(), name) == pendingTriggers_.end())
         pendingTriggers_.push_back(name);
 }
 
-void Animator::resetTrigger(const std::string& name) { std::erase(pendingTriggers_, name); }
+void Animator::resetTrigger(const std::string& name) {
+    std::erase(pendingTriggers_, name);
+}
 
-void Animator::setBool(const std::string& name, bool value) { bools_[name] = value; }
+void Animator::setBool(const std::string& name, bool value) {
+    bools_[name] = value;
+}
 
 bool Animator::getBool(const std::string& name) const {
     auto it = bools_.find(name);
@@ -189,7 +196,8 @@ void Animator::apply() {
     const bool offsetNow = !clip.offsetX.empty() || !clip.offsetY.empty();
     if (offsetNow && !offsetOn_) basePos_ = tr.localPosition;
     if (offsetNow) {
-        tr.localPosition = {basePos_.x + sample(clip.offsetX, at), basePos_.y + sample(clip.offsetY, at), basePos_.z};
+        tr.localPosition = {basePos_.x + sample(clip.offsetX, at), basePos_.y + sample(clip.offsetY, at),
+                            basePos_.z};
     } else if (offsetOn_) {
         tr.localPosition = basePos_;
     }

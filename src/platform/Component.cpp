@@ -7,7 +7,9 @@ namespace platform {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform; }
+Transform& Component::transform() const {
+    return owner_->transform;
+}
 
 void Component::setEnabled(bool e) {
     if (e == enabled_) return;
@@ -19,7 +21,9 @@ void Component::setEnabled(bool e) {
         onDisable();
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_ && owner_->activeInHierarchy();
+}
 
 void Component::startCoroutine(Routine routine) {
     if (routine.done()) return;

@@ -1,11 +1,9 @@
-// The window-independent part of Engine: driving frames by hand (tests and tools).
+// The window-independent part of Engine: resetting the world for tests (Engine::step is in Engine.cpp).
 #include "platform/Engine.h"
 #include "platform/FrameLoop.h"
 #include "platform/SceneManager.h"
 
 namespace platform {
-
-void Engine::step(float dt) { FrameLoop::runFrame(dt); }
 
 void Engine::initForTests() {
     FrameLoop::resetWorld();

@@ -58,7 +58,9 @@ void FrameLoop::runFrame(float dt) {
     if (auto& hook = afterUpdateHook()) hook();
 }
 
-void FrameLoop::setAfterUpdate(std::function<void()> hook) { afterUpdateHook() = std::move(hook); }
+void FrameLoop::setAfterUpdate(std::function<void()> hook) {
+    afterUpdateHook() = std::move(hook);
+}
 
 void FrameLoop::resetWorld() {
     SceneManager::shutdown();

@@ -17,7 +17,7 @@ namespace platform {
 //   the after-update hook (input injected there is seen by the next frame)
 // The window side polls its events (Input::inject...) before calling runFrame and draws after it.
 class FrameLoop {
-public:
+  public:
     static void runFrame(float dt);
     static void setAfterUpdate(std::function<void()> hook);
     // Destroys every object, kills the tweens, clears pending loads and input, and resets the

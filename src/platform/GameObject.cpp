@@ -63,7 +63,9 @@ void GameObject::destroy(GameObject* obj) {
     pendingList().push_back(obj);
 }
 
-size_t GameObject::pendingDestroyCount() { return pendingList().size(); }
+size_t GameObject::pendingDestroyCount() {
+    return pendingList().size();
+}
 
 void GameObject::destroyPending() {
     auto& pending = pendingList();
@@ -229,7 +231,8 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
             transform.localRotation = worldRot - pt.rotation();
             const Vector3 ps = pt.lossyScale();
             auto div = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
-            transform.localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+            transform.localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y),
+                                    div(worldScale.z, ps.z)};
         } else {
             transform.localPosition = worldPos;
             transform.localRotation = worldRot;
@@ -281,7 +284,9 @@ void GameObject::setSiblingIndex(size_t index) {
     siblings->insert(siblings->begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
 }
 
-void GameObject::setAsLastSibling() { setSiblingIndex(static_cast<size_t>(-1)); }
+void GameObject::setAsLastSibling() {
+    setSiblingIndex(static_cast<size_t>(-1));
+}
 
 void GameObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();

@@ -22,7 +22,8 @@ InputState& state() {
 }
 
 std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -33,18 +34,42 @@ void moveTo(Vector2 pos) {
 }
 }  // namespace
 
-bool Input::pointerDown() { return state().down; }
-bool Input::pointerUp() { return state().up; }
-bool Input::pointerHeld() { return state().held; }
-Vector2 Input::pointerPosition() { return state().position; }
-Vector2 Input::pointerDelta() { return state().delta; }
-float Input::scrollDelta() { return state().scroll; }
-int Input::screenWidth() { return state().width; }
-int Input::screenHeight() { return state().height; }
-bool Input::keyDown(const std::string& key) { return state().keys.count(lower(key)) > 0; }
-bool Input::backKeyDown() { return keyDown("escape") || keyDown("back"); }
-const std::string& Input::textInput() { return state().text; }
-bool Input::pointerOverUI() { return state().overUI; }
+bool Input::pointerDown() {
+    return state().down;
+}
+bool Input::pointerUp() {
+    return state().up;
+}
+bool Input::pointerHeld() {
+    return state().held;
+}
+Vector2 Input::pointerPosition() {
+    return state().position;
+}
+Vector2 Input::pointerDelta() {
+    return state().delta;
+}
+float Input::scrollDelta() {
+    return state().scroll;
+}
+int Input::screenWidth() {
+    return state().width;
+}
+int Input::screenHeight() {
+    return state().height;
+}
+bool Input::keyDown(const std::string& key) {
+    return state().keys.count(lower(key)) > 0;
+}
+bool Input::backKeyDown() {
+    return keyDown("escape") || keyDown("back");
+}
+const std::string& Input::textInput() {
+    return state().text;
+}
+bool Input::pointerOverUI() {
+    return state().overUI;
+}
 
 void Input::beginFrame() {
     InputState& s = state();
@@ -73,11 +98,21 @@ void Input::injectPointerUp(Vector2 pos) {
     state().held = false;
 }
 
-void Input::injectPointerMove(Vector2 pos) { moveTo(pos); }
-void Input::injectKeyDown(const std::string& key) { state().keys.insert(lower(key)); }
-void Input::injectText(const std::string& utf8) { state().text += utf8; }
-void Input::injectScroll(float delta) { state().scroll += delta; }
-void Input::setPointerOverUI(bool over) { state().overUI = over; }
+void Input::injectPointerMove(Vector2 pos) {
+    moveTo(pos);
+}
+void Input::injectKeyDown(const std::string& key) {
+    state().keys.insert(lower(key));
+}
+void Input::injectText(const std::string& utf8) {
+    state().text += utf8;
+}
+void Input::injectScroll(float delta) {
+    state().scroll += delta;
+}
+void Input::setPointerOverUI(bool over) {
+    state().overUI = over;
+}
 
 void Input::resetForTests() {
     InputState& s = state();

@@ -33,6 +33,8 @@ struct ResourceState {
     std::map<std::string, SpritePtr> sprites;
     std::map<std::string, Resources::Factory> templates;
     Resources::TextureLoader loader;
+    int loaderGeneration = 0;                 // bumped when the loader changes
+    std::map<std::string, int> textureTried;  // picture -> loader generation that failed on it
 };
 
 ResourceState& state() {
@@ -125,7 +127,8 @@ bool pngSize(const fs::path& p, int& w, int& h) {
     static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (!std::equal(sig, sig + 8, b)) return false;
     auto be = [&](int at) {
-        return static_cast<int>((static_cast<unsigned>(b[at]) << 24) | (static_cast<unsigned>(b[at + 1]) << 16) |
+        return static_cast<int>((static_cast<unsigned>(b[at]) << 24) |
+                                (static_cast<unsigned>(b[at + 1]) << 16) |
                                 (static_cast<unsigned>(b[at + 2]) << 8) | static_cast<unsigned>(b[at + 3]));
     };
     w = be(16);
@@ -136,9 +139,14 @@ bool pngSize(const fs::path& p, int& w, int& h) {
 void loadTexture(Sprite& sp) {
     ResourceState& s = state();
     if (!s.loader || sp.texture) return;
+    // A picture that failed is tried again only with another loader (no error on every frame).
+    if (auto it = s.textureTried.find(sp.name);
+        it != s.textureTried.end() && it->second == s.loaderGeneration)
+        return;
     int w = 0, h = 0;
     sp.texture = s.loader(Resources::fullPath(sp.path), w, h);
     if (!sp.texture) {
+        s.textureTried[sp.name] = s.loaderGeneration;
         Log::error("Resources: picture could not be loaded: " + Resources::fullPath(sp.path));
         return;
     }
@@ -165,11 +173,16 @@ void Resources::setRoot(const std::string& dir) {
     s.sounds.clear();
     s.music.clear();
     s.sprites.clear();
+    s.textureTried.clear();
 }
 
-std::string Resources::fullPath(const std::string& relative) { return (fs::path(root()) / relative).string(); }
+std::string Resources::fullPath(const std::string& relative) {
+    return (fs::path(root()) / relative).string();
+}
 
-bool Resources::exists(const std::string& relative) { return isFile(fullPath(relative)); }
+bool Resources::exists(const std::string& relative) {
+    return isFile(fullPath(relative));
+}
 
 std::optional<std::string> Resources::loadText(const std::string& path) {
     for (const char* ext : {"", ".json", ".txt"}) {
@@ -247,7 +260,9 @@ void Resources::registerTemplate(const std::string& path, Factory factory) {
     state().templates[path] = std::move(factory);
 }
 
-bool Resources::hasTemplate(const std::string& path) { return state().templates.count(path) > 0; }
+bool Resources::hasTemplate(const std::string& path) {
+    return state().templates.count(path) > 0;
+}
 
 std::vector<std::string> Resources::templatePaths() {
     std::vector<std::string> out;
@@ -262,8 +277,17 @@ GameObject* Resources::instantiate(const std::string& path, GameObject* parent) 
     return it->second(parent);
 }
 
-void Resources::setTextureLoader(TextureLoader loader) { state().loader = std::move(loader); }
+void Resources::setTextureLoader(TextureLoader loader) {
+    ResourceState& s = state();
+    s.loader = std::move(loader);
+    ++s.loaderGeneration;
+    // Textures belong to the renderer that made them; a new renderer loads its own.
+    for (auto& [name, sp] : s.sprites) sp->texture = nullptr;
+}
 
-void Resources::clearCache() { state().sprites.clear(); }
+void Resources::clearCache() {
+    state().sprites.clear();
+    state().textureTried.clear();
+}
 
 }  // namespace platform

@@ -17,10 +17,18 @@ void RoutineAwaiter::await_suspend(Routine::Handle h) noexcept {
     p.frameAtWait = Time::frameCount();
 }
 
-RoutineAwaiter waitSeconds(float seconds) { return {{WaitRequest::Kind::Seconds, seconds}}; }
-RoutineAwaiter waitRealSeconds(float seconds) { return {{WaitRequest::Kind::RealSeconds, seconds}}; }
-RoutineAwaiter nextFrame() { return {{WaitRequest::Kind::NextFrame, 0}}; }
-RoutineAwaiter nextFixedTick() { return {{WaitRequest::Kind::FixedTick, 0}}; }
+RoutineAwaiter waitSeconds(float seconds) {
+    return {{WaitRequest::Kind::Seconds, seconds}};
+}
+RoutineAwaiter waitRealSeconds(float seconds) {
+    return {{WaitRequest::Kind::RealSeconds, seconds}};
+}
+RoutineAwaiter nextFrame() {
+    return {{WaitRequest::Kind::NextFrame, 0}};
+}
+RoutineAwaiter nextFixedTick() {
+    return {{WaitRequest::Kind::FixedTick, 0}};
+}
 
 bool routineWaitDue(Routine::promise_type& p, float deltaTime) {
     // A wait that began during this frame is never over in this same frame.

@@ -40,7 +40,8 @@ SceneState& state() {
     return s;
 }
 
-GameObject* firstActiveNamed(const std::vector<std::unique_ptr<GameObject>>& objects, const std::string& name) {
+GameObject* firstActiveNamed(const std::vector<std::unique_ptr<GameObject>>& objects,
+                             const std::string& name) {
     for (auto& o : objects) {
         if (!o->activeSelf()) continue;
         if (o->name == name) return o.get();
@@ -116,7 +117,8 @@ void advanceJob() {
     bool first = true;
     while (job.done < steps.size()) {
         if (!first) {
-            const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double spent =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             if (spent >= s.budget) break;
         }
         first = false;
@@ -126,7 +128,8 @@ void advanceJob() {
         ++job.done;
         if (!s.job) return;  // a step replaced the load (shutdown)
     }
-    const float fraction = steps.empty() ? 1.0f : static_cast<float>(job.done) / static_cast<float>(steps.size());
+    const float fraction =
+        steps.empty() ? 1.0f : static_cast<float>(job.done) / static_cast<float>(steps.size());
     job.op->progress = job.op->allowSceneActivation ? fraction : std::min(fraction, 0.9f);
     if (job.done < steps.size() || !job.op->allowSceneActivation) return;
 
@@ -144,15 +147,21 @@ void SceneBuilder::preloadSprites(const std::vector<std::string>& names) {
 
 Scene::Scene(std::string name) : name_(std::move(name)) {}
 
-Scene::~Scene() { roots_.clear(); }
+Scene::~Scene() {
+    roots_.clear();
+}
 
-GameObject* Scene::find(const std::string& name) const { return firstActiveNamed(roots_, name); }
+GameObject* Scene::find(const std::string& name) const {
+    return firstActiveNamed(roots_, name);
+}
 
 void SceneManager::registerScene(const std::string& name, Layout layout) {
     state().layouts[name] = std::move(layout);
 }
 
-bool SceneManager::hasScene(const std::string& name) { return state().layouts.count(name) > 0; }
+bool SceneManager::hasScene(const std::string& name) {
+    return state().layouts.count(name) > 0;
+}
 
 std::vector<std::string> SceneManager::sceneNames() {
     std::vector<std::string> out;
@@ -183,7 +192,9 @@ std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(const std::string& 
     return op;
 }
 
-const std::string& SceneManager::activeSceneName() { return activeScene().name(); }
+const std::string& SceneManager::activeSceneName() {
+    return activeScene().name();
+}
 
 Scene& SceneManager::activeScene() {
     SceneState& s = state();
@@ -198,9 +209,13 @@ Scene& SceneManager::keptObjects() {
     return *s.kept;
 }
 
-void SceneManager::setAsyncStepBudget(double seconds) { state().budget = seconds; }
+void SceneManager::setAsyncStepBudget(double seconds) {
+    state().budget = seconds;
+}
 
-bool SceneManager::isLoading() { return state().requested.has_value() || state().job != nullptr; }
+bool SceneManager::isLoading() {
+    return state().requested.has_value() || state().job != nullptr;
+}
 
 void SceneManager::processPending() {
     SceneState& s = state();

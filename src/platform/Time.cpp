@@ -30,12 +30,24 @@ TimeState& state() {
 }
 }  // namespace
 
-float Time::deltaTime() { return state().delta; }
-float Time::smoothDeltaTime() { return state().smooth; }
-float Time::realDeltaTime() { return state().realDelta; }
-double Time::time() { return state().gameTime; }
-long long Time::frameCount() { return state().frames; }
-long long Time::fixedTickCount() { return state().fixedTicks; }
+float Time::deltaTime() {
+    return state().delta;
+}
+float Time::smoothDeltaTime() {
+    return state().smooth;
+}
+float Time::realDeltaTime() {
+    return state().realDelta;
+}
+double Time::time() {
+    return state().gameTime;
+}
+long long Time::frameCount() {
+    return state().frames;
+}
+long long Time::fixedTickCount() {
+    return state().fixedTicks;
+}
 
 double Time::realtimeSinceStartup() {
     const TimeState& s = state();
@@ -52,7 +64,8 @@ void Time::setRealTimeFollowsFrames(bool follow) {
         s.followedReal = now;
     } else {
         // Continue the wall clock from where the followed time stands.
-        s.start = Clock::now() - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(now));
+        s.start =
+            Clock::now() - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(now));
     }
     s.lastFrameReal = now;
 }

@@ -23,7 +23,9 @@ Vector3 toParent(const Transform& t, Vector3 p) {
             p.z * t.localScale.z + t.localPosition.z};
 }
 
-float safeDiv(float v, float d) { return d == 0.0f ? 0.0f : v / d; }
+float safeDiv(float v, float d) {
+    return d == 0.0f ? 0.0f : v / d;
+}
 
 // Parent-space point -> local space (inverse of toParent; a zero scale axis maps to 0).
 Vector3 fromParent(const Transform& t, Vector3 p) {
@@ -37,7 +39,8 @@ Vector3 fromParent(const Transform& t, Vector3 p) {
 
 Vector3 Transform::localToWorld(Vector3 p) const {
     Vector3 out = toParent(*this, p);
-    for (const Transform* t = parentTransform(owner_); t; t = parentTransform(t->owner_)) out = toParent(*t, out);
+    for (const Transform* t = parentTransform(owner_); t; t = parentTransform(t->owner_))
+        out = toParent(*t, out);
     return out;
 }
 
@@ -59,7 +62,8 @@ void Transform::setPosition(Vector3 world) {
 
 float Transform::rotation() const {
     float r = localRotation;
-    for (const Transform* t = parentTransform(owner_); t; t = parentTransform(t->owner_)) r += t->localRotation;
+    for (const Transform* t = parentTransform(owner_); t; t = parentTransform(t->owner_))
+        r += t->localRotation;
     return r;
 }
 

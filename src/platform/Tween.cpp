@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 
 namespace platform {
 namespace {
@@ -21,8 +22,12 @@ TweenState& state() {
 }
 
 // Interpolation that lands exactly on the end value when the progress is complete.
-float lerpExact(float a, float b, float t) { return t >= 1.0f ? b : a + (b - a) * t; }
-Vector3 lerpExact(Vector3 a, Vector3 b, float t) { return t >= 1.0f ? b : Vector3::lerp(a, b, t); }
+float lerpExact(float a, float b, float t) {
+    return t >= 1.0f ? b : a + (b - a) * t;
+}
+Vector3 lerpExact(Vector3 a, Vector3 b, float t) {
+    return t >= 1.0f ? b : Vector3::lerp(a, b, t);
+}
 }  // namespace
 
 void Tweens::sweep() {
@@ -59,6 +64,11 @@ Tween& Tweens::add(GameObject* target, float duration, std::function<void()> cap
     t->capture_ = std::move(capture);
     t->apply_ = std::move(apply);
     Tween& ref = *t;
+    if (!target && t->capture_) {
+        // An object tween without an object: configurable like any other, but it never runs.
+        Log::error("Tweens: tween started on no object");
+        t->killed_ = true;
+    }
     s.tweens.push_back(std::move(t));
     return ref;
 }
@@ -93,7 +103,8 @@ Tween& Tweens::rotate(GameObject* obj, float targetDegrees, float duration) {
         });
 }
 
-Tween& Tweens::value(float from, float to, float duration, std::function<void(float)> setter, GameObject* owner) {
+Tween& Tweens::value(float from, float to, float duration, std::function<void(float)> setter,
+                     GameObject* owner) {
     return add(owner, duration, nullptr, [from, to, setter = std::move(setter)](float e) {
         if (setter) setter(lerpExact(from, to, e));
     });
@@ -170,8 +181,8 @@ void Tweens::killAll() {
 
 size_t Tweens::activeCount() {
     auto& s = state();
-    return static_cast<size_t>(
-        std::count_if(s.tweens.begin(), s.tweens.end(), [](const std::unique_ptr<Tween>& t) { return !t->killed_; }));
+    return static_cast<size_t>(std::count_if(s.tweens.begin(), s.tweens.end(),
+                                             [](const std::unique_ptr<Tween>& t) { return !t->killed_; }));
 }
 
 bool Tweens::isTweening(GameObject* obj) {

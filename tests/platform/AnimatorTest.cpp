@@ -14,7 +14,7 @@ namespace {
 // idle (looping, no channels) -> "pop" trigger -> pop (scale 1 -> 2 -> 1, alpha 1 -> 0.5, 0.4 s) -> idle
 // bool "open" true -> opened (offset y +10, rotation 90), false -> idle.
 class Animation : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Engine::initForTests();
         obj = GameObject::create("piece");

@@ -19,7 +19,7 @@ struct FrameGuard {
 };
 
 class Coroutines : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Engine::initForTests();
         host = GameObject::create("host")->addComponent<Host>();
@@ -73,7 +73,7 @@ TEST_F(Coroutines, WaitSecondsResumesOnTheFrameWhereTheTimeIsReached) {
 
 TEST_F(Coroutines, ZeroWaitAndNextFrameNeverResumeInTheFrameTheyStarted) {
     class Starter : public Component {
-    public:
+      public:
         long long resumedAt = -1;
         void update() override {
             if (Time::frameCount() != 1) return;

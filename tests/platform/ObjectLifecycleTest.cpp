@@ -14,7 +14,7 @@ namespace {
 std::vector<std::string> g_events;
 
 class Recorder : public Component {
-public:
+  public:
     explicit Recorder(std::string id) : id_(std::move(id)) {}
     void awake() override { g_events.push_back(id_ + ":awake"); }
     void onEnable() override { g_events.push_back(id_ + ":enable"); }
@@ -24,13 +24,13 @@ public:
     void onDisable() override { g_events.push_back(id_ + ":disable"); }
     void onDestroy() override { g_events.push_back(id_ + ":destroy"); }
 
-private:
+  private:
     std::string id_;
 };
 
 // Creates a child object with a recorder during its first update.
 class Spawner : public Component {
-public:
+  public:
     void update() override {
         if (spawned) return;
         spawned = GameObject::create("spawned", gameObject());
@@ -40,7 +40,7 @@ public:
 };
 
 class ObjectLifecycle : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Engine::initForTests();
         g_events.clear();
@@ -59,8 +59,8 @@ TEST_F(ObjectLifecycle, CallbacksRunInOrder) {
 
     Engine::step(0.02f);
     // Every start of the frame comes before the first update; parents before children.
-    EXPECT_EQ(g_events, (std::vector<std::string>{"a:start", "b:start", "a:update", "b:update", "a:late",
-                                                  "b:late"}));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"a:start", "b:start", "a:update", "b:update", "a:late", "b:late"}));
     g_events.clear();
     Engine::step(0.02f);
     EXPECT_EQ(g_events, (std::vector<std::string>{"a:update", "b:update", "a:late", "b:late"}));

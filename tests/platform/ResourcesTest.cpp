@@ -5,8 +5,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/GameObject.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Resources.h"
 
 using namespace platform;
@@ -29,7 +29,7 @@ std::string pngHeader(int w, int h) {
 
 // A private resources folder for the test; the real root comes back afterwards.
 class ResourceFolder : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         original = Resources::root();
         std::string pattern = (fs::temp_directory_path() / "twinlink-res-XXXXXX").string();
@@ -78,7 +78,7 @@ TEST_F(ResourceFolder, SpritesComeFromTheManifest) {
     EXPECT_EQ(s->path, "Images/12a.png");
     EXPECT_EQ(s->pixelWidth, 128);
     EXPECT_EQ(s->pixelHeight, 96);
-    EXPECT_EQ(s->texture, nullptr);  // no renderer
+    EXPECT_EQ(s->texture, nullptr);          // no renderer
     EXPECT_EQ(Resources::sprite("12a"), s);  // cached
     EXPECT_EQ(Resources::sprite("nothing"), nullptr);
     // A picture missing from the manifest is still found by its file, with the size from the header.
@@ -125,9 +125,8 @@ TEST(ResourceTemplates, UnknownTemplateNamesThePath) {
         EXPECT_EQ(e.path(), "Prefab/DoesNotExist");
         EXPECT_NE(std::string(e.what()).find("Prefab/DoesNotExist"), std::string::npos);
     }
-    Resources::registerTemplate("test/Marker", [](GameObject* parent) {
-        return GameObject::create("Marker", parent);
-    });
+    Resources::registerTemplate("test/Marker",
+                                [](GameObject* parent) { return GameObject::create("Marker", parent); });
     EXPECT_TRUE(Resources::hasTemplate("test/Marker"));
     GameObject* parent = GameObject::create("holder");
     GameObject* made = Resources::instantiate("test/Marker", parent);

@@ -13,12 +13,12 @@ using namespace platform;
 namespace {
 int g_destroyed = 0;
 class CountsDestroy : public Component {
-public:
+  public:
     void onDestroy() override { ++g_destroyed; }
 };
 
 class SceneLoading : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Engine::initForTests();
         g_destroyed = 0;
@@ -26,8 +26,7 @@ protected:
             b.step([] { GameObject::create("first-root")->addComponent<CountsDestroy>(); });
         });
         SceneManager::registerScene("Four", [](SceneBuilder& b) {
-            for (int i = 0; i < 4; ++i)
-                b.step([i] { GameObject::create("part" + std::to_string(i)); });
+            for (int i = 0; i < 4; ++i) b.step([i] { GameObject::create("part" + std::to_string(i)); });
         });
         SceneManager::registerScene("Broken", [](SceneBuilder& b) {
             b.step([] { throw std::runtime_error("no such picture: Images/x.png"); });

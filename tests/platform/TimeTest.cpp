@@ -6,7 +6,7 @@
 using namespace platform;
 
 class TimeSteps : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Engine::initForTests(); }
 };
 

@@ -7,7 +7,7 @@
 using namespace platform;
 
 class Tweening : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Engine::initForTests();
         obj = GameObject::create("obj");
@@ -108,7 +108,8 @@ TEST_F(Tweening, DestroyedTargetStopsSilently) {
     bool setterAfterDestroy = false;
     GameObject* owner = GameObject::create("owner");
     Tweens::move(obj, {10, 0}, 0.5f).onComplete([&] { ++done; });
-    Tweens::value(0, 1, 0.5f, [&](float) { setterAfterDestroy = owner->isDestroyed(); }, owner)
+    Tweens::value(
+        0, 1, 0.5f, [&](float) { setterAfterDestroy = owner->isDestroyed(); }, owner)
         .onComplete([&] { ++done; });
     run(1);
     GameObject::destroy(obj);
@@ -117,6 +118,14 @@ TEST_F(Tweening, DestroyedTargetStopsSilently) {
     EXPECT_EQ(done, 0);
     EXPECT_FALSE(setterAfterDestroy);
     EXPECT_EQ(Tweens::activeCount(), 0u);
+}
+
+TEST_F(Tweening, TweenOnNoObjectNeverRuns) {
+    int done = 0;
+    Tweens::move(nullptr, {1, 1}, 0.1f).setEase(Ease::Linear).onComplete([&] { ++done; });
+    EXPECT_EQ(Tweens::activeCount(), 0u);
+    run(3);
+    EXPECT_EQ(done, 0);
 }
 
 TEST_F(Tweening, PathMovesAtOneSpeed) {
