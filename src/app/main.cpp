@@ -1,1 +1,41 @@
-int main() { return 0; }
+#include <cstdio>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/LaunchOptions.h"
+#include "app/Scenes.h"
+#include "platform/Engine.h"
+#include "platform/SceneManager.h"
+
+int main(int argc, char** argv) {
+    const std::string program = argc > 0 ? argv[0] : "twinlink";
+    CommandLine cl = CommandLine::parse(argc, argv);
+    if (!cl.error.empty()) {
+        std::fprintf(stderr, "twinlink: %s\n\n%s", cl.error.c_str(), CommandLine::usage(program).c_str());
+        return 2;
+    }
+    if (cl.help) {
+        std::printf("%s", CommandLine::usage(program).c_str());
+        return 0;
+    }
+    LaunchOptions::current() = cl.launch;
+
+    registerScenes();
+    const std::string scene = cl.engine.scene.empty() ? "Main" : cl.engine.scene;
+    if (!platform::SceneManager::hasScene(scene)) {
+        std::string known;
+        for (const auto& name : platform::SceneManager::sceneNames()) known += (known.empty() ? "" : ", ") + name;
+        std::fprintf(stderr, "twinlink: unknown scene '%s' (scenes: %s)\n\n%s", scene.c_str(), known.c_str(),
+                     CommandLine::usage(program).c_str());
+        return 2;
+    }
+
+    if (!platform::Engine::init(cl.engine)) {
+        platform::Engine::shutdown();
+        return 1;
+    }
+    platform::SceneManager::loadScene(scene);
+    const int code = platform::Engine::run();
+    platform::Engine::shutdown();
+    return code;
+}

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Sprite.h"
@@ -15,6 +17,14 @@ public:
     bool flipX = false, flipY = false;
     // A missing picture draws a visible placeholder (magenta checker) of this size.
     float placeholderSize = 32.0f;
+    // Creation order: the drawing order among renderers of equal sortingOrder.
+    const uint64_t creationIndex = nextCreationIndex();
+
+private:
+    static uint64_t nextCreationIndex() {
+        static uint64_t counter = 0;
+        return ++counter;
+    }
 };
 
 }  // namespace platform

@@ -84,9 +84,12 @@ public:
     float pressedScale = 0.94f;
     void click();  // programmatic click (scripts), honours interactable
     void update() override;
+    void onDisable() override;
 
 private:
+    void release();
     bool pressedInside_ = false;
+    Vector3 releasedScale_{1, 1, 1};  // scale to restore when the press ends
 };
 
 // Multiplies the alpha of everything below it and can block interaction.
@@ -106,6 +109,11 @@ public:
     Vector2 normalizedPosition{0, 1};  // 0..1 per axis (vertical 1 = top)
     void update() override;
     void scrollTo(Vector2 normalized);
+
+private:
+    void applyPosition();
+    bool dragging_ = false;
+    float dragDistance_ = 0;  // pixels moved since the press
 };
 
 // Single-line text entry: focus by tapping, typing through Input::textInput, backspace, return.

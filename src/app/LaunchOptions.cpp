@@ -1,0 +1,6 @@
+#include "app/LaunchOptions.h"
+
+LaunchOptions& LaunchOptions::current() {
+    static LaunchOptions options;
+    return options;
+}

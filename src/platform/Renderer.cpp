@@ -1,0 +1,639 @@
+#include "platform/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <tuple>
+#include <unordered_map>
+
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/SceneManager.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Time.h"
+#include "platform/UILayout.h"
+
+namespace platform {
+namespace {
+
+Renderer* g_current = nullptr;
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+
+uint8_t mul8(uint8_t a, float k) { return static_cast<uint8_t>(std::clamp(a * k + 0.5f, 0.0f, 255.0f)); }
+uint8_t mul8(uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); }
+
+// World transform as a 2x3 matrix: p' = (a x + b y + tx, c x + d y + ty).
+struct Mat {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    Mat operator*(const Mat& m) const {
+        return {a * m.a + b * m.c, a * m.b + b * m.d, c * m.a + d * m.c, c * m.b + d * m.d,
+                a * m.tx + b * m.ty + tx, c * m.tx + d * m.ty + ty};
+    }
+    static Mat local(const Transform& t) {
+        const float r = t.localRotation * kDegToRad;
+        const float cs = std::cos(r), sn = std::sin(r);
+        return {cs * t.localScale.x, -sn * t.localScale.y, sn * t.localScale.x, cs * t.localScale.y,
+                t.localPosition.x, t.localPosition.y};
+    }
+};
+
+struct WorldView {
+    float ppu = 1;  // pixels per world unit
+    float eyeX = 0, eyeY = 0;
+    float halfW = 0, halfH = 0;  // screen half size in pixels
+};
+
+struct SpriteItem {
+    int order;
+    uint64_t serial;
+    DrawCommand cmd;
+};
+
+void collectSprites(GameObject& obj, const Mat& parent, float parentRot, float psx, float psy,
+                    const WorldView& view, float screenW, float screenH, std::vector<SpriteItem>& out) {
+    if (!obj.activeSelf() || obj.isDestroyed()) return;
+    const Transform& t = obj.transform;
+    const Mat m = parent * Mat::local(t);
+    const float rot = parentRot + t.localRotation;
+    const float sx = psx * t.localScale.x, sy = psy * t.localScale.y;
+    for (const auto& up : obj.components()) {
+        auto* sr = dynamic_cast<SpriteRenderer*>(up.get());
+        if (!sr || !sr->enabled() || sr->color.a == 0) continue;
+        const Sprite* sp = sr->sprite.get();
+        const bool missing = !sp || !sp->texture || sp->pixelWidth <= 0 || sp->pixelHeight <= 0;
+        float ww, wh;
+        if (sp && sp->pixelWidth > 0 && sp->pixelHeight > 0) {
+            ww = sp->width();
+            wh = sp->height();
+        } else {
+            ww = wh = sr->placeholderSize;
+        }
+        const float pw = ww * std::abs(sx) * view.ppu, ph = wh * std::abs(sy) * view.ppu;
+        if (pw <= 0 || ph <= 0) continue;
+        const float cx = (m.tx - view.eyeX) * view.ppu + view.halfW;
+        const float cy = view.halfH - (m.ty - view.eyeY) * view.ppu;
+        const float reach = (pw + ph) * 0.75f;  // covers any rotation
+        if (cx + reach < 0 || cx - reach > screenW || cy + reach < 0 || cy - reach > screenH) continue;
+        SpriteItem item{sr->sortingOrder, sr->creationIndex, {}};
+        DrawCommand& c = item.cmd;
+        c.kind = missing ? DrawCommand::Kind::Placeholder : DrawCommand::Kind::Texture;
+        c.texture = missing ? nullptr : sp->texture;
+        c.x = cx - pw * 0.5f;
+        c.y = cy - ph * 0.5f;
+        c.w = pw;
+        c.h = ph;
+        c.angle = -rot;
+        c.flipX = (sx < 0) != sr->flipX;
+        c.flipY = (sy < 0) != sr->flipY;
+        c.color = sr->color;
+        out.push_back(item);
+    }
+    for (const auto& ch : obj.children()) collectSprites(*ch, m, rot, sx, sy, view, screenW, screenH, out);
+}
+
+// Canvas rectangle (lower-left origin, canvas units) -> screen rectangle (top-left origin, pixels).
+struct ScreenMap {
+    float scale = 1;
+    float screenH = 0;
+    void apply(const Rect& r, DrawCommand& c) const {
+        c.x = r.x * scale;
+        c.y = screenH - (r.y + r.h) * scale;
+        c.w = r.w * scale;
+        c.h = r.h * scale;
+    }
+};
+
+void fitAspect(const Sprite& sp, DrawCommand& c) {
+    const float sa = static_cast<float>(sp.pixelWidth) / static_cast<float>(sp.pixelHeight);
+    if (c.w <= 0 || c.h <= 0) return;
+    const float ra = c.w / c.h;
+    if (ra > sa) {
+        const float w = c.h * sa;
+        c.x += (c.w - w) * 0.5f;
+        c.w = w;
+    } else {
+        const float h = c.w / sa;
+        c.y += (c.h - h) * 0.5f;
+        c.h = h;
+    }
+}
+
+// Boundary point of the unit square [-1, 1]^2 in direction theta (radians).
+Vector2 squarePoint(float theta) {
+    const float cs = std::cos(theta), sn = std::sin(theta);
+    const float m = std::max(std::abs(cs), std::abs(sn));
+    return {cs / m, sn / m};
+}
+
+void addRadial(const DrawCommand& base, float amount, bool counterClockwise, DrawList& list) {
+    // A fan from the centre, starting at the top, through the corners the sweep passes.
+    const float start = std::numbers::pi_v<float> * 0.5f;
+    const float sweep = amount * 2.0f * std::numbers::pi_v<float> * (counterClockwise ? 1.0f : -1.0f);
+    std::vector<float> angles{start};
+    const float quarter = std::numbers::pi_v<float> * 0.5f;
+    // Corners lie at 45 + k * 90 degrees.
+    for (int k = -8; k <= 8; ++k) {
+        const float corner = std::numbers::pi_v<float> * 0.25f + k * quarter;
+        const float rel = corner - start;
+        if (counterClockwise ? (rel > 0 && rel < sweep) : (rel < 0 && rel > sweep)) angles.push_back(corner);
+    }
+    angles.push_back(start + sweep);
+    std::sort(angles.begin(), angles.end());
+    if (!counterClockwise) std::reverse(angles.begin(), angles.end());
+
+    const float cx = base.x + base.w * 0.5f, cy = base.y + base.h * 0.5f;
+    auto vertexAt = [&](Vector2 sq) {
+        DrawVertex v;
+        v.x = cx + sq.x * base.w * 0.5f;
+        v.y = cy - sq.y * base.h * 0.5f;  // screen y grows downward
+        v.u = (sq.x + 1.0f) * 0.5f;
+        v.v = (1.0f - sq.y) * 0.5f;
+        v.color = base.color;
+        return v;
+    };
+    DrawCommand cmd = base;
+    cmd.kind = DrawCommand::Kind::Geometry;
+    cmd.first = static_cast<uint32_t>(list.vertices.size());
+    DrawVertex centre = vertexAt({0, 0});
+    for (size_t i = 0; i + 1 < angles.size(); ++i) {
+        list.vertices.push_back(centre);
+        list.vertices.push_back(vertexAt(squarePoint(angles[i])));
+        list.vertices.push_back(vertexAt(squarePoint(angles[i + 1])));
+    }
+    cmd.count = static_cast<uint32_t>(list.vertices.size()) - cmd.first;
+    if (cmd.count > 0) list.commands.push_back(cmd);
+}
+
+void addNineSlice(const DrawCommand& base, const Sprite& sp, float border, float scale, DrawList& list) {
+    const int pw = sp.pixelWidth, ph = sp.pixelHeight;
+    const int bs = std::clamp(static_cast<int>(border), 0, std::min(pw, ph) / 2);
+    const float bdx = std::min(bs * scale, base.w * 0.5f), bdy = std::min(bs * scale, base.h * 0.5f);
+    const int srcX[4] = {0, bs, pw - bs, pw};
+    const int srcY[4] = {0, bs, ph - bs, ph};
+    const float dstX[4] = {base.x, base.x + bdx, base.x + base.w - bdx, base.x + base.w};
+    const float dstY[4] = {base.y, base.y + bdy, base.y + base.h - bdy, base.y + base.h};
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            DrawCommand c = base;
+            c.kind = DrawCommand::Kind::Texture;
+            c.hasSource = true;
+            c.sx = srcX[i];
+            c.sy = srcY[j];
+            c.sw = srcX[i + 1] - srcX[i];
+            c.sh = srcY[j + 1] - srcY[j];
+            c.x = dstX[i];
+            c.y = dstY[j];
+            c.w = dstX[i + 1] - dstX[i];
+            c.h = dstY[j + 1] - dstY[j];
+            c.angle = 0;
+            if (c.sw <= 0 || c.sh <= 0 || c.w <= 0 || c.h <= 0) continue;
+            list.commands.push_back(c);
+        }
+    }
+}
+
+void addImage(const uilayout::Node& n, const ScreenMap& map, DrawList& list) {
+    const UIImage& img = *n.parts.image;
+    Color col = img.color;
+    col.a = mul8(col.a, n.alpha);
+    if (const UIButton* b = n.parts.button; b && (!b->interactable || !n.interactable)) {
+        col.r = mul8(col.r, b->disabledTint.r);
+        col.g = mul8(col.g, b->disabledTint.g);
+        col.b = mul8(col.b, b->disabledTint.b);
+        col.a = mul8(col.a, b->disabledTint.a);
+    }
+    if (col.a == 0) return;
+    const float amount = std::clamp(img.fillAmount, 0.0f, 1.0f);
+    if (img.fill != UIImage::Fill::None && amount <= 0.0f) return;
+
+    DrawCommand c;
+    c.color = col;
+    map.apply(n.drawn, c);
+    if (c.w <= 0 || c.h <= 0) return;
+    c.angle = -n.rotation;
+    const Sprite* sp = img.sprite.get();
+    const bool hasPicture = sp && sp->pixelWidth > 0 && sp->pixelHeight > 0;
+    if (sp && (!sp->texture || !hasPicture)) {
+        // A named picture that did not load: a visible stand-in.
+        c.kind = DrawCommand::Kind::Placeholder;
+        list.commands.push_back(c);
+        return;
+    }
+    if (sp && img.preserveAspect) fitAspect(*sp, c);
+    c.kind = sp ? DrawCommand::Kind::Texture : DrawCommand::Kind::FillRect;
+    c.texture = sp ? sp->texture : nullptr;
+
+    if (sp && img.sliceBorder > 0 && img.fill == UIImage::Fill::None) {
+        addNineSlice(c, *sp, img.sliceBorder, map.scale * std::abs(n.toCanvas.sx), list);
+        return;
+    }
+    const int pw = sp ? sp->pixelWidth : 1, ph = sp ? sp->pixelHeight : 1;
+    if (img.fill == UIImage::Fill::Horizontal && amount < 1.0f) {
+        c.hasSource = sp != nullptr;
+        c.sy = 0;
+        c.sh = ph;
+        c.sw = std::max(1, static_cast<int>(std::lround(pw * amount)));
+        c.sx = img.fillFromEnd ? pw - c.sw : 0;
+        const float w = c.w * amount;
+        if (img.fillFromEnd) c.x += c.w - w;
+        c.w = w;
+    } else if (img.fill == UIImage::Fill::Vertical && amount < 1.0f) {
+        c.hasSource = sp != nullptr;
+        c.sx = 0;
+        c.sw = pw;
+        c.sh = std::max(1, static_cast<int>(std::lround(ph * amount)));
+        c.sy = img.fillFromEnd ? 0 : ph - c.sh;  // from the bottom unless filled from the top
+        const float h = c.h * amount;
+        if (!img.fillFromEnd) c.y += c.h - h;
+        c.h = h;
+    } else if (img.fill == UIImage::Fill::Radial360 && amount < 1.0f) {
+        addRadial(c, amount, img.fillFromEnd, list);
+        return;
+    }
+    list.commands.push_back(c);
+}
+
+void addText(const uilayout::Node& n, const ScreenMap& map, DrawList& list) {
+    const UIText* t = n.parts.text;
+    const TextInput* input = n.parts.input && n.parts.input->enabled() ? n.parts.input : nullptr;
+    UIText fallback;
+    if (!t) t = &fallback;
+    std::string content = t->text;
+    float alpha = n.alpha;
+    if (input) {
+        if (input->text.empty() && !input->focused) {
+            content = input->placeholder;
+            alpha *= 0.5f;
+        } else {
+            content = input->text;
+            if (input->focused && std::fmod(Time::time(), 1.0) < 0.5) content += "|";
+        }
+    }
+    if (content.empty()) return;
+    Color col = t->color;
+    col.a = mul8(col.a, alpha);
+    if (col.a == 0) return;
+    TextRun run;
+    run.text = std::move(content);
+    run.pixelSize = std::clamp(static_cast<int>(std::lround(t->fontSize * map.scale)), 1, 400);
+    run.bold = t->bold;
+    run.wrap = t->wrap;
+    run.align = input ? UIText::Align::Left : t->align;
+    run.outline = t->outline;
+    run.outlineColor = t->outlineColor;
+    run.outlineColor.a = mul8(run.outlineColor.a, alpha);
+    run.scaleX = std::abs(n.toCanvas.sx);
+    run.scaleY = std::abs(n.toCanvas.sy);
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Text;
+    c.color = col;
+    map.apply(n.drawn, c);
+    // Wrap width: the unscaled rectangle (the transform scale only stretches the rendered text).
+    c.sw = static_cast<int>(std::lround(n.layout.w * map.scale));
+    c.first = static_cast<uint32_t>(list.texts.size());
+    list.texts.push_back(std::move(run));
+    list.commands.push_back(c);
+}
+
+void addClip(const Rect& r, const ScreenMap& map, DrawList& list) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Clip;
+    map.apply(r, c);
+    list.commands.push_back(c);
+}
+
+void buildCanvas(Canvas& canvas, DrawList& list) {
+    ScreenMap map;
+    map.scale = canvas.scaleFactor();
+    map.screenH = static_cast<float>(list.screenHeight);
+    // Clip rectangles of the scroll lists entered so far (innermost last).
+    std::vector<Rect> clips;
+    uilayout::walkCanvas(
+        canvas,
+        [&](const uilayout::Node& n) {
+            if (n.alpha <= 0.0f) return false;
+            const bool visible = !n.clipped || uilayout::intersect(n.clip, n.drawn).w > 0;
+            if (visible) {
+                if (n.parts.image && n.parts.image->enabled()) addImage(n, map, list);
+                if ((n.parts.text && n.parts.text->enabled()) || (n.parts.input && n.parts.input->enabled()))
+                    addText(n, map, list);
+            }
+            if (n.parts.scroll && n.parts.scroll->enabled()) {
+                const Rect clip = n.clipped ? uilayout::intersect(n.clip, n.drawn) : n.drawn;
+                clips.push_back(clip);
+                addClip(clip, map, list);
+            }
+            return true;
+        },
+        [&](const uilayout::Node& n) {
+            if (!(n.parts.scroll && n.parts.scroll->enabled())) return;
+            clips.pop_back();
+            if (clips.empty()) {
+                DrawCommand c;
+                c.kind = DrawCommand::Kind::NoClip;
+                list.commands.push_back(c);
+            } else {
+                addClip(clips.back(), map, list);
+            }
+        });
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+struct Renderer::Impl {
+    struct TextEntry {
+        SDL_Texture* fill = nullptr;
+        SDL_Texture* outline = nullptr;
+        int w = 0, h = 0, ow = 0, oh = 0, outlinePx = 0;
+        uint64_t lastUsed = 0;
+    };
+    std::map<std::tuple<int, bool, int>, TTF_Font*> fonts;  // (pixel size, bold, outline px)
+    std::unordered_map<std::string, TextEntry> texts;
+    SDL_Texture* checker = nullptr;
+    uint64_t renders = 0;
+    std::vector<SDL_Vertex> vertexScratch;
+    bool fontErrorLogged = false;
+
+    ~Impl() {
+        for (auto& [key, e] : texts) destroy(e);
+        for (auto& [key, f] : fonts)
+            if (f) TTF_CloseFont(f);
+        if (checker) SDL_DestroyTexture(checker);
+    }
+    static void destroy(TextEntry& e) {
+        if (e.fill) SDL_DestroyTexture(e.fill);
+        if (e.outline) SDL_DestroyTexture(e.outline);
+        e.fill = e.outline = nullptr;
+    }
+
+    TTF_Font* font(int size, bool bold, int outline) {
+        auto key = std::make_tuple(size, bold, outline);
+        if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+        if (!TTF_WasInit()) return nullptr;
+        const std::string path = Resources::fontPath(bold);
+        TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), size);
+        if (!f && !fontErrorLogged) {
+            Log::error("cannot open the font: " + path + " (" + TTF_GetError() + ")");
+            fontErrorLogged = true;
+        }
+        if (f && outline > 0) TTF_SetFontOutline(f, outline);
+        fonts[key] = f;
+        return f;
+    }
+
+    SDL_Texture* renderRun(SDL_Renderer* r, TTF_Font* f, const TextRun& run, int wrapWidth, int& w, int& h) {
+        const SDL_Color white{255, 255, 255, 255};
+        TTF_SetFontWrappedAlign(f, run.align == UIText::Align::Left     ? TTF_WRAPPED_ALIGN_LEFT
+                                   : run.align == UIText::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                       : TTF_WRAPPED_ALIGN_CENTER);
+        SDL_Surface* s = nullptr;
+        const bool multiLine = run.text.find('\n') != std::string::npos;
+        if ((run.wrap && wrapWidth > 0) || multiLine)
+            s = TTF_RenderUTF8_Blended_Wrapped(f, run.text.c_str(), white, run.wrap ? std::max(1, wrapWidth) : 0);
+        else
+            s = TTF_RenderUTF8_Blended(f, run.text.c_str(), white);
+        if (!s) return nullptr;
+        SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+        w = s->w;
+        h = s->h;
+        SDL_FreeSurface(s);
+        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        return t;
+    }
+
+    TextEntry* text(SDL_Renderer* r, const TextRun& run, int wrapWidth) {
+        std::string key;
+        key.reserve(run.text.size() + 24);
+        key += std::to_string(run.pixelSize);
+        key += run.bold ? 'b' : 'r';
+        key += run.outline ? 'o' : '-';
+        key += run.wrap ? std::to_string(wrapWidth) : std::string("n");
+        key += static_cast<char>('0' + static_cast<int>(run.align));
+        key += '|';
+        key += run.text;
+        auto it = texts.find(key);
+        if (it == texts.end()) {
+            TextEntry e;
+            if (TTF_Font* f = font(run.pixelSize, run.bold, 0)) e.fill = renderRun(r, f, run, wrapWidth, e.w, e.h);
+            if (run.outline && e.fill) {
+                e.outlinePx = std::max(1, run.pixelSize / 16);
+                if (TTF_Font* f = font(run.pixelSize, run.bold, e.outlinePx))
+                    e.outline = renderRun(r, f, run, wrapWidth + 2 * e.outlinePx, e.ow, e.oh);
+            }
+            it = texts.emplace(std::move(key), e).first;
+        }
+        it->second.lastUsed = renders;
+        return &it->second;
+    }
+
+    void sweep() {
+        // Texts not drawn for a while (a countdown's old values) are dropped.
+        constexpr uint64_t kKeepFrames = 240;
+        for (auto it = texts.begin(); it != texts.end();) {
+            if (renders - it->second.lastUsed > kKeepFrames) {
+                destroy(it->second);
+                it = texts.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    SDL_Texture* checkerTexture(SDL_Renderer* r) {
+        if (checker) return checker;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!s) return nullptr;
+        auto* px = static_cast<uint32_t*>(s->pixels);
+        const uint32_t magenta = SDL_MapRGBA(s->format, 255, 0, 255, 255);
+        const uint32_t black = SDL_MapRGBA(s->format, 0, 0, 0, 255);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) px[y * (s->pitch / 4) + x] = ((x / 2 + y / 2) % 2 == 0) ? magenta : black;
+        checker = SDL_CreateTextureFromSurface(r, s);
+        SDL_FreeSurface(s);
+        if (checker) {
+            SDL_SetTextureScaleMode(checker, SDL_ScaleModeNearest);
+            SDL_SetTextureBlendMode(checker, SDL_BLENDMODE_BLEND);
+        }
+        return checker;
+    }
+};
+
+Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl), impl_(std::make_unique<Impl>()) {
+    if (sdl_) g_current = this;
+}
+
+Renderer::~Renderer() {
+    impl_.reset();
+    if (g_current == this) g_current = nullptr;
+}
+
+Renderer* Renderer::current() { return g_current; }
+
+DrawList Renderer::buildDrawList() const {
+    DrawList list;
+    buildDrawList(list);
+    return list;
+}
+
+void Renderer::buildDrawList(DrawList& list) const {
+    list.clear();
+    list.screenWidth = std::max(1, Input::screenWidth());
+    list.screenHeight = std::max(1, Input::screenHeight());
+    const float sw = static_cast<float>(list.screenWidth), sh = static_cast<float>(list.screenHeight);
+
+    Camera* cam = Camera::main();
+    list.clearColor = cam ? cam->background : Color{30, 30, 40, 255};
+    if (cam && cam->orthographicSize > 0) {
+        WorldView view;
+        view.ppu = sh / (2.0f * cam->orthographicSize);
+        const Vector3 eye = cam->transform().position();
+        view.eyeX = eye.x;
+        view.eyeY = eye.y;
+        view.halfW = sw * 0.5f;
+        view.halfH = sh * 0.5f;
+        std::vector<SpriteItem> items;
+        items.reserve(512);
+        auto addRoots = [&](const Scene& scene) {
+            for (const auto& root : scene.roots()) collectSprites(*root, Mat{}, 0, 1, 1, view, sw, sh, items);
+        };
+        addRoots(SceneManager::activeScene());
+        addRoots(SceneManager::keptObjects());
+        std::stable_sort(items.begin(), items.end(), [](const SpriteItem& a, const SpriteItem& b) {
+            return a.order != b.order ? a.order < b.order : a.serial < b.serial;
+        });
+        for (const auto& it : items) list.commands.push_back(it.cmd);
+    }
+    for (Canvas* canvas : uilayout::canvasesInDrawOrder()) buildCanvas(*canvas, list);
+}
+
+void Renderer::render(const DrawList& list) {
+    if (!sdl_) return;
+    ++impl_->renders;
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, list.clearColor.r, list.clearColor.g, list.clearColor.b, 255);
+    SDL_RenderClear(sdl_);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    bool clipEmpty = false;
+
+    for (const DrawCommand& c : list.commands) {
+        using K = DrawCommand::Kind;
+        if (c.kind == K::Clip) {
+            SDL_Rect r{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
+                       static_cast<int>(std::ceil(c.x + c.w)) - static_cast<int>(std::floor(c.x)),
+                       static_cast<int>(std::ceil(c.y + c.h)) - static_cast<int>(std::floor(c.y))};
+            clipEmpty = r.w <= 0 || r.h <= 0;
+            if (!clipEmpty) SDL_RenderSetClipRect(sdl_, &r);
+            continue;
+        }
+        if (c.kind == K::NoClip) {
+            clipEmpty = false;
+            SDL_RenderSetClipRect(sdl_, nullptr);
+            continue;
+        }
+        if (clipEmpty) continue;
+        const SDL_FRect dst{c.x, c.y, c.w, c.h};
+        const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
+        switch (c.kind) {
+            case K::Texture: {
+                auto* tex = static_cast<SDL_Texture*>(c.texture);
+                if (!tex) break;
+                SDL_SetTextureColorMod(tex, c.color.r, c.color.g, c.color.b);
+                SDL_SetTextureAlphaMod(tex, c.color.a);
+                const SDL_Rect src{c.sx, c.sy, c.sw, c.sh};
+                SDL_RenderCopyExF(sdl_, tex, c.hasSource ? &src : nullptr, &dst, c.angle, nullptr,
+                                  static_cast<SDL_RendererFlip>(flip));
+                break;
+            }
+            case K::FillRect:
+                SDL_SetRenderDrawColor(sdl_, c.color.r, c.color.g, c.color.b, c.color.a);
+                SDL_RenderFillRectF(sdl_, &dst);
+                break;
+            case K::Placeholder: {
+                SDL_Texture* tex = impl_->checkerTexture(sdl_);
+                if (!tex) break;
+                SDL_SetTextureColorMod(tex, 255, 255, 255);
+                SDL_SetTextureAlphaMod(tex, c.color.a);
+                SDL_RenderCopyExF(sdl_, tex, nullptr, &dst, c.angle, nullptr, SDL_FLIP_NONE);
+                break;
+            }
+            case K::Geometry: {
+                auto& verts = impl_->vertexScratch;
+                verts.resize(c.count);
+                for (uint32_t i = 0; i < c.count; ++i) {
+                    const DrawVertex& v = list.vertices[c.first + i];
+                    verts[i].position = {v.x, v.y};
+                    verts[i].color = {v.color.r, v.color.g, v.color.b, v.color.a};
+                    verts[i].tex_coord = {v.u, v.v};
+                }
+                SDL_RenderGeometry(sdl_, static_cast<SDL_Texture*>(c.texture), verts.data(),
+                                   static_cast<int>(verts.size()), nullptr, 0);
+                break;
+            }
+            case K::Text: {
+                const TextRun& run = list.texts[c.first];
+                Impl::TextEntry* e = impl_->text(sdl_, run, c.sw);
+                if (!e || !e->fill) break;
+                const float w = e->w * run.scaleX, h = e->h * run.scaleY;
+                float x = c.x + (c.w - w) * 0.5f;
+                if (run.align == UIText::Align::Left) x = c.x;
+                if (run.align == UIText::Align::Right) x = c.x + c.w - w;
+                const float y = c.y + (c.h - h) * 0.5f;
+                if (e->outline) {
+                    const float o = e->outlinePx;
+                    const SDL_FRect od{x - o * run.scaleX, y - o * run.scaleY, e->ow * run.scaleX, e->oh * run.scaleY};
+                    SDL_SetTextureColorMod(e->outline, run.outlineColor.r, run.outlineColor.g, run.outlineColor.b);
+                    SDL_SetTextureAlphaMod(e->outline, run.outlineColor.a);
+                    SDL_RenderCopyF(sdl_, e->outline, nullptr, &od);
+                }
+                const SDL_FRect td{x, y, w, h};
+                SDL_SetTextureColorMod(e->fill, c.color.r, c.color.g, c.color.b);
+                SDL_SetTextureAlphaMod(e->fill, c.color.a);
+                SDL_RenderCopyF(sdl_, e->fill, nullptr, &td);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    if (impl_->renders % 120 == 0) impl_->sweep();
+}
+
+void Renderer::drawFrame() {
+    buildDrawList(scratch_);
+    render(scratch_);
+}
+
+void* Renderer::loadTexture(const std::string& fullPath, int& w, int& h) {
+    SDL_Surface* s = IMG_Load(fullPath.c_str());
+    if (!s) {
+        Log::error("cannot load the picture: " + fullPath + " (" + IMG_GetError() + ")");
+        return nullptr;
+    }
+    w = s->w;
+    h = s->h;
+    SDL_Texture* t = sdl_ ? SDL_CreateTextureFromSurface(sdl_, s) : nullptr;
+    SDL_FreeSurface(s);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+size_t Renderer::cachedTextCount() const { return impl_->texts.size(); }
+
+void Renderer::clearTextCache() {
+    for (auto& [key, e] : impl_->texts) Impl::destroy(e);
+    impl_->texts.clear();
+}
+
+}  // namespace platform

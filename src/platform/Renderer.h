@@ -1,0 +1,97 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/UI.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform {
+
+// One step of drawing, in screen pixels with the origin at the TOP-left (SDL's convention).
+struct DrawCommand {
+    enum class Kind : uint8_t {
+        Texture,      // picture (or part of it) into a rectangle, rotated about its centre
+        FillRect,     // flat colour rectangle
+        Placeholder,  // magenta/black checker for a missing picture
+        Geometry,     // textured triangles (radial fill): vertices[first .. first + count)
+        Text,         // texts[first], laid out in the rectangle
+        Clip,         // clip to the rectangle
+        NoClip,       // drawing is no longer clipped
+    };
+    Kind kind = Kind::FillRect;
+    bool hasSource = false;
+    bool flipX = false, flipY = false;
+    Color color;
+    void* texture = nullptr;
+    float x = 0, y = 0, w = 0, h = 0;  // destination
+    int sx = 0, sy = 0, sw = 0, sh = 0;  // source pixels when hasSource
+    float angle = 0;  // degrees clockwise on screen
+    uint32_t first = 0, count = 0;
+};
+
+struct DrawVertex {
+    float x = 0, y = 0;
+    Color color;
+    float u = 0, v = 0;
+};
+
+struct TextRun {
+    std::string text;
+    int pixelSize = 16;
+    bool bold = false;
+    bool wrap = true;
+    UIText::Align align = UIText::Align::Center;
+    bool outline = false;
+    Color outlineColor;
+    float scaleX = 1, scaleY = 1;  // transform scale applied to the rendered text
+};
+
+struct DrawList {
+    Color clearColor{30, 30, 40, 255};
+    int screenWidth = 0, screenHeight = 0;
+    std::vector<DrawCommand> commands;
+    std::vector<DrawVertex> vertices;
+    std::vector<TextRun> texts;
+    void clear() {
+        commands.clear();
+        vertices.clear();
+        texts.clear();
+    }
+};
+
+// Draws the world (sprites through the main camera) and then the interface canvases.
+// Building the draw list touches no SDL state, so its CPU cost can be measured on its own.
+class Renderer {
+public:
+    explicit Renderer(SDL_Renderer* sdl);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    static Renderer* current();  // the engine's renderer, null without a window
+
+    DrawList buildDrawList() const;
+    void buildDrawList(DrawList& out) const;  // reuses the list's storage
+    void render(const DrawList& list);
+    void drawFrame();  // build + render into the back buffer (no present)
+
+    // Texture loading for Resources (PNG through SDL_image); null when the file does not load.
+    void* loadTexture(const std::string& fullPath, int& w, int& h);
+
+    SDL_Renderer* sdl() const { return sdl_; }
+    size_t cachedTextCount() const;
+    void clearTextCache();
+
+private:
+    struct Impl;
+    SDL_Renderer* sdl_;
+    std::unique_ptr<Impl> impl_;
+    mutable DrawList scratch_;
+};
+
+}  // namespace platform
