@@ -1,4 +1,6 @@
-// The window-independent part of Engine: resetting the world for tests (Engine::step is in Engine.cpp).
+// The window-independent part of Engine: driving frames by hand (tests and tools).
+// Engine::step itself lives in Engine.cpp: it runs FrameLoop::runFrame and, around it, lays out the
+// interface, delivers web answers and presents the frame when a window exists (none in unit tests).
 #include "platform/Engine.h"
 #include "platform/FrameLoop.h"
 #include "platform/SceneManager.h"
@@ -7,7 +9,6 @@ namespace platform {
 
 void Engine::initForTests() {
     FrameLoop::resetWorld();
-    FrameLoop::setAfterUpdate(nullptr);
     SceneManager::setAsyncStepBudget(0.0);
 }
 
