@@ -15,6 +15,8 @@ struct WaitRequest {
 //   Routine blink() { co_await waitSeconds(0.4f); ...; co_await nextFrame(); }
 // Started with Component::startCoroutine, which owns it; it starts running at once up to its
 // first co_await and is destroyed (wherever it is suspended) with its component.
+// Make sequences member functions or capture-less lambdas taking their values as parameters: the
+// captures of a lambda live in the lambda object, which is gone once startCoroutine returns.
 class Routine {
 public:
     struct promise_type {
