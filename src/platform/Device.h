@@ -4,12 +4,16 @@
 namespace platform {
 
 class Device {
-public:
+  public:
     // A stable identifier of this installation (generated once, kept in the data folder).
     static std::string uniqueId();
     // Opens a link in the system browser (xdg-open on desktop; never through a shell).
+    // Only http(s), mailto and app-store links are opened; others are logged and refused.
     static void openUrl(const std::string& url);
     static const std::string& lastOpenedUrl();
+    // Headless runs and tests only record the link. Until this is called, a run whose SDL video
+    // driver is "offscreen" or "dummy" counts as headless.
+    static void setHeadless(bool headless);
     static void quit();
     static bool quitRequested();
     // "Android", "IPhonePlayer", "LinuxPlayer", "WindowsPlayer", "OSXPlayer"

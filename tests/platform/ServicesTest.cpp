@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/Device.h"
+#include "platform/ScratchDir.h"
+#include "platform/Services.h"
+
+using platform::Services;
+
+namespace {
+
+TEST(Services, TheDefaultPurchaseServiceSellsNothingAndSaysWhy) {
+    auto& purchases = Services::purchases();
+    int readyCalls = 0;
+    bool readyValue = true;
+    purchases.initialize({{"coin_pack_1", "100 coins", "$0.99"}}, [&](bool ok) {
+        ++readyCalls;
+        readyValue = ok;
+    });
+    EXPECT_EQ(readyCalls, 1);
+    EXPECT_FALSE(readyValue);
+    EXPECT_FALSE(purchases.isInitialized());
+
+    std::vector<platform::PurchaseResult> results;
+    purchases.onPurchase = [&](const platform::PurchaseResult& r) { results.push_back(r); };
+    purchases.buy("coin_pack_1");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].productId, "coin_pack_1");
+    EXPECT_FALSE(results[0].success);
+    EXPECT_FALSE(results[0].error.empty());
+    purchases.onPurchase = nullptr;
+}
+
+TEST(Services, TheDefaultAdNetworksHaveNoFill) {
+    for (platform::AdNetwork* ads : {&Services::primaryAds(), &Services::secondaryAds()}) {
+        ads->initialize({{"unit", "x"}});
+        ads->loadInterstitial();
+        EXPECT_FALSE(ads->isInterstitialReady());
+        std::vector<bool> closed;
+        ads->showInterstitial([&](bool shown) { closed.push_back(shown); });
+        EXPECT_EQ(closed, std::vector<bool>{false});
+    }
+}
+
+TEST(Services, AnInstalledServiceIsUsedUntilNullPutsTheDefaultBack) {
+    struct AlwaysReady : platform::AdNetwork {
+        void initialize(const std::map<std::string, std::string>&) override {}
+        void loadInterstitial() override {}
+        bool isInterstitialReady() const override { return true; }
+        void showInterstitial(std::function<void(bool)> closed) override { closed(true); }
+        void showBanner(bool) override {}
+    };
+    Services::setPrimaryAds(std::make_unique<AlwaysReady>());
+    EXPECT_TRUE(Services::primaryAds().isInterstitialReady());
+    EXPECT_FALSE(Services::secondaryAds().isInterstitialReady());
+    Services::setPrimaryAds(nullptr);
+    EXPECT_FALSE(Services::primaryAds().isInterstitialReady());
+}
+
+TEST(Services, AnalyticsAppendsOneJsonLinePerEventToTheDataFolder) {
+    ScratchDir dir;
+    platform::Device::setDataDir(dir.path());
+    platform::Clock::setFixedNow(1700000000);
+    Services::analytics().logEvent("gameOver", {{"score", "120"}, {"level", "3"}});
+    Services::analytics().logEvent("gameOver", {{"score", "0"}, {"level", "\"quoted\"\nline"}});
+    platform::Clock::setFixedNow(std::nullopt);
+
+    std::istringstream lines(ScratchDir::read(dir.file("analytics.jsonl")));
+    std::vector<nlohmann::json> events;
+    for (std::string line; std::getline(lines, line);) events.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]["event"], "gameOver");
+    EXPECT_EQ(events[0]["time"], 1700000000);
+    EXPECT_EQ(events[0]["values"]["score"], "120");
+    EXPECT_EQ(events[0]["values"]["level"], "3");
+    EXPECT_EQ(events[1]["values"]["level"], "\"quoted\"\nline");
+}
+
+}  // namespace
