@@ -1,0 +1,299 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/BoardGrid.h"
+#include "board/Vec2.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Random.h"
+#include "platform/Routine.h"
+
+namespace platform {
+class GameObject;
+}
+
+class AutoGenController;
+class AutoGenData;
+class CameraController;
+class ItemController;
+class LevelData;
+class LogicLevel;
+class PathSystem;
+class Pokemon;
+class ResultBar;
+class TimeBar;
+class Tutorial;
+
+// The board controller of a play screen ("GamePlay", and the tutorial board "Help").
+//
+// It holds one level's board as four parallel grids of `row` × `col` cells indexed [row][column]
+// (row 0 at the bottom; rows 0 and row-1 and columns 0 and col-1 form an always-empty ring):
+// the cell codes MAP (-1 empty, 0..35 tile kinds, 99 fixed stone, 98 crate), the ice marks
+// MAP_FROZEN (-1 or 97), the pieces MAP_POKEMONS and the cell centres POS.
+//
+// Source files by concern:
+//   MapGrid.cpp    layout, coordinate conversions, piece lookup, construction
+//   MapSearch.cpp  the connection search (straight, L, Z, U) and the recorded line
+//   MapFill.cpp    deal, shuffle, replay, clear test, AddPokemon
+//   MapSelect.cpp  taps, pair check, timed removal, hint, pair count, game-over test, auto-select
+//   MapLater.cpp   small stand-ins for the controller frame step and states, movement rules,
+//                  ice, spawners, saved board and the calls into sound, items, line display and
+//                  session; each group moves to its own file when it is built out.
+class Map : public platform::Component {
+  public:
+    // Play state.
+    enum class MapState : int32_t {
+        eating = 0,
+        playing = 1,
+        moving = 2,  // declared; never entered
+        none = 3,
+        result = 4,
+        pause = 5,
+        dialog_recover = 6,
+    };
+
+    Map();
+    ~Map() override;
+
+    // ---------------------------------------------------------------- class-wide board geometry
+    static inline int32_t MIN_X = 0;         // x of the left edge of grid column 0
+    static inline int32_t MIN_Y = 0;         // y of the centre of grid row 0
+    static inline int32_t CELL_WIDH = 28;    // cell width
+    static inline int32_t CELL_HEIGHT = 28;  // cell height (equal to CELL_WIDH after a layout)
+    static inline int32_t MAP_HEIGHT = 28;   // visible screen height
+    static inline int32_t MAP_WIDTH = 28;    // visible screen width
+    // The board controller of the current play screen; set by the board setup.
+    static inline Map* ins = nullptr;
+
+    bool DEBUG = false;  // enables the debug keys; copied from GameConfig::DEBUG_KEY
+
+    // ---------------------------------------------------------------- grids and dimensions
+    int32_t row = 10;  // grid rows, ring included
+    int32_t col = 18;  // grid columns, ring included
+    BoardGrid<int32_t> MAP;
+    BoardGrid<int32_t> MAP_FROZEN;
+    BoardGrid<platform::GameObject*> MAP_POKEMONS;
+    BoardGrid<platform::Vector3> POS;
+
+    // ---------------------------------------------------------------- connection line
+    std::vector<Vec2> LPath;            // the recorded line, first cell to second, each cell once
+    std::vector<std::string> keyLPath;  // the keys of LPath's cells
+
+    // ---------------------------------------------------------------- filling and shuffling
+    std::string prefap_mochi = "item";  // tile-piece template path
+    // The iced cells: the level record's list_block_frozen_fixed itself (shared), not a copy.
+    std::shared_ptr<std::vector<Vec2>> list_block_frozen;
+    std::vector<AutoGenController*> listAutoGens;  // the level's spawners, in creation order
+    std::map<std::string, Vec2> list_frozen_put;   // pending ice from spawners, key row_col
+    int32_t _numberResetMap = 0;  // shuffles in a row without a takeable pair
+    bool isReseting = false;      // a requested reshuffle is waiting to run
+
+    // ---------------------------------------------------------------- selection and hints
+    std::optional<Vec2> POS1, POS2;            // the selected cells
+    std::optional<Vec2> HINT_POS1, HINT_POS2;  // the hinted pair (and the pair count's last candidate)
+    std::vector<Vec2> list_pokemon_can_eat1;   // pair i = (list1[i], list2[i]) from the last count
+    std::vector<Vec2> list_pokemon_can_eat2;
+    int32_t numberPokemonRemain = 0;  // tiles on the board (iced included) at the last count
+    bool checking_paire = false;      // taps are refused while set
+    int32_t nextScore = 10;           // points of one removed pair
+
+    // ---------------------------------------------------------------- controller state
+    MapState mapState = MapState::none;
+    bool isGameOver = false;         // the level can no longer be won
+    bool deadTypeTimeOver = false;   // the game over came from the timer
+    bool isShowSetting = false;      // the settings panel is open
+    bool isTutorial = false;         // this is the tutorial board
+    float currentTime = 0;           // board clock, seconds of unpaused non-tutorial play
+    float lastTime = 0;              // board clock when the ice game over was found
+    float time_zoom_to_frozen = 5.0f;
+    float countSaveGameTime = 0;     // time autosaves done so far
+    bool saveGameFirstTime = false;  // the first full save of this controller is done
+
+    // ---------------------------------------------------------------- ice and spawners
+    std::vector<Vec2> list_block_frozen_normal;                     // ice with no iced neighbour
+    std::vector<std::map<std::string, Vec2>> list_block_frozen_special;  // groups of connected ice
+    float currentAutoGenTime = 0;
+    float time_update_list_frozen = 5.0f;
+
+    // ---------------------------------------------------------------- screen wiring (may be null)
+    LogicLevel* logicLevel = nullptr;
+    PathSystem* pathSystem = nullptr;
+    CameraController* cameraController = nullptr;
+    platform::GameObject* finger = nullptr;
+    platform::GameObject* tutorialObj = nullptr;
+    Tutorial* tutorial = nullptr;
+    ResultBar* resultBar = nullptr;
+    ResultBar* failBar = nullptr;
+    TimeBar* timeBar = nullptr;
+    ItemController* hintController = nullptr;
+    ItemController* randomController = nullptr;
+    std::string prefap_autoGen = "Prefab/AutoGen";  // spawner template path
+
+    // ================================================================ grid and coordinates
+    // Lays the board out for the main camera and allocates the four grids, all cells empty.
+    void LMap(int32_t row, int32_t col);
+    platform::GameObject* getPokemon(int32_t row, int32_t col) const;
+    Pokemon* getPokemonClass(int32_t row, int32_t col) const;
+    // Centre of a cell in interface root panel coordinates, origin at the panel's centre.
+    platform::Vector2 getUIPosition(const Vec2& pos) const;
+    // Interface x, from the panel's left edge, of the world point (CELL_WIDH, 0, 0).
+    float getUISize() const;
+    // The cell under a pointer position in screen pixels (lower-left origin).
+    Vec2 getCellFromTouch(platform::Vector2 screenPoint) const;
+    // The same for an explicit screen size; uses the geometry statics.
+    static Vec2 cellFromTouch(float px, float py, int32_t screenWidth, int32_t screenHeight);
+    // A playable cell: rows 1..row-2, columns 1..col-2, and the grids exist.
+    bool isPlayable(int32_t r, int32_t c) const;
+    bool isPlayable(const Vec2& p) const { return isPlayable(p.R, p.C); }
+    // A code that is a tile: neither empty nor a stone.
+    static bool isTileCode(int32_t code);
+
+    // ================================================================ connection search
+    bool checkPaire(const std::optional<Vec2>& POS1, const std::optional<Vec2>& POS2, bool showPath);
+    bool check_vertical(const Vec2& P1, const Vec2& P2, bool showPath);
+    bool check_horizontal(const Vec2& P1, const Vec2& P2, bool showPath);
+    bool checkL(const Vec2& P1, const Vec2& P2, bool showPath);
+    bool checkZ(const Vec2& P1, const Vec2& P2, bool showPath);
+    bool checkU(const Vec2& P1, const Vec2& P2, bool showPath);
+    bool checkU_Left(const Vec2& P1, const Vec2& P2, bool showPath);
+    bool checkU_Right(const Vec2& P1, const Vec2& P2, bool showPath);
+    bool checkU_Up(const Vec2& P1, const Vec2& P2, bool showPath);
+    bool checkU_Down(const Vec2& P1, const Vec2& P2, bool showPath);
+    int32_t get_pos_between_horizontal(const Vec2& A, const Vec2& B) const;
+    int32_t get_pos_between_vertical(const Vec2& A, const Vec2& B) const;
+    void add_path_horizontal(const Vec2& A, const Vec2& B);
+    void add_path_vertical(const Vec2& A, const Vec2& B);
+
+    // ================================================================ filling and shuffling
+    void _randomMap();
+    void _resetMap();
+    void RandomMap();
+    platform::Routine StartResetMap();
+    void ItemRandomMap();
+    template <class T>
+    static std::vector<T> getRandomList(std::vector<T>& listBefore);
+    void Replay();
+    void _replay();
+    void AddPokemon(int32_t type, int32_t row, int32_t col, int32_t online_id);
+    bool clearMap() const;
+
+    // ================================================================ selection, pairs, hints
+    void Select(const Vec2& pos);
+    void CheckPair(const Vec2& pos);
+    void eat(const Vec2& pos1, const Vec2& pos2, bool isOffline);
+    platform::Routine execute_check_paire(Vec2 pos1, Vec2 pos2);
+    platform::Routine execute_check_paire_online(Vec2 pos1, Vec2 pos2);
+    void DeSelect();
+    void RemovePokemon(const Vec2& POS);
+    void Hint();
+    void RemoveHint();
+    void removeSelect(const Vec2& pos);
+    int32_t getNumberPokemonCanEat();
+    bool checkGameOver();
+    void autoSelect();
+
+    // ================================================================ controller (frame step, states)
+    void awake() override;
+    void start() override;   // the board setup
+    void update() override;  // the frame step
+    // Board setup: lays the board out, starts the level and deals. Does nothing when the grids
+    // already exist (a board laid out by hand, as tools and tests do).
+    void setupBoard();
+    void changeState(MapState state);
+    void gameOver(bool timeOver);
+    void showRecoverLifePopup();
+    platform::Routine showRecoverLifePopupDelay();
+    void letMeDieOnClick();
+    void recoverLifeOnClick();
+    void nextLevel();
+    void reloadUI();
+    void changeUI();
+    void resetCamera();
+    void showSetting();
+    void hideSetting();
+    void test();
+
+    // ================================================================ movement rules (post-removal)
+    void updateMap(bool isOffline);
+    platform::Routine updateLogicLevel(bool isOffline);
+    platform::Routine end_update_map(bool isOffline);
+    // Animated move of a piece to next_pos; false when it already stands there.
+    bool changePokemon(platform::GameObject* obj, Pokemon* pokemon, const Vec2& next_pos, float time_move);
+    // Instant re-setup of a piece as kind `type` at next_pos; writes MAP, not MAP_POKEMONS.
+    void changePokemon(platform::GameObject* pokemon, int32_t type, const Vec2& next_pos);
+
+    // ================================================================ stones and ice
+    void AddSpecialItem(int32_t type, int32_t row, int32_t col);
+    platform::GameObject* AddSpecialItem(int32_t type, const std::string& name, int32_t row, int32_t col);
+    platform::GameObject* getFrozen(int32_t row, int32_t col) const;
+    void removeFrozen(int32_t row, int32_t col, bool showParticle);
+    void UpdateFrozenState(const Vec2& POS);
+    void updateDataFrozen(int32_t row, int32_t col);
+    bool isSingleFrozen(const Vec2& POS) const;
+    std::vector<Vec2> getFrozenAround(const Vec2& POS) const;
+    void updateListFrozen();
+    bool canDestroyFrozen(const std::optional<Vec2>& POS) const;
+    bool checkGameOverByAllFrozen() const;
+    void zoomToFrozenWhenGameOver(const Vec2& pos);
+    bool canPutFrozen(const Vec2& pos) const;
+    void genFrozen(const Vec2& pos);
+
+    // ================================================================ spawners
+    void genAutoGen(const AutoGenData& auto_gen_data);
+    void genAutoGenFix(const AutoGenData& auto_gen_data, float currentTime, float currentClockTime,
+                       const Vec2& pos);
+    std::optional<Vec2> getNextAutoGenFrozenPos() const;
+    void autoGenFrozen();
+    void updateLogicAutoGen();
+    void updateClockState(const std::optional<Vec2>& pos);
+    // Destroys every spawner of listAutoGens and empties the list (replay, next level, restore).
+    void destroyAutoGens();
+
+    // ================================================================ saved board
+    // Lays a saved board (the parsed "map_data" text) over the fresh deal.
+    void _loadOldMap(const std::string& data);
+
+    // ================================================================ calls into other layers
+    // One place per call into the sound, items, score, line display and session layers, so the
+    // board logic reads the same whether or not those layers are present.
+    void playSelectSound();
+    void playDeSelectSound();
+    void playCantMoveSound();
+    void playEatSound();
+    void playShuffleSound();
+    void playBackgroundMusic();
+    bool useHintItem();    // spends one hint item; false when none is left
+    bool useRandomItem();  // spends one shuffle item; false when none is left
+    void addPairScore();   // the level score rises by nextScore
+    void drawLine();       // shows LPath
+    void logLevelLost();   // the level log entry of a lost level
+    LevelData* currentLevelData() const;  // the running level's record, or null
+
+  private:
+    // Pair-count scratch, sized at the layout: the playable cells bucketed by code, so the count
+    // walks only same-kind partners and never allocates.
+    std::vector<int32_t> countStart_;   // per code bucket: first index into countCells_
+    std::vector<int32_t> countFill_;    // per code bucket: fill cursor
+    std::vector<int32_t> countCells_;   // flat cell indices r × col + c, visiting order per code
+    bool appendPathCell(int32_t r, int32_t c);
+};
+
+// Draws the elements of listBefore one at a time, uniformly among those left, into a new list;
+// listBefore ends empty.
+template <class T>
+std::vector<T> Map::getRandomList(std::vector<T>& listBefore) {
+    std::vector<T> out;
+    out.reserve(listBefore.size());
+    while (!listBefore.empty()) {
+        const int k = platform::Random::range(0, static_cast<int>(listBefore.size()));
+        out.push_back(std::move(listBefore[static_cast<size_t>(k)]));
+        listBefore.erase(listBefore.begin() + k);
+    }
+    return out;
+}

@@ -1,0 +1,157 @@
+// Board layout, coordinate conversions and piece lookup.
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "board/Map.h"
+#include "level/Pokemon.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/UI.h"
+#include "session/Const.h"
+#include "session/GameConfig.h"
+
+namespace {
+constexpr float kDefaultHalfHeight = 160.0f;  // world units; the touch conversion assumes 160
+constexpr float kTouchScreenHeight = 320.0f;  // world units spanned by the screen height
+constexpr int32_t kTopBarHeight = 48;         // world units reserved for the bar at the top
+constexpr int32_t kCountBuckets = 100;        // codes 0..99 are bucketed by the pair count
+
+std::string floatText(float v) {
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
+}
+
+int32_t truncToInt(double v) {
+    if (std::isnan(v)) return std::numeric_limits<int32_t>::min();
+    v = std::trunc(v);
+    if (v >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+    if (v <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
+}
+
+float screenAspect() {
+    const int w = platform::Input::screenWidth(), h = platform::Input::screenHeight();
+    if (w <= 0 || h <= 0) return 16.0f / 9.0f;
+    return static_cast<float>(w) / static_cast<float>(h);
+}
+}  // namespace
+
+Map::Map() {
+    mapState = MapState::none;
+    col = 18;
+    row = 10;
+    DEBUG = GameConfig::DEBUG_KEY;
+    list_block_frozen = std::make_shared<std::vector<Vec2>>();
+    nextScore = 10;
+    time_zoom_to_frozen = 5.0f;
+    time_update_list_frozen = 5.0f;
+}
+
+Map::~Map() {
+    if (ins == this) ins = nullptr;
+}
+
+void Map::LMap(int32_t row, int32_t col) {
+    this->row = row;
+    this->col = col;
+    const platform::Camera* cam = platform::Camera::main();
+    const float s = cam ? cam->orthographicSize : kDefaultHalfHeight;
+    const float a = cam ? cam->aspect() : screenAspect();
+
+    MAP_WIDTH = 2 * truncToInt(static_cast<double>(s) * a);
+    MAP_HEIGHT = 2 * truncToInt(s);
+    CELL_WIDH = col - 2 != 0 ? MAP_WIDTH / (col - 2) : 0;
+    CELL_HEIGHT = row - 2 != 0 ? (MAP_HEIGHT - kTopBarHeight) / (row - 2) : 0;
+    platform::Log::debug("Cell_height : " + std::to_string(CELL_HEIGHT));
+    if (CELL_WIDH < CELL_HEIGHT)
+        CELL_HEIGHT = CELL_WIDH;
+    else
+        CELL_WIDH = CELL_HEIGHT;
+    platform::Log::debug("Screen_width : " + floatText(s * a));
+    platform::Log::debug("Screen_height : " + floatText(s));
+    platform::Log::debug("Cell_width : " + std::to_string(CELL_WIDH));
+    platform::Log::debug("Cell_height : " + std::to_string(CELL_HEIGHT));
+
+    MAP.assign(row, col, -1);
+    MAP_FROZEN.assign(row, col, -1);
+    MAP_POKEMONS.assign(row, col, nullptr);
+    POS.assign(row, col, platform::Vector3{});
+
+    MIN_X = -(col * CELL_WIDH) / 2;
+    MIN_Y = -truncToInt(s) - CELL_HEIGHT / 2 + GameConfig::map_margin_bottom;
+    for (int32_t r = 0; r < MAP.rows(); ++r)
+        for (int32_t c = 0; c < MAP.cols(); ++c) {
+            const int32_t x = MIN_X + CELL_WIDH * c + CELL_WIDH / 2;
+            const int32_t y = MIN_Y + CELL_HEIGHT * r;
+            POS[r][c] = platform::Vector3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(r) / 10.0f);
+        }
+
+    countStart_.assign(kCountBuckets + 1, 0);
+    countFill_.assign(kCountBuckets, 0);
+    countCells_.assign(MAP.size(), 0);
+    platform::Log::debug("khoi tao map");
+}
+
+bool Map::isPlayable(int32_t r, int32_t c) const {
+    return r >= 1 && c >= 1 && r <= row - 2 && c <= col - 2 && MAP.inside(r, c);
+}
+
+bool Map::isTileCode(int32_t code) {
+    return code != -1 && code != Const::STONE_FIXED_ID && code != Const::STONE_MOVING_ID;
+}
+
+platform::GameObject* Map::getPokemon(int32_t row, int32_t col) const {
+    if (!MAP_POKEMONS.inside(row, col)) return nullptr;
+    return MAP_POKEMONS[row][col];
+}
+
+Pokemon* Map::getPokemonClass(int32_t row, int32_t col) const {
+    platform::GameObject* obj = getPokemon(row, col);
+    return obj ? obj->getComponent<Pokemon>() : nullptr;
+}
+
+platform::Vector2 Map::getUIPosition(const Vec2& pos) const {
+    if (!POS.inside(pos.R, pos.C)) return {};
+    const platform::Vector3 world = POS[pos.R][pos.C];
+    platform::Vector3 vp;
+    if (const platform::Camera* cam = platform::Camera::main()) {
+        vp = cam->worldToViewport(world);
+    } else {
+        const float a = screenAspect();
+        vp = platform::Vector3(world.x / (kDefaultHalfHeight * a) * 0.5f + 0.5f, world.y / kDefaultHalfHeight * 0.5f + 0.5f);
+    }
+    const platform::Canvas* canvas = platform::Canvas::main();
+    const float W = canvas ? canvas->width() : static_cast<float>(platform::Input::screenWidth());
+    const float H = canvas ? canvas->height() : static_cast<float>(platform::Input::screenHeight());
+    return {vp.x * W - W * 0.5f, vp.y * H - H * 0.5f};
+}
+
+float Map::getUISize() const {
+    const platform::Vector3 world(static_cast<float>(CELL_WIDH), 0, 0);
+    float vx;
+    if (const platform::Camera* cam = platform::Camera::main())
+        vx = cam->worldToViewport(world).x;
+    else
+        vx = world.x / (kDefaultHalfHeight * screenAspect()) * 0.5f + 0.5f;
+    const platform::Canvas* canvas = platform::Canvas::main();
+    const float W = canvas ? canvas->width() : static_cast<float>(platform::Input::screenWidth());
+    return vx * W;
+}
+
+Vec2 Map::cellFromTouch(float px, float py, int32_t screenWidth, int32_t screenHeight) {
+    if (screenHeight <= 0 || CELL_WIDH == 0 || CELL_HEIGHT == 0) return Vec2(-1, -1);
+    const double hp = screenHeight;
+    const double x = (static_cast<double>(px) - screenWidth / 2) / hp * kTouchScreenHeight;
+    const double y = (static_cast<double>(py) - screenHeight / 2) / hp * kTouchScreenHeight;
+    const int32_t c = truncToInt((x - MIN_X) / CELL_WIDH);
+    const int32_t r = truncToInt((y - MIN_Y + CELL_HEIGHT / 2) / CELL_HEIGHT);
+    return Vec2(r, c);
+}
+
+Vec2 Map::getCellFromTouch(platform::Vector2 screenPoint) const {
+    return cellFromTouch(screenPoint.x, screenPoint.y, platform::Input::screenWidth(), platform::Input::screenHeight());
+}

@@ -1,0 +1,261 @@
+// Taps, the pair check and the timed removal, hints, the pair count and the game-over test.
+#include <algorithm>
+
+#include "board/Map.h"
+#include "level/Pokemon.h"
+#include "platform/Animator.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "session/Const.h"
+#include "session/GameConfig.h"
+
+namespace {
+constexpr float kRemoveDelay = 0.4f;  // seconds between a match and the pieces leaving the grids
+constexpr int32_t kCountBuckets = 100;
+
+void fireTrigger(platform::GameObject* obj, const char* trigger) {
+    if (!obj) return;
+    if (auto* anim = obj->getComponent<platform::Animator>()) anim->setTrigger(trigger);
+}
+}  // namespace
+
+void Map::Select(const Vec2& pos) {
+    if (checking_paire) return;
+    if (!isPlayable(pos)) return;
+    const int32_t code = MAP[pos.R][pos.C];
+    if (code == -1 || code == Const::STONE_FIXED_ID || code == Const::STONE_MOVING_ID) return;
+    if (MAP_FROZEN[pos.R][pos.C] != -1) return;
+    Pokemon* piece = getPokemonClass(pos.R, pos.C);
+    if (piece && piece->getState() != Const::STATE_NORMAL) return;
+
+    if (POS1 && POS1->sameCell(pos)) {
+        DeSelect();
+        playDeSelectSound();
+        return;
+    }
+    if (POS1) {
+        if (POS2) return;
+        POS2 = pos;
+        if (piece) piece->Select();
+        RemoveHint();
+        CheckPair(pos);
+        return;
+    }
+    POS1 = pos;
+    if (piece) piece->Select();
+    RemoveHint();
+    playSelectSound();
+}
+
+void Map::CheckPair(const Vec2& pos) {
+    POS2 = pos;
+    if (!isPlayable(pos) || MAP_FROZEN[pos.R][pos.C] != -1) return;
+    if (POS1 && isPlayable(*POS1) && MAP[POS1->R][POS1->C] == MAP[pos.R][pos.C] && checkPaire(POS1, POS2, true)) {
+        addPairScore();
+        drawLine();
+        eat(*POS1, *POS2, true);
+        return;
+    }
+    playCantMoveSound();
+    DeSelect();
+    POS1.reset();
+    POS2.reset();
+    LPath.clear();
+    keyLPath.clear();
+}
+
+void Map::eat(const Vec2& pos1, const Vec2& pos2, bool isOffline) {
+    playEatSound();
+    if (!isOffline) platform::Log::debug("eat pos: (" + std::to_string(pos1.R) + "," + std::to_string(pos1.C) + ")");
+    changeState(MapState::eating);
+    fireTrigger(getPokemon(pos1.R, pos1.C), "Dissapear");
+    fireTrigger(getPokemon(pos2.R, pos2.C), "Dissapear");
+    if (isOffline)
+        startCoroutine(execute_check_paire(pos1, pos2));
+    else
+        startCoroutine(execute_check_paire_online(pos1, pos2));
+}
+
+platform::Routine Map::execute_check_paire(Vec2 pos1, Vec2 pos2) {
+    co_await platform::waitSeconds(kRemoveDelay);
+    RemovePokemon(pos1);
+    RemovePokemon(pos2);
+    UpdateFrozenState(pos1);
+    UpdateFrozenState(pos2);
+    updateClockState(pos1);
+    updateClockState(pos2);
+    updateMap(true);
+}
+
+platform::Routine Map::execute_check_paire_online(Vec2 pos1, Vec2 pos2) {
+    co_await platform::waitSeconds(kRemoveDelay);
+    RemovePokemon(pos1);
+    RemovePokemon(pos2);
+    updateMap(false);
+}
+
+void Map::DeSelect() {
+    platform::Log::debug("DESELECT :::");
+    if (POS1)
+        if (Pokemon* p = getPokemonClass(POS1->R, POS1->C)) p->DeSelect();
+    if (POS2)
+        if (Pokemon* p = getPokemonClass(POS2->R, POS2->C)) p->DeSelect();
+    POS1.reset();
+    POS2.reset();
+}
+
+void Map::RemovePokemon(const Vec2& POS) {
+    if (!isPlayable(POS)) return;
+    if (MAP[POS.R][POS.C] == -1) return;
+    if (platform::GameObject* obj = MAP_POKEMONS[POS.R][POS.C]) platform::GameObject::destroy(obj);
+    MAP_POKEMONS[POS.R][POS.C] = nullptr;
+    MAP[POS.R][POS.C] = -1;
+}
+
+void Map::Hint() {
+    const int32_t n = static_cast<int32_t>(list_pokemon_can_eat1.size());
+    if (n == 0) return;
+    const int32_t i = platform::Random::range(0, n);
+    HINT_POS1 = list_pokemon_can_eat1[static_cast<size_t>(i)];
+    HINT_POS2 = list_pokemon_can_eat2[static_cast<size_t>(i)];
+    if (!isTutorial) {
+        if (!useHintItem() && !GameConfig::DEBUG_KEY) return;
+    }
+    if (GameConfig::DEBUG_KEY && !isTutorial) {
+        POS1 = HINT_POS1;
+        Select(*HINT_POS2);
+        return;
+    }
+    if (Pokemon* p = getPokemonClass(HINT_POS1->R, HINT_POS1->C)) p->Hint();
+    if (Pokemon* p = getPokemonClass(HINT_POS2->R, HINT_POS2->C)) p->Hint();
+}
+
+void Map::RemoveHint() {
+    if (HINT_POS1)
+        if (Pokemon* p = getPokemonClass(HINT_POS1->R, HINT_POS1->C)) p->RemoveHint();
+    if (HINT_POS2)
+        if (Pokemon* p = getPokemonClass(HINT_POS2->R, HINT_POS2->C)) p->RemoveHint();
+}
+
+void Map::removeSelect(const Vec2& pos) {
+    if (POS1 && POS1->sameCell(pos)) {
+        if (Pokemon* p = getPokemonClass(pos.R, pos.C)) p->DeSelect();
+        POS1.reset();
+    }
+    if (POS2 && POS2->sameCell(pos)) {
+        if (Pokemon* p = getPokemonClass(pos.R, pos.C)) p->DeSelect();
+        POS2.reset();
+    }
+    if ((HINT_POS1 && HINT_POS1->sameCell(pos)) || (HINT_POS2 && HINT_POS2->sameCell(pos))) RemoveHint();
+}
+
+// Visits every playable tile A without ice and, for each, every playable cell B without ice and
+// of the same code with B.R > A.R or B.C > A.C, in the board's visiting order (rows upward, columns
+// rightward). The cells without ice are bucketed by code first, so B runs over A's kind only; the
+// candidates and their order are exactly those of the full double walk.
+int32_t Map::getNumberPokemonCanEat() {
+    numberPokemonRemain = 0;
+    list_pokemon_can_eat1.clear();
+    list_pokemon_can_eat2.clear();
+    int32_t count = 0;
+    if (MAP.empty() || countCells_.size() < MAP.size()) return 0;
+
+    std::fill(countStart_.begin(), countStart_.end(), 0);
+    for (int32_t r = 1; r <= row - 2; ++r) {
+        const int32_t* codes = MAP[r];
+        const int32_t* ice = MAP_FROZEN[r];
+        for (int32_t c = 1; c <= col - 2; ++c) {
+            const int32_t code = codes[c];
+            if (code >= 0 && code < kCountBuckets && isTileCode(code) && ice[c] == -1) ++countStart_[code + 1];
+        }
+    }
+    for (int32_t k = 0; k < kCountBuckets; ++k) {
+        countStart_[k + 1] += countStart_[k];
+        countFill_[k] = countStart_[k];
+    }
+    for (int32_t r = 1; r <= row - 2; ++r) {
+        const int32_t* codes = MAP[r];
+        const int32_t* ice = MAP_FROZEN[r];
+        for (int32_t c = 1; c <= col - 2; ++c) {
+            const int32_t code = codes[c];
+            if (code >= 0 && code < kCountBuckets && isTileCode(code) && ice[c] == -1)
+                countCells_[static_cast<size_t>(countFill_[code]++)] = r * col + c;
+        }
+    }
+
+    for (int32_t r = 1; r <= row - 2; ++r) {
+        for (int32_t c = 1; c <= col - 2; ++c) {
+            const int32_t code = MAP[r][c];
+            if (!isTileCode(code)) continue;
+            if (MAP_FROZEN[r][c] == -1) {
+                const Vec2 A(r, c);
+                auto consider = [&](int32_t br, int32_t bc) {
+                    if (!(br > r || bc > c)) return;
+                    HINT_POS1 = A;
+                    HINT_POS2 = Vec2(br, bc);
+                    if (checkPaire(HINT_POS1, HINT_POS2, false)) {
+                        list_pokemon_can_eat1.push_back(A);
+                        list_pokemon_can_eat2.emplace_back(br, bc);
+                        ++count;
+                    }
+                };
+                if (code >= 0 && code < kCountBuckets) {
+                    for (int32_t i = countStart_[code]; i < countStart_[code + 1]; ++i) {
+                        const int32_t idx = countCells_[static_cast<size_t>(i)];
+                        consider(idx / col, idx % col);
+                    }
+                } else {
+                    for (int32_t br = 1; br <= row - 2; ++br)
+                        for (int32_t bc = 1; bc <= col - 2; ++bc)
+                            if (MAP_FROZEN[br][bc] == -1 && MAP[br][bc] == code) consider(br, bc);
+                }
+            }
+            ++numberPokemonRemain;
+        }
+    }
+    return count;
+}
+
+bool Map::checkGameOver() {
+    if (checkGameOverByAllFrozen()) return true;
+    for (const Vec2& cell : list_block_frozen_normal) {
+        if (!canDestroyFrozen(cell)) {
+            zoomToFrozenWhenGameOver(cell);
+            return true;
+        }
+    }
+    for (const auto& group : list_block_frozen_special) {
+        if (group.empty()) continue;
+        const Vec2* last = nullptr;
+        bool breakable = false;
+        for (const auto& [key, cell] : group) {
+            last = &cell;
+            if (canDestroyFrozen(cell)) {
+                breakable = true;
+                break;
+            }
+        }
+        if (!breakable) {
+            zoomToFrozenWhenGameOver(*last);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Map::autoSelect() {
+    POS1.reset();
+    POS2.reset();
+    const int32_t n = static_cast<int32_t>(list_pokemon_can_eat1.size());
+    if (n == 0) return;
+    const int32_t i = platform::Random::range(0, n);
+    const Vec2 first = list_pokemon_can_eat1[static_cast<size_t>(i)];
+    const Vec2 second = list_pokemon_can_eat2[static_cast<size_t>(i)];
+    Select(first);
+    Select(second);
+    list_pokemon_can_eat1.erase(list_pokemon_can_eat1.begin() + i);
+    list_pokemon_can_eat2.erase(list_pokemon_can_eat2.begin() + i);
+    // A second check of the same pair while it is being removed would score it twice.
+    if (!checking_paire) CheckPair(second);
+}
