@@ -13,6 +13,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/Audio.h"
 #include "platform/Device.h"
@@ -356,25 +357,18 @@ void Engine::shutdown() {
 
 bool Engine::screenshot(const std::string& pngPath) {
     EngineState& s = state();
-    if (!s.renderer || !s.sdlRenderer) return false;
+    if (!s.renderer) return false;
     s.renderer->drawFrame();
+    std::vector<uint8_t> pixels;
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(s.sdlRenderer, &w, &h);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s.renderer->readPixels(pixels, w, h)) return false;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return false;
-    bool ok = SDL_RenderReadPixels(s.sdlRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
-    if (ok) {
-        // The frame is opaque whatever the back buffer's alpha holds.
-        for (int y = 0; y < h; ++y) {
-            auto* row = static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch;
-            for (int x = 0; x < w; ++x) row[x * 4 + 3] = 255;
-        }
-        std::error_code ec;
-        const auto parent = std::filesystem::path(pngPath).parent_path();
-        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-        ok = IMG_SavePNG(surface, pngPath.c_str()) == 0;
-        if (!ok) Log::error("cannot write " + pngPath + ": " + IMG_GetError());
-    }
+    std::error_code ec;
+    const auto parent = std::filesystem::path(pngPath).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    const bool ok = IMG_SavePNG(surface, pngPath.c_str()) == 0;
+    if (!ok) Log::error("cannot write " + pngPath + ": " + IMG_GetError());
     SDL_FreeSurface(surface);
     return ok;
 }

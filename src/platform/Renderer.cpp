@@ -615,6 +615,15 @@ void Renderer::drawFrame() {
     render(scratch_);
 }
 
+bool Renderer::readPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
+    if (!sdl_ || SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+    if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) != 0) return false;
+    // The frame is opaque whatever the back buffer's alpha holds.
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return true;
+}
+
 void* Renderer::loadTexture(const std::string& fullPath, int& w, int& h) {
     SDL_Surface* s = IMG_Load(fullPath.c_str());
     if (!s) {

@@ -79,6 +79,8 @@ public:
     void buildDrawList(DrawList& out) const;  // reuses the list's storage
     void render(const DrawList& list);
     void drawFrame();  // build + render into the back buffer (no present)
+    // The pixels of the back buffer as opaque RGBA rows from the top; false when they cannot be read.
+    bool readPixels(std::vector<uint8_t>& rgba, int& w, int& h);
 
     // Texture loading for Resources (PNG through SDL_image); null when the file does not load.
     void* loadTexture(const std::string& fullPath, int& w, int& h);

@@ -1,0 +1,116 @@
+// Per-frame cost of a busy scene: 400 sprites, 60 texts and 20 running tweens.
+//   BM_GameCpuPerFrame   updates + building the draw list (no rasterisation): the game's own CPU.
+//   BM_FullFrameOpenGL   the whole frame drawn by SDL's OpenGL renderer on the offscreen driver at
+//                        1280x720, presented and read back so the frame is really finished.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/FrameLoop.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Renderer.h"
+#include "platform/Resources.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Tween.h"
+#include "platform/UI.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kSprites = 400, kTexts = 60, kTweens = 20;
+constexpr float kStep = 1.0f / 60.0f;
+
+// Tile pictures when the resources are there; missing ones draw the placeholder (also a texture).
+std::vector<SpritePtr> tilePictures() {
+    std::vector<SpritePtr> out;
+    for (const std::string& name : Resources::spriteNames()) {
+        if (out.size() >= 36) break;
+        if (auto sp = Resources::sprite(name); sp && sp->pixelWidth <= 128 && sp->pixelHeight <= 128)
+            out.push_back(sp);
+    }
+    if (out.empty()) out.push_back(nullptr);
+    return out;
+}
+
+void buildScene() {
+    GameObject::create("Main Camera")->addComponent<Camera>();
+    const std::vector<SpritePtr> pictures = tilePictures();
+    GameObject* board = GameObject::create("Board");
+    std::vector<GameObject*> tiles;
+    for (int i = 0; i < kSprites; ++i) {
+        GameObject* t = GameObject::create("tile" + std::to_string(i), board);
+        t->transform.localPosition = {-270.0f + (i % 20) * 28.0f, -140.0f + (i / 20) * 14.0f, 0};
+        t->transform.localScale = {0.5f, 0.5f, 1};
+        auto* sr = t->addComponent<SpriteRenderer>();
+        sr->sprite = pictures[static_cast<size_t>(i) % pictures.size()];
+        sr->sortingOrder = i % 3;
+        tiles.push_back(t);
+    }
+    for (int i = 0; i < kTweens; ++i) {
+        GameObject* t = tiles[static_cast<size_t>(i) * 17 % tiles.size()];
+        Tweens::move(t, t->transform.localPosition + Vector3{40, 30, 0}, 1.0e6f).setEase(Ease::InOutSine);
+    }
+    GameObject* canvasObj = GameObject::create("Canvas");
+    canvasObj->addComponent<Canvas>();
+    for (int i = 0; i < kTexts; ++i) {
+        GameObject* t = ui::text(canvasObj, "text" + std::to_string(i),
+                                 i % 2 ? "Điểm " + std::to_string(i * 10) : "Level " + std::to_string(i), 20);
+        ui::rect(t)->setAnchor({0, 0}, {80.0f + (i % 6) * 200.0f, 40.0f + (i / 6) * 64.0f}, {180, 40});
+    }
+}
+
+void BM_GameCpuPerFrame(benchmark::State& state) {
+    Engine::initForTests();
+    Input::setScreenSize(1280, 720);
+    buildScene();
+    Renderer renderer(nullptr);
+    DrawList list;
+    for (int i = 0; i < 3; ++i) FrameLoop::runFrame(kStep);
+    for (auto _ : state) {
+        FrameLoop::runFrame(kStep);
+        renderer.buildDrawList(list);
+        benchmark::DoNotOptimize(list.commands.data());
+    }
+    state.counters["commands"] = static_cast<double>(list.commands.size());
+    Engine::initForTests();
+}
+BENCHMARK(BM_GameCpuPerFrame)->Unit(benchmark::kMillisecond);
+
+void BM_FullFrameOpenGL(benchmark::State& state) {
+    Engine::initForTests();
+    EngineOptions o;
+    o.headless = true;
+    o.renderer = "opengl";
+    o.width = 1280;
+    o.height = 720;
+    o.fixedDt = kStep;
+    o.dataDir = (std::filesystem::temp_directory_path() / "twinlink-bench").string();
+    if (!Engine::init(o)) {
+        state.SkipWithError("the OpenGL renderer is not available on the offscreen driver");
+        Engine::shutdown();
+        return;
+    }
+    buildScene();
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    for (int i = 0; i < 3; ++i) Engine::step(kStep);  // text textures and pictures are uploaded here
+    for (auto _ : state) {
+        Engine::step(kStep);
+        Renderer::current()->readPixels(pixels, w, h);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    Engine::shutdown();
+    Engine::initForTests();
+}
+BENCHMARK(BM_FullFrameOpenGL)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

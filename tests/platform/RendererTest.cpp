@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "ScratchDir.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Renderer.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/UI.h"
+
+using namespace platform;
+using K = DrawCommand::Kind;
+
+namespace {
+
+// A picture with a stand-in texture handle: the draw list only carries the handle.
+SpritePtr fakeSprite(int w, int h, uintptr_t handle) {
+    auto sp = std::make_shared<Sprite>();
+    sp->name = "fake" + std::to_string(handle);
+    sp->pixelWidth = w;
+    sp->pixelHeight = h;
+    sp->texture = reinterpret_cast<void*>(handle);
+    return sp;
+}
+
+class DrawListBuild : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::initForTests();
+        Input::setScreenSize(1280, 720);
+        GameObject::create("Main Camera")->addComponent<Camera>();
+    }
+    void TearDown() override { Engine::initForTests(); }
+    SpriteRenderer* sprite(const std::string& name, SpritePtr sp, int order, Vector3 pos = {}) {
+        GameObject* o = GameObject::create(name);
+        o->transform.localPosition = pos;
+        auto* sr = o->addComponent<SpriteRenderer>();
+        sr->sprite = std::move(sp);
+        sr->sortingOrder = order;
+        return sr;
+    }
+    Renderer renderer{nullptr};
+};
+
+}  // namespace
+
+TEST_F(DrawListBuild, SpritesSortByOrderThenCreation) {
+    sprite("a", fakeSprite(10, 10, 1), 2);
+    sprite("b", fakeSprite(10, 10, 2), 0);
+    GameObject* parent = GameObject::create("parent");
+    sprite("c", fakeSprite(10, 10, 3), 0)->gameObject()->setParent(parent);
+    sprite("d", fakeSprite(10, 10, 4), -1);
+    // An earlier sibling created later still draws after the earlier renderers of its order.
+    GameObject* early = GameObject::create("early");
+    early->setSiblingIndex(0);
+    early->addComponent<SpriteRenderer>()->sprite = fakeSprite(10, 10, 5);
+
+    const DrawList list = renderer.buildDrawList();
+    std::vector<uintptr_t> order;
+    for (const auto& c : list.commands) order.push_back(reinterpret_cast<uintptr_t>(c.texture));
+    EXPECT_EQ(order, (std::vector<uintptr_t>{4, 2, 3, 5, 1}));
+}
+
+TEST_F(DrawListBuild, SpriteGeometryFollowsTheWorldTransform) {
+    auto* sr = sprite("s", fakeSprite(20, 10, 7), 0, {10, 20, 0});
+    sr->gameObject()->transform.localScale = {-2, 1, 1};
+    sr->gameObject()->transform.localRotation = 90;
+    sr->color = Color{10, 20, 30, 40};
+    const DrawList list = renderer.buildDrawList();
+    ASSERT_EQ(list.commands.size(), 1u);
+    const DrawCommand& c = list.commands[0];
+    const float ppu = 720.0f / 320.0f;
+    EXPECT_EQ(c.kind, K::Texture);
+    EXPECT_NEAR(c.w, 20 * 2 * ppu, 1e-3);
+    EXPECT_NEAR(c.h, 10 * ppu, 1e-3);
+    EXPECT_NEAR(c.x + c.w / 2, 640 + 10 * ppu, 1e-3);
+    EXPECT_NEAR(c.y + c.h / 2, 360 - 20 * ppu, 1e-3) << "screen y grows downward";
+    EXPECT_NEAR(c.angle, -90, 1e-4) << "counter-clockwise in the world is clockwise on screen";
+    EXPECT_TRUE(c.flipX);
+    EXPECT_FALSE(c.flipY);
+    EXPECT_EQ(c.color, (Color{10, 20, 30, 40}));
+}
+
+TEST_F(DrawListBuild, MissingPicturesDrawAPlaceholderAndOffscreenSpritesAreSkipped) {
+    auto* missing = sprite("missing", nullptr, 0);
+    missing->placeholderSize = 40;
+    sprite("zero size", fakeSprite(0, 0, 8), 0, {100, 0, 0})->placeholderSize = 10;
+    sprite("far away", fakeSprite(10, 10, 9), 0, {5000, 0, 0});
+    sprite("hidden", fakeSprite(10, 10, 10), 0)->gameObject()->setActive(false);
+    const DrawList list = renderer.buildDrawList();
+    ASSERT_EQ(list.commands.size(), 2u);
+    EXPECT_EQ(list.commands[0].kind, K::Placeholder);
+    EXPECT_NEAR(list.commands[0].w, 40 * 720.0f / 320.0f, 1e-3);
+    EXPECT_EQ(list.commands[1].kind, K::Placeholder);
+    EXPECT_GT(list.commands[1].w, 0.0f);
+}
+
+TEST_F(DrawListBuild, InterfaceTintsAlphaFillsAndClips) {
+    GameObject* root = GameObject::create("Canvas");
+    root->addComponent<Canvas>();
+    GameObject* faded = ui::panel(root, "Faded", Color{200, 100, 50, 200});
+    faded->addComponent<CanvasGroup>()->alpha = 0.5f;
+    GameObject* off = ui::button(root, "Off", "", "", [] {});
+    off->getComponent<UIImage>()->color = Color{200, 200, 200, 255};
+    auto* offButton = off->getComponent<UIButton>();
+    offButton->interactable = false;
+    offButton->disabledTint = Color{128, 128, 128, 255};
+
+    GameObject* bar = ui::panel(root, "Bar", Color::white());
+    ui::rect(bar)->setAnchor({0, 0}, {100, 100}, {200, 20});
+    auto* barImg = bar->getComponent<UIImage>();
+    barImg->fill = UIImage::Fill::Horizontal;
+    barImg->fillAmount = 0.25f;
+
+    GameObject* dial = ui::panel(root, "Dial", Color::white());
+    ui::rect(dial)->setAnchor({0, 0}, {300, 300}, {100, 100});
+    auto* dialImg = dial->getComponent<UIImage>();
+    dialImg->fill = UIImage::Fill::Radial360;
+    dialImg->fillAmount = 0.6f;
+
+    GameObject* view = ui::panel(root, "View", Color{0, 0, 0, 255});
+    ui::rect(view)->setAnchor({0, 0}, {640, 360}, {100, 100});
+    auto* scroll = view->addComponent<ScrollList>();
+    scroll->content = ui::panel(view, "Content", Color{0, 255, 0, 255});
+
+    const DrawList list = renderer.buildDrawList();
+    ASSERT_GE(list.commands.size(), 7u);
+    EXPECT_EQ(list.commands[0].color.a, 100) << "group alpha multiplies the image alpha";
+    EXPECT_EQ(list.commands[1].color, (Color{100, 100, 100, 255})) << "disabled tint";
+    const DrawCommand& b = list.commands[2];
+    EXPECT_NEAR(b.w, 50, 1e-3);
+    EXPECT_NEAR(b.x, 0, 1e-3);
+    const DrawCommand& d = list.commands[3];
+    EXPECT_EQ(d.kind, K::Geometry);
+    EXPECT_EQ(d.count % 3, 0u);
+    EXPECT_GE(d.count, 9u) << "the fan passes the corners it sweeps";
+    EXPECT_EQ(list.commands[4].kind, K::FillRect);
+    EXPECT_EQ(list.commands[5].kind, K::Clip);
+    EXPECT_NEAR(list.commands[5].x, 590, 1e-3);
+    EXPECT_NEAR(list.commands[5].w, 100, 1e-3);
+    EXPECT_EQ(list.commands[6].color, (Color{0, 255, 0, 255}));
+    EXPECT_EQ(list.commands.back().kind, K::NoClip);
+}
+
+TEST_F(DrawListBuild, TextRunsCarryTheirStyle) {
+    GameObject* root = GameObject::create("Canvas");
+    root->addComponent<Canvas>();
+    Input::setScreenSize(1920, 1080);  // 1.5 pixels per canvas unit
+    GameObject* t = ui::text(root, "Label", "Xin chào", 20, Color{1, 2, 3, 255});
+    t->getComponent<UIText>()->bold = true;
+    t->getComponent<UIText>()->outline = true;
+    ui::text(root, "Empty", "", 20);
+    const DrawList list = renderer.buildDrawList();
+    ASSERT_EQ(list.texts.size(), 1u);
+    EXPECT_EQ(list.texts[0].text, "Xin chào");
+    EXPECT_EQ(list.texts[0].pixelSize, 30);
+    EXPECT_TRUE(list.texts[0].bold);
+    EXPECT_TRUE(list.texts[0].outline);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pixels, drawn by the software renderer on the offscreen driver.
+
+namespace {
+class Pixels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::initForTests();
+        EngineOptions o;
+        o.headless = true;
+        o.renderer = "software";
+        o.width = 320;
+        o.height = 180;
+        o.fixedDt = 0.02f;
+        o.dataDir = dir.path();
+        ASSERT_TRUE(Engine::init(o));
+        root = GameObject::create("Canvas");
+        root->addComponent<Canvas>()->referenceHeight = 180;  // one canvas unit per pixel
+    }
+    void TearDown() override {
+        Engine::shutdown();
+        Engine::initForTests();
+    }
+    // RGBA of the pixel at (x, y) from the top-left corner.
+    Color at(int x, int y) {
+        const size_t i = (static_cast<size_t>(y) * w + x) * 4;
+        return {px[i], px[i + 1], px[i + 2], px[i + 3]};
+    }
+    void draw() {
+        Renderer* r = Renderer::current();
+        ASSERT_NE(r, nullptr);
+        r->drawFrame();
+        ASSERT_TRUE(r->readPixels(px, w, h));
+        ASSERT_EQ(w, 320);
+        ASSERT_EQ(h, 180);
+    }
+    ScratchDir dir;
+    GameObject* root = nullptr;
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+};
+const Color kClear{30, 30, 40, 255};
+const Color kRed{255, 0, 0, 255};
+}  // namespace
+
+TEST_F(Pixels, FillAmountsCoverTheirShare) {
+    GameObject* bar = ui::panel(root, "Bar", kRed);
+    auto* img = bar->getComponent<UIImage>();
+    img->fill = UIImage::Fill::Horizontal;
+    img->fillAmount = 0.5f;
+    draw();
+    EXPECT_EQ(at(10, 90), kRed);
+    EXPECT_EQ(at(150, 10), kRed);
+    EXPECT_EQ(at(170, 90), kClear);
+    img->fillFromEnd = true;
+    draw();
+    EXPECT_EQ(at(10, 90), kClear);
+    EXPECT_EQ(at(310, 90), kRed);
+
+    img->fill = UIImage::Fill::Vertical;
+    img->fillFromEnd = false;
+    img->fillAmount = 0.25f;
+    draw();
+    EXPECT_EQ(at(100, 175), kRed) << "vertical fills grow from the bottom";
+    EXPECT_EQ(at(100, 100), kClear);
+
+    img->fill = UIImage::Fill::Radial360;
+    img->fillAmount = 0.25f;
+    draw();
+    EXPECT_EQ(at(240, 40), kRed) << "a quarter turn clockwise from the top covers the top-right";
+    EXPECT_EQ(at(80, 40), kClear);
+    EXPECT_EQ(at(240, 140), kClear);
+    img->fillAmount = 0.0f;
+    draw();
+    EXPECT_EQ(at(240, 40), kClear);
+}
+
+TEST_F(Pixels, ScrollListsClipTheirContent) {
+    GameObject* view = ui::panel(root, "View", Color{0, 0, 0, 0});
+    ui::rect(view)->setAnchor({0, 0}, {160, 90}, {100, 50});  // x 110..210, y 65..115 (from the bottom)
+    auto* scroll = view->addComponent<ScrollList>();
+    GameObject* content = ui::panel(view, "Content", kRed);
+    ui::rect(content)->stretch(-50, -50, -50, -50);
+    scroll->content = content;
+    draw();
+    EXPECT_EQ(at(160, 90), kRed);
+    EXPECT_EQ(at(115, 70), kRed);
+    EXPECT_EQ(at(100, 90), kClear) << "left of the view";
+    EXPECT_EQ(at(160, 60), kClear) << "above the view";
+}
+
+TEST_F(Pixels, MissingPictureShowsAChecker) {
+    GameObject::create("Main Camera")->addComponent<Camera>()->background = Color{0, 0, 255, 255};
+    auto* sr = GameObject::create("Tile")->addComponent<SpriteRenderer>();
+    sr->placeholderSize = 64;  // 36 px at 180 px for 320 units
+    draw();
+    int magenta = 0, black = 0;
+    for (int y = 72; y < 108; ++y) {
+        for (int x = 142; x < 178; ++x) {
+            const Color c = at(x, y);
+            magenta += c == Color{255, 0, 255, 255};
+            black += c == Color{0, 0, 0, 255};
+        }
+    }
+    EXPECT_GT(magenta, 200);
+    EXPECT_GT(black, 200);
+    EXPECT_EQ(at(10, 10), (Color{0, 0, 255, 255})) << "the camera's background elsewhere";
+}
+
+TEST_F(Pixels, TextIsDrawnInsideItsRectangleAndHiddenByGroupAlpha) {
+    GameObject* t = ui::text(root, "Label", "Xin chào Việt Nam", 24, Color::white());
+    t->getComponent<UIText>()->wrap = false;
+    ui::rect(t)->setAnchor({0, 0}, {160, 90}, {300, 60});
+    draw();
+    int lit = 0, outside = 0;
+    for (int y = 0; y < 180; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            const bool bright = at(x, y).r > 200;
+            const bool inside = x >= 10 && x < 310 && y >= 60 && y < 120;
+            if (bright && inside) ++lit;
+            if (bright && !inside) ++outside;
+        }
+    }
+    EXPECT_GT(lit, 100);
+    EXPECT_EQ(outside, 0);
+    t->addComponent<CanvasGroup>()->alpha = 0;
+    draw();
+    EXPECT_EQ(at(160, 90), kClear);
+    EXPECT_LE(Renderer::current()->cachedTextCount(), 1u);
+}

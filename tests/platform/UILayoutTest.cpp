@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/UI.h"
+
+using namespace platform;
+
+namespace {
+
+class UILayout : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::initForTests();
+        Input::setScreenSize(1280, 720);
+        root = GameObject::create("Canvas");
+        canvas = root->addComponent<Canvas>();
+    }
+    void TearDown() override { Engine::initForTests(); }
+    GameObject* root = nullptr;
+    Canvas* canvas = nullptr;
+};
+
+void expectRect(const Rect& r, float x, float y, float w, float h, const std::string& what) {
+    EXPECT_NEAR(r.x, x, 1e-3) << what;
+    EXPECT_NEAR(r.y, y, 1e-3) << what;
+    EXPECT_NEAR(r.w, w, 1e-3) << what;
+    EXPECT_NEAR(r.h, h, 1e-3) << what;
+}
+
+}  // namespace
+
+TEST_F(UILayout, CanvasFollowsTheScreenAspect) {
+    EXPECT_FLOAT_EQ(canvas->width(), 1280.0f);
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1.0f);
+    Input::setScreenSize(1000, 500);
+    EXPECT_FLOAT_EQ(canvas->height(), 720.0f);
+    EXPECT_FLOAT_EQ(canvas->width(), 1440.0f);
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 500.0f / 720.0f);
+    EXPECT_EQ(Canvas::main(), canvas);
+}
+
+TEST_F(UILayout, AnchorsPivotAndPositionTable) {
+    struct Case {
+        const char* what;
+        Vector2 anchorMin, anchorMax, pivot, position, size;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {590, 335, 100, 50}},
+        {"centre anchor, lower-left pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 20}, {100, 50}, {650, 380, 100, 50}},
+        {"top-left corner", {0, 1}, {0, 1}, {0, 1}, {5, -5}, {10, 10}, {5, 705, 10, 10}},
+        {"top-right pivot", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {200, 40}, {1070, 670, 200, 40}},
+        {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {10, 20, 1260, 680}},
+        {"stretched and shifted", {0, 0}, {1, 1}, {0.5f, 0.5f}, {30, -10}, {-20, -40}, {40, 10, 1260, 680}},
+        {"horizontal band, bottom pivot", {0, 0.5f}, {1, 0.5f}, {0.5f, 0}, {0, 0}, {0, 40}, {0, 360, 1280, 40}},
+        {"lower quarter", {0, 0}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0}, {0, 0, 640, 360}},
+    };
+    for (const Case& c : cases) {
+        GameObject* o = GameObject::create(c.what, root);
+        auto* rt = o->addComponent<RectTransform>();
+        rt->anchorMin = c.anchorMin;
+        rt->anchorMax = c.anchorMax;
+        rt->pivot = c.pivot;
+        rt->anchoredPosition = c.position;
+        rt->sizeDelta = c.size;
+        expectRect(rt->rect(), c.expected.x, c.expected.y, c.expected.w, c.expected.h, c.what);
+        // Without scale the drawn rectangle is the layout rectangle.
+        expectRect(rt->worldRect(), c.expected.x, c.expected.y, c.expected.w, c.expected.h, c.what);
+    }
+}
+
+TEST_F(UILayout, StretchSetsMarginsWhateverThePivot) {
+    for (Vector2 pivot : {Vector2{0.5f, 0.5f}, Vector2{0, 0}, Vector2{1, 0.25f}}) {
+        GameObject* o = GameObject::create("stretched", root);
+        auto* rt = o->addComponent<RectTransform>();
+        rt->pivot = pivot;
+        rt->stretch(10, 20, 30, 40);
+        expectRect(rt->rect(), 10, 20, 1240, 660, "pivot " + std::to_string(pivot.x));
+    }
+}
+
+TEST_F(UILayout, ChildrenAreLaidOutInTheNearestRectangle) {
+    GameObject* panel = GameObject::create("panel", root);
+    auto* prt = panel->addComponent<RectTransform>();
+    prt->setAnchor({0, 0}, {100, 100}, {200, 100});
+    prt->pivot = {0, 0};
+    expectRect(prt->rect(), 100, 100, 200, 100, "panel");
+
+    // A plain object in between passes its parent's rectangle through.
+    GameObject* group = GameObject::create("group", panel);
+    GameObject* child = GameObject::create("child", group);
+    auto* crt = child->addComponent<RectTransform>();
+    crt->stretch(10, 10, 10, 10);
+    expectRect(crt->rect(), 110, 110, 180, 80, "child");
+
+    GameObject* corner = GameObject::create("corner", child);
+    auto* k = corner->addComponent<RectTransform>();
+    k->setAnchor({1, 1}, {0, 0}, {20, 20});
+    expectRect(k->rect(), 280, 180, 20, 20, "corner centred on the child's top-right");
+}
+
+TEST_F(UILayout, WorldRectAppliesScaleAboutEachPivotAndLocalOffset) {
+    GameObject* panel = GameObject::create("panel", root);
+    auto* prt = panel->addComponent<RectTransform>();
+    prt->setAnchor({0, 0}, {200, 200}, {100, 100});  // centred pivot at (200, 200)
+    panel->transform.localScale = {2, 2, 1};
+    expectRect(prt->rect(), 150, 150, 100, 100, "layout ignores scale");
+    expectRect(prt->worldRect(), 100, 100, 200, 200, "scaled about the pivot");
+
+    GameObject* child = GameObject::create("child", panel);
+    auto* crt = child->addComponent<RectTransform>();
+    crt->setAnchor({1, 1}, {0, 0}, {10, 10});  // centred on the panel's top-right (250, 250)
+    expectRect(crt->worldRect(), 290, 290, 20, 20, "child follows the parent's scale");
+
+    child->transform.localPosition = {5, -5, 0};
+    expectRect(crt->worldRect(), 300, 280, 20, 20, "local position offsets in the parent's scaled space");
+
+    GameObject* pivoted = GameObject::create("pivoted", root);
+    auto* qrt = pivoted->addComponent<RectTransform>();
+    qrt->setAnchor({0, 0}, {0, 0}, {100, 50});
+    qrt->pivot = {0, 0};
+    pivoted->transform.localScale = {0.5f, 0.5f, 1};
+    expectRect(qrt->worldRect(), 0, 0, 50, 25, "lower-left pivot stays put");
+}
+
+TEST_F(UILayout, HelpersBuildAnchoredObjects) {
+    GameObject* p = ui::panel(root, "Dim", Color{0, 0, 0, 128});
+    ASSERT_NE(p->getComponent<UIImage>(), nullptr);
+    expectRect(ui::rect(p)->rect(), 0, 0, 1280, 720, "panel stretches");
+    EXPECT_EQ(ui::panel(root, "Clear")->getComponent<UIImage>(), nullptr);
+
+    bool clicked = false;
+    GameObject* b = ui::button(root, "Ok", "", "OK", [&] { clicked = true; });
+    ASSERT_NE(b->getComponent<UIButton>(), nullptr);
+    ASSERT_NE(b->findChild("Text"), nullptr);
+    EXPECT_EQ(b->findChild("Text")->getComponent<UIText>()->text, "OK");
+    b->getComponent<UIButton>()->click();
+    EXPECT_TRUE(clicked);
+
+    GameObject* missing = ui::image(root, "Missing", "no_such_picture_xyz");
+    EXPECT_EQ(missing->getComponent<UIImage>()->sprite, nullptr);
+    EXPECT_EQ(missing->getComponent<UIImage>()->color, (Color{255, 0, 255, 255}));
+}
