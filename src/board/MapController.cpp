@@ -1,0 +1,284 @@
+// The board controller's life on the play screen: setup, the frame step (taps, board clock,
+// autosave, spawners, the delayed recover-life offer), the play states, the end of a lost level
+// with its offer and two answers, next level, redraws, camera reset, settings flags and the
+// developer keys. Also the board's calls into the sound player and the line display.
+#include <string>
+
+#include "board/Map.h"
+#include "board/PathSystem.h"
+#include "level/AutoGenController.h"
+#include "level/LevelData.h"
+#include "level/LogicLevel.h"
+#include "level/Pokemon.h"
+#include "level/PokemonTemplate.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/SceneManager.h"
+#include "platform/Services.h"
+#include "platform/Time.h"
+#include "screens/CameraController.h"
+#include "screens/MessagePopup.h"
+#include "screens/SoundSystem.h"
+#include "screens/ToastManager.h"
+#include "screens/Tutorial.h"
+#include "session/GameConfig.h"
+#include "session/GameStatic.h"
+#include "session/PlayerInfo.h"
+#include "session/ResultBar.h"
+#include "session/Save.h"
+#include "session/StringUtils.h"
+
+namespace {
+constexpr float kTimeSaveInterval = 3.0f;   // seconds of board time between time autosaves
+constexpr float kToastTime = 2.5f;
+constexpr float kBackToListDelay = 2.5f;    // a level that cannot be loaded: back to the level list
+}  // namespace
+
+void Map::awake() {
+    registerPokemonTemplates();
+    DEBUG = GameConfig::DEBUG_KEY;
+}
+
+void Map::start() { setupBoard(); }
+
+void Map::setupBoard() {
+    if (!MAP.empty()) return;
+    ins = this;
+    nextScore = 10;
+    row = GameConfig::map_start_row;
+    col = GameConfig::map_start_col;
+    prefap_mochi = "item";
+    if (!pathSystem) pathSystem = gameObject()->getComponent<PathSystem>();
+    LPath.clear();
+    keyLPath.clear();
+    LMap(row, col);
+    try {
+        if (isTutorial) {
+            if (logicLevel) logicLevel->setLevelForTutorial();
+            if (Save::getTutorialChangeUI() == 0 && tutorialObj) tutorialObj->setActive(true);
+        } else if (logicLevel) {
+            logicLevel->setLevel(GameStatic::currentLevel);
+        }
+    } catch (const LevelLoadError& e) {
+        levelLoadFailed(e.what());
+        return;
+    }
+    _randomMap();
+    if (!isTutorial && GameStatic::mapData) _loadOldMap(GameStatic::mapData->dump());
+}
+
+void Map::levelLoadFailed(const std::string& what) {
+    platform::Log::error(std::string("The level cannot be started: ") + what);
+    isGameOver = true;  // nothing to play; taps are ignored
+    ToastManager::showToast(StringUtils::error, false, kToastTime);
+    startCoroutine(backToLevelList());
+}
+
+platform::Routine Map::backToLevelList() {
+    co_await platform::waitSeconds(kBackToListDelay);
+    for (const char* scene : {"LevelSence", "Main"}) {
+        if (platform::SceneManager::hasScene(scene)) {
+            platform::SceneManager::loadScene(scene);
+            co_return;
+        }
+    }
+}
+
+void Map::update() {
+    if (DEBUG) debugKeys();
+    if (platform::Input::pointerDown() && !platform::Input::pointerOverUI()) {
+        if (isGameOver || isShowSetting || checking_paire) return;
+        const Vec2 cell = getCellFromTouch(platform::Input::pointerPosition());
+        if (isTutorial && tutorial && !tutorial->onClick(cell.R, cell.C)) return;
+        Select(cell);
+    }
+    if (mapState != MapState::pause) {
+        if (!isTutorial) {
+            currentTime += platform::Time::deltaTime();
+            if (currentTime > countSaveGameTime * kTimeSaveInterval) {
+                GameStatic::saveGameTime();
+                countSaveGameTime += 1;
+            }
+            if (!saveGameFirstTime) {
+                GameStatic::saveGame();
+                saveGameFirstTime = true;
+            }
+        }
+        if (mapState == MapState::playing && !isGameOver) updateLogicAutoGen();
+    }
+    if (isGameOver && mapState != MapState::result && mapState != MapState::dialog_recover &&
+        currentTime - lastTime > time_zoom_to_frozen) {
+        resetCamera();
+        showRecoverLifePopup();
+    }
+}
+
+void Map::debugKeys() {
+    using platform::Input;
+    if (Input::keyDown("r")) _resetMap();
+    if (Input::keyDown("f")) {
+        Hint();
+        platform::Log::debug("Goi y 2 pokemon ::::: POS1 " + (HINT_POS1 ? HINT_POS1->Print() : std::string("none")) +
+                             "---- POS2 " + (HINT_POS2 ? HINT_POS2->Print() : std::string("none")));
+    }
+    if (Input::keyDown("e")) Save::saveMapData("");
+    if (Input::keyDown("n")) nextLevel();
+    if (Input::keyDown("z")) {
+        if (resultBar) resultBar->hideResult();
+        if (failBar) failBar->hideResult();
+    }
+    if (Input::keyDown("a")) autoSelect();
+    if (Input::keyDown("g")) resetCamera();
+    if (Input::keyDown("x") && resultBar) resultBar->showResult(2, 1000, 3, false);
+    if (Input::keyDown("o")) GameStatic::saveGame();
+}
+
+void Map::changeState(MapState state) {
+    if (state == mapState) return;
+    mapState = state;
+    switch (state) {
+        case MapState::eating:
+            checking_paire = true;
+            break;
+        case MapState::playing:
+            checking_paire = false;
+            for (AutoGenController* gen : listAutoGens)
+                if (gen) gen->playClockCountDown();
+            break;
+        case MapState::result:
+        case MapState::pause:
+            checking_paire = true;
+            for (AutoGenController* gen : listAutoGens)
+                if (gen) gen->pauseClockCountDown();
+            break;
+        default:
+            checking_paire = false;
+            break;
+    }
+}
+
+void Map::gameOver(bool timeOver) {
+    isGameOver = true;
+    deadTypeTimeOver = timeOver;
+    startCoroutine(showRecoverLifePopupDelay());
+    logLevelLost();
+}
+
+void Map::showRecoverLifePopup() {
+    if (mapState == MapState::dialog_recover) return;
+    if (GameStatic::recoverLifePopup) GameStatic::recoverLifePopup->showPopup();
+    mapState = MapState::dialog_recover;
+}
+
+platform::Routine Map::showRecoverLifePopupDelay() {
+    co_await platform::nextFixedTick();
+    showRecoverLifePopup();
+}
+
+void Map::letMeDieOnClick() {
+    if (GameStatic::recoverLifePopup) GameStatic::recoverLifePopup->hidePopup();
+    if (failBar)
+        failBar->showFail(deadTypeTimeOver ? StringUtils::time_over : StringUtils::can_not_eat_ice,
+                          logicLevel ? logicLevel->score : GameStatic::currentScore);
+    changeState(MapState::result);
+    GameStatic::endGame();
+    deadTypeTimeOver = false;
+    reportGameOverEvent();
+}
+
+void Map::recoverLifeOnClick() {
+    if (!GameStatic::checkEnoughCoinToRecover()) {
+        ToastManager::showToast(StringUtils::message_not_enough_ruby, false, kToastTime);
+        if (GameStatic::openStorePanel)
+            GameStatic::openStorePanel();
+        else if (GameStatic::store)
+            GameStatic::store->setActive(true);
+        return;
+    }
+    if (GameStatic::recoverLifePopup) GameStatic::recoverLifePopup->hidePopup();
+    // A recovery restarts the level with its full time, also in a resumed game.
+    GameStatic::mapData.reset();
+    Replay();
+    const int32_t price = GameStatic::coin_need_to_recover;
+    const int32_t balance = Save::getPlayerCoin() - price;
+    if (GameStatic::playerInfo) {
+        GameStatic::playerInfo->saveCoin(balance);
+    } else {
+        Save::setPlayerCoin(balance);
+        Save::increaseClientCoinVersion();
+    }
+    GameStatic::logUseCoin(GameStatic::currentMode, GameStatic::currentLevel, price, Save::getPlayerCoin());
+    GameStatic::saveGameForReplay();
+}
+
+void Map::nextLevel() {
+    if (GameStatic::maxLevel < GameStatic::currentLevel) return;
+    if (logicLevel) {
+        try {
+            logicLevel->setLevel(logicLevel->level + 1);
+        } catch (const LevelLoadError& e) {
+            levelLoadFailed(e.what());
+            return;
+        }
+    }
+    _replay();
+    playBackgroundMusic();
+}
+
+void Map::reloadUI() {
+    for (int32_t r = row - 2; r >= 1; --r)
+        for (int32_t c = 1; c <= col - 2; ++c)
+            if (Pokemon* p = getPokemonClass(r, c)) {
+                p->reloadUI();
+                p->setOrder();
+            }
+}
+
+void Map::changeUI() {
+    const int32_t sets = Save::isShowClassicUI() ? 3 : 2;
+    Save::usePack((Save::getUsedPack() + 1) % sets);
+    reloadUI();
+    Save::saveTutorialChangeUI(1);
+    if (tutorialObj) tutorialObj->setActive(false);
+}
+
+void Map::resetCamera() {
+    if (cameraController) cameraController->resetCamera();
+    if (finger) finger->transform.setPosition(platform::Vector3(9999, 9999, 0));
+}
+
+void Map::showSetting() { isShowSetting = !isShowSetting; }
+
+void Map::hideSetting() { isShowSetting = false; }
+
+void Map::test() {
+    Hint();
+    POS1 = HINT_POS1;
+    POS2 = HINT_POS2;
+    if (POS1 && POS2) eat(*POS1, *POS2, false);
+}
+
+// ============================================================================ sound and line
+
+void Map::playSelectSound() {
+    if (SoundSystem::ins) SoundSystem::ins->playSelect();
+}
+void Map::playDeSelectSound() {
+    if (SoundSystem::ins) SoundSystem::ins->playDeSelect();
+}
+void Map::playCantMoveSound() {
+    if (SoundSystem::ins) SoundSystem::ins->play_sound_cant_move();
+}
+void Map::playEatSound() {
+    if (SoundSystem::ins) SoundSystem::ins->playEat();
+}
+void Map::playShuffleSound() {
+    if (SoundSystem::ins) SoundSystem::ins->play_sound_shuffle();
+}
+void Map::playBackgroundMusic() {
+    if (SoundSystem::ins) SoundSystem::ins->play_music_back();
+}
+void Map::drawLine() {
+    if (pathSystem) pathSystem->draw(LPath, false);
+}

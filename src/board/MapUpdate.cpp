@@ -1,0 +1,97 @@
+// The post-removal sequence: the level is won when the board is clear; otherwise, one frame
+// later, the movement rules run, and 0.1 s after that (when the slides are over) the game is
+// saved, the ice dead-end test runs, the takeable pairs are recounted and the board returns to
+// play.
+#include <map>
+#include <string>
+
+#include "board/Map.h"
+#include "level/LogicLevel.h"
+#include "level/Pokemon.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Services.h"
+#include "platform/Time.h"
+#include "session/Const.h"
+#include "session/GameStatic.h"
+
+namespace {
+constexpr float kChecksDelay = 0.1f;  // seconds after the rule pass, when the slides have ended
+}  // namespace
+
+void Map::updateMap(bool isOffline) {
+    if (!clearMap()) {
+        startCoroutine(updateLogicLevel(isOffline));
+        return;
+    }
+    if (mapState == MapState::result) return;
+    if (logicLevel) {
+        logicLevel->completeLevel();
+    } else {
+        changeState(MapState::result);
+        DeSelect();
+        LPath.clear();
+        keyLPath.clear();
+    }
+}
+
+platform::Routine Map::updateLogicLevel(bool isOffline) {
+    co_await platform::waitSeconds(platform::Time::deltaTime());
+    if (logicLevel) {
+        if (POS1) logicLevel->list_pos_need_update.push_back(*POS1);
+        if (POS2) logicLevel->list_pos_need_update.push_back(*POS2);
+        logicLevel->updateMap();
+    }
+    startCoroutine(end_update_map(isOffline));
+}
+
+void Map::reportGameOverEvent() {
+    platform::Services::analytics().logEvent(
+        "gameOver", {{"score", std::to_string(GameStatic::currentScore)},
+                     {"level", std::to_string(GameStatic::currentLevel)}});
+}
+
+void Map::afterRulePass(bool isOffline) {
+    if (!isTutorial) GameStatic::saveGame();
+    if (isOffline) {
+        DeSelect();
+        LPath.clear();
+        keyLPath.clear();
+    }
+    if (checkGameOver()) {
+        isGameOver = true;
+        lastTime = currentTime;
+        reportGameOverEvent();
+        logLevelLost();
+    }
+    const int32_t count = getNumberPokemonCanEat();
+    platform::Log::debug("numberPokemonCanEat : " + std::to_string(count));
+    if (!isReseting && count == 0 && numberPokemonRemain > 0) startCoroutine(StartResetMap());
+    if (mapState == MapState::eating) changeState(MapState::playing);
+}
+
+platform::Routine Map::end_update_map(bool isOffline) {
+    co_await platform::waitSeconds(kChecksDelay);
+    afterRulePass(isOffline);
+}
+
+bool Map::changePokemon(platform::GameObject* obj, Pokemon* pokemon, const Vec2& next_pos, float time_move) {
+    if (!pokemon || !POS.inside(next_pos.R, next_pos.C)) return false;
+    if (pokemon->POS.sameCell(next_pos)) return false;
+    pokemon->updateInfo(next_pos, POS[next_pos.R][next_pos.C], time_move);
+    MAP[next_pos.R][next_pos.C] = pokemon->id;
+    MAP_POKEMONS[next_pos.R][next_pos.C] = obj;
+    return true;
+}
+
+void Map::changePokemon(platform::GameObject* pokemon, int32_t type, const Vec2& next_pos) {
+    if (type == -1 || !POS.inside(next_pos.R, next_pos.C)) return;
+    if (Pokemon* p = pokemon ? pokemon->getComponent<Pokemon>() : nullptr) {
+        const platform::Vector3 pos = POS[next_pos.R][next_pos.C];
+        if (type == Const::STONE_FIXED_ID || type == Const::STONE_MOVING_ID)
+            p->setSpecialInfo(type, next_pos.R, next_pos.C, pos, CELL_WIDH, CELL_HEIGHT, gameObject());
+        else
+            p->setInfo(type, next_pos.R, next_pos.C, pos, CELL_WIDH, CELL_HEIGHT, gameObject());
+    }
+    MAP[next_pos.R][next_pos.C] = type;
+}

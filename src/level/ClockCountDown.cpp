@@ -1,0 +1,103 @@
+#include "level/ClockCountDown.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/Map.h"
+#include "platform/GameObject.h"
+#include "platform/Resources.h"
+#include "platform/Time.h"
+#include "platform/UI.h"
+
+using platform::GameObject;
+using platform::RectTransform;
+using platform::UIImage;
+
+ClockCountDown* ClockCountDown::create(GameObject* parent) {
+    GameObject* frame = GameObject::create("ClockCountDown", parent);
+    auto* rt = frame->addComponent<RectTransform>();
+    rt->setAnchor({0.5f, 0.5f}, kOffScreen, {40, 40});
+
+    GameObject* face = platform::ui::image(frame, "Clock", "clock_face");
+    platform::ui::rect(face)->stretch();
+    face->getComponent<UIImage>()->raycastTarget = false;
+
+    GameObject* fill = platform::ui::image(frame, "Time", "clock_fill");
+    platform::ui::rect(fill)->stretch();
+    auto* fillImage = fill->getComponent<UIImage>();
+    fillImage->fill = UIImage::Fill::Radial360;
+    fillImage->fillAmount = 0;
+    fillImage->raycastTarget = false;
+
+    GameObject* hand = platform::ui::image(frame, "Direction", "clock_hand");
+    platform::ui::rect(hand)->stretch();
+    hand->getComponent<UIImage>()->raycastTarget = false;
+
+    auto* c = frame->addComponent<ClockCountDown>();
+    c->position = rt;
+    c->clock = platform::ui::rect(face);
+    c->time = fillImage;
+    c->direction = &hand->transform;
+    return c;
+}
+
+void ClockCountDown::awake() {
+    if (!position) position = gameObject()->getComponent<RectTransform>();
+}
+
+void ClockCountDown::placeOver(const Vec2& cell) {
+    if (!position) return;
+    Map* m = Map::ins;
+    if (!m || !m->POS.inside(cell.R, cell.C)) return;
+    position->anchoredPosition = m->getUIPosition(cell);
+    // One cell wide: the distance between the centres of two neighbouring cells on the panel.
+    const platform::Vector2 a = m->getUIPosition(Vec2(cell.R, 0));
+    const platform::Vector2 b = m->getUIPosition(Vec2(cell.R, 1));
+    const float size = std::fabs(b.x - a.x);
+    if (size > 0) position->sizeDelta = {size, size};
+    transform().localScale = {1, 1, 1};
+}
+
+void ClockCountDown::start(float runTime, const std::optional<Vec2>& target, std::function<void(bool)> cb) {
+    callback = std::move(cb);
+    totalTime = runTime;
+    currentTime = 0;
+    if (time) time->fillAmount = 0;
+    if (direction) direction->localRotation = 0;
+    if (target) {
+        placeOver(*target);
+        pos = *target;
+    }
+}
+
+platform::Routine ClockCountDown::startAt(float elapsed, float runTime, std::optional<Vec2> target,
+                                          std::function<void(bool)> cb) {
+    co_await platform::nextFrame();
+    start(runTime, target, std::move(cb));
+    currentTime = elapsed;
+}
+
+void ClockCountDown::hide() {
+    if (position) position->anchoredPosition = kOffScreen;
+}
+
+bool ClockCountDown::isShown() const {
+    return position && !(position->anchoredPosition == kOffScreen);
+}
+
+void ClockCountDown::end() {
+    auto cb = std::move(callback);
+    callback = nullptr;
+    hide();
+    if (cb) cb(false);
+}
+
+void ClockCountDown::update() {
+    if (!callback || !isRunning) return;
+    currentTime += platform::Time::deltaTime();
+    const float fill = totalTime > 0 ? std::clamp(currentTime / totalTime, 0.0f, 1.0f) : 1.0f;
+    if (time) time->fillAmount = fill;
+    if (currentTime > totalTime) end();
+    // One clockwise turn per run (rotation is counter-clockwise positive).
+    if (direction) direction->localRotation = fill * -360.0f;
+}
