@@ -16,6 +16,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Device.h"
@@ -29,7 +30,8 @@ constexpr int kOps = 1000;
 using Clock = std::chrono::steady_clock;
 
 std::string g_dir;              // scratch folder inside the data folder
-std::vector<double> g_storeUs;  // every sample of every repetition
+std::vector<double> g_storeUs;  // every sample of every repetition, back to back
+std::vector<double> g_pacedUs;  // the same, 3 ms apart
 std::vector<double> g_fileUs;
 
 std::string keyName(int k) {
@@ -59,7 +61,10 @@ void removeStoreFiles(const std::string& path) {
     for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
 }
 
+// Arg: milliseconds between two operations. Back to back (0) measures the commit alone; paced (3)
+// lets the background checkpoints run during the measurement, as they do in a game.
 void BM_StoreSetIntPersist(benchmark::State& state) {
+    const auto pause = std::chrono::milliseconds(state.range(0));
     const std::string path = g_dir + "/save.db";
     removeStoreFiles(path);
     std::vector<double> samples;
@@ -72,6 +77,7 @@ void BM_StoreSetIntPersist(benchmark::State& state) {
         samples.reserve(kOps);
         int n = 0;
         for (auto _ : state) {
+            if (pause.count() > 0) std::this_thread::sleep_for(pause);
             const auto start = Clock::now();
             store.setInt(keys[static_cast<size_t>(n % kKeys)], n);
             const bool ok = store.persist();
@@ -84,9 +90,16 @@ void BM_StoreSetIntPersist(benchmark::State& state) {
     }
     removeStoreFiles(path);
     addCounters(state, samples);
-    g_storeUs.insert(g_storeUs.end(), samples.begin(), samples.end());
+    auto& all = pause.count() > 0 ? g_pacedUs : g_storeUs;
+    all.insert(all.end(), samples.begin(), samples.end());
 }
-BENCHMARK(BM_StoreSetIntPersist)->Iterations(kOps)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreSetIntPersist)
+    ->Arg(0)
+    ->Arg(3)
+    ->ArgName("pause_ms")
+    ->Iterations(kOps)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 bool writeWholeFile(const std::string& path, const std::string& text) {
     const std::string tmp = path + ".tmp";
@@ -147,16 +160,20 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::remove_all(g_dir, ec);
 
-    if (!g_storeUs.empty() && !g_fileUs.empty()) {
-        const Summary store = summarize(g_storeUs), file = summarize(g_fileUs);
+    if (!g_storeUs.empty() && !g_pacedUs.empty() && !g_fileUs.empty()) {
+        const Summary store = summarize(g_storeUs), paced = summarize(g_pacedUs), file = summarize(g_fileUs);
         std::printf("\nset one int + make it persistent, %zu samples each, folder %s\n", g_storeUs.size(),
                     platform::Device::dataDir().c_str());
         std::printf("  SQLite store (WAL, synchronous=NORMAL): median %8.1f us   p99 %8.1f us\n",
                     store.median, store.p99);
+        std::printf("  same, 3 ms apart (checkpoints running):  median %8.1f us   p99 %8.1f us\n",
+                    paced.median, paced.p99);
         std::printf("  whole file, temp + fsync + rename:      median %8.1f us   p99 %8.1f us\n", file.median,
                     file.p99);
-        std::printf("  median speed-up %.1fx (target >= 10x), store p99 %.2f ms (target <= 2 ms)\n",
-                    file.median / store.median, store.p99 / 1000.0);
+        std::printf(
+            "  median speed-up %.1fx back to back, %.1fx paced (target >= 10x); store p99 %.3f / %.3f ms"
+            " (target <= 2 ms)\n",
+            file.median / store.median, file.median / paced.median, store.p99 / 1000.0, paced.p99 / 1000.0);
     }
     return 0;
 }

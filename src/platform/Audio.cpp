@@ -84,6 +84,7 @@ void freeAll() {
         if (track) Mix_FreeMusic(track);
     s.chunks.clear();
     s.tracks.clear();
+    s.reported.clear();
 }
 
 }  // namespace

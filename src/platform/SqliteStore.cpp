@@ -4,10 +4,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include "platform/Clock.h"
@@ -55,6 +59,71 @@ int runFixed(sqlite3* db, const char* sql, std::string* rows) {
 }
 
 }  // namespace
+
+// Checkpoints the log on its own connection and thread: a checkpoint flushes the log and the
+// database file, which takes milliseconds the frame loop should not spend. It runs about a second
+// after a commit, so a burst of commits costs one checkpoint. Should it fail, the main
+// connection's own automatic checkpoint (at a large log size) still bounds the log.
+class SqliteStore::Checkpointer {
+  public:
+    explicit Checkpointer(const std::string& path) {
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(db_);
+            db_ = nullptr;
+            return;
+        }
+        // A connection learns that the file is in WAL mode with its first read; until then a
+        // checkpoint request does nothing.
+        if (runFixed(db_, "PRAGMA schema_version", nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(db_);
+            db_ = nullptr;
+            return;
+        }
+        thread_ = std::thread([this] { run(); });
+    }
+    ~Checkpointer() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+        if (db_) sqlite3_close_v2(db_);
+    }
+    Checkpointer(const Checkpointer&) = delete;
+    Checkpointer& operator=(const Checkpointer&) = delete;
+
+    void committed() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (dirty_) return;
+            dirty_ = true;
+        }
+        wake_.notify_all();
+    }
+
+  private:
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return dirty_ || stop_; });
+            if (stop_) return;  // the closing main connection checkpoints what is left
+            wake_.wait_for(lock, std::chrono::seconds(1), [this] { return stop_; });
+            if (stop_) return;
+            dirty_ = false;
+            lock.unlock();
+            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            lock.lock();
+        }
+    }
+
+    sqlite3* db_ = nullptr;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool dirty_ = false;
+    bool stop_ = false;
+};
 
 SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
     open(true);
@@ -113,6 +182,9 @@ bool SqliteStore::setUp(std::string& reason, bool& unusable) {
     if (mode != "wal") Log::error("store: " + path_ + " runs in journal mode '" + mode + "', not WAL");
     rc = runFixed(db_, "PRAGMA synchronous=NORMAL", nullptr);
     if (rc != SQLITE_OK) return failed(rc, "synchronous");
+    rc = runFixed(db_, "PRAGMA wal_autocheckpoint=4000", nullptr);
+    if (rc == SQLITE_OK) rc = runFixed(db_, "PRAGMA journal_size_limit=1048576", nullptr);
+    if (rc != SQLITE_OK) return failed(rc, "log size");
 
     std::string check;
     rc = runFixed(db_, "PRAGMA quick_check", &check);
@@ -130,7 +202,9 @@ bool SqliteStore::setUp(std::string& reason, bool& unusable) {
 
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
         {&get_, "SELECT type, value FROM kv WHERE key = ?1"},
-        {&put_, "INSERT OR REPLACE INTO kv (key, type, value) VALUES (?1, ?2, ?3)"},
+        {&put_,
+         "INSERT INTO kv (key, type, value) VALUES (?1, ?2, ?3) "
+         "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"},
         {&del_, "DELETE FROM kv WHERE key = ?1"},
         {&delAll_, "DELETE FROM kv"},
         {&begin_, "BEGIN"},
@@ -146,10 +220,12 @@ bool SqliteStore::setUp(std::string& reason, bool& unusable) {
             return false;
         }
     }
+    if (mode == "wal") checkpointer_ = std::make_unique<Checkpointer>(path_);
     return true;
 }
 
 void SqliteStore::closeDb() {
+    checkpointer_.reset();  // before the main connection, so that one closes last and cleans up
     for (sqlite3_stmt** stmt : {&get_, &put_, &del_, &delAll_, &begin_, &commit_, &rollback_}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
@@ -360,6 +436,7 @@ bool SqliteStore::persist() {
     clearAll_ = false;
     inTxn_ = false;
     replay_ = false;
+    if (checkpointer_) checkpointer_->committed();
     if (failures_ > 0)
         Log::debug("store: persisted " + path_ + " again after " + std::to_string(failures_) +
                    " failed attempts");

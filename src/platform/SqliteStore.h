@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -14,12 +15,14 @@ namespace platform {
 // The key-value store in one SQLite file (table kv: key TEXT PRIMARY KEY, type INTEGER, value).
 //
 // Durability: WAL journal with synchronous=NORMAL. persist() commits the open transaction into the
-// write-ahead log without an fsync, so a commit costs a page write, not a disk flush.
+// write-ahead log without waiting for the disk, so a commit costs a page write, not a flush. A
+// background thread checkpoints the log (which flushes it to the disk) about one second after a
+// burst of commits, so the main thread never waits for an fsync.
 //  - A crash of the game (kill, abort, segfault) loses only the writes after the last persist():
 //    committed frames are in the operating system's cache and reach the file anyway.
-//  - A power loss or an operating-system crash can also undo the last persists that the system had
-//    not yet written back (the WAL is flushed at each checkpoint and when the store closes). The file
-//    then opens at the state of an earlier persist: whole transactions, never a mix, never corrupt.
+//  - A power loss or an operating-system crash can also undo the persists of roughly the last
+//    second (those after the last background checkpoint). The file then opens at the state of an
+//    earlier persist: whole transactions, never a mix, never corrupt.
 //
 // Every write also lands in an in-memory list of pending writes, which reads consult first. When a
 // commit fails (disk full, read-only medium, missing folder) the failure is logged, the transaction
@@ -59,6 +62,7 @@ class SqliteStore : public KeyValueStore {
 
     // A pending write: a value, or nullopt for a deletion.
     using Pending = std::optional<Value>;
+    class Checkpointer;
 
     bool open(bool logFailure);
     bool setUp(std::string& reason, bool& unusable);
@@ -81,6 +85,8 @@ class SqliteStore : public KeyValueStore {
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;
+
+    std::unique_ptr<Checkpointer> checkpointer_;
 
     std::map<std::string, Pending> pending_;
     bool clearAll_ = false;  // a deleteAll() is pending (applied before the entries of pending_)

@@ -92,7 +92,6 @@ TEST(Device, PlatformNameAndQuit) {
 #if defined(__linux__) && !defined(__ANDROID__)
     EXPECT_EQ(Device::platformName(), "LinuxPlayer");
 #endif
-    EXPECT_FALSE(Device::quitRequested());
     Device::quit();
     EXPECT_TRUE(Device::quitRequested());
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/Log.h"
 #include "platform/MemoryStore.h"
@@ -185,6 +188,22 @@ TEST(SqliteStore, DeleteAllIsPendingUntilPersisted) {
     EXPECT_EQ(reader.getInt("a", 0), 1);
     ASSERT_TRUE(writer.persist());
     EXPECT_FALSE(reader.hasKey("a"));
+}
+
+TEST(SqliteStore, CommitsReachTheDatabaseFileThroughABackgroundCheckpoint) {
+    ScratchDir dir;
+    const std::string path = dir.file("save.db");
+    SqliteStore store(path);
+    const auto before = std::filesystem::file_size(path);
+    for (int k = 0; k < 50; ++k) store.setString("key" + std::to_string(k), std::string(500, 'x'));
+    ASSERT_TRUE(store.persist());
+    // The commit went into the log only; the checkpoint follows about a second later.
+    EXPECT_EQ(std::filesystem::file_size(path), before);
+    EXPECT_GT(std::filesystem::file_size(path + "-wal"), 20000u);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::filesystem::file_size(path) == before && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GT(std::filesystem::file_size(path), before + 20000u);
 }
 
 TEST(Storage, FacadeOpensAFileAndCloseCommitsPendingWrites) {
