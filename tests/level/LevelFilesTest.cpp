@@ -9,14 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -53,9 +52,13 @@ std::vector<LevelFile> allLevelFiles() {
     return out;
 }
 
-void PrintTo(const LevelFile& f, std::ostream* os) { *os << f.mode << "/level" << f.number; }
+void PrintTo(const LevelFile& f, std::ostream* os) {
+    *os << f.mode << "/level" << f.number;
+}
 
-fs::path pathOf(const LevelFile& f) { return levelRoot() / f.mode / ("level" + std::to_string(f.number) + ".json"); }
+fs::path pathOf(const LevelFile& f) {
+    return levelRoot() / f.mode / ("level" + std::to_string(f.number) + ".json");
+}
 
 std::string readText(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -66,7 +69,9 @@ std::string readText(const fs::path& p) {
 
 using Cell = std::pair<int, int>;  // (row, col)
 
-bool playable(const Cell& c) { return c.first >= 1 && c.first <= kRows - 2 && c.second >= 1 && c.second <= kCols - 2; }
+bool playable(const Cell& c) {
+    return c.first >= 1 && c.first <= kRows - 2 && c.second >= 1 && c.second <= kCols - 2;
+}
 
 // The four times may be JSON numbers or texts holding a decimal number.
 bool readTime(const json& v, double& out) {
@@ -90,9 +95,9 @@ std::vector<std::string> levelProblems(const json& doc) {
         fail("not a JSON object");
         return bad;
     }
-    static const std::set<std::string> known = {"time_dead",     "time_star_1",  "time_star_2", "time_star_3",
-                                                "pokemon_fixed", "stones_fixed", "stones_moving",
-                                                "frozens_fixed", "constraint",   "reward",      "auto_gen"};
+    static const std::set<std::string> known = {
+        "time_dead",     "time_star_1",   "time_star_2", "time_star_3", "pokemon_fixed", "stones_fixed",
+        "stones_moving", "frozens_fixed", "constraint",  "reward",      "auto_gen"};
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (!known.count(it.key())) fail("unknown key " + it.key());
 
@@ -106,8 +111,8 @@ std::vector<std::string> levelProblems(const json& doc) {
         t[k] = v;
     }
     // The bar loses its first star at the file's third star time and its last at the first.
-    if (!(t["time_star_3"] > 0 && t["time_star_3"] < t["time_star_2"] && t["time_star_2"] < t["time_star_1"] &&
-          t["time_star_1"] <= t["time_dead"]))
+    if (!(t["time_star_3"] > 0 && t["time_star_3"] < t["time_star_2"] &&
+          t["time_star_2"] < t["time_star_1"] && t["time_star_1"] <= t["time_dead"]))
         fail("star times not ordered star_3 < star_2 < star_1 <= dead");
 
     auto intField = [&](const json& e, const char* k, int& out) {
@@ -118,7 +123,9 @@ std::vector<std::string> levelProblems(const json& doc) {
         out = e[k].get<int>();
         return true;
     };
-    auto cellOf = [&](const json& e, Cell& c) { return intField(e, "row", c.first) && intField(e, "col", c.second); };
+    auto cellOf = [&](const json& e, Cell& c) {
+        return intField(e, "row", c.first) && intField(e, "col", c.second);
+    };
     auto list = [&](const char* k) -> json {
         if (!doc.contains(k)) return json::array();
         if (!doc[k].is_array()) {
@@ -182,8 +189,8 @@ std::vector<std::string> levelProblems(const json& doc) {
         while (!stack.empty()) {
             Cell c = stack.back();
             stack.pop_back();
-            for (Cell n : {Cell{c.first - 1, c.second}, Cell{c.first + 1, c.second}, Cell{c.first, c.second - 1},
-                           Cell{c.first, c.second + 1}}) {
+            for (Cell n : {Cell{c.first - 1, c.second}, Cell{c.first + 1, c.second},
+                           Cell{c.first, c.second - 1}, Cell{c.first, c.second + 1}}) {
                 if (!playable(n)) continue;
                 if (iceSet.count(n)) {
                     if (visited.insert(n).second) stack.push_back(n);
@@ -200,7 +207,8 @@ std::vector<std::string> levelProblems(const json& doc) {
         Cell a, b;
         if (!intField(e, "direction", dir)) continue;
         if (dir < 1 || dir > 4) fail("movement rule with an unknown direction");
-        if (!e.contains("cell1") || !e.contains("cell2") || !cellOf(e["cell1"], a) || !cellOf(e["cell2"], b)) {
+        if (!e.contains("cell1") || !e.contains("cell2") || !cellOf(e["cell1"], a) ||
+            !cellOf(e["cell2"], b)) {
             fail("movement rule without its two cells");
             continue;
         }
@@ -278,10 +286,11 @@ TEST(LevelFiles, EventModeLevelsExistInHardMode2) {
 
 // The checks themselves must notice broken levels.
 TEST(LevelFiles, ProblemsAreFoundInBrokenLevels) {
-    const json good = json::parse(R"({"time_dead": 300, "time_star_1": 250, "time_star_2": 200, "time_star_3": 150})");
+    const json good =
+        json::parse(R"({"time_dead": 300, "time_star_1": 250, "time_star_2": 200, "time_star_3": 150})");
     EXPECT_TRUE(levelProblems(good).empty()) << joined(levelProblems(good));
-    const json textTimes =
-        json::parse(R"({"time_dead": "300", "time_star_1": "250.5", "time_star_2": "200", "time_star_3": "150"})");
+    const json textTimes = json::parse(
+        R"({"time_dead": "300", "time_star_1": "250.5", "time_star_2": "200", "time_star_3": "150"})");
     EXPECT_TRUE(levelProblems(textTimes).empty()) << joined(levelProblems(textTimes));
 
     struct Case {
@@ -295,7 +304,8 @@ TEST(LevelFiles, ProblemsAreFoundInBrokenLevels) {
         {"last star after the limit", R"({"time_star_1": 320})"},
         {"odd count", R"({"stones_fixed": [{"row": 3, "col": 3}]})"},
         {"stone on the ring", R"({"stones_fixed": [{"row": 0, "col": 3}, {"row": 4, "col": 4}]})"},
-        {"stone and crate overlap", R"({"stones_fixed": [{"row": 3, "col": 3}], "stones_moving": [{"row": 3, "col": 3}]})"},
+        {"stone and crate overlap",
+         R"({"stones_fixed": [{"row": 3, "col": 3}], "stones_moving": [{"row": 3, "col": 3}]})"},
         {"ice on a stone", R"({"stones_fixed": [{"row": 3, "col": 3}, {"row": 3, "col": 4}],
                               "frozens_fixed": [{"row": 3, "col": 3}]})"},
         {"numeric text coordinate", R"({"stones_fixed": [{"row": "3", "col": 3}, {"row": 3, "col": 4}]})"},
@@ -303,7 +313,8 @@ TEST(LevelFiles, ProblemsAreFoundInBrokenLevels) {
          R"({"constraint": [{"direction": 4, "cell1": {"row": 1, "col": 1}, "cell2": {"row": 9, "col": 16}}]})"},
         {"unknown direction",
          R"({"constraint": [{"direction": 7, "cell1": {"row": 1, "col": 1}, "cell2": {"row": 8, "col": 16}}]})"},
-        {"unpaired fixed tile", R"({"pokemon_fixed": [{"row": 1, "col": 1, "id": 3}, {"row": 1, "col": 2, "id": 4}]})"},
+        {"unpaired fixed tile",
+         R"({"pokemon_fixed": [{"row": 1, "col": 1, "id": 3}, {"row": 1, "col": 2, "id": 4}]})"},
         {"reward shrinking with stars", R"({"reward": [{"type": 0, "number": 1, "probability0": 60,
                                            "probability1": 0, "probability2": 0, "probability3": 0}]})"},
         {"walled-in ice", R"({"frozens_fixed": [{"row": 1, "col": 1}], "stones_fixed": [{"row": 1, "col": 2},
@@ -355,7 +366,8 @@ TEST(TutorialLevel, TourPairsAreFixedMatchingAndJoinInOrder) {
     EXPECT_TRUE(!doc.contains("frozens_fixed") || doc["frozens_fixed"].empty());
 
     std::map<Cell, int> kind;
-    for (const auto& e : doc["pokemon_fixed"]) kind[{e["row"].get<int>(), e["col"].get<int>()}] = e["id"].get<int>();
+    for (const auto& e : doc["pokemon_fixed"])
+        kind[{e["row"].get<int>(), e["col"].get<int>()}] = e["id"].get<int>();
     std::set<Cell> stones;
     for (const char* k : {"stones_fixed", "stones_moving"})
         if (doc.contains(k))
