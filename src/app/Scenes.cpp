@@ -1,6 +1,7 @@
 #include "app/Scenes.h"
 
 #include "app/GalleryScene.h"
+#include "app/GamePlayScene.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
@@ -31,4 +32,5 @@ void buildMainPlaceholder(SceneBuilder& builder) {
 void registerScenes() {
     SceneManager::registerScene("Main", buildMainPlaceholder);
     SceneManager::registerScene("Gallery", buildGalleryScene);
+    SceneManager::registerScene("GamePlay", buildGamePlayScene);
 }

@@ -1,0 +1,208 @@
+#include "app/GamePlayScene.h"
+
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "app/LaunchOptions.h"
+#include "board/Map.h"
+#include "board/PathSystem.h"
+#include "level/AutoGenController.h"
+#include "level/ClockCountDown.h"
+#include "level/LogicLevel.h"
+#include "level/Pokemon.h"
+#include "level/PokemonTemplate.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Resources.h"
+#include "platform/SceneManager.h"
+#include "platform/ScriptRunner.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/UI.h"
+#include "screens/BackgroundController.h"
+#include "screens/CameraController.h"
+#include "screens/SoundSystem.h"
+#include "session/Const.h"
+#include "session/GameStatic.h"
+#include "session/TimeBar.h"
+
+using platform::GameObject;
+
+namespace {
+
+constexpr int kBackgroundOrder = -1000;
+constexpr int kFingerOrder = 1300;
+const platform::Color kSky{18, 20, 36, 255};
+
+// Two markers that stand on the takeable pair a script should tap next: the hinted pair while a
+// hint is shown, otherwise the first pair of the last count. Scripts tap them by name.
+class ScriptPairMarkers : public platform::Component {
+  public:
+    Map* map = nullptr;
+    GameObject* first = nullptr;
+    GameObject* second = nullptr;
+    void lateUpdate() override {
+        if (!map || !first || !second) return;
+        std::optional<Vec2> a, b;
+        if (map->HINT_POS1 && map->HINT_POS2 && hinted(*map->HINT_POS1) && hinted(*map->HINT_POS2)) {
+            a = map->HINT_POS1;
+            b = map->HINT_POS2;
+        } else if (!map->list_pokemon_can_eat1.empty()) {
+            a = map->list_pokemon_can_eat1.front();
+            b = map->list_pokemon_can_eat2.front();
+        }
+        place(first, a);
+        place(second, b);
+    }
+
+  private:
+    bool hinted(const Vec2& v) const {
+        Pokemon* p = map->getPokemonClass(v.R, v.C);
+        return p && p->isHint;
+    }
+    void place(GameObject* marker, const std::optional<Vec2>& cell) {
+        if (cell && map->POS.inside(cell->R, cell->C))
+            marker->transform.setPosition(map->POS[cell->R][cell->C]);
+        else
+            marker->transform.setPosition({99999, 99999, 0});
+    }
+};
+
+nlohmann::json boardDump() {
+    nlohmann::json j;
+    Map* m = Map::ins;
+    if (!m || m->MAP.empty()) return j;
+    nlohmann::json grid = nlohmann::json::array(), ice = nlohmann::json::array();
+    for (int32_t r = 0; r < m->MAP.rows(); ++r) {
+        nlohmann::json gr = nlohmann::json::array(), ir = nlohmann::json::array();
+        for (int32_t c = 0; c < m->MAP.cols(); ++c) {
+            gr.push_back(m->MAP[r][c]);
+            ir.push_back(m->MAP_FROZEN[r][c]);
+        }
+        grid.push_back(gr);
+        ice.push_back(ir);
+    }
+    int32_t tiles = 0;
+    for (int32_t r = 1; r <= m->row - 2; ++r)
+        for (int32_t c = 1; c <= m->col - 2; ++c)
+            if (Map::isTileCode(m->MAP[r][c])) ++tiles;
+    nlohmann::json spawners = nlohmann::json::array();
+    for (AutoGenController* g : m->listAutoGens) {
+        if (!g) continue;
+        nlohmann::json s;
+        s["state"] = static_cast<int>(g->state);
+        s["currentTime"] = g->currentTime;
+        s["isLock"] = g->isLock;
+        s["isPlay"] = g->isPlay;
+        if (g->pos) s["pos"] = {g->pos->R, g->pos->C};
+        if (g->clockCountDown) {
+            s["clockTime"] = g->clockCountDown->currentTime;
+            s["clockShown"] = g->clockCountDown->isShown();
+        }
+        spawners.push_back(s);
+    }
+    j["map"] = grid;
+    j["map_frozen"] = ice;
+    j["mapState"] = static_cast<int>(m->mapState);
+    j["isGameOver"] = m->isGameOver;
+    j["deadTypeTimeOver"] = m->deadTypeTimeOver;
+    j["tiles"] = tiles;
+    j["pairs"] = m->list_pokemon_can_eat1.size();
+    j["boardTime"] = m->currentTime;
+    j["spawners"] = spawners;
+    j["level"] = GameStatic::currentLevel;
+    j["mode"] = GameStatic::currentMode;
+    j["score"] = GameStatic::currentScore;
+    if (GameStatic::timeBar) {
+        j["timeRemain"] = GameStatic::timeBar->currentTime;
+        j["timeRun"] = GameStatic::timeBar->isRun;
+    }
+    return j;
+}
+
+}  // namespace
+
+void prepareGamePlaySession() {
+    LaunchOptions& launch = LaunchOptions::current();
+    if (launch.mode || launch.level) {
+        const int32_t mode = launch.mode.value_or(Const::GAME_MODE_NORMAL);
+        if (mode == Const::GAME_MODE_EVENT)
+            GameStatic::loadNewGameEvent();
+        else
+            GameStatic::loadNewGameRegular(mode);
+        if (launch.level) GameStatic::currentLevel = *launch.level;
+        // The command line chooses the first game only; later games come from the screens.
+        launch.mode.reset();
+        launch.level.reset();
+    } else if (GameStatic::maxLevel == 0) {
+        GameStatic::loadNewGameRegular(Const::GAME_MODE_NORMAL);
+    }
+}
+
+GamePlayContext layOutGamePlay() {
+    GamePlayContext ctx;
+    registerPokemonTemplates();
+    PathSystem::registerTemplates();
+    AutoGenController::registerTemplate();
+    SoundSystem::ensure();
+
+    ctx.camera = GameObject::create("Main Camera");
+    auto* cam = ctx.camera->addComponent<platform::Camera>();
+    cam->orthographicSize = 160.0f;
+    cam->background = kSky;
+    ctx.cameraController = ctx.camera->addComponent<CameraController>();
+
+    ctx.background = GameObject::create("Background");
+    ctx.background->addComponent<platform::SpriteRenderer>()->sortingOrder = kBackgroundOrder;
+    ctx.background->addComponent<BackgroundController>();
+
+    ctx.board = GameObject::create("Map");
+    ctx.map = ctx.board->addComponent<Map>();
+    ctx.logicLevel = ctx.board->addComponent<LogicLevel>();
+    ctx.pathSystem = ctx.board->addComponent<PathSystem>();
+    ctx.map->logicLevel = ctx.logicLevel;
+    ctx.map->pathSystem = ctx.pathSystem;
+    ctx.map->cameraController = ctx.cameraController;
+    ctx.logicLevel->map = ctx.map;
+    ctx.pathSystem->mapCS = ctx.map;
+
+    ctx.finger = GameObject::create("Finger");
+    auto* fingerPicture = ctx.finger->addComponent<platform::SpriteRenderer>();
+    fingerPicture->sprite = platform::Resources::sprite("finger");
+    fingerPicture->sortingOrder = kFingerOrder;
+    const float fingerWidth = fingerPicture->sprite && fingerPicture->sprite->width() > 0
+                                  ? fingerPicture->sprite->width()
+                                  : fingerPicture->placeholderSize;
+    const float fingerScale = 40.0f / fingerWidth;
+    ctx.finger->transform.localScale = {fingerScale, fingerScale, 1};
+    ctx.finger->transform.setPosition({9999, 9999, 0});
+    ctx.map->finger = ctx.finger;
+
+    ctx.canvas = GameObject::create("Canvas");
+    ctx.canvas->addComponent<platform::Canvas>();
+    ctx.first = GameObject::create("First", ctx.canvas);
+    platform::ui::rect(ctx.first)->stretch();
+
+    GameObject* markers = GameObject::create("ScriptMarkers");
+    auto* pairMarkers = markers->addComponent<ScriptPairMarkers>();
+    pairMarkers->map = ctx.map;
+    pairMarkers->first = GameObject::create("PairCell1", markers);
+    pairMarkers->second = GameObject::create("PairCell2", markers);
+
+    platform::ScriptRunner::setCellLocator([](int row, int col) -> std::optional<platform::Vector2> {
+        Map* m = Map::ins;
+        platform::Camera* c = platform::Camera::main();
+        if (!m || !c || !m->POS.inside(row, col)) return std::nullopt;
+        const platform::Vector3 p = c->worldToScreen(m->POS[row][col]);
+        return platform::Vector2(p.x, p.y);
+    });
+    platform::ScriptRunner::setStateDumper(boardDump);
+    return ctx;
+}
+
+void buildGamePlayScene(platform::SceneBuilder& builder) {
+    builder.step([] { prepareGamePlaySession(); });
+    builder.step([] {
+        GamePlayContext ctx = layOutGamePlay();
+        (void)ctx;  // the screen's panels and bars attach to ctx here
+    });
+}
