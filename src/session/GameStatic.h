@@ -1,16 +1,186 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/Component.h"
 #include "session/Const.h"
 
-// The session hub: which mode and level the player is in and the running score, kept in static
-// members for the whole run. This holds the values the board and the level reader need; the
-// loaders, saves, logs and screen references join it with the session code.
-class GameStatic {
+namespace platform {
+class GameObject;
+}
+
+class AdsManager;
+class EnergyBar;
+class InputName;
+class ItemController;
+class LogicLevel;
+class MainMenu;
+class Map;
+class MessagePopup;
+class PauseBar;
+class PlayerInfo;
+class RatePopup;
+class StoreController;
+class TimeBar;
+
+// The session hub. Static members keep, for the whole run, which mode and level the player is in,
+// the running score, the item allowance of the game, the recoveries so far and the parsed saved
+// board, plus references to the current play screen's objects. The hub starts new and resumed
+// games, saves them in four ways, ends them, keeps the three local logs and prices a recovery.
+//
+// As a component it sits on every screen: its fields name the screen's objects (any may be null)
+// and are copied into the static references by publish(), which start() runs; the per-frame step
+// reads the back key. References are cleared again when the component is destroyed, so a
+// reference never outlives its screen.
+class GameStatic : public platform::Component {
   public:
+    // ------------------------------------------------------------------ session values
     static inline int32_t currentMode = Const::GAME_MODE_NORMAL;
     static inline int32_t currentLevel = 1;
     static inline int32_t currentScore = 0;
     static inline int32_t maxLevel = 0;  // levels of the current mode; 0 until a game starts
+    static inline int32_t currentHint = 10;    // hint allowance, equal to the stored hint count
+    static inline int32_t currentRandom = 10;  // shuffle allowance, equal to the stored count
+    static inline int32_t countPlayAgain = 0;  // lives recovered in this game
+    // The parsed saved game the next play screen resumes; empty means a fresh board.
+    static inline std::optional<nlohmann::ordered_json> mapData;
+    static inline int32_t coin_need_to_recover = 5;  // price of the recovery on offer
+    static inline bool canShowRatePopup = false;
+    static inline bool IsConnectedGooglePlayService = false;
+
+    // ------------------------------------------------------------------ screen references
+    static inline Map* map = nullptr;
+    static inline LogicLevel* logicLevel = nullptr;
+    static inline ItemController* itemRandom = nullptr;
+    static inline ItemController* itemHint = nullptr;
+    static inline ItemController* itemEnergy = nullptr;
+    static inline TimeBar* timeBar = nullptr;
+    static inline EnergyBar* energyBar = nullptr;
+    static inline PauseBar* pauseBar = nullptr;
+    static inline MessagePopup* messagePopup = nullptr;
+    static inline MessagePopup* recoverLifePopup = nullptr;
+    static inline platform::GameObject* store = nullptr;  // the store panel (a popup's object)
+    static inline platform::GameObject* toastPool = nullptr;  // container of the toasts
+    static inline platform::GameObject* canvas = nullptr;
+    static inline platform::GameObject* firstObiUI = nullptr;
+    static inline platform::GameObject* txtAddingScore = nullptr;
+    static inline RatePopup* ratePopup = nullptr;
+    static inline MainMenu* mainMenu = nullptr;
+    static inline StoreController* storeController = nullptr;
+    static inline PlayerInfo* playerInfo = nullptr;
+    static inline AdsManager* adsManager = nullptr;
+    static inline InputName* inputName = nullptr;
+
+    // ------------------------------------------------------------------ hooks of later screens
+    // Set by the screens that own the behaviour; each is optional and tested before use.
+    // Goes to a scene through the loading screen (cover and progress); by default the scene is
+    // loaded asynchronously without a cover.
+    static inline std::function<void(const std::string& scene)> loadThroughLoading;
+    // The main menu's quit action (the back key on "Main").
+    static inline std::function<void()> quitGame;
+    // Shows an interstitial advertisement (the advertising manager).
+    static inline std::function<void()> showFullAds;
+    // Opens the store panel (the store screen); by default `store` is activated.
+    static inline std::function<void()> openStorePanel;
+    // Sets the pending redirect action (the redirect check; a developer key).
+    static inline std::function<void(const std::string& action)> setPendingRedirect;
+    // The store controller of an object named "Store", when that object carries one.
+    static inline std::function<StoreController*(platform::GameObject*)> storeControllerOf;
+
+    // The game's page in the app store.
+    static inline const std::string kStoreLink =
+        "https://play.google.com/store/apps/details?id=com.twinlink.game";
+
+    // ------------------------------------------------------------------ component fields
+    Map* _map = nullptr;
+    LogicLevel* _logicLevel = nullptr;
+    ItemController* _itemRandom = nullptr;
+    ItemController* _itemHint = nullptr;
+    ItemController* _itemEnergy = nullptr;
+    TimeBar* _timeBar = nullptr;
+    EnergyBar* _energyBar = nullptr;
+    PauseBar* _pauseBar = nullptr;
+    MessagePopup* _messagePopup = nullptr;
+    MessagePopup* _recoverLifePopup = nullptr;
+    platform::GameObject* _store = nullptr;
+    platform::GameObject* _toastPool = nullptr;
+    platform::GameObject* _canvas = nullptr;
+    platform::GameObject* _firstObiUI = nullptr;
+    platform::GameObject* _txtAddingScore = nullptr;
+    RatePopup* _ratePopup = nullptr;
+    MainMenu* _mainMenu = nullptr;
+    StoreController* _storeController = nullptr;
+    PlayerInfo* _playerInfo = nullptr;
+    AdsManager* _adsManager = nullptr;
+    InputName* _inputName = nullptr;
+
+    // Copies the fields into the static references and takes the downloaded level count.
+    void publish();
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+    // ------------------------------------------------------------------ mode table
+    struct ModeRow {
+        int32_t maxLevel;
+        int32_t hints;    // new-game hint allowance
+        int32_t randoms;  // new-game shuffle allowance
+    };
+    // The row of a mode; an unknown mode reads as the normal mode.
+    static ModeRow modeRow(int32_t mode);
+    static bool isEventMode() { return currentMode == Const::GAME_MODE_EVENT; }
+
+    // ------------------------------------------------------------------ game start and resume
+    static void loadNewGameRegular(int32_t mode);
+    static void loadOldGameRegular();
+    static void loadNewGameEvent();
+    static void loadOldGameEvent();
+
+    // ------------------------------------------------------------------ saving and ending
+    // Full save: the board text of the live board, then level, score and the continue flag 1.
+    static void saveGame();
+    // Replaces only "current_time" of the stored board text with the timer's remaining seconds.
+    static void saveGameTime();
+    // A won level that is not the last: the next level with the score so far, no board.
+    static void saveGameWithoutMap();
+    // A paid recovery: the gift, one more recovery, no board.
+    static void saveGameForReplay();
+    // The game is over: no board, not continuable; the regular modes offer the high score.
+    static void endGame();
+    // The remaining time of a saved game being resumed, when the session holds one.
+    static std::optional<float> savedCurrentTime();
+
+    // ------------------------------------------------------------------ logs
+    static void logLevel(int32_t mode, int32_t hintRemain, int32_t randomRemain, int32_t level, int32_t status,
+                         int32_t currentScore, bool localOnly = false);
+    static void logUseCoin(int32_t mode, int32_t level, int32_t coin_use, int32_t coin_remain,
+                           bool localOnly = false);
+    static void logBuyCoin(const std::string& pack_id, int32_t coin_add, int32_t player_coin,
+                           const std::string& transactionID, bool localOnly = false);
+    static nlohmann::ordered_json getLogLevelData();
+    static nlohmann::ordered_json getLogUseCoinData();
+    static nlohmann::ordered_json getLogBuyCoinData();
+    static void clearLogLevelData();
+    static void clearLogUseCoinData();
+    static void clearLogBuyCoinData();
+
+    // ------------------------------------------------------------------ recovery
+    static int32_t getCoinNeedToRecover();
+    static bool checkEnoughCoinToRecover();
+
+    // ------------------------------------------------------------------ other
+    static bool isClickAdsID(int32_t ads_id);
+    static void setClickAdsID(int32_t ads_id, int32_t clicked);
+    static void handleQuitApp();
+    static void openStore();
+    static void openLink(const std::string& link);
+    static void ShowAds();
+    static void showAds() { ShowAds(); }
+    // Goes to a scene through the loading screen (see loadThroughLoading).
+    static void goToScene(const std::string& scene);
 };

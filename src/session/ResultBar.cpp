@@ -1,47 +1,118 @@
-// Minimal version (board mechanics); replaced by the session code.
 #include "session/ResultBar.h"
 
 #include "board/Map.h"
+#include "platform/Animator.h"
 #include "platform/GameObject.h"
+#include "platform/Resources.h"
+#include "platform/UI.h"
+#include "screens/Popup.h"
+#include "screens/SoundSystem.h"
 #include "session/GameStatic.h"
 #include "session/Save.h"
 #include "session/TimeBar.h"
 
+using namespace platform;
+
 namespace {
-void showParentOf(platform::GameObject* obj) {
-    if (platform::GameObject* p = obj->parent()) p->setActive(true);
-    obj->setActive(true);
+
+platform::Animator* animatorOf(GameObject* obj) { return obj ? obj->getComponent<Animator>() : nullptr; }
+
+// Lights the first `count` star pictures ("Star1".."Star3") of the star bar.
+void lightStars(GameObject* bar, int count) {
+    if (!bar) return;
+    for (int k = 1; k <= 3; ++k) {
+        GameObject* star = bar->findChild("Star" + std::to_string(k));
+        if (!star) continue;
+        if (auto* img = star->getComponent<UIImage>()) {
+            const char* name = k <= count ? "star_big_on" : "star_big_off";
+            if (SpritePtr s = Resources::sprite(name)) img->sprite = s;
+            img->color = k <= count ? Color::white() : Color{255, 255, 255, 150};
+        }
+    }
 }
-void endLevelDisplay() {
-    if (Map::ins) Map::ins->changeState(Map::MapState::result);
-    if (GameStatic::timeBar) GameStatic::timeBar->isRun = false;
-}
+
 }  // namespace
 
-void ResultBar::showResult(int star, int score, int level, bool /*isVictory*/) {
-    showParentOf(gameObject());
-    endLevelDisplay();
-    Save::saveScore(score, star, level);
-    lastStar = star;
-    lastScore = score;
-    lastLevel = level;
-    shown = true;
+void ResultBar::buildStarBar(Animator& a) {
+    AnimClip still;
+    still.duration = 0.1f;
+    AnimClip pop;
+    pop.duration = 0.3f;
+    pop.scale = {{0.0f, 1.0f}, {0.12f, 1.12f}, {0.3f, 1.0f}};
+    a.addState("none", still);
+    a.addState("one", pop);
+    a.addState("two", pop);
+    a.addState("three", pop);
+    a.setDefaultState("none");
+    a.addBoolTransition("none", "OneStar", true, "one");
+    a.addBoolTransition("one", "TwoStar", true, "two");
+    a.addBoolTransition("two", "ThreeStar", true, "three");
+    a.addBoolTransition("three", "ThreeStar", false, "two");
+    a.addBoolTransition("two", "TwoStar", false, "one");
+    a.addBoolTransition("one", "OneStar", false, "none");
+    a.addTriggerTransition("", "Reset", "none");
+    a.onStateEntered = [&a](const std::string& state) {
+        const int count = state == "one" ? 1 : state == "two" ? 2 : state == "three" ? 3 : 0;
+        lightStars(a.gameObject(), count);
+    };
 }
 
-void ResultBar::showFail(const std::string& /*reason*/, int score) {
-    showParentOf(gameObject());
-    endLevelDisplay();
-    lastStar = 0;
-    lastScore = score;
-    lastLevel = GameStatic::currentLevel;
-    shown = true;
+void ResultBar::setStars(bool one, bool two, bool three) {
+    if (Animator* a = animatorOf(starBar)) {
+        a->setBool("OneStar", one);
+        a->setBool("TwoStar", two);
+        a->setBool("ThreeStar", three);
+    }
+}
+
+void ResultBar::showPanel() {
+    ++epoch_;
+    Popup::backdrop(gameObject())->setActive(true);
+    gameObject()->setActive(true);
+}
+
+void ResultBar::showResult(int32_t star, int32_t score, int32_t level, bool isVictory) {
+    (void)isVictory;  // a victory looks like any win
+    showPanel();
+    if (star > 0 && Save::getLevelLock(0) < level + 2) Save::setLevelLock(level + 2);
+    if (Map::ins) Map::ins->changeState(Map::MapState::result);
+    if (GameStatic::timeBar) GameStatic::timeBar->isRun = false;
+    setStars(false, false, false);
+    Popup::playState(gameObject(), Popup::kShowState);
+    setStars(star > 0, star > 1, star > 2);
+    Save::saveScore(score, star, level);
+    if (txtTime) txtTime->text = "Score: " + std::to_string(score);
+    if (txtLevel) txtLevel->text = "Level: " + std::to_string(level);
+    if (txtBest) txtBest->text = "Best: " + std::to_string(Save::getHighScore());
+    if (SoundSystem* s = SoundSystem::ins) {
+        s->stop();
+        s->playSoundGameWin();
+        s->play_music_back();
+    }
+    if (btnNext) btnNext->setActive(GameStatic::currentLevel != GameStatic::maxLevel);
+}
+
+void ResultBar::showFail(const std::string& reason, int32_t score) {
+    (void)reason;  // the reason is not displayed
+    showPanel();
+    if (GameStatic::timeBar) GameStatic::timeBar->isRun = false;
+    if (Map::ins) Map::ins->changeState(Map::MapState::result);
+    Popup::playState(gameObject(), Popup::kShowState);
+    if (txtLevel) txtLevel->text = "Level: " + std::to_string(GameStatic::currentLevel);
+    if (txtTime) txtTime->text = "Score: " + std::to_string(score);
+    if (txtBest) txtBest->text = "Best: " + std::to_string(Save::getHighScore());
+    if (SoundSystem* s = SoundSystem::ins) {
+        s->stop();
+        s->playSoundGameOver();
+        s->play_music_back();
+    }
 }
 
 void ResultBar::hideResult() {
-    hideParent();
-    shown = false;
+    Popup::hidePanel(*this, epoch_);
+    setStars(false, false, false);
+    if (Animator* a = animatorOf(starBar)) a->setTrigger("Reset");
+    GameStatic::ShowAds();
 }
 
-void ResultBar::hideParent() {
-    if (platform::GameObject* p = gameObject()->parent()) p->setActive(false);
-}
+void ResultBar::hideParent() { Popup::backdrop(gameObject())->setActive(false); }

@@ -1,19 +1,41 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/Component.h"
 
-// The result panel of a won level and the fail panel of a lost game.
-//
-// Minimal version (board mechanics): shows and hides its parent, puts the board into its result
-// state and records the result. The session code replaces this file and ResultBar.cpp.
+namespace platform {
+class Animator;
+class GameObject;
+class UIText;
+}  // namespace platform
+
+// The result panel of a won level (with its stars) and the fail panel of a lost game. The panel
+// shows and hides its parent object and plays "showpause" / "hidepause" on its own animation
+// controller. The star bar's controller has the bools "OneStar", "TwoStar", "ThreeStar" and the
+// trigger "Reset".
 class ResultBar : public platform::Component {
   public:
-    bool shown = false;
-    int lastStar = 0, lastScore = 0, lastLevel = 0;
-    void showResult(int star, int score, int level, bool isVictory);
-    void showFail(const std::string& reason, int score);
+    platform::GameObject* starBar = nullptr;
+    platform::UIText* txtTime = nullptr;  // shows the score
+    platform::UIText* txtLevel = nullptr;
+    platform::UIText* txtBest = nullptr;
+    platform::UIText* txtRandom = nullptr;  // reward lines
+    platform::UIText* txtHint = nullptr;
+    platform::GameObject* btnNext = nullptr;
+
+    void showResult(int32_t star, int32_t score, int32_t level, bool isVictory);
+    void showFail(const std::string& reason, int32_t score);
     void hideResult();
     void hideParent();
+
+    // The star bar's states: "none", "one", "two", "three", driven by the three bools (one step
+    // per frame, so the stars appear one after another) and reset by "Reset".
+    static void buildStarBar(platform::Animator& animator);
+
+  private:
+    void showPanel();
+    void setStars(bool one, bool two, bool three);
+    unsigned epoch_ = 0;
 };

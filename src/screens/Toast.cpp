@@ -1,0 +1,69 @@
+#include "screens/Toast.h"
+
+#include <algorithm>
+
+#include "platform/GameObject.h"
+#include "platform/Resources.h"
+#include "platform/Tween.h"
+#include "platform/UI.h"
+#include "screens/ObjectPool.h"
+#include "screens/ToastManager.h"
+
+using namespace platform;
+
+namespace {
+constexpr float kWidth = 760.0f;
+constexpr float kLineHeight = 34.0f;
+}  // namespace
+
+void Toast::awake() {
+    rect = ui::rect(gameObject());
+    if (GameObject* t = gameObject()->findChild("Text")) text = t->getComponent<UIText>();
+}
+
+void Toast::showToast(const std::string& info, float time) {
+    infoText = info;
+    GameObject* self = gameObject();
+    Tweens::kill(self);
+    if (!rect) rect = ui::rect(self);
+    rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
+    rect->anchoredPosition = {0, kStartY};
+    const auto lines = static_cast<float>(std::count(info.begin(), info.end(), '\n') + 1);
+    rect->sizeDelta = {kWidth, 28.0f + kLineHeight * lines};
+    if (text) {
+        text->text = info;
+        text->outline = outline;
+    }
+    self->setAsLastSibling();
+    RectTransform* r = rect;
+    Tweens::value(0.0f, 1.0f, time, [r](float t) { r->anchoredPosition = {0, kStartY + (kEndY - kStartY) * t}; },
+                  self)
+        .setEase(Ease::OutQuart)
+        .onComplete([this] { OnComplete(); });
+}
+
+void Toast::OnComplete() {
+    gameObject()->setActive(false);
+    ToastManager::getPool().backToCache(gameObject());
+}
+
+GameObject* Toast::create(GameObject* parent) {
+    GameObject* o = GameObject::create("Toast", parent);
+    RectTransform* r = ui::rect(o);
+    r->setAnchor({0.5f, 0.5f}, {0, kStartY}, {kWidth, 28.0f + kLineHeight});
+    auto* plate = o->addComponent<UIImage>();
+    plate->color = Color{24, 20, 48, 225};
+    plate->raycastTarget = false;
+    GameObject* t = ui::text(o, "Text", "", 26, Color::white());
+    ui::rect(t)->stretch(16, 6, 16, 6);
+    auto* label = t->getComponent<UIText>();
+    label->outline = true;
+    label->wrap = true;
+    o->addComponent<Toast>();
+    return o;
+}
+
+void Toast::registerTemplate() {
+    if (Resources::hasTemplate(kTemplate)) return;
+    Resources::registerTemplate(kTemplate, [](GameObject* parent) { return create(parent); });
+}

@@ -1,0 +1,397 @@
+#include "session/GameStatic.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "board/Map.h"
+#include "level/AutoGenController.h"
+#include "level/ClockCountDown.h"
+#include "platform/Device.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/SceneManager.h"
+#include "platform/Storage.h"
+#include "screens/SoundSystem.h"
+#include "session/GameConfig.h"
+#include "session/ItemController.h"
+#include "session/Save.h"
+#include "session/SavedGame.h"
+#include "session/StringUtils.h"
+#include "session/TimeBar.h"
+
+using nlohmann::ordered_json;
+using platform::Log;
+using platform::Storage;
+
+namespace {
+
+// The store keys of one game: the regular modes share one set, the event mode has its own.
+struct GameKeys {
+    const std::string& level;
+    const std::string& score;
+    const std::string& mapData;
+    const std::string& canContinue;
+    const std::string& countPlayAgain;
+};
+
+const GameKeys& regularKeys() {
+    static const GameKeys keys{Save::key_current_level, Save::key_current_score, Save::key_map_data,
+                               Save::key_can_continue, Save::key_count_play_again};
+    return keys;
+}
+
+const GameKeys& eventKeys() {
+    static const GameKeys keys{Save::key_current_level_event, Save::key_current_score_event, Save::key_map_data_event,
+                               Save::key_can_continue_event, Save::key_count_play_event_again};
+    return keys;
+}
+
+const GameKeys& currentKeys() { return GameStatic::isEventMode() ? eventKeys() : regularKeys(); }
+
+void restartMusic() {
+    if (SoundSystem::ins) SoundSystem::ins->play_music_back();
+}
+
+int32_t saturating(int64_t v) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+// Starts a new game of the current mode on `keys`: level 1, score 0, no board, no recovery, and
+// the mode's allowance of hints and shuffles, all in one commit.
+void startNewGame(const GameKeys& keys, bool storeMode) {
+    GameStatic::currentLevel = 1;
+    GameStatic::currentScore = 0;
+    GameStatic::countPlayAgain = 0;
+    GameStatic::mapData.reset();
+    const GameStatic::ModeRow row = GameStatic::modeRow(GameStatic::currentMode);
+    GameStatic::maxLevel = row.maxLevel;
+    GameStatic::currentHint = row.hints;
+    GameStatic::currentRandom = row.randoms;
+    Storage::setInt(keys.level, 1);
+    Storage::setInt(keys.score, 0);
+    Storage::setString(keys.mapData, "");
+    if (storeMode) Storage::setInt(Save::key_game_mode, GameStatic::currentMode);
+    Storage::setInt(keys.countPlayAgain, 0);
+    Storage::setInt(ItemController::keyOf(ItemController::hint), GameStatic::currentHint);
+    Storage::setInt(ItemController::keyOf(ItemController::random), GameStatic::currentRandom);
+    Save::persist();
+    ItemController::change();
+    restartMusic();
+}
+
+// Resumes the stored game of the current mode on `keys`.
+void resumeGame(const GameKeys& keys) {
+    GameStatic::currentLevel = std::max(1, Storage::getInt(keys.level, 1));
+    GameStatic::currentScore = Storage::getInt(keys.score, 0);
+    GameStatic::countPlayAgain = std::max(0, Storage::getInt(keys.countPlayAgain, 0));
+    GameStatic::currentHint = ItemController::getNumHintItem();
+    GameStatic::currentRandom = ItemController::getNumRandomItem();
+    GameStatic::maxLevel = GameStatic::modeRow(GameStatic::currentMode).maxLevel;
+    GameStatic::mapData.reset();
+    const std::string text = Storage::getString(keys.mapData, "");
+    if (!text.empty()) {
+        GameStatic::mapData = SavedGame::parse(text);
+        if (!GameStatic::mapData) {
+            std::string why;
+            SavedGame::parse(text, &why);
+            Log::error("Saved game under \"" + keys.mapData + "\" is unreadable (" + why +
+                       "); the level is dealt fresh. Text: " + text);
+            Storage::setString(keys.mapData, "");
+            Save::persist();
+        }
+    }
+    restartMusic();
+}
+
+// The spawner records of the live board, in its list order.
+std::vector<SavedGame::Spawner> spawnersOf(const Map& board) {
+    std::vector<SavedGame::Spawner> out;
+    out.reserve(board.listAutoGens.size());
+    for (const AutoGenController* gen : board.listAutoGens) {
+        if (!gen) continue;
+        SavedGame::Spawner s;
+        s.current_time = gen->currentTime;
+        s.current_clock_time = gen->clockCountDown ? gen->clockCountDown->currentTime : 0.0f;
+        if (gen->autoGenData) {
+            s.type = gen->autoGenData->type;
+            s.time_wait = gen->autoGenData->timeWait;
+            s.time_run = gen->autoGenData->timeRun;
+        }
+        if (gen->pos) {
+            s.row = gen->pos->R;
+            s.col = gen->pos->C;
+        }
+        out.push_back(s);
+    }
+    return out;
+}
+
+int32_t remainingSeconds() { return GameStatic::timeBar ? GameStatic::timeBar->getTimeRemain() : 0; }
+
+}  // namespace
+
+// ============================================================================ component
+
+void GameStatic::publish() {
+    map = _map;
+    logicLevel = _logicLevel;
+    itemRandom = _itemRandom;
+    itemHint = _itemHint;
+    itemEnergy = _itemEnergy;
+    timeBar = _timeBar;
+    energyBar = _energyBar;
+    pauseBar = _pauseBar;
+    messagePopup = _messagePopup;
+    recoverLifePopup = _recoverLifePopup;
+    store = _store;
+    toastPool = _toastPool;
+    canvas = _canvas;
+    firstObiUI = _firstObiUI;
+    txtAddingScore = _txtAddingScore;
+    ratePopup = _ratePopup;
+    mainMenu = _mainMenu;
+    playerInfo = _playerInfo;
+    adsManager = _adsManager;
+    inputName = _inputName;
+    GameConfig::num_level = Save::getDownloadedLevel();
+    storeController = _storeController;
+    if (platform::GameObject* storeObject = platform::GameObject::find("Store"); storeObject && storeControllerOf)
+        if (StoreController* found = storeControllerOf(storeObject)) storeController = found;
+}
+
+void GameStatic::start() { publish(); }
+
+void GameStatic::onDestroy() {
+    // The screen goes with this component: its references must not outlive it.
+    auto drop = [](auto*& ref, auto* mine) {
+        if (ref == mine) ref = nullptr;
+    };
+    drop(map, _map);
+    drop(logicLevel, _logicLevel);
+    drop(itemRandom, _itemRandom);
+    drop(itemHint, _itemHint);
+    drop(itemEnergy, _itemEnergy);
+    drop(timeBar, _timeBar);
+    drop(energyBar, _energyBar);
+    drop(pauseBar, _pauseBar);
+    drop(messagePopup, _messagePopup);
+    drop(recoverLifePopup, _recoverLifePopup);
+    drop(store, _store);
+    drop(toastPool, _toastPool);
+    drop(canvas, _canvas);
+    drop(firstObiUI, _firstObiUI);
+    drop(txtAddingScore, _txtAddingScore);
+    drop(ratePopup, _ratePopup);
+    drop(mainMenu, _mainMenu);
+    drop(storeController, _storeController);
+    drop(playerInfo, _playerInfo);
+    drop(adsManager, _adsManager);
+    drop(inputName, _inputName);
+}
+
+void GameStatic::update() {
+    // The back key (escape on desktop) acts once per press.
+    if (platform::Input::backKeyDown()) {
+        const std::string& scene = platform::SceneManager::activeSceneName();
+        if (scene == StringUtils::scene_level || scene == StringUtils::scene_play_tutorial) {
+            platform::SceneManager::loadScene(StringUtils::scene_main);
+        } else if (scene == StringUtils::scene_online_menu) {
+            goToScene(StringUtils::scene_main);
+        } else if (scene == StringUtils::scene_main) {
+            if (quitGame) quitGame();
+        }
+    }
+    if (!GameConfig::DEBUG_KEY) return;
+    if (platform::Input::keyDown("c")) {
+        Storage::deleteAll();
+        Save::persist();
+        Log::debug("Clear cache");
+    }
+    if (platform::Input::keyDown("m") && setPendingRedirect) setPendingRedirect(Const::REDIRECT_OPEN_MESSAGE);
+    if (platform::Input::keyDown("t")) Save::saveHighScore(100);
+}
+
+// ============================================================================ mode table
+
+GameStatic::ModeRow GameStatic::modeRow(int32_t mode) {
+    switch (mode) {
+        case Const::GAME_MODE_HARD1:
+            return {GameConfig::num_level_hard1, GameConfig::default_num_hint_hard1,
+                    GameConfig::default_num_random_hard1};
+        case Const::GAME_MODE_HARD2:
+            return {GameConfig::num_level_hard2, GameConfig::default_num_hint_hard2,
+                    GameConfig::default_num_random_hard2};
+        case Const::GAME_MODE_EVENT:
+            return {GameConfig::num_level_event, GameConfig::default_num_hint_event,
+                    GameConfig::default_num_random_event};
+        default:
+            return {GameConfig::num_level, GameConfig::default_num_hint_normal, GameConfig::default_num_random_normal};
+    }
+}
+
+// ============================================================================ start and resume
+
+void GameStatic::loadNewGameRegular(int32_t mode) {
+    currentMode = mode;
+    startNewGame(regularKeys(), true);
+}
+
+void GameStatic::loadOldGameRegular() {
+    int32_t mode = Save::getGameMode();
+    if (mode != Const::GAME_MODE_NORMAL && mode != Const::GAME_MODE_HARD1 && mode != Const::GAME_MODE_HARD2) {
+        Log::error("Stored game mode " + std::to_string(mode) + " is not a regular mode; resuming as normal mode");
+        mode = Const::GAME_MODE_NORMAL;
+    }
+    currentMode = mode;
+    resumeGame(regularKeys());
+}
+
+void GameStatic::loadNewGameEvent() {
+    currentMode = Const::GAME_MODE_EVENT;
+    startNewGame(eventKeys(), false);
+}
+
+void GameStatic::loadOldGameEvent() {
+    currentMode = Const::GAME_MODE_EVENT;
+    resumeGame(eventKeys());
+}
+
+// ============================================================================ saving and ending
+
+void GameStatic::saveGame() {
+    const GameKeys& keys = currentKeys();
+    const Map* board = Map::ins;
+    if (board && !board->MAP.empty()) {
+        const std::string text =
+            SavedGame::write(board->MAP, board->MAP_FROZEN, spawnersOf(*board), remainingSeconds(), true);
+        Storage::setString(keys.mapData, text);
+        Log::debug("SAVE GAME :: " + text);
+    }
+    Storage::setInt(keys.level, currentLevel);
+    Storage::setInt(keys.score, currentScore);
+    Storage::setInt(keys.canContinue, 1);
+    Save::persist();
+}
+
+void GameStatic::saveGameTime() {
+    const GameKeys& keys = currentKeys();
+    const std::string text = Storage::getString(keys.mapData, "");
+    if (text.empty()) return;
+    if (auto updated = SavedGame::withTime(text, remainingSeconds())) {
+        Storage::setString(keys.mapData, *updated);
+    } else {
+        Log::error("Saved game under \"" + keys.mapData + "\" is unreadable; cleared. Text: " + text);
+        Storage::setString(keys.mapData, "");
+    }
+    Save::persist();
+}
+
+void GameStatic::saveGameWithoutMap() {
+    const GameKeys& keys = currentKeys();
+    currentLevel += 1;
+    Storage::setInt(keys.level, currentLevel);
+    Storage::setInt(keys.score, currentScore);
+    Storage::setString(keys.mapData, "");
+    Save::persist();
+    mapData.reset();
+}
+
+void GameStatic::saveGameForReplay() {
+    const GameKeys& keys = currentKeys();
+    currentHint = saturating(int64_t{currentHint} + GameConfig::num_hint_bonus);
+    currentRandom = saturating(int64_t{currentRandom} + GameConfig::num_random_bonus);
+    countPlayAgain = saturating(int64_t{countPlayAgain} + 1);
+    Storage::setInt(keys.level, currentLevel);
+    Storage::setInt(keys.score, currentScore);
+    Storage::setString(keys.mapData, "");
+    Storage::setInt(keys.countPlayAgain, countPlayAgain);
+    Storage::setInt(ItemController::keyOf(ItemController::hint), currentHint);
+    Storage::setInt(ItemController::keyOf(ItemController::random), currentRandom);
+    Save::persist();
+    ItemController::change();
+    mapData.reset();
+}
+
+void GameStatic::endGame() {
+    const GameKeys& keys = currentKeys();
+    Storage::setString(keys.mapData, "");
+    Storage::setInt(keys.canContinue, 0);
+    if (!isEventMode() && currentScore > Save::getHighScore()) Storage::setInt(Save::key_high_score, currentScore);
+    Save::persist();
+    mapData.reset();
+}
+
+std::optional<float> GameStatic::savedCurrentTime() {
+    if (!mapData) return std::nullopt;
+    return SavedGame::readFloat(*mapData, SavedGame::key_current_time);
+}
+
+// ============================================================================ logs
+
+void GameStatic::logLevel(int32_t mode, int32_t hintRemain, int32_t randomRemain, int32_t level, int32_t status,
+                          int32_t score, bool localOnly) {
+    (void)localOnly;
+    const ordered_json log = Save::logLevel(mode, hintRemain, randomRemain, level, status, score);
+    Log::debug("logLevel :: " + log.dump());
+}
+
+void GameStatic::logUseCoin(int32_t mode, int32_t level, int32_t coin_use, int32_t coin_remain, bool localOnly) {
+    (void)localOnly;
+    Save::logUseCoin(mode, level, coin_use, coin_remain);
+}
+
+void GameStatic::logBuyCoin(const std::string& pack_id, int32_t coin_add, int32_t player_coin,
+                            const std::string& transactionID, bool localOnly) {
+    (void)localOnly;
+    Save::logBuyCoin(pack_id, coin_add, player_coin, transactionID);
+}
+
+ordered_json GameStatic::getLogLevelData() { return Save::getLog(Save::key_log_level_data); }
+ordered_json GameStatic::getLogUseCoinData() { return Save::getLog(Save::key_log_use_coin_data); }
+ordered_json GameStatic::getLogBuyCoinData() { return Save::getLog(Save::key_log_buy_coin_data); }
+void GameStatic::clearLogLevelData() { Save::clearLog(Save::key_log_level_data); }
+void GameStatic::clearLogUseCoinData() { Save::clearLog(Save::key_log_use_coin_data); }
+void GameStatic::clearLogBuyCoinData() { Save::clearLog(Save::key_log_buy_coin_data); }
+
+// ============================================================================ recovery
+
+int32_t GameStatic::getCoinNeedToRecover() {
+    const int32_t base = GameConfig::num_coin_recover_life_base;
+    if (countPlayAgain > 0) return saturating(int64_t{base} * (int64_t{countPlayAgain} + 1));
+    const int32_t coin = Save::getPlayerCoin();
+    if (coin <= 0) return GameConfig::coin_revive_when_0;
+    if (coin >= base) return base;
+    return coin;
+}
+
+bool GameStatic::checkEnoughCoinToRecover() { return coin_need_to_recover <= Save::getPlayerCoin(); }
+
+// ============================================================================ other
+
+bool GameStatic::isClickAdsID(int32_t ads_id) { return Save::isClickAdsID(ads_id); }
+
+void GameStatic::setClickAdsID(int32_t ads_id, int32_t clicked) { Save::setClickAdsID(ads_id, clicked); }
+
+void GameStatic::handleQuitApp() {
+    if (platform::Device::platformName() == "Android") platform::Device::quit();
+}
+
+void GameStatic::openStore() { platform::Device::openUrl(kStoreLink); }
+
+void GameStatic::openLink(const std::string& link) { platform::Device::openUrl(link); }
+
+void GameStatic::ShowAds() {
+    if (showFullAds) showFullAds();
+}
+
+void GameStatic::goToScene(const std::string& scene) {
+    if (loadThroughLoading) {
+        loadThroughLoading(scene);
+        return;
+    }
+    if (platform::SceneManager::activeSceneName() == scene) return;
+    platform::SceneManager::loadSceneAsync(scene);
+}

@@ -1,0 +1,35 @@
+#include "session/PauseBar.h"
+
+#include <string>
+
+#include "board/Map.h"
+#include "platform/GameObject.h"
+#include "platform/UI.h"
+#include "screens/Popup.h"
+#include "screens/SoundSystem.h"
+#include "session/GameStatic.h"
+#include "session/TimeBar.h"
+
+using namespace platform;
+
+void PauseBar::onDestroy() {
+    if (GameStatic::pauseBar == this) GameStatic::pauseBar = nullptr;
+}
+
+void PauseBar::showResult() {
+    Popup::showPanel(*this, epoch_);
+    if (SoundSystem::ins) SoundSystem::ins->pause();
+    if (Map::ins) Map::ins->changeState(Map::MapState::pause);
+    if (GameStatic::timeBar) GameStatic::timeBar->pause();
+    if (levelText) levelText->text = "Level: " + std::to_string(GameStatic::currentLevel);
+    if (scoreText) scoreText->text = "Score: " + std::to_string(GameStatic::currentScore);
+}
+
+void PauseBar::hideResult() {
+    Popup::hidePanel(*this, epoch_);
+    if (SoundSystem::ins) SoundSystem::ins->play();
+    if (GameStatic::timeBar) GameStatic::timeBar->continueRun();
+    if (Map::ins) Map::ins->changeState(Map::MapState::playing);
+}
+
+void PauseBar::hideParent() { Popup::backdrop(gameObject())->setActive(false); }

@@ -1,0 +1,108 @@
+#include "session/TimeBar.h"
+
+#include <cmath>
+#include <string>
+
+#include "board/Map.h"
+#include "platform/GameObject.h"
+#include "platform/Time.h"
+#include "platform/UI.h"
+#include "screens/SoundSystem.h"
+#include "session/GameStatic.h"
+
+using namespace platform;
+
+namespace {
+// Whole seconds toward zero, saturating (a hand-edited saved time can be any float).
+int32_t wholeSeconds(float t) {
+    if (!std::isfinite(t)) return 0;
+    if (t >= 2147483520.0f) return 2147483647;
+    if (t <= -2147483520.0f) return -2147483647;
+    return static_cast<int32_t>(t);
+}
+}  // namespace
+
+void TimeBar::awake() { numStar = 3; }
+
+void TimeBar::onDestroy() {
+    if (GameStatic::timeBar == this) GameStatic::timeBar = nullptr;
+}
+
+void TimeBar::startBar(float time) { startBar(time, time); }
+
+void TimeBar::startBar(float total, float current) {
+    totalTime = total;
+    currentTime = current;
+    isRun = true;
+    numStar = 3;
+    _isTrigger1MinSound = false;
+    if (fillImage) fillImage->fillAmount = totalTime > 0 ? currentTime / totalTime : 0.0f;
+}
+
+GameObject* TimeBar::marker(int k) const {
+    if (!gameObject()) return nullptr;
+    return gameObject()->findDescendant("Star" + std::to_string(k));
+}
+
+void TimeBar::placeMarker(int k, float threshold) {
+    GameObject* m = marker(k);
+    if (!m) return;
+    m->setActive(true);
+    if (!start_ || !end_ || totalTime == 0) return;
+    RectTransform* rt = ui::rect(m);
+    const Vector2 s = start_->anchoredPosition;
+    const Vector2 e = end_->anchoredPosition;
+    rt->anchoredPosition = {s.x - (s.x - e.x) * threshold / totalTime, s.y};
+}
+
+void TimeBar::hideMarker(int k) {
+    if (GameObject* m = marker(k)) m->setActive(false);
+}
+
+void TimeBar::setTarget(float star1, float star2, float star3) {
+    timeStar1 = star1;
+    timeStar2 = star2;
+    timeStar3 = star3;
+    placeMarker(1, star1);
+    placeMarker(2, star2);
+    placeMarker(3, star3);
+}
+
+int32_t TimeBar::getTimeRun() const { return wholeSeconds(totalTime - currentTime); }
+
+int32_t TimeBar::getTimeRemain() const { return wholeSeconds(currentTime); }
+
+void TimeBar::timeOut() {
+    numStar = 0;
+    if (Map::ins) Map::ins->gameOver(true);
+}
+
+void TimeBar::update() {
+    if (isRun) step(Time::smoothDeltaTime());
+}
+
+void TimeBar::step(float dt) {
+    currentTime -= dt;
+    if (currentTime < 60 && !_isTrigger1MinSound) {
+        _isTrigger1MinSound = true;
+        if (SoundSystem::ins) SoundSystem::ins->play_time_over_in_1_min();
+    }
+    if (fillImage) fillImage->fillAmount = totalTime > 0 ? std::fmax(0.0f, currentTime / totalTime) : 0.0f;
+    if (currentTime <= 0) {
+        isRun = false;
+        timeOut();
+    }
+    const float elapsed = totalTime - currentTime;
+    if (timeStar1 < elapsed && numStar == 3) {
+        numStar = 2;
+        hideMarker(1);
+    }
+    if (timeStar2 < elapsed && numStar == 2) {
+        numStar = 1;
+        hideMarker(2);
+    }
+    if (timeStar3 < elapsed && numStar == 1) {
+        numStar = 0;
+        hideMarker(3);
+    }
+}

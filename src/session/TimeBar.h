@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Component.h"
+
+namespace platform {
+class GameObject;
+class RectTransform;
+class UIImage;
+}  // namespace platform
+
+class ResultBar;
+
+// The level countdown. It fills its bar to the remaining share of the level's time, sounds the
+// last-minute warning once, and takes the star rating down one star each time the elapsed time
+// passes one of its three thresholds; when the time runs out it tells the board the level is
+// lost. The star markers are the children "Star1", "Star2" and "Star3".
+class TimeBar : public platform::Component {
+  public:
+    float totalTime = 100;   // seconds the level lasts
+    float currentTime = 0;   // seconds remaining
+    bool isRun = false;
+    ResultBar* levelFail = nullptr;  // kept for the layout
+    platform::UIImage* fillImage = nullptr;
+    // The bar's two ends in the markers' parent space: a threshold of 0 sits at `start`, one equal
+    // to the total time at `end`. The bar empties from `start` toward `end`.
+    platform::RectTransform* start_ = nullptr;
+    platform::RectTransform* end_ = nullptr;
+    float timeStar1 = 0, timeStar2 = 0, timeStar3 = 0;  // elapsed-time thresholds
+    int32_t numStar = 3;
+    bool _isTrigger1MinSound = false;
+
+    void awake() override;
+    void update() override;
+    void onDestroy() override;
+
+    void startBar(float time);
+    void startBar(float totalTime, float currentTime);
+    void setTarget(float timeStar1, float timeStar2, float timeStar3);
+    void pause() { isRun = false; }
+    void continueRun() { isRun = true; }
+    int32_t getNumStar() const { return numStar; }
+    int32_t getTimeRun() const;
+    int32_t getTimeRemain() const;
+    void timeOut();
+
+    // One countdown step of `dt` seconds (the frame step uses the smoothed frame time).
+    void step(float dt);
+
+  private:
+    platform::GameObject* marker(int k) const;
+    void placeMarker(int k, float threshold);
+    void hideMarker(int k);
+};
