@@ -1,9 +1,12 @@
 // Per-frame cost of a busy scene: 400 sprites, 60 texts and 20 running tweens.
 //   BM_GameCpuPerFrame   updates + building the draw list (no rasterisation): the game's own CPU.
 //   BM_FullFrameOpenGL   the whole frame drawn by SDL's OpenGL renderer on the offscreen driver at
-//                        1280x720, presented and read back so the frame is really finished.
+//                        1280x720, presented and read back so the frame is really finished
+//                        (wall time: Mesa rasterises on its own threads).
+//   BM_FullFrameSoftware the same with SDL's software renderer.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -26,6 +29,7 @@ namespace {
 
 constexpr int kSprites = 400, kTexts = 60, kTweens = 20;
 constexpr float kStep = 1.0f / 60.0f;
+constexpr float kTileWorld = 32.0f;
 
 // Tile pictures when the resources are there; missing ones draw the placeholder (also a texture).
 std::vector<SpritePtr> tilePictures() {
@@ -47,9 +51,12 @@ void buildScene() {
     for (int i = 0; i < kSprites; ++i) {
         GameObject* t = GameObject::create("tile" + std::to_string(i), board);
         t->transform.localPosition = {-270.0f + (i % 20) * 28.0f, -140.0f + (i / 20) * 14.0f, 0};
-        t->transform.localScale = {0.5f, 0.5f, 1};
         auto* sr = t->addComponent<SpriteRenderer>();
         sr->sprite = pictures[static_cast<size_t>(i) % pictures.size()];
+        // About one board cell (34 world units) wide, as tiles and their plates are in play.
+        sr->placeholderSize = kTileWorld;
+        const float k = sr->sprite ? kTileWorld / std::max(1.0f, sr->sprite->width()) : 1.0f;
+        t->transform.localScale = {k, k, 1};
         sr->sortingOrder = i % 3;
         tiles.push_back(t);
     }
@@ -83,17 +90,17 @@ void BM_GameCpuPerFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameCpuPerFrame)->Unit(benchmark::kMillisecond);
 
-void BM_FullFrameOpenGL(benchmark::State& state) {
+void fullFrame(benchmark::State& state, const char* rendererName) {
     Engine::initForTests();
     EngineOptions o;
     o.headless = true;
-    o.renderer = "opengl";
+    o.renderer = rendererName;
     o.width = 1280;
     o.height = 720;
     o.fixedDt = kStep;
     o.dataDir = (std::filesystem::temp_directory_path() / "twinlink-bench").string();
     if (!Engine::init(o)) {
-        state.SkipWithError("the OpenGL renderer is not available on the offscreen driver");
+        state.SkipWithError("the renderer is not available on the offscreen driver");
         Engine::shutdown();
         return;
     }
@@ -109,7 +116,12 @@ void BM_FullFrameOpenGL(benchmark::State& state) {
     Engine::shutdown();
     Engine::initForTests();
 }
-BENCHMARK(BM_FullFrameOpenGL)->Unit(benchmark::kMillisecond);
+void BM_FullFrameOpenGL(benchmark::State& state) { fullFrame(state, "opengl"); }
+BENCHMARK(BM_FullFrameOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// For comparison: SDL's software renderer, used in a window when the machine has no GPU.
+void BM_FullFrameSoftware(benchmark::State& state) { fullFrame(state, "software"); }
+BENCHMARK(BM_FullFrameSoftware)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

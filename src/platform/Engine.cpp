@@ -181,10 +181,23 @@ void present() {
     SDL_RenderPresent(s.sdlRenderer);
 }
 
+// Whether the machine has a GPU render node. Without one, Mesa's OpenGL is a CPU rasteriser that
+// costs ~100 ms and ~80 MB to load and draws no faster than SDL's own software renderer.
+bool hasGpu() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
 bool createRenderer(EngineState& s) {
     const EngineOptions& o = s.options;
     const bool wantOpenGl = o.renderer == "opengl";
-    const bool wantSoftware = o.renderer == "software";
+    const bool wantSoftware = o.renderer == "software" || (!o.headless && !wantOpenGl && !hasGpu());
     if (wantSoftware) {
         // The window surface itself, no hidden accelerated copy: pixel-exact and quick to start.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

@@ -362,7 +362,64 @@ struct Renderer::Impl {
     SDL_Texture* checker = nullptr;
     uint64_t renders = 0;
     std::vector<SDL_Vertex> vertexScratch;
+    std::vector<uint32_t> readScratch;
     bool fontErrorLogged = false;
+    // Accelerated renderers issue one draw call per picture copy; runs of copies of the same
+    // texture are sent as one triangle list instead. The software renderer keeps its exact blits.
+    bool batchQuads = false;
+    SDL_Texture* batchTexture = nullptr;
+    float batchTexW = 1, batchTexH = 1;
+    std::vector<SDL_Vertex> batchVertices;
+    std::vector<int> batchIndices;
+
+    void flush(SDL_Renderer* r) {
+        if (batchTexture && !batchIndices.empty()) {
+            SDL_SetTextureColorMod(batchTexture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(batchTexture, 255);
+            SDL_RenderGeometry(r, batchTexture, batchVertices.data(), static_cast<int>(batchVertices.size()),
+                               batchIndices.data(), static_cast<int>(batchIndices.size()));
+        }
+        batchVertices.clear();
+        batchIndices.clear();
+        batchTexture = nullptr;
+    }
+
+    void addQuad(SDL_Renderer* r, SDL_Texture* tex, const DrawCommand& c) {
+        if (tex != batchTexture) {
+            flush(r);
+            int w = 1, h = 1;
+            SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+            batchTexture = tex;
+            batchTexW = static_cast<float>(std::max(1, w));
+            batchTexH = static_cast<float>(std::max(1, h));
+        }
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+        if (c.hasSource) {
+            u0 = c.sx / batchTexW;
+            v0 = c.sy / batchTexH;
+            u1 = (c.sx + c.sw) / batchTexW;
+            v1 = (c.sy + c.sh) / batchTexH;
+        }
+        if (c.flipX) std::swap(u0, u1);
+        if (c.flipY) std::swap(v0, v1);
+        const float hw = c.w * 0.5f, hh = c.h * 0.5f;
+        const float cx = c.x + hw, cy = c.y + hh;
+        // Clockwise on screen (y grows downward), about the centre, as SDL_RenderCopyEx does.
+        const float a = c.angle * kDegToRad;
+        const float cs = std::cos(a), sn = std::sin(a);
+        const SDL_Color col{c.color.r, c.color.g, c.color.b, c.color.a};
+        const float dx[4] = {-hw, hw, hw, -hw}, dy[4] = {-hh, -hh, hh, hh};
+        const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+        const int base = static_cast<int>(batchVertices.size());
+        for (int i = 0; i < 4; ++i) {
+            SDL_Vertex v;
+            v.position = {cx + dx[i] * cs - dy[i] * sn, cy + dx[i] * sn + dy[i] * cs};
+            v.color = col;
+            v.tex_coord = {us[i], vs[i]};
+            batchVertices.push_back(v);
+        }
+        for (int i : {0, 1, 2, 0, 2, 3}) batchIndices.push_back(base + i);
+    }
 
     ~Impl() {
         for (auto& [key, e] : texts) destroy(e);
@@ -469,7 +526,10 @@ struct Renderer::Impl {
 };
 
 Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl), impl_(std::make_unique<Impl>()) {
-    if (sdl_) g_current = this;
+    if (!sdl_) return;
+    g_current = this;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(sdl_, &info) == 0 && info.name) impl_->batchQuads = std::string(info.name) != "software";
 }
 
 Renderer::~Renderer() {
@@ -525,9 +585,21 @@ void Renderer::render(const DrawList& list) {
     SDL_RenderClear(sdl_);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     bool clipEmpty = false;
+    Impl& im = *impl_;
 
     for (const DrawCommand& c : list.commands) {
         using K = DrawCommand::Kind;
+        if (im.batchQuads && !clipEmpty && (c.kind == K::Texture || c.kind == K::Placeholder)) {
+            if (c.kind == K::Texture) {
+                if (c.texture) im.addQuad(sdl_, static_cast<SDL_Texture*>(c.texture), c);
+            } else if (SDL_Texture* checker = im.checkerTexture(sdl_)) {
+                DrawCommand plain = c;  // the checker is never tinted, only faded
+                plain.color = Color{255, 255, 255, c.color.a};
+                im.addQuad(sdl_, checker, plain);
+            }
+            continue;
+        }
+        im.flush(sdl_);
         if (c.kind == K::Clip) {
             SDL_Rect r{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
                        static_cast<int>(std::ceil(c.x + c.w)) - static_cast<int>(std::floor(c.x)),
@@ -606,6 +678,7 @@ void Renderer::render(const DrawList& list) {
                 break;
         }
     }
+    im.flush(sdl_);
     SDL_RenderSetClipRect(sdl_, nullptr);
     if (impl_->renders % 120 == 0) impl_->sweep();
 }
@@ -617,10 +690,20 @@ void Renderer::drawFrame() {
 
 bool Renderer::readPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
     if (!sdl_ || SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
-    rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
-    if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) != 0) return false;
-    // The frame is opaque whatever the back buffer's alpha holds.
-    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    // Read in the renderers' own 32-bit layout (no conversion pass inside SDL), then reorder.
+    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+    std::vector<uint32_t>& words = impl_->readScratch;
+    words.resize(n);
+    if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, words.data(), w * 4) != 0) return false;
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t p = words[i];
+        uint8_t* out = rgba.data() + i * 4;
+        out[0] = static_cast<uint8_t>(p >> 16);
+        out[1] = static_cast<uint8_t>(p >> 8);
+        out[2] = static_cast<uint8_t>(p);
+        out[3] = 255;  // the frame is opaque whatever the back buffer's alpha holds
+    }
     return true;
 }
 

@@ -423,7 +423,8 @@ void ScrollList::update() {
         dragging_ = t && t->getComponentInParent<ScrollList>() == this;
         dragDistance_ = 0;
     }
-    if (dragging_ && Input::pointerHeld()) {
+    // The press frame's movement is the jump from wherever the pointer was before; it is not a drag.
+    if (dragging_ && Input::pointerHeld() && !Input::pointerDown()) {
         const Vector2 d = Input::pointerDelta();
         dragDistance_ += std::abs(d.x) + std::abs(d.y);
         if (dragDistance_ > kDragThresholdPixels) uilayout::cancelClicks();
