@@ -218,11 +218,21 @@ class Map : public platform::Component {
     void showSetting();
     void hideSetting();
     void test();
+    // The developer keys of the frame step (only with DEBUG).
+    void debugKeys();
+    // A level that cannot be loaded: logged, the player is told, and the level list comes back.
+    void levelLoadFailed(const std::string& what);
+    platform::Routine backToLevelList();
+    // The analytics event "gameOver" with the current score and level.
+    void reportGameOverEvent();
 
     // ================================================================ movement rules (post-removal)
     void updateMap(bool isOffline);
     platform::Routine updateLogicLevel(bool isOffline);
     platform::Routine end_update_map(bool isOffline);
+    // The checks of end_update_map once the slides are over: save, dead-end test, pair recount,
+    // reshuffle request and the return to play.
+    void afterRulePass(bool isOffline);
     // Animated move of a piece to next_pos; false when it already stands there.
     bool changePokemon(platform::GameObject* obj, Pokemon* pokemon, const Vec2& next_pos, float time_move);
     // Instant re-setup of a piece as kind `type` at next_pos; writes MAP, not MAP_POKEMONS.

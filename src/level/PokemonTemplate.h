@@ -16,5 +16,5 @@ inline constexpr const char* plateDefault = "plate_default";
 inline constexpr const char* plateNew = "plate_new";
 inline constexpr const char* plateKawai = "plate_kawai";
 inline constexpr const char* plateBox = "plate_box";
-inline constexpr const char* selectGlow = "select_glow";
+inline constexpr const char* selectGlow = "Select";
 }  // namespace PokemonTemplateNames

@@ -1,0 +1,89 @@
+#pragma once
+
+// A play board without a screen: engine driven by hand, an in-memory store, the main camera at
+// half-height 160 on a 16:9 screen, a board object with its controller and level logic, and a
+// level record the test fills in.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "board/Map.h"
+#include "level/LevelData.h"
+#include "level/LogicLevel.h"
+#include "level/Pokemon.h"
+#include "level/PokemonTemplate.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Storage.h"
+#include "session/Const.h"
+#include "session/GameStatic.h"
+
+class BoardFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::Log::setEcho(false);
+        platform::Log::clearRecent();
+        platform::Engine::initForTests();
+        platform::Storage::useMemoryStore();
+        platform::Random::seed(1234);
+        platform::Input::setScreenSize(1280, 720);
+        registerPokemonTemplates();
+        GameStatic::currentMode = Const::GAME_MODE_NORMAL;
+        GameStatic::currentLevel = 1;
+        GameStatic::maxLevel = 29;
+        auto* camObj = platform::GameObject::create("Main Camera");
+        camObj->addComponent<platform::Camera>()->orthographicSize = 160;
+        board = platform::GameObject::create("Map");
+        map = board->addComponent<Map>();
+        logic = board->addComponent<LogicLevel>();
+        map->logicLevel = logic;
+        logic->map = map;
+        Map::ins = map;
+        map->LMap(10, 18);
+        logic->levelData = std::make_unique<LevelData>();
+    }
+    void TearDown() override {
+        platform::Engine::initForTests();
+        Map::ins = nullptr;
+    }
+    LevelData& level() { return *logic->levelData; }
+    void step(float dt = 0.02f) { platform::Engine::step(dt); }
+    // Runs whole frames of dt covering `seconds` (rounded to the nearest frame count).
+    void run(float seconds, float dt = 0.02f) {
+        const int frames = static_cast<int>(seconds / dt + 0.5f);
+        for (int i = 0; i < frames; ++i) step(dt);
+    }
+    // Count of each code over the playable cells.
+    std::map<int, int> codeCounts() const {
+        std::map<int, int> out;
+        for (int r = 1; r <= 8; ++r)
+            for (int c = 1; c <= 16; ++c)
+                if (map->MAP[r][c] != -1) ++out[map->MAP[r][c]];
+        return out;
+    }
+    // Writes a board by hand: -1 empty, codes elsewhere; pieces are made for every code.
+    void lay(const std::vector<std::pair<Vec2, int>>& cells) {
+        for (const auto& [cell, code] : cells) {
+            if (code == Const::STONE_FIXED_ID || code == Const::STONE_MOVING_ID) {
+                map->AddSpecialItem(code, cell.R, cell.C);
+                map->MAP[cell.R][cell.C] = code;
+            } else {
+                map->AddPokemon(code, cell.R, cell.C, 0);
+            }
+        }
+    }
+    void freeze(const Vec2& cell) {
+        map->AddSpecialItem(Const::FROZEN_FIXED_ID, "frozen_", cell.R, cell.C);
+        map->list_block_frozen->push_back(cell);
+    }
+    platform::GameObject* board = nullptr;
+    Map* map = nullptr;
+    LogicLevel* logic = nullptr;
+};

@@ -1,0 +1,269 @@
+// Taps, pairs, the timed removal, the pair count and hints.
+#include <random>
+#include <tuple>
+
+#include "board/BoardFixture.h"
+#include "platform/Animator.h"
+#include "platform/SpriteRenderer.h"
+
+namespace {
+
+using Selection = BoardFixture;
+
+TEST_F(Selection, TappingTheSelectedTileAgainDeselectsIt) {
+    lay({{Vec2(3, 3), 4}, {Vec2(6, 9), 4}});
+    map->Select(Vec2(3, 3));
+    ASSERT_TRUE(map->POS1.has_value());
+    EXPECT_EQ(map->getPokemonClass(3, 3)->picture()->color, platform::Color(188, 255, 196, 255));
+    map->Select(Vec2(3, 3));
+    EXPECT_FALSE(map->POS1.has_value());
+    EXPECT_FALSE(map->POS2.has_value());
+    EXPECT_TRUE(platform::Log::contains("DESELECT :::"));
+    EXPECT_EQ(map->getPokemonClass(3, 3)->picture()->color, platform::Color::white());
+}
+
+TEST_F(Selection, TapsThatChangeNothing) {
+    lay({{Vec2(3, 3), 4}, {Vec2(3, 4), Const::STONE_FIXED_ID}, {Vec2(3, 5), Const::STONE_MOVING_ID}, {Vec2(5, 5), 4}});
+    freeze(Vec2(5, 5));
+    const Vec2 taps[] = {Vec2(3, 4), Vec2(3, 5), Vec2(5, 5), Vec2(7, 7), Vec2(0, 3), Vec2(9, 3), Vec2(3, 17),
+                         Vec2(3, 0), Vec2(-5, 2), Vec2(2, 1000)};
+    for (const Vec2& t : taps) {
+        map->Select(t);
+        EXPECT_FALSE(map->POS1.has_value()) << t.Print();
+    }
+    map->Select(Vec2(3, 3));
+    for (const Vec2& t : taps) {
+        map->Select(t);
+        EXPECT_FALSE(map->POS2.has_value()) << t.Print();
+    }
+    EXPECT_TRUE(map->POS1->sameCell(Vec2(3, 3)));
+}
+
+TEST_F(Selection, MismatchedOrUnjoinablePairsDropBothSelections) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<Vec2, int>> cells;
+        Vec2 a, b;
+    };
+    // (4,4) walled in by stones cannot be joined to anything.
+    std::vector<std::pair<Vec2, int>> walled = {{Vec2(4, 4), 2}, {Vec2(7, 12), 2}};
+    for (const Vec2& n : {Vec2(3, 4), Vec2(5, 4), Vec2(4, 3), Vec2(4, 5)}) walled.push_back({n, Const::STONE_FIXED_ID});
+    const Case cases[] = {
+        {"different kinds", {{Vec2(2, 2), 1}, {Vec2(2, 3), 2}}, Vec2(2, 2), Vec2(2, 3)},
+        {"same kind without a line", walled, Vec2(4, 4), Vec2(7, 12)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        platform::Engine::initForTests();
+        SetUp();
+        lay(k.cells);
+        map->Select(k.a);
+        map->Select(k.b);
+        EXPECT_FALSE(map->POS1.has_value());
+        EXPECT_FALSE(map->POS2.has_value());
+        EXPECT_TRUE(map->LPath.empty());
+        EXPECT_EQ(logic->score, 0);
+        EXPECT_EQ(map->mapState, Map::MapState::none);
+        EXPECT_EQ(map->getPokemonClass(k.a.R, k.a.C)->picture()->color, platform::Color::white());
+        EXPECT_EQ(map->getPokemonClass(k.b.R, k.b.C)->picture()->color, platform::Color::white());
+    }
+}
+
+TEST_F(Selection, AThirdTapWhileTwoCellsAreSelectedIsIgnored) {
+    lay({{Vec2(2, 2), 1}, {Vec2(2, 4), 1}, {Vec2(6, 6), 3}});
+    map->POS1 = Vec2(2, 2);
+    map->POS2 = Vec2(2, 4);
+    map->Select(Vec2(6, 6));
+    EXPECT_TRUE(map->POS1->sameCell(Vec2(2, 2)));
+    EXPECT_TRUE(map->POS2->sameCell(Vec2(2, 4)));
+}
+
+TEST_F(Selection, AMatchedPairScoresAndLeavesTheGridsAfterFourTenths) {
+    lay({{Vec2(2, 2), 6}, {Vec2(2, 5), 6}, {Vec2(6, 6), 8}, {Vec2(6, 8), 8}});
+    map->changeState(Map::MapState::playing);
+    map->Select(Vec2(2, 2));
+    map->Select(Vec2(2, 5));
+    EXPECT_EQ(logic->score, 10);
+    EXPECT_EQ(GameStatic::currentScore, 10);
+    EXPECT_EQ(map->mapState, Map::MapState::eating);
+    EXPECT_TRUE(map->checking_paire);
+    EXPECT_EQ(map->LPath.size(), 4u);
+    // Taps are refused during the removal: no second pair is taken.
+    map->Select(Vec2(6, 6));
+    map->Select(Vec2(6, 8));
+    EXPECT_EQ(logic->score, 10);
+    run(0.36f);
+    EXPECT_EQ(map->MAP[2][2], 6);
+    EXPECT_NE(map->getPokemon(2, 5), nullptr);
+    run(0.06f);
+    EXPECT_EQ(map->MAP[2][2], -1);
+    EXPECT_EQ(map->MAP[2][5], -1);
+    EXPECT_EQ(map->getPokemon(2, 2), nullptr);
+    EXPECT_EQ(map->getPokemon(2, 5), nullptr);
+    run(0.3f);
+    EXPECT_EQ(map->mapState, Map::MapState::playing);
+    EXPECT_FALSE(map->POS1.has_value());
+    EXPECT_TRUE(map->LPath.empty());
+    EXPECT_EQ(map->MAP[6][6], 8);
+}
+
+TEST_F(Selection, TheDisappearAnimationStartsWithTheRemoval) {
+    lay({{Vec2(4, 4), 2}, {Vec2(4, 5), 2}});
+    platform::GameObject* piece = map->getPokemon(4, 4);
+    step();
+    map->Select(Vec2(4, 4));
+    map->Select(Vec2(4, 5));
+    step();
+    EXPECT_EQ(piece->getComponent<platform::Animator>()->currentState(), "ItemDissapear");
+}
+
+// ------------------------------------------------------------------ pair count
+
+class PairCount : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::Log::setEcho(false);
+        map.LMap(10, 18);
+    }
+    Map map;
+};
+
+TEST_F(PairCount, APairAboveAndLeftIsListedTwice) {
+    struct Case {
+        Vec2 a, b;
+        int listed;
+    };
+    const Case cases[] = {
+        {Vec2(2, 5), Vec2(4, 3), 2},  // b above and left of a
+        {Vec2(2, 3), Vec2(4, 5), 1},  // b above and right
+        {Vec2(3, 3), Vec2(3, 9), 1},  // same row
+        {Vec2(2, 7), Vec2(6, 7), 1},  // same column
+    };
+    for (const Case& k : cases) {
+        map.MAP.fill(-1);
+        map.MAP[k.a.R][k.a.C] = 11;
+        map.MAP[k.b.R][k.b.C] = 11;
+        EXPECT_EQ(map.getNumberPokemonCanEat(), k.listed) << k.a.Print() << k.b.Print();
+        EXPECT_EQ(map.numberPokemonRemain, 2);
+        ASSERT_EQ(map.list_pokemon_can_eat1.size(), static_cast<size_t>(k.listed));
+        EXPECT_EQ(map.list_pokemon_can_eat2.size(), static_cast<size_t>(k.listed));
+    }
+}
+
+TEST_F(PairCount, IcedTilesAreCountedButNeverPaired) {
+    map.MAP[2][2] = 5;
+    map.MAP[2][3] = 5;
+    map.MAP[6][6] = Const::STONE_FIXED_ID;
+    map.MAP[6][7] = Const::STONE_MOVING_ID;
+    map.MAP_FROZEN[2][3] = Const::FROZEN_FIXED_ID;
+    EXPECT_EQ(map.getNumberPokemonCanEat(), 0);
+    EXPECT_EQ(map.numberPokemonRemain, 2);
+    EXPECT_TRUE(map.list_pokemon_can_eat1.empty());
+}
+
+TEST_F(PairCount, MatchesTheFullDoubleWalkInOrder) {
+    std::mt19937 rng(99);
+    for (int board = 0; board < 300; ++board) {
+        std::bernoulli_distribution occupied((board % 10) / 9.0), iced(0.1);
+        for (int r = 1; r <= 8; ++r)
+            for (int c = 1; c <= 16; ++c) {
+                const int roll = static_cast<int>(rng() % 40);
+                map.MAP[r][c] = !occupied(rng) ? -1 : roll < 36 ? roll % 9 : roll < 38 ? 99 : 98;
+                map.MAP_FROZEN[r][c] = Map::isTileCode(map.MAP[r][c]) && iced(rng) ? 97 : -1;
+            }
+        // The pair count exactly as the rules state it: every tile A, every partner B.
+        std::vector<std::tuple<int, int, int, int>> expected;
+        int remain = 0;
+        std::optional<Vec2> lastA, lastB;
+        for (int r = 1; r <= 8; ++r)
+            for (int c = 1; c <= 16; ++c) {
+                const int code = map.MAP[r][c];
+                if (!Map::isTileCode(code)) continue;
+                if (map.MAP_FROZEN[r][c] == -1)
+                    for (int br = 1; br <= 8; ++br)
+                        for (int bc = 1; bc <= 16; ++bc)
+                            if ((br > r || bc > c) && map.MAP_FROZEN[br][bc] == -1 && map.MAP[br][bc] == code) {
+                                lastA = Vec2(r, c);
+                                lastB = Vec2(br, bc);
+                                if (map.checkPaire(Vec2(r, c), Vec2(br, bc), false)) expected.emplace_back(r, c, br, bc);
+                            }
+                ++remain;
+            }
+        const int count = map.getNumberPokemonCanEat();
+        ASSERT_EQ(count, static_cast<int>(expected.size())) << "board " << board;
+        EXPECT_EQ(map.numberPokemonRemain, remain);
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const auto [r, c, br, bc] = expected[i];
+            ASSERT_TRUE(map.list_pokemon_can_eat1[i].sameCell(Vec2(r, c))) << "board " << board << " entry " << i;
+            ASSERT_TRUE(map.list_pokemon_can_eat2[i].sameCell(Vec2(br, bc))) << "board " << board << " entry " << i;
+        }
+        ASSERT_EQ(map.HINT_POS1.has_value(), lastA.has_value());
+        if (lastA) {
+            EXPECT_TRUE(map.HINT_POS1->sameCell(*lastA));
+            EXPECT_TRUE(map.HINT_POS2->sameCell(*lastB));
+        }
+        map.HINT_POS1.reset();
+        map.HINT_POS2.reset();
+    }
+}
+
+// ------------------------------------------------------------------ hints and selection upkeep
+
+using Hints = BoardFixture;
+
+TEST_F(Hints, HintLightsOneListedPair) {
+    lay({{Vec2(2, 2), 3}, {Vec2(2, 4), 3}, {Vec2(7, 7), 9}, {Vec2(7, 12), 9}});
+    ASSERT_EQ(map->getNumberPokemonCanEat(), 2);
+    map->Hint();
+    ASSERT_TRUE(map->HINT_POS1 && map->HINT_POS2);
+    const bool first = map->HINT_POS1->sameCell(Vec2(2, 2)) && map->HINT_POS2->sameCell(Vec2(2, 4));
+    const bool second = map->HINT_POS1->sameCell(Vec2(7, 7)) && map->HINT_POS2->sameCell(Vec2(7, 12));
+    EXPECT_TRUE(first || second);
+    Pokemon* a = map->getPokemonClass(map->HINT_POS1->R, map->HINT_POS1->C);
+    Pokemon* b = map->getPokemonClass(map->HINT_POS2->R, map->HINT_POS2->C);
+    EXPECT_TRUE(a->isHint);
+    EXPECT_TRUE(b->isHint);
+    // The next tap that selects a tile removes the hint look.
+    map->Select(Vec2(7, 7));
+    EXPECT_FALSE(a->isHint);
+    EXPECT_FALSE(b->isHint);
+}
+
+TEST_F(Hints, HintOnABoardWithoutPairsDoesNothing) {
+    lay({{Vec2(2, 2), 3}, {Vec2(2, 4), 4}});
+    map->getNumberPokemonCanEat();
+    map->HINT_POS1.reset();
+    map->HINT_POS2.reset();
+    map->Hint();
+    EXPECT_FALSE(map->HINT_POS1.has_value());
+}
+
+TEST_F(Hints, IceOverASelectedOrHintedCellClearsIt) {
+    lay({{Vec2(2, 2), 3}, {Vec2(2, 4), 3}, {Vec2(5, 5), 7}});
+    map->Select(Vec2(5, 5));
+    map->getNumberPokemonCanEat();
+    map->HINT_POS1 = Vec2(2, 2);
+    map->HINT_POS2 = Vec2(2, 4);
+    map->getPokemonClass(2, 2)->Hint();
+    map->getPokemonClass(2, 4)->Hint();
+    map->removeSelect(Vec2(5, 5));
+    EXPECT_FALSE(map->POS1.has_value());
+    map->removeSelect(Vec2(2, 4));
+    EXPECT_FALSE(map->getPokemonClass(2, 2)->isHint);
+    EXPECT_FALSE(map->getPokemonClass(2, 4)->isHint);
+    EXPECT_TRUE(map->HINT_POS1.has_value());  // the fields keep their values
+}
+
+TEST_F(Hints, AutoSelectTakesAListedPair) {
+    lay({{Vec2(3, 3), 1}, {Vec2(3, 4), 1}});
+    map->changeState(Map::MapState::playing);
+    map->getNumberPokemonCanEat();
+    map->autoSelect();
+    EXPECT_EQ(logic->score, 10);
+    EXPECT_TRUE(map->list_pokemon_can_eat1.empty());
+    run(0.6f);
+    EXPECT_EQ(map->MAP[3][3], -1);
+    EXPECT_EQ(logic->score, 10);
+}
+
+}  // namespace
