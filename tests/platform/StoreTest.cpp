@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -25,6 +26,8 @@ struct StoreKind {
     const char* name;
     std::function<std::unique_ptr<KeyValueStore>(const ScratchDir&)> make;
 };
+
+void PrintTo(const StoreKind& kind, std::ostream* os) { *os << kind.name; }
 
 class StoreContract : public ::testing::TestWithParam<StoreKind> {
   protected:
