@@ -5,6 +5,8 @@
 #include "board/BoardFixture.h"
 #include "platform/Animator.h"
 #include "platform/SpriteRenderer.h"
+#include "session/GameConfig.h"
+#include "session/ItemController.h"
 
 namespace {
 
@@ -227,6 +229,43 @@ TEST_F(Hints, HintLightsOneListedPair) {
     map->Select(Vec2(7, 7));
     EXPECT_FALSE(a->isHint);
     EXPECT_FALSE(b->isHint);
+}
+
+TEST_F(Hints, WithoutAHintItemNothingLightsButThePairIsDrawn) {
+    ASSERT_FALSE(GameConfig::DEBUG_KEY);
+    lay({{Vec2(2, 2), 3}, {Vec2(2, 4), 3}});
+    map->getNumberPokemonCanEat();
+    ItemController::setHintItem(1);
+    map->Hint();
+    EXPECT_EQ(ItemController::getNumHintItem(), 0);
+    EXPECT_TRUE(map->getPokemonClass(2, 2)->isHint);
+    map->RemoveHint();
+    map->HINT_POS1.reset();
+    map->Hint();
+    EXPECT_EQ(ItemController::getNumHintItem(), 0);
+    ASSERT_TRUE(map->HINT_POS1.has_value());
+    EXPECT_TRUE(map->HINT_POS1->sameCell(Vec2(2, 2)));
+    EXPECT_FALSE(map->getPokemonClass(2, 2)->isHint);
+    EXPECT_FALSE(map->getPokemonClass(2, 4)->isHint);
+    // The tutorial board spends nothing.
+    map->isTutorial = true;
+    map->Hint();
+    EXPECT_TRUE(map->getPokemonClass(2, 2)->isHint);
+}
+
+TEST_F(Hints, ShuffleItemIsSpentOnlyOutsideTheRemoval) {
+    lay({{Vec2(2, 2), 3}, {Vec2(2, 4), 3}, {Vec2(6, 6), 5}, {Vec2(7, 9), 5}});
+    ItemController::setRandomItem(2);
+    map->changeState(Map::MapState::eating);
+    map->ItemRandomMap();
+    EXPECT_EQ(ItemController::getNumRandomItem(), 2);
+    map->changeState(Map::MapState::playing);
+    map->ItemRandomMap();
+    EXPECT_EQ(ItemController::getNumRandomItem(), 1);
+    ItemController::setRandomItem(0);
+    platform::Log::clearRecent();
+    map->ItemRandomMap();
+    EXPECT_FALSE(platform::Log::contains(":::::Reset MAP::::"));
 }
 
 TEST_F(Hints, HintOnABoardWithoutPairsDoesNothing) {
