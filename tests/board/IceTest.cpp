@@ -6,6 +6,7 @@
 
 #include "level/BoardText.h"
 #include "platform/Audio.h"
+#include "platform/SpriteRenderer.h"
 #include "screens/CameraController.h"
 #include "screens/SoundSystem.h"
 #include "screens/Toast.h"
@@ -130,7 +131,7 @@ const DeadEnd kDeadEnds[] = {
     {"a group of two with only stones, empty cells and the ring around",
      {"", "", "", "", "", "", "#.#", "AB#.....aa"}, true, {Vec2(1, 1), Vec2(1, 2)}},
     {"every tile but one under ice ends at once, without zoom",
-     {"", "", "", "", "", "", "Bc", "Ab"}, true, {}},
+     {"", "", "", "", "", "", "Bc", "AB"}, true, {}},
     {"ice whose only free neighbour is a crate can still break",
      {"", "", "", "", "", "", "#", "AX......aa"}, false, {}},
     {"ice next to a tile can break", {"", "", "", "", "", "", "b", "A......aa"}, false, {}},
