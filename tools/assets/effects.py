@@ -9,7 +9,7 @@ Rows grow upward on the board, so "down" is the bottom edge of the picture.
 import math
 import random
 
-from PIL import Image, ImageChops, ImageDraw, ImageFilter
+from PIL import Image, ImageChops, ImageDraw
 
 import common as C
 
@@ -57,7 +57,6 @@ def _corner(dx, dy):
     b = (c, c + dy * (T / 2 + 40))
     # Rounded turn: quarter arc whose centre sits diagonally off the corner point.
     ox, oy = c + dx * r, c + dy * r
-    start = math.degrees(math.atan2(c - oy, c + dx * r - ox))
     arc = []
     # Points from (c + dx*r, c) to (c, c + dy*r) around (ox, oy).
     a0 = math.atan2(c - oy, (c + dx * r) - ox)
@@ -70,7 +69,6 @@ def _corner(dx, dy):
     for i in range(17):
         t = a0 + da * i / 16
         arc.append((ox + r * math.cos(t), oy + r * math.sin(t)))
-    del start
     return _line_piece([a] + arc + [b])
 
 
@@ -280,6 +278,27 @@ def clock_hand():
     return C.downsample(img, T, T)
 
 
+CONFETTI = {"red": (240, 78, 78), "orange": (255, 150, 52), "yellow": (255, 210, 50), "green": (88, 200, 96),
+            "blue": (64, 140, 240), "purple": (150, 102, 230)}
+
+
+def confetti(colour, k):
+    """A small paper piece for decorative bursts; shapes alternate between strip, disc and star."""
+    ss = C.SS
+    s = 32 * ss
+    img = C.new_layer(s, s)
+    if k % 3 == 0:
+        m = C.rounded_mask(s, s, (11 * ss, 4 * ss, 21 * ss, 28 * ss), 3 * ss).rotate(30 + k * 17,
+                                                                                 resample=Image.BICUBIC)
+    elif k % 3 == 1:
+        m = C.ellipse_mask(s, s, (7 * ss, 7 * ss, 25 * ss, 25 * ss))
+    else:
+        m = C.polygon_mask(s, s, C.star_points(s / 2, s / 2 + ss, 13 * ss, 6 * ss))
+    C.fill_mask(img, m, C.vgradient(s, s, [(0, C.lighten(colour, 0.35)), (1, C.darken(colour, 0.1))]))
+    C.fill_mask(img, ImageChops.subtract(m, C.shrink_mask(m, ss)), C.darken(colour, 0.35) + (200,))
+    return C.downsample(img, 32, 32)
+
+
 def generate(reg):
     c = T / 2
     reg.image("long_line", "Images/Effects/long_line.png", _line_piece([(-40, c), (T + 40, c)]), "effects")
@@ -299,3 +318,5 @@ def generate(reg):
     reg.image("clock_face", "Images/Effects/clock_face.png", clock_face(), "effects")
     reg.image("clock_fill", "Images/Effects/clock_fill.png", clock_fill(), "effects")
     reg.image("clock_hand", "Images/Effects/clock_hand.png", clock_hand(), "effects")
+    for k, (name, col) in enumerate(CONFETTI.items()):
+        reg.image("confetti_" + name, "Images/Effects/confetti_%s.png" % name, confetti(col, k), "effects")

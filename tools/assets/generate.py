@@ -11,6 +11,7 @@ import os
 import shutil
 import sys
 
+sys.dont_write_bytecode = True  # keep the source folder free of __pycache__
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import common  # noqa: E402
@@ -38,6 +39,13 @@ def main():
         if m not in MODULES:
             ap.error("unknown module " + m)
     reg = common.Registry(os.path.abspath(args.out))
+    if not only:
+        # A full run owns these folders: start them empty so no stale file survives a rename.
+        for sub in ("Images", "Sound", "Music"):
+            shutil.rmtree(os.path.join(reg.out, sub), ignore_errors=True)
+        partial = os.path.join(reg.out, "manifest.partial.json")
+        if os.path.exists(partial):
+            os.remove(partial)
     for m in MODULES:
         if only and m not in only:
             continue

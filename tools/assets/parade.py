@@ -4,7 +4,6 @@ Each is a soft round blob with its own colour, ears, eyes, mouth and markings, d
 procedurally at 192x192 with a transparent background.
 """
 
-import math
 import random
 
 from PIL import ImageChops, ImageDraw, ImageFilter
@@ -58,7 +57,6 @@ def creature(i):
     ed = ImageDraw.Draw(ear)
     inner_ear = C.new_mask(S, S)
     id_ = ImageDraw.Draw(inner_ear)
-    extra = C.new_layer(S, S)  # pieces drawn on top (antenna balls, bows, sprouts)
     if ears == "cat":
         for sx in (-1, 1):
             cx = 50 + sx * 24
@@ -185,10 +183,9 @@ def creature(i):
         bd.ellipse(((cx - 3.5) * u, (cy - 3.5) * u, (cx + 3.5) * u, (cy + 3.5) * u), fill=255)
         C.fill_mask(img, C.grow_mask(bm, 1.5 * u), C.darken(bc, 0.4))
         C.fill_mask(img, bm, bc)
-    del extra
     return C.downsample(img, SIZE, SIZE)
 
 
 def generate(reg):
     for i in range(COUNT):
-        reg.image("item%d" % i, "Images/item/item%d.png" % i, creature(i), "parade")
+        reg.image("item/item%d" % i, "Images/item/item%d.png" % i, creature(i), "parade")

@@ -52,7 +52,7 @@ SET_A = [  # creatures
     "\U0001F99B",  # 30 hippopotamus
     "\U0001F413",  # 31 rooster
     "\U0001F421",  # 32 blowfish
-    "\U0001F9AD",  # 33 seal
+    "\U0001F41B",  # 33 caterpillar
     "\U0001F435",  # 34 monkey
     "\U0001F42C",  # 35 dolphin
 ]
@@ -102,7 +102,7 @@ SET_B = [  # monsters and fantasy figures
     "\U0001F47E",  # 2  alien monster
     "\U0001F916",  # 3  robot
     "\U0001F383",  # 4  jack-o-lantern
-    "\U0001F480",  # 5  skull
+    "\U0001F451",  # 5  crown
     "\U0001F479",  # 6  ogre
     "\U0001F9DB",  # 7  vampire
     "\U0001F9D9",  # 8  mage

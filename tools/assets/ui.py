@@ -418,7 +418,6 @@ def logo_mark(size=512):
     b = (int(S * 0.56), int(S * 0.14))
     ca = (a[0] + t.width // 2, a[1] + t.height // 2)
     cb = (b[0] + t.width // 2, b[1] + t.height // 2)
-    pts = [ca, (ca[0], int(S * 0.1) - 0), (cb[0], int(S * 0.1))]
     pts = [ca, (ca[0], cb[1]), cb]
     lm = C.thick_line_mask(S, S, pts, S * 0.035)
     img.alpha_composite(C.glow(C.thick_line_mask(S, S, pts, S * 0.06), S * 0.02, (255, 170, 40), 1.6))
@@ -480,6 +479,8 @@ def generate(reg):
 
     reg.image("panel", "Images/UI/panel.png", panel(840, 600), g)
     reg.image("panel_small", "Images/UI/panel_small.png", panel(600, 420), g)
+    reg.image("settings_bar", "Images/UI/settings_bar.png", panel(150, 560, frame=(112, 96, 224),
+                                                                  inner=(236, 232, 255), radius=40, border=12), g)
     reg.image("panel_header", "Images/UI/panel_header.png", ribbon(), g)
     reg.image("popup_backdrop", "Images/UI/popup_backdrop.png", Image.new("RGBA", (64, 64), (10, 8, 30, 160)), g)
     reg.image("Toast", "Images/UI/Toast.png",
