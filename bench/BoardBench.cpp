@@ -65,7 +65,8 @@ void BM_PairCount(benchmark::State& state) {
         LevelData& l = *b.logic->levelData;
         l.list_block_stone_fixed = {Vec2(2, 4), Vec2(4, 8), Vec2(6, 12), Vec2(7, 3)};
         l.list_block_stone_moving = {Vec2(3, 10), Vec2(5, 5)};
-        *l.list_block_frozen_fixed = {Vec2(1, 1), Vec2(3, 3), Vec2(3, 4), Vec2(5, 9), Vec2(8, 16), Vec2(6, 6)};
+        *l.list_block_frozen_fixed = {Vec2(1, 1), Vec2(3, 3),  Vec2(3, 4),
+                                      Vec2(5, 9), Vec2(8, 16), Vec2(6, 6)};
     }
     b.map->_randomMap();
     if (variant == 1) {
@@ -105,7 +106,8 @@ const SearchSet& searchSet() {
             std::bernoulli_distribution occupied((n % 20) / 19.0), stone(0.08);
             for (int r = 1; r <= 8; ++r)
                 for (int c = 1; c <= 16; ++c)
-                    if (occupied(rng)) g[r][c] = stone(rng) ? Const::STONE_FIXED_ID : static_cast<int>(rng() % 36);
+                    if (occupied(rng))
+                        g[r][c] = stone(rng) ? Const::STONE_FIXED_ID : static_cast<int>(rng() % 36);
             std::vector<std::pair<Vec2, Vec2>> ps;
             while (ps.size() < 32) {
                 const Vec2 a(static_cast<int>(rng() % 8) + 1, static_cast<int>(rng() % 16) + 1);

@@ -91,8 +91,8 @@ class Map : public platform::Component {
     std::shared_ptr<std::vector<Vec2>> list_block_frozen;
     std::vector<AutoGenController*> listAutoGens;  // the level's spawners, in creation order
     std::map<std::string, Vec2> list_frozen_put;   // pending ice from spawners, key row_col
-    int32_t _numberResetMap = 0;  // shuffles in a row without a takeable pair
-    bool isReseting = false;      // a requested reshuffle is waiting to run
+    int32_t _numberResetMap = 0;                   // shuffles in a row without a takeable pair
+    bool isReseting = false;                       // a requested reshuffle is waiting to run
 
     // ---------------------------------------------------------------- selection and hints
     std::optional<Vec2> POS1, POS2;            // the selected cells
@@ -105,18 +105,18 @@ class Map : public platform::Component {
 
     // ---------------------------------------------------------------- controller state
     MapState mapState = MapState::none;
-    bool isGameOver = false;         // the level can no longer be won
-    bool deadTypeTimeOver = false;   // the game over came from the timer
-    bool isShowSetting = false;      // the settings panel is open
-    bool isTutorial = false;         // this is the tutorial board
-    float currentTime = 0;           // board clock, seconds of unpaused non-tutorial play
-    float lastTime = 0;              // board clock when the ice game over was found
+    bool isGameOver = false;        // the level can no longer be won
+    bool deadTypeTimeOver = false;  // the game over came from the timer
+    bool isShowSetting = false;     // the settings panel is open
+    bool isTutorial = false;        // this is the tutorial board
+    float currentTime = 0;          // board clock, seconds of unpaused non-tutorial play
+    float lastTime = 0;             // board clock when the ice game over was found
     float time_zoom_to_frozen = 5.0f;
     float countSaveGameTime = 0;     // time autosaves done so far
     bool saveGameFirstTime = false;  // the first full save of this controller is done
 
     // ---------------------------------------------------------------- ice and spawners
-    std::vector<Vec2> list_block_frozen_normal;                     // ice with no iced neighbour
+    std::vector<Vec2> list_block_frozen_normal;                          // ice with no iced neighbour
     std::vector<std::map<std::string, Vec2>> list_block_frozen_special;  // groups of connected ice
     float currentAutoGenTime = 0;
     float time_update_list_frozen = 5.0f;
@@ -278,19 +278,19 @@ class Map : public platform::Component {
     void playEatSound();
     void playShuffleSound();
     void playBackgroundMusic();
-    bool useHintItem();    // spends one hint item; false when none is left
-    bool useRandomItem();  // spends one shuffle item; false when none is left
-    void addPairScore();   // the level score rises by nextScore
-    void drawLine();       // shows LPath
-    void logLevelLost();   // the level log entry of a lost level
+    bool useHintItem();                   // spends one hint item; false when none is left
+    bool useRandomItem();                 // spends one shuffle item; false when none is left
+    void addPairScore();                  // the level score rises by nextScore
+    void drawLine();                      // shows LPath
+    void logLevelLost();                  // the level log entry of a lost level
     LevelData* currentLevelData() const;  // the running level's record, or null
 
   private:
     // Pair-count scratch, sized at the layout: the playable cells bucketed by code, so the count
     // walks only same-kind partners and never allocates.
-    std::vector<int32_t> countStart_;   // per code bucket: first index into countCells_
-    std::vector<int32_t> countFill_;    // per code bucket: fill cursor
-    std::vector<int32_t> countCells_;   // flat cell indices r × col + c, visiting order per code
+    std::vector<int32_t> countStart_;  // per code bucket: first index into countCells_
+    std::vector<int32_t> countFill_;   // per code bucket: fill cursor
+    std::vector<int32_t> countCells_;  // flat cell indices r × col + c, visiting order per code
     bool appendPathCell(int32_t r, int32_t c);
 };
 

@@ -26,7 +26,8 @@ void Map::_randomMap() {
         platform::Log::debug("Random MAP: no level record or no board to deal");
         return;
     }
-    if (!level->list_block_frozen_fixed) level->list_block_frozen_fixed = std::make_shared<std::vector<Vec2>>();
+    if (!level->list_block_frozen_fixed)
+        level->list_block_frozen_fixed = std::make_shared<std::vector<Vec2>>();
     list_block_frozen = level->list_block_frozen_fixed;
 
     // The level's stones and fixed tiles, as far as they name distinct playable cells. A cell
@@ -35,12 +36,14 @@ void Map::_randomMap() {
     std::vector<char> taken(MAP.size(), 0);
     auto accept = [&](int32_t r, int32_t c, const char* what) {
         if (!isPlayable(r, c)) {
-            platform::Log::debug(std::string("Random MAP: ") + what + " " + Vec2(r, c).Print() + " is outside the board");
+            platform::Log::debug(std::string("Random MAP: ") + what + " " + Vec2(r, c).Print() +
+                                 " is outside the board");
             return false;
         }
         char& t = taken[static_cast<size_t>(r) * static_cast<size_t>(col) + static_cast<size_t>(c)];
         if (t || MAP[r][c] != -1) {
-            platform::Log::debug(std::string("Random MAP: ") + what + " " + Vec2(r, c).Print() + " is already taken");
+            platform::Log::debug(std::string("Random MAP: ") + what + " " + Vec2(r, c).Print() +
+                                 " is already taken");
             return false;
         }
         t = 1;
@@ -54,7 +57,8 @@ void Map::_randomMap() {
         if (accept(v.R, v.C, "crate")) stonesMoving.push_back(v);
     for (const LevelData::PokemonFixed& p : level->list_block_pokemon_fixed) {
         if (p.id < 0 || p.id >= GameConfig::total_pokemon_kind) {
-            platform::Log::debug("Random MAP: fixed tile kind " + std::to_string(p.id) + " is not a tile kind");
+            platform::Log::debug("Random MAP: fixed tile kind " + std::to_string(p.id) +
+                                 " is not a tile kind");
             continue;
         }
         if (accept(p.row, p.col, "fixed tile")) fixedTiles.push_back(p);
@@ -198,7 +202,9 @@ void Map::_resetMap() {
     }
 }
 
-void Map::RandomMap() { _resetMap(); }
+void Map::RandomMap() {
+    _resetMap();
+}
 
 platform::Routine Map::StartResetMap() {
     playShuffleSound();

@@ -28,8 +28,10 @@ std::string floatText(float v) {
 int32_t truncToInt(double v) {
     if (std::isnan(v)) return std::numeric_limits<int32_t>::min();
     v = std::trunc(v);
-    if (v >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-    if (v <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+    if (v >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    if (v <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(v);
 }
 
@@ -87,7 +89,8 @@ void Map::LMap(int32_t row, int32_t col) {
         for (int32_t c = 0; c < MAP.cols(); ++c) {
             const int32_t x = MIN_X + CELL_WIDH * c + CELL_WIDH / 2;
             const int32_t y = MIN_Y + CELL_HEIGHT * r;
-            POS[r][c] = platform::Vector3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(r) / 10.0f);
+            POS[r][c] = platform::Vector3(static_cast<float>(x), static_cast<float>(y),
+                                          static_cast<float>(r) / 10.0f);
         }
 
     countStart_.assign(kCountBuckets + 1, 0);
@@ -122,7 +125,8 @@ platform::Vector2 Map::getUIPosition(const Vec2& pos) const {
         vp = cam->worldToViewport(world);
     } else {
         const float a = screenAspect();
-        vp = platform::Vector3(world.x / (kDefaultHalfHeight * a) * 0.5f + 0.5f, world.y / kDefaultHalfHeight * 0.5f + 0.5f);
+        vp = platform::Vector3(world.x / (kDefaultHalfHeight * a) * 0.5f + 0.5f,
+                               world.y / kDefaultHalfHeight * 0.5f + 0.5f);
     }
     const platform::Canvas* canvas = platform::Canvas::main();
     const float W = canvas ? canvas->width() : static_cast<float>(platform::Input::screenWidth());
@@ -153,5 +157,6 @@ Vec2 Map::cellFromTouch(float px, float py, int32_t screenWidth, int32_t screenH
 }
 
 Vec2 Map::getCellFromTouch(platform::Vector2 screenPoint) const {
-    return cellFromTouch(screenPoint.x, screenPoint.y, platform::Input::screenWidth(), platform::Input::screenHeight());
+    return cellFromTouch(screenPoint.x, screenPoint.y, platform::Input::screenWidth(),
+                         platform::Input::screenHeight());
 }

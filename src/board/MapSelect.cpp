@@ -51,7 +51,8 @@ void Map::Select(const Vec2& pos) {
 void Map::CheckPair(const Vec2& pos) {
     POS2 = pos;
     if (!isPlayable(pos) || MAP_FROZEN[pos.R][pos.C] != -1) return;
-    if (POS1 && isPlayable(*POS1) && MAP[POS1->R][POS1->C] == MAP[pos.R][pos.C] && checkPaire(POS1, POS2, true)) {
+    if (POS1 && isPlayable(*POS1) && MAP[POS1->R][POS1->C] == MAP[pos.R][pos.C] &&
+        checkPaire(POS1, POS2, true)) {
         addPairScore();
         drawLine();
         eat(*POS1, *POS2, true);
@@ -67,7 +68,8 @@ void Map::CheckPair(const Vec2& pos) {
 
 void Map::eat(const Vec2& pos1, const Vec2& pos2, bool isOffline) {
     playEatSound();
-    if (!isOffline) platform::Log::debug("eat pos: (" + std::to_string(pos1.R) + "," + std::to_string(pos1.C) + ")");
+    if (!isOffline)
+        platform::Log::debug("eat pos: (" + std::to_string(pos1.R) + "," + std::to_string(pos1.C) + ")");
     changeState(MapState::eating);
     fireTrigger(getPokemon(pos1.R, pos1.C), "Dissapear");
     fireTrigger(getPokemon(pos2.R, pos2.C), "Dissapear");
@@ -167,7 +169,8 @@ int32_t Map::getNumberPokemonCanEat() {
         const int32_t* ice = MAP_FROZEN[r];
         for (int32_t c = 1; c <= col - 2; ++c) {
             const int32_t code = codes[c];
-            if (code >= 0 && code < kCountBuckets && isTileCode(code) && ice[c] == -1) ++countStart_[code + 1];
+            if (code >= 0 && code < kCountBuckets && isTileCode(code) && ice[c] == -1)
+                ++countStart_[code + 1];
         }
     }
     for (int32_t k = 0; k < kCountBuckets; ++k) {

@@ -7,7 +7,8 @@
 class AutoGenData {
   public:
     AutoGenData() = default;
-    AutoGenData(int32_t type, float timeWait, float timeRun) : type(type), timeWait(timeWait), timeRun(timeRun) {}
+    AutoGenData(int32_t type, float timeWait, float timeRun)
+        : type(type), timeWait(timeWait), timeRun(timeRun) {}
 
     int32_t type = 0;
     float timeWait = 0;

@@ -16,7 +16,8 @@ namespace {
 constexpr int32_t kSpecialLevelsFrom = 1000;  // levels above this bypass the mode's bound
 
 Vec2 cellOf(const json& entry) {
-    return Vec2(LevelValue::wholeNumber(entry, StringUtils::row), LevelValue::wholeNumber(entry, StringUtils::col));
+    return Vec2(LevelValue::wholeNumber(entry, StringUtils::row),
+                LevelValue::wholeNumber(entry, StringUtils::col));
 }
 
 // The array under `key`, or null when the key is missing (or null). Anything else that is not an
@@ -41,9 +42,13 @@ float timeOf(const json& root, const std::string& key, const std::string& path) 
 
 LevelData::LevelData() : list_block_frozen_fixed(std::make_shared<std::vector<Vec2>>()) {}
 
-LevelData::LevelData(int32_t level) : LevelData() { load(level, GameStatic::currentMode); }
+LevelData::LevelData(int32_t level) : LevelData() {
+    load(level, GameStatic::currentMode);
+}
 
-LevelData::LevelData(int32_t level, int32_t mode) : LevelData() { load(level, mode); }
+LevelData::LevelData(int32_t level, int32_t mode) : LevelData() {
+    load(level, mode);
+}
 
 std::string LevelData::resourcePath(int32_t level, int32_t mode, int32_t maxLevel) {
     if (!(level > kSpecialLevelsFrom || level <= maxLevel))
@@ -51,16 +56,21 @@ std::string LevelData::resourcePath(int32_t level, int32_t mode, int32_t maxLeve
                                      std::to_string(maxLevel) + " of mode " + std::to_string(mode));
     if (level < 1) throw LevelLoadError("", "level " + std::to_string(level) + " is not a level number");
     switch (mode) {
-        case Const::GAME_MODE_NORMAL: return "Level/NormalMode/level" + std::to_string(level);
-        case Const::GAME_MODE_HARD1: return "Level/HardMode1/level" + std::to_string(level);
-        case Const::GAME_MODE_HARD2: return "Level/HardMode2/level" + std::to_string(level);
+        case Const::GAME_MODE_NORMAL:
+            return "Level/NormalMode/level" + std::to_string(level);
+        case Const::GAME_MODE_HARD1:
+            return "Level/HardMode1/level" + std::to_string(level);
+        case Const::GAME_MODE_HARD2:
+            return "Level/HardMode2/level" + std::to_string(level);
         case Const::GAME_MODE_EVENT: {
             const auto& events = GameConfig::list_level_event;
             if (level > static_cast<int32_t>(events.size()))
-                throw LevelLoadError("", "event level " + std::to_string(level) + " is not in the event list");
+                throw LevelLoadError("",
+                                     "event level " + std::to_string(level) + " is not in the event list");
             return "Level/HardMode2/level" + std::to_string(events[static_cast<size_t>(level - 1)]);
         }
-        default: throw LevelLoadError("", "unknown mode " + std::to_string(mode));
+        default:
+            throw LevelLoadError("", "unknown mode " + std::to_string(mode));
     }
 }
 
@@ -120,8 +130,8 @@ void LevelData::loadFromText(const std::string& text, const std::string& path) {
                 auto it = e.find(key);
                 return it == e.end() ? Vec2(0, 0) : cellOf(*it);
             };
-            list_constraint.emplace_back(LevelValue::wholeNumber(e, StringUtils::direction), corner(StringUtils::cell1),
-                                         corner(StringUtils::cell2));
+            list_constraint.emplace_back(LevelValue::wholeNumber(e, StringUtils::direction),
+                                         corner(StringUtils::cell1), corner(StringUtils::cell2));
         }
     if (const json* list = arrayOf(root, StringUtils::reward, path))
         for (const json& e : *list) list_reward.emplace_back(e);
@@ -138,6 +148,6 @@ void LevelData::loadListBlockStoneAndFrozen(bool hasStone, bool hasFrozen) {
         list_block_stone_and_frozen.insert(list_block_stone_and_frozen.end(), list_block_stone_fixed.begin(),
                                            list_block_stone_fixed.end());
     if (hasFrozen && list_block_frozen_fixed)
-        list_block_stone_and_frozen.insert(list_block_stone_and_frozen.end(), list_block_frozen_fixed->begin(),
-                                           list_block_frozen_fixed->end());
+        list_block_stone_and_frozen.insert(list_block_stone_and_frozen.end(),
+                                           list_block_frozen_fixed->begin(), list_block_frozen_fixed->end());
 }

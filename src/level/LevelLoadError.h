@@ -9,7 +9,9 @@
 class LevelLoadError : public std::runtime_error {
   public:
     LevelLoadError(const std::string& path, const std::string& reason)
-        : std::runtime_error(reason + (path.empty() ? std::string() : ": " + path)), path_(path), reason_(reason) {}
+        : std::runtime_error(reason + (path.empty() ? std::string() : ": " + path)),
+          path_(path),
+          reason_(reason) {}
 
     const std::string& path() const { return path_; }
     const std::string& reason() const { return reason_; }

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -21,8 +20,8 @@ std::optional<double> parseText(const std::string& text) {
     const std::string t = trimmed(text);
     if (t.empty()) return std::nullopt;
     for (char ch : t)
-        if (!(std::isdigit(static_cast<unsigned char>(ch)) || ch == '+' || ch == '-' || ch == '.' || ch == 'e' ||
-              ch == 'E'))
+        if (!(std::isdigit(static_cast<unsigned char>(ch)) || ch == '+' || ch == '-' || ch == '.' ||
+              ch == 'e' || ch == 'E'))
             return std::nullopt;
     errno = 0;
     char* end = nullptr;

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json_fwd.hpp>
 
 // Reading the values of a level file. Numbers may be JSON numbers or texts holding them.
 namespace LevelValue {

@@ -30,7 +30,9 @@ platform::SpriteRenderer* rendererOf(platform::GameObject* obj) {
 }
 }  // namespace
 
-void Pokemon::awake() { findParts(); }
+void Pokemon::awake() {
+    findParts();
+}
 
 void Pokemon::findParts() {
     platform::GameObject* self = gameObject();
@@ -56,9 +58,13 @@ void Pokemon::update() {
     if (isHint && animator && animator->isInState("ItemDefault")) Hint();
 }
 
-void Pokemon::onDestroy() { selectPaticle = nullptr; }
+void Pokemon::onDestroy() {
+    selectPaticle = nullptr;
+}
 
-platform::SpriteRenderer* Pokemon::picture() const { return rendererOf(gameObject()); }
+platform::SpriteRenderer* Pokemon::picture() const {
+    return rendererOf(gameObject());
+}
 
 std::string Pokemon::pictureName(int32_t kind, int32_t pack) {
     const int32_t set = ((pack % 3) + 3) % 3;
@@ -96,8 +102,8 @@ void Pokemon::placeUnder(platform::GameObject* parent, platform::Vector3 worldPo
     self->transform.setPosition(worldPos);
 }
 
-void Pokemon::setInfo(int32_t id, int32_t row, int32_t col, platform::Vector3 pos, int32_t width, int32_t height,
-                      platform::GameObject* parent) {
+void Pokemon::setInfo(int32_t id, int32_t row, int32_t col, platform::Vector3 pos, int32_t width,
+                      int32_t height, platform::GameObject* parent) {
     (void)width;
     (void)height;
     this->id = id;
@@ -114,7 +120,8 @@ void Pokemon::setSpecialInfo(int32_t id, int32_t row, int32_t col, platform::Vec
 }
 
 void Pokemon::setSpecialInfo(int32_t id, const std::string& special_name, int32_t row, int32_t col,
-                             platform::Vector3 pos, int32_t width, int32_t height, platform::GameObject* parent) {
+                             platform::Vector3 pos, int32_t width, int32_t height,
+                             platform::GameObject* parent) {
     this->id = id;
     POS = Vec2(row, col);
     // Pictures are drawn centred on their object, so every special piece stands at its cell's
@@ -122,7 +129,9 @@ void Pokemon::setSpecialInfo(int32_t id, const std::string& special_name, int32_
     placeUnder(parent, pos);
     std::string name;
     switch (id) {
-        case Const::STONE_FIXED_ID: name = "stone3d"; break;
+        case Const::STONE_FIXED_ID:
+            name = "stone3d";
+            break;
         case Const::STONE_MOVING_ID:
             show(backKawai, false);
             show(backDefault, false);
@@ -135,7 +144,8 @@ void Pokemon::setSpecialInfo(int32_t id, const std::string& special_name, int32_
             setSpecialOrder();
             name = "IceBox";
             break;
-        default: break;
+        default:
+            break;
     }
     const platform::Vector2 size = showPicture(name);
     localScale = platform::Vector3(std::fabs(static_cast<float>(width) / size.x),
@@ -168,7 +178,8 @@ std::optional<std::string> Pokemon::reloadUI() {
     for (platform::GameObject* p : {backDefault, backNew, backKawai, backBox}) {
         platform::SpriteRenderer* r = rendererOf(p);
         if (!r || !r->sprite || r->sprite->width() <= 0 || r->sprite->height() <= 0) continue;
-        p->transform.localScale = platform::Vector3(size.x / r->sprite->width(), size.y / r->sprite->height(), 1.0f);
+        p->transform.localScale =
+            platform::Vector3(size.x / r->sprite->width(), size.y / r->sprite->height(), 1.0f);
     }
     return name;
 }

@@ -24,9 +24,9 @@ class Map;
 // its cell and its looks; the board controller creates, moves and destroys it.
 class Pokemon : public platform::Component {
   public:
-    int32_t id = 0;        // tile kind 0..35, or 99 / 98 / 97 for stone, crate, ice
-    int32_t onlineId = 0;  // set by online play, unused offline
-    Vec2 POS;              // the cell the piece stands in
+    int32_t id = 0;                        // tile kind 0..35, or 99 / 98 / 97 for stone, crate, ice
+    int32_t onlineId = 0;                  // set by online play, unused offline
+    Vec2 POS;                              // the cell the piece stands in
     platform::GameObject* back = nullptr;  // the plate currently shown
     platform::GameObject* backDefault = nullptr;
     platform::GameObject* backNew = nullptr;
@@ -53,10 +53,10 @@ class Pokemon : public platform::Component {
 
     void setInfo(int32_t id, int32_t row, int32_t col, platform::Vector3 pos, int32_t width, int32_t height,
                  platform::GameObject* parent);
-    void setSpecialInfo(int32_t id, int32_t row, int32_t col, platform::Vector3 pos, int32_t width, int32_t height,
-                        platform::GameObject* parent);
-    void setSpecialInfo(int32_t id, const std::string& special_name, int32_t row, int32_t col, platform::Vector3 pos,
-                        int32_t width, int32_t height, platform::GameObject* parent);
+    void setSpecialInfo(int32_t id, int32_t row, int32_t col, platform::Vector3 pos, int32_t width,
+                        int32_t height, platform::GameObject* parent);
+    void setSpecialInfo(int32_t id, const std::string& special_name, int32_t row, int32_t col,
+                        platform::Vector3 pos, int32_t width, int32_t height, platform::GameObject* parent);
     // Applies the current tile skin; returns the chosen picture name, nothing for a special piece.
     std::optional<std::string> reloadUI();
     void setOrder();

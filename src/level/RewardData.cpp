@@ -28,11 +28,20 @@ int32_t RewardData::getReward(int32_t star) const {
     const int32_t r = platform::Random::range(0, 60);
     int32_t chance;
     switch (star) {
-        case 0: chance = probability0; break;
-        case 1: chance = probability1; break;
-        case 2: chance = probability2; break;
-        case 3: chance = probability3; break;
-        default: return 0;
+        case 0:
+            chance = probability0;
+            break;
+        case 1:
+            chance = probability1;
+            break;
+        case 2:
+            chance = probability2;
+            break;
+        case 3:
+            chance = probability3;
+            break;
+        default:
+            return 0;
     }
     return r < chance ? number : 0;
 }

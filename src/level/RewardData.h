@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include <nlohmann/json_fwd.hpp>
 
 // One level reward: an item kind (Const::REWARD_HINT, REWARD_RANDOM, REWARD_ENERGY), how many

@@ -77,7 +77,8 @@ TEST_F(ConnectionSearch, LeftUThroughTheRingColumn) {
 TEST_F(ConnectionSearch, ZTakesTheLowestMiddleColumn) {
     // (2,2) and (5,6): both L corners blocked, middle columns 3 and 4 open, 5 blocked.
     fillAll();
-    for (auto [r, c] : Cells{{2, 3}, {2, 4}, {3, 3}, {4, 3}, {3, 4}, {4, 4}, {5, 3}, {5, 4}, {5, 5}}) clearCell(r, c);
+    for (auto [r, c] : Cells{{2, 3}, {2, 4}, {3, 3}, {4, 3}, {3, 4}, {4, 4}, {5, 3}, {5, 4}, {5, 5}})
+        clearCell(r, c);
     ASSERT_TRUE(connect(Vec2(2, 2), Vec2(5, 6)));
     EXPECT_EQ(path(), (Cells{{2, 2}, {2, 3}, {3, 3}, {4, 3}, {5, 3}, {5, 4}, {5, 5}, {5, 6}}));
 }
@@ -146,8 +147,8 @@ TEST_F(ConnectionSearch, ScansReturnTheTargetOrTheNearestBlocker) {
     EXPECT_EQ(map.get_pos_between_horizontal(Vec2(4, 2), Vec2(4, 14)), 9);
     EXPECT_EQ(map.get_pos_between_horizontal(Vec2(4, 14), Vec2(4, 2)), 9);
     EXPECT_EQ(map.get_pos_between_horizontal(Vec2(4, 2), Vec2(4, 9)), 9);
-    EXPECT_EQ(map.get_pos_between_horizontal(Vec2(4, 2), Vec2(4, 3)), 3);   // neighbours: clear
-    EXPECT_EQ(map.get_pos_between_horizontal(Vec2(4, 2), Vec2(4, 2)), 2);   // itself: clear
+    EXPECT_EQ(map.get_pos_between_horizontal(Vec2(4, 2), Vec2(4, 3)), 3);  // neighbours: clear
+    EXPECT_EQ(map.get_pos_between_horizontal(Vec2(4, 2), Vec2(4, 2)), 2);  // itself: clear
     EXPECT_EQ(map.get_pos_between_vertical(Vec2(1, 9), Vec2(8, 9)), 4);
     EXPECT_EQ(map.get_pos_between_vertical(Vec2(8, 9), Vec2(0, 9)), 4);
     EXPECT_EQ(map.get_pos_between_vertical(Vec2(8, 3), Vec2(0, 3)), 0);
@@ -160,7 +161,8 @@ TEST_F(ConnectionSearch, ScansReturnTheTargetOrTheNearestBlocker) {
     const auto& p = m.LPath;
     if (p.size() < 2) return ::testing::AssertionFailure() << "line of " << p.size() << " cells";
     if (!p.front().sameCell(a) || !p.back().sameCell(b))
-        return ::testing::AssertionFailure() << "line runs " << p.front().Print() << " to " << p.back().Print();
+        return ::testing::AssertionFailure()
+               << "line runs " << p.front().Print() << " to " << p.back().Print();
     std::set<std::pair<int, int>> seen;
     int segments = 1;
     int lastDr = 0, lastDc = 0;
@@ -173,7 +175,8 @@ TEST_F(ConnectionSearch, ScansReturnTheTargetOrTheNearestBlocker) {
         if (i == 0) continue;
         const int dr = p[i].R - p[i - 1].R, dc = p[i].C - p[i - 1].C;
         if (std::abs(dr) + std::abs(dc) != 1)
-            return ::testing::AssertionFailure() << "jump from " << p[i - 1].Print() << " to " << p[i].Print();
+            return ::testing::AssertionFailure()
+                   << "jump from " << p[i - 1].Print() << " to " << p[i].Print();
         if (i > 1 && (dr != lastDr || dc != lastDc)) ++segments;
         lastDr = dr;
         lastDc = dc;
@@ -200,8 +203,9 @@ TEST(ConnectionOracleAgreement, RandomBoardsOfEveryDensity) {
         for (int r = 1; r <= 8; ++r)
             for (int c = 1; c <= 16; ++c) {
                 int code = -1;
-                if (occupied(rng)) code = stone(rng) ? (rng() % 2 ? Const::STONE_FIXED_ID : Const::STONE_MOVING_ID)
-                                                     : static_cast<int>(rng() % 36);
+                if (occupied(rng))
+                    code = stone(rng) ? (rng() % 2 ? Const::STONE_FIXED_ID : Const::STONE_MOVING_ID)
+                                      : static_cast<int>(rng() % 36);
                 map.MAP[r][c] = code;
                 map.MAP_FROZEN[r][c] = code >= 0 && code < 36 && iced(rng) ? Const::FROZEN_FIXED_ID : -1;
             }

@@ -29,7 +29,8 @@ TEST_F(Deal, EmptyLevelDealsEveryKindInPairs) {
             Pokemon* p = map->getPokemonClass(r, c);
             ASSERT_NE(p, nullptr);
             EXPECT_EQ(p->id, map->MAP[r][c]);
-            EXPECT_EQ(map->MAP_POKEMONS[r][c]->name, "pokemon_clone_" + std::to_string(r) + "_" + std::to_string(c));
+            EXPECT_EQ(map->MAP_POKEMONS[r][c]->name,
+                      "pokemon_clone_" + std::to_string(r) + "_" + std::to_string(c));
         }
     for (int c = 0; c < 18; ++c) EXPECT_EQ(map->MAP[0][c], -1);
     EXPECT_TRUE(platform::Log::contains("::::Random MAP::::"));
@@ -87,7 +88,8 @@ TEST_F(Deal, IceIsLaidOverTheLevelsOwnList) {
 }
 
 TEST_F(Deal, CellsOffTheBoardOrRepeatedAreSkipped) {
-    level().list_block_stone_fixed = {Vec2(0, 5), Vec2(50, 2), Vec2(2, -3), Vec2(2, 2), Vec2(2, 2), Vec2(3, 3)};
+    level().list_block_stone_fixed = {Vec2(0, 5), Vec2(50, 2), Vec2(2, -3),
+                                      Vec2(2, 2), Vec2(2, 2),  Vec2(3, 3)};
     level().list_block_stone_moving = {Vec2(2, 2), Vec2(9, 17)};
     level().list_block_pokemon_fixed = {{0, 0, 3}, {4, 4, 77}, {4, 4, -1}, {5, 5, 3}, {5, 6, 3}};
     *level().list_block_frozen_fixed = {Vec2(0, 0), Vec2(5, 5), Vec2(5, 5), Vec2(99, 99)};
@@ -213,7 +215,12 @@ TEST_F(Shuffle, SparseBoardEndsWithATakeablePair) {
 
 TEST_F(Shuffle, GivesUpAfterFiveHundredAttempts) {
     // Six different kinds: no pair can ever be taken.
-    lay({{Vec2(1, 1), 0}, {Vec2(2, 5), 1}, {Vec2(3, 9), 2}, {Vec2(4, 2), 3}, {Vec2(6, 6), 4}, {Vec2(8, 8), 5}});
+    lay({{Vec2(1, 1), 0},
+         {Vec2(2, 5), 1},
+         {Vec2(3, 9), 2},
+         {Vec2(4, 2), 3},
+         {Vec2(6, 6), 4},
+         {Vec2(8, 8), 5}});
     const Snapshot before = snapshot(*map);
     map->_resetMap();
     EXPECT_EQ(logCount(":::::Reset MAP::::"), 500);

@@ -50,7 +50,8 @@ TEST_F(MapGrid, EveryCellStartsEmptyAndPositionsFollowTheLayout) {
             EXPECT_EQ(map->MAP_FROZEN[r][c], -1);
             EXPECT_EQ(map->MAP_POKEMONS[r][c], nullptr);
             const platform::Vector3 expected(static_cast<float>(Map::MIN_X + 34 * c + 17),
-                                             static_cast<float>(Map::MIN_Y + 34 * r), static_cast<float>(r) / 10.0f);
+                                             static_cast<float>(Map::MIN_Y + 34 * r),
+                                             static_cast<float>(r) / 10.0f);
             EXPECT_EQ(map->POS[r][c], expected) << r << "," << c;
             playable += map->isPlayable(r, c) ? 1 : 0;
         }
@@ -69,8 +70,8 @@ TEST_F(MapGrid, TouchConversion) {
     };
     // 720 pixels span 320 world units: 2.25 pixels per unit; the screen centre is world (0, 0).
     const Case cases[] = {
-        {640, 360, 5, 9},                        // centre: x 0 is in column 9, y 0 is row 5 (centre -2)
-        {640 + (-255) * 2.25f, 360 + (-138) * 2.25f, 1, 1},  // centre of cell (1, 1)
+        {640, 360, 5, 9},  // centre: x 0 is in column 9, y 0 is row 5 (centre -2)
+        {640 + (-255) * 2.25f, 360 + (-138) * 2.25f, 1, 1},                  // centre of cell (1, 1)
         {640 + (-255 + 16.5f) * 2.25f, 360 + (-138 + 16.5f) * 2.25f, 1, 1},  // near its upper right corner
         {640 + (-255 + 17.5f) * 2.25f, 360 + (-138) * 2.25f, 1, 2},
         {640 + (-255) * 2.25f, 360 + (-138 + 17.5f) * 2.25f, 2, 1},

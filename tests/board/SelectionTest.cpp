@@ -25,10 +25,13 @@ TEST_F(Selection, TappingTheSelectedTileAgainDeselectsIt) {
 }
 
 TEST_F(Selection, TapsThatChangeNothing) {
-    lay({{Vec2(3, 3), 4}, {Vec2(3, 4), Const::STONE_FIXED_ID}, {Vec2(3, 5), Const::STONE_MOVING_ID}, {Vec2(5, 5), 4}});
+    lay({{Vec2(3, 3), 4},
+         {Vec2(3, 4), Const::STONE_FIXED_ID},
+         {Vec2(3, 5), Const::STONE_MOVING_ID},
+         {Vec2(5, 5), 4}});
     freeze(Vec2(5, 5));
-    const Vec2 taps[] = {Vec2(3, 4), Vec2(3, 5), Vec2(5, 5), Vec2(7, 7), Vec2(0, 3), Vec2(9, 3), Vec2(3, 17),
-                         Vec2(3, 0), Vec2(-5, 2), Vec2(2, 1000)};
+    const Vec2 taps[] = {Vec2(3, 4), Vec2(3, 5),  Vec2(5, 5), Vec2(7, 7),  Vec2(0, 3),
+                         Vec2(9, 3), Vec2(3, 17), Vec2(3, 0), Vec2(-5, 2), Vec2(2, 1000)};
     for (const Vec2& t : taps) {
         map->Select(t);
         EXPECT_FALSE(map->POS1.has_value()) << t.Print();
@@ -49,7 +52,8 @@ TEST_F(Selection, MismatchedOrUnjoinablePairsDropBothSelections) {
     };
     // (4,4) walled in by stones cannot be joined to anything.
     std::vector<std::pair<Vec2, int>> walled = {{Vec2(4, 4), 2}, {Vec2(7, 12), 2}};
-    for (const Vec2& n : {Vec2(3, 4), Vec2(5, 4), Vec2(4, 3), Vec2(4, 5)}) walled.push_back({n, Const::STONE_FIXED_ID});
+    for (const Vec2& n : {Vec2(3, 4), Vec2(5, 4), Vec2(4, 3), Vec2(4, 5)})
+        walled.push_back({n, Const::STONE_FIXED_ID});
     const Case cases[] = {
         {"different kinds", {{Vec2(2, 2), 1}, {Vec2(2, 3), 2}}, Vec2(2, 2), Vec2(2, 3)},
         {"same kind without a line", walled, Vec2(4, 4), Vec2(7, 12)},
@@ -184,10 +188,12 @@ TEST_F(PairCount, MatchesTheFullDoubleWalkInOrder) {
                 if (map.MAP_FROZEN[r][c] == -1)
                     for (int br = 1; br <= 8; ++br)
                         for (int bc = 1; bc <= 16; ++bc)
-                            if ((br > r || bc > c) && map.MAP_FROZEN[br][bc] == -1 && map.MAP[br][bc] == code) {
+                            if ((br > r || bc > c) && map.MAP_FROZEN[br][bc] == -1 &&
+                                map.MAP[br][bc] == code) {
                                 lastA = Vec2(r, c);
                                 lastB = Vec2(br, bc);
-                                if (map.checkPaire(Vec2(r, c), Vec2(br, bc), false)) expected.emplace_back(r, c, br, bc);
+                                if (map.checkPaire(Vec2(r, c), Vec2(br, bc), false))
+                                    expected.emplace_back(r, c, br, bc);
                             }
                 ++remain;
             }
@@ -196,8 +202,10 @@ TEST_F(PairCount, MatchesTheFullDoubleWalkInOrder) {
         EXPECT_EQ(map.numberPokemonRemain, remain);
         for (size_t i = 0; i < expected.size(); ++i) {
             const auto [r, c, br, bc] = expected[i];
-            ASSERT_TRUE(map.list_pokemon_can_eat1[i].sameCell(Vec2(r, c))) << "board " << board << " entry " << i;
-            ASSERT_TRUE(map.list_pokemon_can_eat2[i].sameCell(Vec2(br, bc))) << "board " << board << " entry " << i;
+            ASSERT_TRUE(map.list_pokemon_can_eat1[i].sameCell(Vec2(r, c)))
+                << "board " << board << " entry " << i;
+            ASSERT_TRUE(map.list_pokemon_can_eat2[i].sameCell(Vec2(br, bc)))
+                << "board " << board << " entry " << i;
         }
         ASSERT_EQ(map.HINT_POS1.has_value(), lastA.has_value());
         if (lastA) {

@@ -1,6 +1,5 @@
 // The level reader: value rules, the level bound and the event list, rewards, and bad input.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -61,9 +60,13 @@ TEST(LevelReader, WholeNumbersOfEntries) {
         const char* value;
         int expected;
     };
-    const Case cases[] = {{"3", 3},       {R"("3")", 3},  {"3.0", 3},         {"3.5", 0},  {R"("abc")", 0},
-                          {"true", 0},    {"null", 0},    {"1e12", 0},        {"-2", -2},  {R"("7 ")", 7},
-                          {"[1]", 0},     {"{}", 0},      {"4294967296", 0},  {"18446744073709551615", 0}};
+    const Case cases[] = {{"3", 3},          {R"("3")", 3},
+                          {"3.0", 3},        {"3.5", 0},
+                          {R"("abc")", 0},   {"true", 0},
+                          {"null", 0},       {"1e12", 0},
+                          {"-2", -2},        {R"("7 ")", 7},
+                          {"[1]", 0},        {"{}", 0},
+                          {"4294967296", 0}, {"18446744073709551615", 0}};
     for (const Case& k : cases) {
         const LevelData d = read(std::string(R"("stones_fixed": [{"row": )") + k.value + R"(, "col": 4}])");
         ASSERT_EQ(d.list_block_stone_fixed.size(), 1u) << k.value;
@@ -172,10 +175,14 @@ TEST(LevelPath, BoundEventListAndModes) {
     struct Refused {
         int level, mode, max;
     };
-    const Refused refused[] = {{30, Const::GAME_MODE_NORMAL, 29}, {1000, Const::GAME_MODE_NORMAL, 29},
-                               {0, Const::GAME_MODE_NORMAL, 29},  {-4, Const::GAME_MODE_HARD1, 10},
-                               {11, Const::GAME_MODE_EVENT, 40},  {0, Const::GAME_MODE_EVENT, 10},
-                               {3, 7, 29},                        {3, -1, 29}};
+    const Refused refused[] = {{30, Const::GAME_MODE_NORMAL, 29},
+                               {1000, Const::GAME_MODE_NORMAL, 29},
+                               {0, Const::GAME_MODE_NORMAL, 29},
+                               {-4, Const::GAME_MODE_HARD1, 10},
+                               {11, Const::GAME_MODE_EVENT, 40},
+                               {0, Const::GAME_MODE_EVENT, 10},
+                               {3, 7, 29},
+                               {3, -1, 29}};
     for (const Refused& k : refused)
         EXPECT_THROW(LevelData::resourcePath(k.level, k.mode, k.max), LevelLoadError)
             << k.level << " " << k.mode << " " << k.max;

@@ -131,7 +131,8 @@ TEST_F(PieceTest, SelectionLookAndEffect) {
     p->Select();
     p->Select();
     int effects = 0;
-    for (const auto& child : p->gameObject()->children()) effects += child->name == "Select" && !child->isDestroyed();
+    for (const auto& child : p->gameObject()->children())
+        effects += child->name == "Select" && !child->isDestroyed();
     EXPECT_EQ(effects, 1);
     EXPECT_EQ(p->picture()->color, platform::Color(188, 255, 196, 255));
     EXPECT_EQ(p->back->getComponent<platform::SpriteRenderer>()->color, platform::Color(71, 39, 39, 200));
