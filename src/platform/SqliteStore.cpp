@@ -195,8 +195,11 @@ bool SqliteStore::setUp(std::string& reason, bool& unusable) {
         return false;
     }
 
+    // One b-tree keyed by the key: a commit of one changed value writes one page.
     rc = runFixed(
-        db_, "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
+        db_,
+        "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
+        "WITHOUT ROWID",
         nullptr);
     if (rc != SQLITE_OK) return failed(rc, "schema");
 
