@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 
 #include "platform/ScratchDir.h"
@@ -31,7 +32,10 @@ std::string padding(int i) {
 TEST(SqliteStoreCrash, AKilledWriterLeavesASoundFileHoldingEveryPersistedValue) {
     ScratchDir dir;
     const std::string path = dir.file("save.db");
+    // The last round writes long enough for background checkpoints (about one a second) to run
+    // while it is killed.
     const int reportsBeforeKill[] = {300, 517, 1100};
+    const double secondsBeforeKill[] = {0.0, 0.0, 2.5};
     int previous = 0;
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
@@ -46,7 +50,12 @@ TEST(SqliteStoreCrash, AKilledWriterLeavesASoundFileHoldingEveryPersistedValue) 
         ::close(fds[1]);
 
         int last = 0, value = 0, reports = 0;
-        while (reports < reportsBeforeKill[round] && ::read(fds[0], &value, sizeof value) == sizeof value) {
+        const auto start = std::chrono::steady_clock::now();
+        auto elapsed = [&] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        };
+        while ((reports < reportsBeforeKill[round] || elapsed() < secondsBeforeKill[round]) &&
+               ::read(fds[0], &value, sizeof value) == sizeof value) {
             last = value;
             ++reports;
         }
@@ -57,7 +66,7 @@ TEST(SqliteStoreCrash, AKilledWriterLeavesASoundFileHoldingEveryPersistedValue) 
         // Counters the child reported between our last read and its death.
         while (::read(fds[0], &value, sizeof value) == sizeof value) last = value;
         ::close(fds[0]);
-        ASSERT_EQ(reports, reportsBeforeKill[round]);
+        ASSERT_GE(reports, reportsBeforeKill[round]);
         EXPECT_GT(last, previous);
 
         SqliteStore store(path);
