@@ -1,6 +1,7 @@
 #include "app/GalleryScene.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -28,6 +29,33 @@ const Color kBackground{22, 24, 34, 255};
 const Color kPanel{34, 38, 52, 255};
 const Color kCell{52, 56, 74, 255};
 const Color kHeader{255, 214, 120, 255};
+
+// "2a" before "10a": digit runs compare by value, the rest by character.
+bool naturalLess(const std::string& a, const std::string& b) {
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const bool da = std::isdigit(static_cast<unsigned char>(a[i])) != 0;
+        const bool db = std::isdigit(static_cast<unsigned char>(b[j])) != 0;
+        if (da && db) {
+            size_t ie = i, je = j;
+            while (ie < a.size() && std::isdigit(static_cast<unsigned char>(a[ie]))) ++ie;
+            while (je < b.size() && std::isdigit(static_cast<unsigned char>(b[je]))) ++je;
+            const std::string na = a.substr(i, ie - i), nb = b.substr(j, je - j);
+            const size_t za = na.find_first_not_of('0'), zb = nb.find_first_not_of('0');
+            const std::string ta = za == std::string::npos ? "" : na.substr(za);
+            const std::string tb = zb == std::string::npos ? "" : nb.substr(zb);
+            if (ta.size() != tb.size()) return ta.size() < tb.size();
+            if (ta != tb) return ta < tb;
+            i = ie;
+            j = je;
+        } else {
+            if (a[i] != b[j]) return a[i] < b[j];
+            ++i;
+            ++j;
+        }
+    }
+    return a.size() - i < b.size() - j;
+}
 
 struct Catalogue {
     std::map<std::string, std::vector<std::string>> pictures;  // group -> names
@@ -61,7 +89,7 @@ Catalogue readCatalogue() {
         if (!names.empty()) c.pictures["pictures"] = std::move(names);
     }
     for (auto& [group, names] : c.pictures) {
-        std::sort(names.begin(), names.end());
+        std::sort(names.begin(), names.end(), naturalLess);
         c.pictureCount += names.size();
     }
     std::sort(c.sounds.begin(), c.sounds.end());

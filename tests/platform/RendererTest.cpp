@@ -146,6 +146,45 @@ TEST_F(DrawListBuild, InterfaceTintsAlphaFillsAndClips) {
     EXPECT_EQ(list.commands.back().kind, K::NoClip);
 }
 
+TEST_F(DrawListBuild, NineSliceKeepsCornersAndPreserveAspectFits) {
+    GameObject* root = GameObject::create("Canvas");
+    root->addComponent<Canvas>();
+    GameObject* frame = GameObject::create("Frame", root);
+    ui::rect(frame)->setAnchor({0, 0}, {200, 100}, {300, 100});  // x 50..350, y 50..150
+    auto* img = frame->addComponent<UIImage>();
+    img->sprite = fakeSprite(40, 40, 11);
+    img->sliceBorder = 10;
+    GameObject* photo = GameObject::create("Photo", root);
+    ui::rect(photo)->setAnchor({0, 0}, {640, 360}, {200, 100});
+    auto* pic = photo->addComponent<UIImage>();
+    pic->sprite = fakeSprite(100, 100, 12);
+    pic->preserveAspect = true;
+
+    const DrawList list = renderer.buildDrawList();
+    ASSERT_EQ(list.commands.size(), 10u);
+    const DrawCommand& topLeft = list.commands[0];
+    EXPECT_TRUE(topLeft.hasSource);
+    EXPECT_EQ(topLeft.sx, 0);
+    EXPECT_EQ(topLeft.sw, 10);
+    EXPECT_NEAR(topLeft.x, 50, 1e-3);
+    EXPECT_NEAR(topLeft.y, 720 - 150, 1e-3);
+    EXPECT_NEAR(topLeft.w, 10, 1e-3) << "corners keep their size";
+    const DrawCommand& middle = list.commands[4];
+    EXPECT_EQ(middle.sx, 10);
+    EXPECT_EQ(middle.sw, 20);
+    EXPECT_NEAR(middle.w, 280, 1e-3) << "the middle stretches";
+    EXPECT_NEAR(middle.h, 80, 1e-3);
+    const DrawCommand& bottomRight = list.commands[8];
+    EXPECT_EQ(bottomRight.sx, 30);
+    EXPECT_EQ(bottomRight.sy, 30);
+    EXPECT_NEAR(bottomRight.x + bottomRight.w, 350, 1e-3);
+
+    const DrawCommand& fitted = list.commands[9];
+    EXPECT_NEAR(fitted.w, 100, 1e-3) << "a square picture in a 200 x 100 box";
+    EXPECT_NEAR(fitted.h, 100, 1e-3);
+    EXPECT_NEAR(fitted.x, 590, 1e-3);
+}
+
 TEST_F(DrawListBuild, TextRunsCarryTheirStyle) {
     GameObject* root = GameObject::create("Canvas");
     root->addComponent<Canvas>();
@@ -251,6 +290,26 @@ TEST_F(Pixels, ScrollListsClipTheirContent) {
     EXPECT_EQ(at(115, 70), kRed);
     EXPECT_EQ(at(100, 90), kClear) << "left of the view";
     EXPECT_EQ(at(160, 60), kClear) << "above the view";
+}
+
+TEST_F(Pixels, LongTextWrapsToItsRectangleWidth) {
+    GameObject* t = ui::text(root, "Label", "Xin chào các bạn, hôm nay trời đẹp quá", 16, Color::white());
+    ui::rect(t)->setAnchor({0, 0}, {160, 90}, {120, 120});  // x 100..220
+    draw();
+    int minX = w, maxX = -1, minY = h, maxY = -1;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (at(x, y).r <= 200) continue;
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    }
+    ASSERT_GE(maxX, 0);
+    EXPECT_GE(minX, 100);
+    EXPECT_LT(maxX, 220);
+    EXPECT_GT(maxY - minY, 40) << "several lines";
 }
 
 TEST_F(Pixels, MissingPictureShowsAChecker) {
