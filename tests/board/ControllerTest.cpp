@@ -1,0 +1,357 @@
+// The board controller: the play-state table, the tap guard of the frame step, the board clock
+// and its autosaves, the delayed recover-life offer and its two answers, next level, the
+// picture-set change and the developer keys.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "level/AutoGenController.h"
+#include "level/BoardText.h"
+#include "level/ClockCountDown.h"
+#include "platform/Camera.h"
+#include "platform/Services.h"
+#include "platform/UI.h"
+#include "screens/CameraController.h"
+#include "screens/Toast.h"
+#include "screens/ToastManager.h"
+#include "session/GameConfig.h"
+#include "session/Save.h"
+#include "session/StringUtils.h"
+
+namespace {
+
+using State = Map::MapState;
+
+struct Event {
+    std::string name;
+    std::map<std::string, std::string> values;
+};
+
+class CapturingAnalytics : public platform::Analytics {
+  public:
+    explicit CapturingAnalytics(std::vector<Event>* out) : out_(out) {}
+    void logEvent(const std::string& name, const std::map<std::string, std::string>& values) override {
+        out_->push_back({name, values});
+    }
+
+  private:
+    std::vector<Event>* out_;
+};
+
+class Controller : public TextBoardFixture {
+  protected:
+    void SetUp() override {
+        TextBoardFixture::SetUp();
+        AutoGenController::registerTemplate();
+        platform::Services::setAnalytics(std::make_unique<CapturingAnalytics>(&events));
+        camera = platform::GameObject::find("Main Camera")->addComponent<CameraController>();
+        map->cameraController = camera;
+    }
+    void TearDown() override {
+        TextBoardFixture::TearDown();
+        platform::Services::setAnalytics(nullptr);
+        GameConfig::DEBUG_KEY = false;
+    }
+    // A press on a cell through the input path (screen pixels, then the board's conversion).
+    void tap(const Vec2& cell) {
+        const platform::Vector3 p = platform::Camera::main()->worldToScreen(map->POS[cell.R][cell.C]);
+        platform::Input::injectPointerDown({p.x, p.y});
+        step();
+        platform::Input::injectPointerUp({p.x, p.y});
+        step();
+    }
+    std::string lastToastText() const {
+        platform::GameObject* t = ToastManager::lastToast();
+        auto* toast = t ? t->getComponent<Toast>() : nullptr;
+        return toast ? toast->infoText : std::string();
+    }
+    std::vector<Event> events;
+    CameraController* camera = nullptr;
+};
+
+TEST_F(Controller, StateTableSetsTheTapGuardAndDrivesTheSpawnerClocks) {
+    layText({"", "", "", "", "", "", "", "aabb"});
+    map->genAutoGen(AutoGenData(Const::AUTO_GEN_FROZEN, 100, 5));
+    AutoGenController* gen = map->listAutoGens.back();
+    struct Row {
+        State to;
+        bool guard;
+        int clocks;  // 1 resumed, -1 paused, 0 untouched
+    };
+    const Row rows[] = {
+        {State::eating, true, 0},  {State::playing, false, 1}, {State::pause, true, -1},
+        {State::playing, false, 1}, {State::result, true, -1},  {State::none, false, 0},
+        {State::dialog_recover, false, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(static_cast<int>(r.to));
+        // Mark the clocks the other way, so an untouched clock is visible.
+        const bool before = r.clocks == 1 ? false : true;
+        gen->isPlay = before;
+        gen->clockCountDown->isRunning = before;
+        map->changeState(r.to);
+        EXPECT_EQ(map->mapState, r.to);
+        EXPECT_EQ(map->checking_paire, r.guard);
+        const bool expected = r.clocks == 0 ? before : r.clocks == 1;
+        EXPECT_EQ(gen->isPlay, expected);
+        EXPECT_EQ(gen->clockCountDown->isRunning, expected);
+    }
+}
+
+TEST_F(Controller, ChangingToTheCurrentStateDoesNothing) {
+    layText({"", "", "", "", "", "", "", "aabb"});
+    map->genAutoGen(AutoGenData(Const::AUTO_GEN_FROZEN, 100, 5));
+    AutoGenController* gen = map->listAutoGens.back();
+    map->changeState(State::playing);
+    gen->pauseClockCountDown();
+    map->checking_paire = true;
+    map->changeState(State::playing);
+    EXPECT_FALSE(gen->isPlay);
+    EXPECT_TRUE(map->checking_paire);
+}
+
+TEST_F(Controller, TapsThroughTheInputPathSelectAndRemovePairs) {
+    layText({"", "", "", "", "", "", "", "aa.bb"});
+    map->changeState(State::playing);
+    tap(Vec2(1, 1));
+    ASSERT_TRUE(map->POS1 && map->POS1->sameCell(Vec2(1, 1)));
+    tap(Vec2(1, 2));
+    EXPECT_EQ(map->mapState, State::eating);
+    run(0.7f);
+    EXPECT_EQ(map->MAP[1][1], -1);
+    EXPECT_EQ(map->MAP[1][2], -1);
+    EXPECT_EQ(map->mapState, State::playing);
+    EXPECT_EQ(logic->score, 10);
+}
+
+TEST_F(Controller, TapsDuringARemovalAfterGameOverOrWithTheSettingsOpenChangeNothing) {
+    struct Guard {
+        const char* name;
+        void (*set)(Map&);
+    };
+    const Guard guards[] = {
+        {"eating", [](Map& m) { m.changeState(State::eating); }},
+        {"game over", [](Map& m) { m.isGameOver = true; }},
+        {"settings open", [](Map& m) { m.showSetting(); }},
+    };
+    for (const Guard& g : guards) {
+        SCOPED_TRACE(g.name);
+        platform::Engine::initForTests();
+        SetUp();
+        layText({"", "", "", "", "", "", "", "aa.bb"});
+        map->changeState(State::playing);
+        g.set(*map);
+        const float clock = map->currentTime;
+        tap(Vec2(1, 1));
+        EXPECT_FALSE(map->POS1.has_value());
+        // A frame whose press was refused skips the rest of the step: the board clock stands.
+        EXPECT_LE(map->currentTime - clock, 0.02f + 1e-4f);
+    }
+}
+
+TEST_F(Controller, TwoFastTapsDuringARemovalNeverRemoveASecondPair) {
+    layText({"", "", "", "", "", "", "", "aa.bb.cc"});
+    map->changeState(State::playing);
+    tap(Vec2(1, 1));
+    tap(Vec2(1, 2));
+    ASSERT_EQ(map->mapState, State::eating);
+    tap(Vec2(1, 4));
+    tap(Vec2(1, 5));
+    map->Select(Vec2(1, 7));  // straight to the selection as well
+    map->Select(Vec2(1, 8));
+    run(0.8f);
+    EXPECT_EQ(map->MAP[1][4], 1);
+    EXPECT_EQ(map->MAP[1][5], 1);
+    EXPECT_EQ(map->MAP[1][7], 2);
+    EXPECT_EQ(logic->score, 10);
+    EXPECT_FALSE(map->POS1.has_value());
+}
+
+TEST_F(Controller, APressOnTheInterfaceIsNotABoardTap) {
+    layText({"", "", "", "", "", "", "", "aa"});
+    map->changeState(State::playing);
+    platform::GameObject* canvas = platform::GameObject::create("Canvas");
+    canvas->addComponent<platform::Canvas>();
+    platform::GameObject* panel = platform::ui::panel(canvas, "Blocker", {0, 0, 0, 255});
+    platform::ui::rect(panel)->stretch();
+    tap(Vec2(1, 1));
+    EXPECT_FALSE(map->POS1.has_value());
+}
+
+TEST_F(Controller, TimeAutosavesOnTheFirstUnpausedFrameThenEveryThreeSeconds) {
+    layText({"", "", "", "", "", "", "", "aa"});
+    map->changeState(State::playing);
+    step(0.1f);
+    EXPECT_FLOAT_EQ(map->countSaveGameTime, 1);
+    EXPECT_TRUE(map->saveGameFirstTime);
+    run(2.8f, 0.1f);
+    EXPECT_FLOAT_EQ(map->countSaveGameTime, 1);
+    run(0.3f, 0.1f);
+    EXPECT_FLOAT_EQ(map->countSaveGameTime, 2);
+    // Paused time does not count.
+    map->changeState(State::pause);
+    const float clock = map->currentTime;
+    run(10.0f, 0.1f);
+    EXPECT_FLOAT_EQ(map->currentTime, clock);
+    EXPECT_FLOAT_EQ(map->countSaveGameTime, 2);
+    map->changeState(State::playing);
+    run(3.0f, 0.1f);
+    EXPECT_FLOAT_EQ(map->countSaveGameTime, 3);
+}
+
+TEST_F(Controller, TheTutorialBoardKeepsNoClock) {
+    layText({"", "", "", "", "", "", "", "aa"});
+    map->isTutorial = true;
+    map->changeState(State::playing);
+    run(4.0f, 0.1f);
+    EXPECT_FLOAT_EQ(map->currentTime, 0);
+    EXPECT_FLOAT_EQ(map->countSaveGameTime, 0);
+    EXPECT_FALSE(map->saveGameFirstTime);
+}
+
+TEST_F(Controller, AfterAnIceGameOverTheOfferComesFiveSecondsOfBoardTimeLater) {
+    layText({"", "", "", "", "", "", "#", "A.......aabbcc"});
+    map->changeState(State::playing);
+    run(1.0f, 0.1f);
+    ASSERT_TRUE(map->checkGameOver());
+    map->isGameOver = true;
+    map->lastTime = map->currentTime;
+    run(1.0f, 0.1f);
+    EXPECT_TRUE(camera->isZoom || camera->_camera->orthographicSize < 160.0f);
+    run(3.9f, 0.1f);
+    EXPECT_EQ(map->mapState, State::playing);
+    run(0.2f, 0.1f);
+    EXPECT_EQ(map->mapState, State::dialog_recover);
+    EXPECT_FLOAT_EQ(camera->_camera->orthographicSize, 160.0f);
+    // Shown once: the state stays until an answer.
+    run(1.0f, 0.1f);
+    EXPECT_EQ(map->mapState, State::dialog_recover);
+}
+
+TEST_F(Controller, ATimeOutOffersRecoveryOnTheNextFixedTick) {
+    layText({"", "", "", "", "", "", "", "aabb"});
+    map->changeState(State::playing);
+    GameStatic::currentScore = 70;
+    map->gameOver(true);
+    EXPECT_TRUE(map->isGameOver);
+    EXPECT_TRUE(map->deadTypeTimeOver);
+    EXPECT_EQ(map->mapState, State::playing);
+    step(0.02f);
+    EXPECT_EQ(map->mapState, State::dialog_recover);
+    // The level is logged as lost.
+    const auto log = Save::getLog(Save::key_log_level_data);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back()["status"], "0");
+    EXPECT_EQ(log.back()["current_score"], "70");
+}
+
+TEST_F(Controller, GivingUpEndsTheGameAsLost) {
+    layText({"", "", "", "", "", "", "", "aabb"});
+    map->changeState(State::playing);
+    GameStatic::currentScore = 40;
+    GameStatic::currentLevel = 3;
+    map->gameOver(true);
+    step(0.02f);
+    map->letMeDieOnClick();
+    EXPECT_EQ(map->mapState, State::result);
+    EXPECT_FALSE(map->deadTypeTimeOver);
+    EXPECT_FALSE(GameStatic::mapData.has_value());
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().name, "gameOver");
+    EXPECT_EQ(events.back().values.at("score"), "40");
+    EXPECT_EQ(events.back().values.at("level"), "3");
+}
+
+TEST_F(Controller, RecoveringWithoutCoinsShowsTheToastAndTheStoreAndKeepsTheOffer) {
+    layText({"", "", "", "", "", "", "", "aabb"});
+    platform::GameObject* store = platform::GameObject::create("StorePanel");
+    store->setActive(false);
+    GameStatic::store = store;
+    GameStatic::openStorePanel = nullptr;
+    Save::setPlayerCoin(0);
+    GameStatic::coin_need_to_recover = GameStatic::getCoinNeedToRecover();
+    EXPECT_EQ(GameStatic::coin_need_to_recover, 1);
+    map->gameOver(true);
+    step(0.02f);
+    map->recoverLifeOnClick();
+    EXPECT_EQ(lastToastText(), StringUtils::message_not_enough_ruby);
+    EXPECT_TRUE(store->activeSelf());
+    EXPECT_EQ(map->mapState, State::dialog_recover);
+    EXPECT_TRUE(map->isGameOver);
+    GameStatic::store = nullptr;
+}
+
+TEST_F(Controller, RecoveringPaysAndRestartsTheSameLevelOnAFreshDeal) {
+    GameStatic::currentLevel = 2;
+    logic->setLevel(2);
+    map->_randomMap();
+    const auto dealt = text();
+    Save::setPlayerCoin(12);
+    GameStatic::countPlayAgain = 0;
+    GameStatic::coin_need_to_recover = GameStatic::getCoinNeedToRecover();
+    ASSERT_EQ(GameStatic::coin_need_to_recover, 5);
+    const int hints = GameStatic::currentHint;
+    map->gameOver(true);
+    step(0.02f);
+    map->recoverLifeOnClick();
+    EXPECT_FALSE(map->isGameOver);
+    EXPECT_EQ(map->mapState, State::playing);
+    EXPECT_EQ(logic->level, 2);
+    EXPECT_NE(text(), dealt);
+    EXPECT_EQ(Save::getPlayerCoin(), 7);
+    EXPECT_EQ(GameStatic::countPlayAgain, 1);
+    EXPECT_EQ(GameStatic::currentHint, hints + GameConfig::num_hint_bonus);
+    const auto log = Save::getLog(Save::key_log_use_coin_data);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back()["coin_use"], "5");
+    EXPECT_EQ(log.back()["coin_remain"], "7");
+}
+
+TEST_F(Controller, NextLevelStartsTheLevelAboveUnlessPastTheLast) {
+    GameStatic::currentLevel = 4;
+    logic->setLevel(4);
+    map->_randomMap();
+    map->nextLevel();
+    EXPECT_EQ(logic->level, 5);
+    EXPECT_EQ(GameStatic::currentLevel, 5);
+    EXPECT_EQ(map->mapState, State::playing);
+    GameStatic::maxLevel = 3;
+    map->nextLevel();
+    EXPECT_EQ(logic->level, 5);
+}
+
+TEST_F(Controller, ThePictureSetChangeCyclesThroughTheThreeSets) {
+    layText({"", "", "", "", "", "", "", "aabb"});
+    Save::usePack(0);
+    std::vector<int> seen;
+    for (int i = 0; i < 4; ++i) {
+        map->changeUI();
+        seen.push_back(Save::getUsedPack());
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 0, 1}));
+    EXPECT_EQ(Save::getTutorialChangeUI(), 1);
+}
+
+TEST_F(Controller, DeveloperKeysDoNothingUnlessSwitchedOn) {
+    layText({"", "", "", "", "", "", "", "aa.bb"});
+    map->changeState(State::playing);
+    map->getNumberPokemonCanEat();
+    ASSERT_FALSE(map->DEBUG);
+    platform::Input::injectKeyDown("a");
+    step();
+    run(0.8f);
+    EXPECT_EQ(map->MAP[1][1], 0);
+    EXPECT_EQ(logic->score, 0);
+
+    map->DEBUG = true;
+    platform::Input::injectKeyDown("a");
+    step();
+    run(0.8f);
+    EXPECT_EQ(logic->score, 10);
+    platform::Input::injectKeyDown("e");
+    step();
+    EXPECT_EQ(Save::getMapData(), "");
+}
+
+}  // namespace
