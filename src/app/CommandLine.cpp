@@ -155,6 +155,9 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             auto n = parseInteger(*v);
             if (!n || *n < 1 || *n > 100000) fail("--level needs a level number of at least 1, not '" + *v + "'");
             else cl.launch.level = static_cast<int>(*n);
+        } else if (name == "--continue") {
+            noValue();
+            cl.launch.continueGame = true;
         } else if (name.rfind("-", 0) == 0) {
             fail("unknown option '" + name + "'");
         } else {
@@ -162,6 +165,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         }
     }
 
+    if (cl.error.empty() && cl.launch.continueGame && (cl.launch.mode || cl.launch.level))
+        cl.error = "--continue resumes the saved game; it cannot be combined with --mode or --level";
     if (cl.error.empty() && !rendererGiven) cl.engine.renderer = cl.engine.headless ? "software" : "accelerated";
     return cl;
 }
@@ -182,5 +187,6 @@ std::string CommandLine::usage(const std::string& program) {
            "  --width W --height H   window or offscreen size in pixels (default 1280 x 720)\n"
            "  --mode M --level L     start the play scene with mode M (0-3 or normal, hard1, hard2,\n"
            "                         event) at level L\n"
+           "  --continue             resume the saved regular game in the play scene\n"
            "  --help                 show this text\n";
 }

@@ -1,4 +1,5 @@
 #include "app/GamePlayScene.h"
+#include "app/GamePlayPanels.h"
 
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -203,6 +204,6 @@ void buildGamePlayScene(platform::SceneBuilder& builder) {
     builder.step([] { prepareGamePlaySession(); });
     builder.step([] {
         GamePlayContext ctx = layOutGamePlay();
-        (void)ctx;  // the screen's panels and bars attach to ctx here
+        addGamePlayPanels(ctx);
     });
 }

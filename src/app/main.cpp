@@ -6,6 +6,7 @@
 #include "app/Scenes.h"
 #include "platform/Engine.h"
 #include "platform/SceneManager.h"
+#include "session/GameStatic.h"
 
 int main(int argc, char** argv) {
     const std::string program = argc > 0 ? argv[0] : "twinlink";
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
     LaunchOptions::current() = cl.launch;
 
     registerScenes();
-    const std::string scene = cl.engine.scene.empty() ? "Main" : cl.engine.scene;
+    const std::string scene = cl.engine.scene.empty() ? (cl.launch.continueGame ? "GamePlay" : "Main") : cl.engine.scene;
     if (!platform::SceneManager::hasScene(scene)) {
         std::string known;
         for (const auto& name : platform::SceneManager::sceneNames()) known += (known.empty() ? "" : ", ") + name;
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
         platform::Engine::shutdown();
         return 1;
     }
+    // Resuming reads the saved game from the store, which init() opened.
+    if (cl.launch.continueGame) GameStatic::loadOldGameRegular();
     platform::SceneManager::loadScene(scene);
     const int code = platform::Engine::run();
     platform::Engine::shutdown();

@@ -392,6 +392,11 @@ void GameStatic::goToScene(const std::string& scene) {
         loadThroughLoading(scene);
         return;
     }
-    if (platform::SceneManager::activeSceneName() == scene) return;
-    platform::SceneManager::loadSceneAsync(scene);
+    std::string target = scene;
+    if (!platform::SceneManager::hasScene(target)) {
+        Log::error("Scene \"" + scene + "\" is not part of this build; going to the main screen");
+        target = StringUtils::scene_main;
+    }
+    if (platform::SceneManager::activeSceneName() == target) return;
+    platform::SceneManager::loadSceneAsync(target);
 }

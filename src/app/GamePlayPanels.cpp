@@ -1,0 +1,512 @@
+#include "app/GamePlayPanels.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "app/GamePlayScene.h"
+#include "board/Map.h"
+#include "level/LogicLevel.h"
+#include "platform/Animator.h"
+#include "platform/GameObject.h"
+#include "platform/Resources.h"
+#include "platform/UI.h"
+#include "screens/MessagePopup.h"
+#include "screens/Popup.h"
+#include "screens/SettingBar.h"
+#include "screens/SoundUI.h"
+#include "screens/Toast.h"
+#include "session/EnergyBar.h"
+#include "session/EnergyUsing.h"
+#include "session/GameStatic.h"
+#include "session/ItemController.h"
+#include "session/PauseBar.h"
+#include "session/PlayOffUI.h"
+#include "session/PlayerInfo.h"
+#include "session/ResultBar.h"
+#include "session/Save.h"
+#include "session/ScoreBar.h"
+#include "session/TimeBar.h"
+
+using namespace platform;
+
+namespace {
+
+const Color kInk{64, 44, 120, 255};       // text on the cream panels and white plates
+const Color kInkSoft{110, 96, 150, 255};  // secondary text
+const Color kBadge{232, 64, 72, 255};
+
+// ------------------------------------------------------------------------------ small builders
+
+RectTransform* place(GameObject* o, Vector2 anchor, Vector2 pos, Vector2 size) {
+    RectTransform* rt = ui::rect(o);
+    rt->setAnchor(anchor, pos, size);
+    return rt;
+}
+
+GameObject* picture(GameObject* parent, const std::string& name, const std::string& sprite, Vector2 anchor,
+                    Vector2 pos, Vector2 size) {
+    GameObject* o = ui::image(parent, name, sprite);
+    place(o, anchor, pos, size);
+    return o;
+}
+
+UIText* label(GameObject* parent, const std::string& name, const std::string& content, float fontSize, Color color,
+              Vector2 anchor, Vector2 pos, Vector2 size, UIText::Align align = UIText::Align::Center,
+              bool bold = false) {
+    GameObject* o = ui::text(parent, name, content, fontSize, color);
+    place(o, anchor, pos, size);
+    auto* t = o->getComponent<UIText>();
+    t->align = align;
+    t->bold = bold;
+    t->wrap = false;
+    return t;
+}
+
+GameObject* iconButton(GameObject* parent, const std::string& name, const std::string& sprite, Vector2 anchor,
+                       Vector2 pos, float size, std::function<void()> onClick) {
+    GameObject* o = ui::button(parent, name, sprite, "", std::move(onClick));
+    place(o, anchor, pos, {size, size});
+    return o;
+}
+
+GameObject* wideButton(GameObject* parent, const std::string& name, const std::string& sprite,
+                       const std::string& caption, Vector2 pos, Vector2 size, std::function<void()> onClick) {
+    GameObject* o = ui::button(parent, name, sprite, caption, std::move(onClick));
+    place(o, {0.5f, 0.5f}, pos, size);
+    if (GameObject* t = o->findChild("Text")) {
+        auto* text = t->getComponent<UIText>();
+        text->fontSize = 30;
+        text->bold = true;
+        text->outline = true;
+    }
+    return o;
+}
+
+// A round icon button with its caption underneath, for the panels' button rows.
+GameObject* captionedButton(GameObject* parent, const std::string& name, const std::string& sprite,
+                            const std::string& caption, Vector2 pos, float size, std::function<void()> onClick) {
+    GameObject* b = iconButton(parent, name, sprite, {0.5f, 0.5f}, pos, size, std::move(onClick));
+    label(parent, name + "Caption", caption, 22, kInkSoft, {0.5f, 0.5f}, {pos.x, pos.y - size * 0.5f - 16},
+          {size + 60, 28}, UIText::Align::Center, true);
+    return b;
+}
+
+// The dimmed backdrop (inactive until its panel shows) holding a centred panel picture with the
+// show and hide animations.
+GameObject* modal(GameObject* canvas, const std::string& name, const std::string& sprite, Vector2 size) {
+    GameObject* backdrop = ui::panel(canvas, name + "Backdrop");
+    auto* dim = backdrop->addComponent<UIImage>();
+    dim->sprite = Resources::sprite("popup_backdrop");
+    dim->color = dim->sprite ? Color::white() : Color{10, 8, 30, 170};
+    GameObject* panel = picture(backdrop, name, sprite, {0.5f, 0.5f}, {0, -10}, size);
+    if (auto* img = panel->getComponent<UIImage>()) img->sliceBorder = 48;
+    Popup::addShowHideStates(*panel->addComponent<Animator>());
+    backdrop->setActive(false);
+    return panel;
+}
+
+// The ribbon with the panel's title across its top edge.
+void header(GameObject* panel, const std::string& title, float panelHeight) {
+    GameObject* ribbon = picture(panel, "Header", "panel_header", {0.5f, 0.5f}, {0, panelHeight * 0.5f - 6}, {420, 80});
+    label(ribbon, "Title", title, 34, Color::white(), {0.5f, 0.5f}, {0, 6}, {400, 50}, UIText::Align::Center, true)
+        ->outline = true;
+}
+
+// A counter badge on the corner of a button.
+UIText* badge(GameObject* button, float size) {
+    GameObject* dot = ui::panel(button, "Badge", kBadge);
+    place(dot, {1, 1}, {-size * 0.16f, -size * 0.16f}, {size * 0.46f, size * 0.38f});
+    dot->getComponent<UIImage>()->raycastTarget = false;
+    UIText* t = label(dot, "Count", "0", size * 0.26f, Color::white(), {0.5f, 0.5f}, {0, 1},
+                      {size * 0.46f, size * 0.36f}, UIText::Align::Center, true);
+    return t;
+}
+
+GameObject* plate(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size) {
+    GameObject* o = picture(parent, name, "hud_panel", anchor, pos, size);
+    auto* img = o->getComponent<UIImage>();
+    img->sliceBorder = 30;
+    img->raycastTarget = false;
+    return o;
+}
+
+// ------------------------------------------------------------------------------ the top bar
+
+struct TopBar {
+    TimeBar* timeBar = nullptr;
+    ScoreBar* scoreBar = nullptr;
+    ItemController* hint = nullptr;
+    ItemController* random = nullptr;
+    ItemController* energy = nullptr;
+    EnergyBar* energyBar = nullptr;
+    PlayerInfo* coins = nullptr;
+    GameObject* pauseButton = nullptr;
+    GameObject* settingsButton = nullptr;
+};
+
+TopBar buildTopBar(GameObject* canvas, Map* map, float width) {
+    TopBar bar;
+    const float k = std::clamp(width / 1280.0f, 0.78f, 1.0f);  // narrow screens get smaller pieces
+    const float height = 84;
+    const float button = 62 * k;
+    const float gap = 10 * k;
+    const float margin = 12;
+
+    GameObject* hud = GameObject::create("TopBar", canvas);
+    RectTransform* hudRect = ui::rect(hud);
+    hudRect->anchorMin = {0, 1};
+    hudRect->anchorMax = {1, 1};
+    hudRect->pivot = {0.5f, 1};
+    hudRect->sizeDelta = {0, height};
+    hudRect->anchoredPosition = {0, 0};
+    const Vector2 left{0, 0.5f}, right{1, 0.5f};
+
+    // Left: pause, then level and score.
+    float x = margin;
+    bar.pauseButton = iconButton(hud, "PauseButton", "button_pause", left, {x + button * 0.5f, 0}, button,
+                                 [] { if (GameStatic::pauseBar) GameStatic::pauseBar->showResult(); });
+    x += button + gap;
+    const float scoreW = 150 * k;
+    GameObject* scorePlate = plate(hud, "ScorePlate", left, {x + scoreW * 0.5f, 0}, {scoreW, 66});
+    label(scorePlate, "LevelLabel", "Level", 19, kInkSoft, {0, 0.5f}, {12 + 30, 14}, {60, 26}, UIText::Align::Left);
+    UIText* levelTxt = label(scorePlate, "LevelText", "1/29", 22, kInk, {1, 0.5f}, {-12 - 40, 14}, {80, 26},
+                             UIText::Align::Right, true);
+    label(scorePlate, "ScoreLabel", "Score", 19, kInkSoft, {0, 0.5f}, {12 + 30, -14}, {60, 26}, UIText::Align::Left);
+    UIText* scoreTxt = label(scorePlate, "ScoreText", "0", 22, kInk, {1, 0.5f}, {-12 - 40, -14}, {80, 26},
+                             UIText::Align::Right, true);
+    bar.scoreBar = scorePlate->addComponent<ScoreBar>();
+    bar.scoreBar->levelTxt = levelTxt;
+    bar.scoreBar->scoreTxt = scoreTxt;
+    x += scoreW + gap;
+    const float leftEnd = x;
+
+    // Right, from the edge inward: settings, energy, coins, shuffle, hint.
+    float r = margin;
+    bar.settingsButton = iconButton(hud, "SettingsButton", "button_settings", right, {-(r + button * 0.5f), 0}, button,
+                                    nullptr);
+    r += button + gap;
+
+    const float energyW = 158 * k;
+    GameObject* energyPlate = plate(hud, "EnergyPlate", right, {-(r + energyW * 0.5f), 0}, {energyW, 66});
+    picture(energyPlate, "EnergyIcon", "item_energy", {0, 0.5f}, {6 + 22, 0}, {44, 44})
+        ->getComponent<UIImage>()
+        ->raycastTarget = false;
+    UIText* energyCount = label(energyPlate, "EnergyCount", "0", 24, kInk, {0, 0.5f}, {52 + 20, 12}, {40, 28},
+                                UIText::Align::Left, true);
+    bar.energy = energyCount->gameObject()->addComponent<ItemController>();
+    bar.energy->itemType = ItemController::energy;
+    const float meterW = energyW - 62 - 10;
+    GameObject* meter = picture(energyPlate, "EnergyMeter", "bar_energy_back", {0, 0.5f},
+                                {56 + meterW * 0.5f, -10}, {meterW, 14});
+    meter->getComponent<UIImage>()->sliceBorder = 7;
+    GameObject* meterFill = ui::image(meter, "EnergyFill", "bar_energy_fill");
+    ui::rect(meterFill)->stretch(2, 2, 2, 2);
+    auto* fillImg = meterFill->getComponent<UIImage>();
+    fillImg->fill = UIImage::Fill::Horizontal;
+    fillImg->fillAmount = 0;
+    fillImg->sliceBorder = 6;
+    UIText* energyTime = label(energyPlate, "EnergyTime", "", 15, kInkSoft, {0, 0.5f}, {56 + meterW * 0.5f, -25},
+                               {meterW + 20, 18}, UIText::Align::Center);
+    bar.energyBar = meterFill->addComponent<EnergyBar>();
+    bar.energyBar->fillImage = fillImg;
+    bar.energyBar->itemController = bar.energy;
+    bar.energyBar->txtTime = energyTime;
+    r += energyW + gap;
+
+    const float coinW = 124 * k;
+    GameObject* coinPlate = plate(hud, "CoinPlate", right, {-(r + coinW * 0.5f), 0}, {coinW, 66});
+    picture(coinPlate, "CoinIcon", "coin", {0, 0.5f}, {8 + 20, 0}, {40, 40})->getComponent<UIImage>()->raycastTarget =
+        false;
+    UIText* coinText = label(coinPlate, "CoinText", "0", 26, kInk, {0, 0.5f}, {54 + (coinW - 62) * 0.5f, 0},
+                             {coinW - 62, 32}, UIText::Align::Center, true);
+    bar.coins = coinText->gameObject()->addComponent<PlayerInfo>();
+    bar.coins->numCoin = coinText;
+    r += coinW + gap;
+
+    GameObject* shuffle = iconButton(hud, "ShuffleButton", "button_shuffle", right, {-(r + button * 0.5f), 0}, button,
+                                     [map] { if (map) map->ItemRandomMap(); });
+    bar.random = badge(shuffle, button)->gameObject()->addComponent<ItemController>();
+    bar.random->itemType = ItemController::random;
+    r += button + gap;
+
+    GameObject* hintButton = iconButton(hud, "HintButton", "button_hint", right, {-(r + button * 0.5f), 0}, button,
+                                        [map] { if (map) map->Hint(); });
+    bar.hint = badge(hintButton, button)->gameObject()->addComponent<ItemController>();
+    bar.hint->itemType = ItemController::hint;
+    r += button + gap;
+
+    // The time bar takes what is left between the two groups, after its clock icon.
+    const float clock = 46;
+    const float barLeft = leftEnd + clock * 0.6f;
+    const float barW = std::max(160.0f, width - r - barLeft - gap);
+    GameObject* back = picture(hud, "TimeBar", "bar_time_back", left, {barLeft + barW * 0.5f, 0}, {barW, 36});
+    back->getComponent<UIImage>()->sliceBorder = 18;
+    back->getComponent<UIImage>()->raycastTarget = false;
+    GameObject* fill = ui::image(back, "TimeFill", "bar_time_fill");
+    ui::rect(fill)->stretch(4, 4, 4, 4);
+    auto* timeFill = fill->getComponent<UIImage>();
+    timeFill->fill = UIImage::Fill::Horizontal;
+    timeFill->sliceBorder = 14;
+    timeFill->raycastTarget = false;
+    picture(hud, "TimeIcon", "icon_clock", left, {leftEnd + clock * 0.5f, 0}, {clock, clock})
+        ->getComponent<UIImage>()
+        ->raycastTarget = false;
+    // The bar empties from its right end toward its left end; a threshold t sits where the fill's
+    // edge is when t seconds have gone.
+    GameObject* startAnchor = GameObject::create("Start", back);
+    place(startAnchor, {0.5f, 0.5f}, {barW * 0.5f - 6, 0}, {1, 1});
+    GameObject* endAnchor = GameObject::create("End", back);
+    place(endAnchor, {0.5f, 0.5f}, {-barW * 0.5f + 6, 0}, {1, 1});
+    for (int s = 1; s <= 3; ++s) {
+        GameObject* marker = picture(back, "Star" + std::to_string(s), "star_marker", {0.5f, 0.5f}, {0, 0}, {34, 34});
+        marker->getComponent<UIImage>()->raycastTarget = false;
+    }
+    bar.timeBar = back->addComponent<TimeBar>();
+    bar.timeBar->fillImage = timeFill;
+    bar.timeBar->start_ = ui::rect(startAnchor);
+    bar.timeBar->end_ = ui::rect(endAnchor);
+    return bar;
+}
+
+// ------------------------------------------------------------------------------ settings bar
+
+const char* pictureSetIcon(int pack) {
+    switch (((pack % 3) + 3) % 3) {
+        case 0: return "ui_default_pokemon";
+        case 1: return "ui_default_fruit";
+        default: return "ui_default_monster";
+    }
+}
+
+SettingBar* buildSettingBar(GameObject* canvas, Map* map, float hudHeight) {
+    const float w = 108, h = 300;
+    GameObject* root = GameObject::create("SettingBarArea", canvas);
+    ui::rect(root)->stretch();
+    GameObject* showPos = GameObject::create("SettingShowPos", root);
+    place(showPos, {1, 1}, {-12 - w * 0.5f, -hudHeight - h * 0.5f + 4}, {1, 1});
+    GameObject* hidePos = GameObject::create("SettingHidePos", root);
+    place(hidePos, {1, 1}, {-12 - w * 0.5f, h * 0.5f + 40}, {1, 1});
+
+    GameObject* barObj = picture(root, "SettingBar", "settings_bar", {1, 1}, ui::rect(hidePos)->anchoredPosition, {w, h});
+    barObj->getComponent<UIImage>()->sliceBorder = 40;
+    auto* bar = barObj->addComponent<SettingBar>();
+    bar->showPos = ui::rect(showPos);
+    bar->hidePos = ui::rect(hidePos);
+
+    GameObject* sound = iconButton(barObj, "SoundButton", "button_sound", {0.5f, 0.5f}, {0, 76}, 72, nullptr);
+    GameObject* off = picture(sound, "SoundOff", "button_sound_off", {0.5f, 0.5f}, {0, 0}, {72, 72});
+    off->getComponent<UIImage>()->raycastTarget = false;
+    off->setActive(false);
+    auto* soundUI = sound->addComponent<SoundUI>();
+    soundUI->off = off;
+    sound->getComponent<UIButton>()->onClick = [soundUI] { soundUI->onClick(); };
+    label(barObj, "SoundCaption", "Sound", 18, kInkSoft, {0.5f, 0.5f}, {0, 26}, {100, 22}, UIText::Align::Center, true);
+
+    GameObject* pictures = iconButton(barObj, "PictureSetButton", pictureSetIcon(Save::getUsedPack()), {0.5f, 0.5f},
+                                      {0, -44}, 68, nullptr);
+    auto* icon = pictures->getComponent<UIImage>();
+    pictures->getComponent<UIButton>()->onClick = [map, icon] {
+        if (map) map->changeUI();
+        if (SpritePtr s = Resources::sprite(pictureSetIcon(Save::getUsedPack()))) icon->sprite = s;
+    };
+    label(barObj, "PictureSetCaption", "Pictures", 18, kInkSoft, {0.5f, 0.5f}, {0, -94}, {100, 22},
+          UIText::Align::Center, true);
+    return bar;
+}
+
+// ------------------------------------------------------------------------------ panels
+
+PauseBar* buildPausePanel(GameObject* canvas, PlayOffUI* playOff) {
+    const Vector2 size{560, 400};
+    GameObject* panel = modal(canvas, "PauseBar", "panel_small", size);
+    header(panel, "Paused", size.y);
+    auto* pause = panel->addComponent<PauseBar>();
+    pause->levelText = label(panel, "LevelText", "Level: 1", 34, kInk, {0.5f, 0.5f}, {0, 88}, {460, 44},
+                             UIText::Align::Center, true);
+    pause->scoreText = label(panel, "ScoreText", "Score: 0", 30, kInkSoft, {0.5f, 0.5f}, {0, 40}, {460, 40});
+    captionedButton(panel, "PauseLevels", "button_levels", "Levels", {-160, -70}, 92, [playOff] {
+        playOff->saveGame();
+        playOff->BackToLevelSelect();
+    });
+    captionedButton(panel, "ResumeButton", "button_play", "Resume", {0, -62}, 112,
+                    [pause] { pause->hideResult(); });
+    captionedButton(panel, "PauseMenu", "button_home", "Menu", {160, -70}, 92, [playOff] {
+        playOff->saveGame();
+        playOff->BackToMainMenu();
+    });
+    return pause;
+}
+
+ResultBar* buildResultPanel(GameObject* canvas, PlayOffUI* playOff, Map* map, ItemController* energy) {
+    const Vector2 size{640, 480};
+    GameObject* panel = modal(canvas, "ResultBar", "panel", size);
+    header(panel, "Level complete!", size.y);
+    auto* result = panel->addComponent<ResultBar>();
+
+    GameObject* stars = GameObject::create("StarBar", panel);
+    place(stars, {0.5f, 0.5f}, {0, 118}, {360, 130});
+    const float starX[3] = {-112, 0, 112}, starY[3] = {-10, 8, -10}, starS[3] = {96, 118, 96};
+    for (int s = 0; s < 3; ++s) {
+        GameObject* star = picture(stars, "Star" + std::to_string(s + 1), "star_big_off", {0.5f, 0.5f},
+                                   {starX[s], starY[s]}, {starS[s], starS[s]});
+        star->getComponent<UIImage>()->raycastTarget = false;
+    }
+    ResultBar::buildStarBar(*stars->addComponent<Animator>());
+    result->starBar = stars;
+
+    result->txtTime = label(panel, "ScoreText", "Score: 0", 36, kInk, {0.5f, 0.5f}, {0, 30}, {560, 44},
+                            UIText::Align::Center, true);
+    result->txtLevel = label(panel, "LevelText", "Level: 1", 26, kInkSoft, {0.5f, 0.5f}, {-130, -14}, {240, 34});
+    result->txtBest = label(panel, "BestText", "Best: 0", 26, kInkSoft, {0.5f, 0.5f}, {130, -14}, {240, 34});
+    picture(panel, "RewardHintIcon", "item_hint", {0.5f, 0.5f}, {-120, -64}, {52, 52});
+    result->txtHint = label(panel, "RewardHint", "+0", 30, kInk, {0.5f, 0.5f}, {-62, -64}, {70, 40},
+                            UIText::Align::Left, true);
+    picture(panel, "RewardRandomIcon", "item_random", {0.5f, 0.5f}, {50, -64}, {52, 52});
+    result->txtRandom = label(panel, "RewardRandom", "+0", 30, kInk, {0.5f, 0.5f}, {108, -64}, {70, 40},
+                              UIText::Align::Left, true);
+
+    captionedButton(panel, "ResultLevels", "button_levels", "Levels", {-200, -150}, 84, [result, playOff] {
+        result->hideResult();
+        playOff->BackToLevelSelect();
+    });
+    captionedButton(panel, "ResultMenu", "button_home", "Menu", {-70, -150}, 84, [result, playOff] {
+        result->hideResult();
+        playOff->BackToMainMenu();
+    });
+    // Going on to the next level spends one energy.
+    GameObject* next = wideButton(panel, "NextButton", "button_green", "Next", {150, -146}, {220, 80}, nullptr);
+    picture(next, "NextEnergy", "item_energy", {1, 0.5f}, {-30, 0}, {40, 40})->getComponent<UIImage>()->raycastTarget =
+        false;
+    next->addComponent<EnergyUsing>();
+    next->getComponent<UIButton>()->onClick = [result, map, energy] {
+        const bool spent = energy ? energy->useEnergyItem() : ItemController::USEEnergyItem();
+        if (!spent) return;
+        result->hideResult();
+        if (map) map->nextLevel();
+    };
+    result->btnNext = next;
+    return result;
+}
+
+ResultBar* buildFailPanel(GameObject* canvas, PlayOffUI* playOff) {
+    const Vector2 size{560, 420};
+    GameObject* panel = modal(canvas, "FailBar", "panel_small", size);
+    header(panel, "Game over", size.y);
+    auto* fail = panel->addComponent<ResultBar>();
+    fail->txtLevel = label(panel, "LevelText", "Level: 1", 34, kInk, {0.5f, 0.5f}, {0, 100}, {460, 44},
+                           UIText::Align::Center, true);
+    fail->txtTime = label(panel, "ScoreText", "Score: 0", 30, kInkSoft, {0.5f, 0.5f}, {0, 54}, {460, 40});
+    fail->txtBest = label(panel, "BestText", "Best: 0", 26, kInkSoft, {0.5f, 0.5f}, {0, 14}, {460, 36});
+    captionedButton(panel, "FailLevels", "button_levels", "Levels", {-100, -86}, 92, [fail, playOff] {
+        fail->hideResult();
+        playOff->BackToLevelSelect();
+    });
+    captionedButton(panel, "FailMenu", "button_home", "Menu", {100, -86}, 92, [fail, playOff] {
+        fail->hideResult();
+        playOff->BackToMainMenu();
+    });
+    return fail;
+}
+
+MessagePopup* buildRecoverLifePopup(GameObject* canvas, Map* map) {
+    const Vector2 size{600, 430};
+    GameObject* panel = modal(canvas, "RecoverLife", "panel_small", size);
+    header(panel, "Keep playing?", size.y);
+    auto* popup = panel->addComponent<MessagePopup>();
+    popup->text = label(panel, "Text", "Recover your life and get", 28, kInk, {0.5f, 0.5f}, {0, 112}, {540, 40});
+    picture(panel, "GiftHintIcon", "item_hint", {0.5f, 0.5f}, {-130, 52}, {64, 64});
+    popup->numHint = label(panel, "GiftHint", "+10", 34, kInk, {0.5f, 0.5f}, {-60, 52}, {80, 44},
+                           UIText::Align::Left, true);
+    picture(panel, "GiftRandomIcon", "item_random", {0.5f, 0.5f}, {40, 52}, {64, 64});
+    popup->numRandom = label(panel, "GiftRandom", "+10", 34, kInk, {0.5f, 0.5f}, {110, 52}, {80, 44},
+                             UIText::Align::Left, true);
+    label(panel, "PriceLabel", "for", 26, kInkSoft, {0.5f, 0.5f}, {-64, -8}, {80, 36}, UIText::Align::Right);
+    picture(panel, "PriceCoin", "coin", {0.5f, 0.5f}, {-6, -8}, {44, 44});
+    popup->numCoin = label(panel, "PriceText", "5", 34, kInk, {0.5f, 0.5f}, {52, -8}, {80, 44}, UIText::Align::Left,
+                           true);
+    popup->no = wideButton(panel, "GiveUpButton", "button_red", "Give up", {-130, -112}, {220, 80},
+                           [map] { if (map) map->letMeDieOnClick(); });
+    popup->yes = wideButton(panel, "RecoverButton", "button_green", "Recover", {130, -112}, {220, 80},
+                            [map] { if (map) map->recoverLifeOnClick(); });
+    return popup;
+}
+
+MessagePopup* buildMessagePopup(GameObject* canvas) {
+    const Vector2 size{560, 340};
+    GameObject* panel = modal(canvas, "MessagePopup", "panel_small", size);
+    auto* popup = panel->addComponent<MessagePopup>();
+    UIText* text = label(panel, "Text", "", 28, kInk, {0.5f, 0.5f}, {0, 40}, {480, 170});
+    text->wrap = true;
+    popup->text = text;
+    popup->confirm = wideButton(panel, "ConfirmButton", "button_green", "OK", {0, -110}, {200, 76},
+                                [popup] { popup->hidePopup(); });
+    popup->no = wideButton(panel, "NoButton", "button_red", "No", {-120, -110}, {200, 76},
+                           [popup] { popup->hidePopup(); });
+    popup->yes = wideButton(panel, "YesButton", "button_green", "Yes", {120, -110}, {200, 76},
+                            [popup] { popup->hidePopup(); });
+    return popup;
+}
+
+}  // namespace
+
+void addGamePlayPanels(GamePlayContext& ctx) {
+    Toast::registerTemplate();
+    GameObject* canvasObj = ctx.canvas;
+    if (!canvasObj) return;
+    auto* canvas = canvasObj->getComponent<Canvas>();
+    const float width = canvas ? canvas->width() : 1280.0f;
+    Map* map = ctx.map;
+
+    auto* playOff = canvasObj->addComponent<PlayOffUI>();
+    TopBar top = buildTopBar(canvasObj, map, width);
+    SettingBar* settings = buildSettingBar(canvasObj, map, 84);
+    top.settingsButton->getComponent<UIButton>()->onClick = [settings, map] {
+        settings->toogle();
+        if (map) map->showSetting();
+    };
+
+    PauseBar* pause = buildPausePanel(canvasObj, playOff);
+    ResultBar* fail = buildFailPanel(canvasObj, playOff);
+    MessagePopup* recover = buildRecoverLifePopup(canvasObj, map);
+    MessagePopup* message = buildMessagePopup(canvasObj);
+
+    // The result panel's next button spends energy through the energy counter widget.
+    ResultBar* result = buildResultPanel(canvasObj, playOff, map, top.energy);
+
+    GameObject* toasts = GameObject::create("ToastPool", canvasObj);
+    ui::rect(toasts)->stretch();
+
+    if (map) {
+        map->timeBar = top.timeBar;
+        map->resultBar = result;
+        map->failBar = fail;
+        map->hintController = top.hint;
+        map->randomController = top.random;
+    }
+    if (LogicLevel* logic = ctx.logicLevel) {
+        logic->timeBar = top.timeBar;
+        logic->scoreBar = top.scoreBar;
+        logic->resultBar = result;
+    }
+    top.timeBar->levelFail = fail;
+
+    GameObject* hub = GameObject::create("GameStatic");
+    auto* session = hub->addComponent<GameStatic>();
+    session->_map = map;
+    session->_logicLevel = ctx.logicLevel;
+    session->_itemHint = top.hint;
+    session->_itemRandom = top.random;
+    session->_itemEnergy = top.energy;
+    session->_timeBar = top.timeBar;
+    session->_energyBar = top.energyBar;
+    session->_pauseBar = pause;
+    session->_messagePopup = message;
+    session->_recoverLifePopup = recover;
+    session->_toastPool = toasts;
+    session->_canvas = canvasObj;
+    session->_firstObiUI = ctx.first;
+    session->_playerInfo = top.coins;
+    // The board starts its level before the first frame; the references must be there already.
+    session->publish();
+}
