@@ -116,11 +116,15 @@ void fullFrame(benchmark::State& state, const char* rendererName) {
     Engine::shutdown();
     Engine::initForTests();
 }
-void BM_FullFrameOpenGL(benchmark::State& state) { fullFrame(state, "opengl"); }
+void BM_FullFrameOpenGL(benchmark::State& state) {
+    fullFrame(state, "opengl");
+}
 BENCHMARK(BM_FullFrameOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // For comparison: SDL's software renderer, used in a window when the machine has no GPU.
-void BM_FullFrameSoftware(benchmark::State& state) { fullFrame(state, "software"); }
+void BM_FullFrameSoftware(benchmark::State& state) {
+    fullFrame(state, "software");
+}
 BENCHMARK(BM_FullFrameSoftware)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

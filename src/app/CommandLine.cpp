@@ -96,42 +96,54 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             auto v = takeValue();
             if (!v) break;
             auto n = parseInteger(*v);
-            if (!n || *n < 1) fail("--frames needs a whole number of at least 1, not '" + *v + "'");
-            else cl.engine.frames = *n;
+            if (!n || *n < 1)
+                fail("--frames needs a whole number of at least 1, not '" + *v + "'");
+            else
+                cl.engine.frames = *n;
         } else if (name == "--dt") {
             auto v = takeValue();
             if (!v) break;
             auto s = parseSeconds(*v);
             if (!s || *s <= 0.0f || *s > 1.0f)
                 fail("--dt needs a frame step in seconds, above 0 and at most 1, not '" + *v + "'");
-            else cl.engine.fixedDt = *s;
+            else
+                cl.engine.fixedDt = *s;
         } else if (name == "--seed") {
             auto v = takeValue();
             if (!v) break;
             auto n = parseInteger(*v);
             if (!n || *n < 0 || *n > static_cast<long long>(std::numeric_limits<uint32_t>::max()))
                 fail("--seed needs a whole number from 0 to 4294967295, not '" + *v + "'");
-            else cl.engine.seed = static_cast<uint32_t>(*n);
+            else
+                cl.engine.seed = static_cast<uint32_t>(*n);
         } else if (name == "--data-dir") {
             auto v = takeValue();
             if (!v) break;
-            if (v->empty()) fail("--data-dir needs a folder");
-            else cl.engine.dataDir = *v;
+            if (v->empty())
+                fail("--data-dir needs a folder");
+            else
+                cl.engine.dataDir = *v;
         } else if (name == "--scene") {
             auto v = takeValue();
             if (!v) break;
-            if (v->empty()) fail("--scene needs a scene name");
-            else cl.engine.scene = *v;
+            if (v->empty())
+                fail("--scene needs a scene name");
+            else
+                cl.engine.scene = *v;
         } else if (name == "--script") {
             auto v = takeValue();
             if (!v) break;
-            if (v->empty()) fail("--script needs a file");
-            else cl.engine.script = *v;
+            if (v->empty())
+                fail("--script needs a file");
+            else
+                cl.engine.script = *v;
         } else if (name == "--screenshot") {
             auto v = takeValue();
             if (!v) break;
-            if (v->empty()) fail("--screenshot needs a file");
-            else cl.engine.screenshot = *v;
+            if (v->empty())
+                fail("--screenshot needs a file");
+            else
+                cl.engine.screenshot = *v;
         } else if (name == "--width" || name == "--height") {
             auto v = takeValue();
             if (!v) break;
@@ -147,14 +159,18 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             auto v = takeValue();
             if (!v) break;
             auto m = parseMode(*v);
-            if (!m) fail("--mode must be 0-3 or normal, hard1, hard2, event, not '" + *v + "'");
-            else cl.launch.mode = *m;
+            if (!m)
+                fail("--mode must be 0-3 or normal, hard1, hard2, event, not '" + *v + "'");
+            else
+                cl.launch.mode = *m;
         } else if (name == "--level") {
             auto v = takeValue();
             if (!v) break;
             auto n = parseInteger(*v);
-            if (!n || *n < 1 || *n > 100000) fail("--level needs a level number of at least 1, not '" + *v + "'");
-            else cl.launch.level = static_cast<int>(*n);
+            if (!n || *n < 1 || *n > 100000)
+                fail("--level needs a level number of at least 1, not '" + *v + "'");
+            else
+                cl.launch.level = static_cast<int>(*n);
         } else if (name == "--continue") {
             noValue();
             cl.launch.continueGame = true;
@@ -167,7 +183,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
 
     if (cl.error.empty() && cl.launch.continueGame && (cl.launch.mode || cl.launch.level))
         cl.error = "--continue resumes the saved game; it cannot be combined with --mode or --level";
-    if (cl.error.empty() && !rendererGiven) cl.engine.renderer = cl.engine.headless ? "software" : "accelerated";
+    if (cl.error.empty() && !rendererGiven)
+        cl.engine.renderer = cl.engine.headless ? "software" : "accelerated";
     return cl;
 }
 

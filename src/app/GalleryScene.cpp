@@ -121,8 +121,8 @@ GameObject* makeScroll(GameObject* view, float contentHeight) {
     return content;
 }
 
-GameObject* label(GameObject* parent, const std::string& name, const std::string& text, float size, Color color,
-                  UIText::Align align) {
+GameObject* label(GameObject* parent, const std::string& name, const std::string& text, float size,
+                  Color color, UIText::Align align) {
     GameObject* o = ui::text(parent, name, text, size, color);
     auto* t = o->getComponent<UIText>();
     t->align = align;
@@ -144,8 +144,9 @@ void buildPictures(GameObject* canvasObj, const Catalogue& cat, float canvasWidt
 
     float y = kMargin;
     for (const auto& [group, names] : cat.pictures) {
-        GameObject* header = label(content, "Group " + group, group + "  (" + std::to_string(names.size()) + ")", 22,
-                                   kHeader, UIText::Align::Left);
+        GameObject* header =
+            label(content, "Group " + group, group + "  (" + std::to_string(names.size()) + ")", 22, kHeader,
+                  UIText::Align::Left);
         header->getComponent<UIText>()->bold = true;
         placeTopLeft(header, kMargin, y, viewWidth - 2 * kMargin, kHeaderH);
         y += kHeaderH;
@@ -177,8 +178,8 @@ void buildSounds(GameObject* canvasObj, const Catalogue& cat) {
     vrt->anchoredPosition = {-kMargin, kMargin};
 
     const float width = kSidePanel - 3 * kMargin;
-    const float height = 2 * (kHeaderH + kMargin) + (cat.sounds.size() + cat.music.size() + 1) * (kButtonH + kButtonGap) +
-                         kMargin;
+    const float height = 2 * (kHeaderH + kMargin) +
+                         (cat.sounds.size() + cat.music.size() + 1) * (kButtonH + kButtonGap) + kMargin;
     GameObject* content = makeScroll(view, height);
     float y = kMargin;
     auto header = [&](const std::string& text) {
@@ -187,7 +188,8 @@ void buildSounds(GameObject* canvasObj, const Catalogue& cat) {
         placeTopLeft(h, kMargin, y, width, kHeaderH);
         y += kHeaderH;
     };
-    auto button = [&](const std::string& name, const std::string& text, std::function<void()> fn, Color color) {
+    auto button = [&](const std::string& name, const std::string& text, std::function<void()> fn,
+                      Color color) {
         GameObject* b = ui::button(content, name, "", text, std::move(fn));
         b->getComponent<UIImage>()->color = color;
         placeTopLeft(b, kMargin, y, width, kButtonH);
@@ -198,12 +200,15 @@ void buildSounds(GameObject* canvasObj, const Catalogue& cat) {
 
     header("Sound effects (" + std::to_string(cat.sounds.size()) + ")");
     for (const std::string& clip : cat.sounds)
-        button("Sound " + clip, clip, [clip] { Audio::playEffect(clip); }, Color{60, 92, 150, 255});
+        button(
+            "Sound " + clip, clip, [clip] { Audio::playEffect(clip); }, Color{60, 92, 150, 255});
     y += kMargin;
     header("Music (" + std::to_string(cat.music.size()) + ")");
     for (const std::string& track : cat.music)
-        button("Music " + track, track, [track] { Audio::playMusic(track, true); }, Color{80, 120, 80, 255});
-    button("Stop music", "Stop music", [] { Audio::stopMusic(); }, Color{130, 70, 70, 255});
+        button(
+            "Music " + track, track, [track] { Audio::playMusic(track, true); }, Color{80, 120, 80, 255});
+    button(
+        "Stop music", "Stop music", [] { Audio::stopMusic(); }, Color{130, 70, 70, 255});
 }
 
 }  // namespace

@@ -22,10 +22,12 @@ int main(int argc, char** argv) {
     LaunchOptions::current() = cl.launch;
 
     registerScenes();
-    const std::string scene = cl.engine.scene.empty() ? (cl.launch.continueGame ? "GamePlay" : "Main") : cl.engine.scene;
+    const std::string scene =
+        cl.engine.scene.empty() ? (cl.launch.continueGame ? "GamePlay" : "Main") : cl.engine.scene;
     if (!platform::SceneManager::hasScene(scene)) {
         std::string known;
-        for (const auto& name : platform::SceneManager::sceneNames()) known += (known.empty() ? "" : ", ") + name;
+        for (const auto& name : platform::SceneManager::sceneNames())
+            known += (known.empty() ? "" : ", ") + name;
         std::fprintf(stderr, "twinlink: unknown scene '%s' (scenes: %s)\n\n%s", scene.c_str(), known.c_str(),
                      CommandLine::usage(program).c_str());
         return 2;

@@ -16,7 +16,9 @@ std::vector<Camera*>& cameras() {
 }
 }  // namespace
 
-void Camera::awake() { cameras().push_back(this); }
+void Camera::awake() {
+    cameras().push_back(this);
+}
 
 void Camera::onDestroy() {
     auto& list = cameras();
@@ -43,7 +45,8 @@ Vector3 Camera::worldToViewport(Vector3 world) const {
     const Vector3 eye = transform().position();
     const float halfH = orthographicSize, halfW = orthographicSize * aspect();
     if (halfH == 0.0f) return {0.5f, 0.5f, world.z - eye.z};
-    return {(world.x - eye.x) / (2.0f * halfW) + 0.5f, (world.y - eye.y) / (2.0f * halfH) + 0.5f, world.z - eye.z};
+    return {(world.x - eye.x) / (2.0f * halfW) + 0.5f, (world.y - eye.y) / (2.0f * halfH) + 0.5f,
+            world.z - eye.z};
 }
 
 Vector3 Camera::viewportToWorld(Vector3 viewport) const {

@@ -112,20 +112,24 @@ void pollEvents() {
                 s.closeRequested = true;
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESIZED)
                     updateScreenSize();
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                    Input::injectPointerDown(toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                    Input::injectPointerDown(
+                        toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                    Input::injectPointerUp(toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                    Input::injectPointerUp(
+                        toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID)
-                    Input::injectPointerMove(toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                    Input::injectPointerMove(
+                        toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
                 break;
             case SDL_MOUSEWHEEL: {
                 float dy = e.wheel.preciseY;
@@ -138,20 +142,20 @@ void pollEvents() {
                 if (!s.fingerDown) {
                     s.fingerDown = true;
                     s.primaryFinger = e.tfinger.fingerId;
-                    Input::injectPointerDown({e.tfinger.x * Input::screenWidth(),
-                                              (1.0f - e.tfinger.y) * Input::screenHeight()});
+                    Input::injectPointerDown(
+                        {e.tfinger.x * Input::screenWidth(), (1.0f - e.tfinger.y) * Input::screenHeight()});
                 }
                 break;
             case SDL_FINGERMOTION:
                 if (s.fingerDown && e.tfinger.fingerId == s.primaryFinger)
-                    Input::injectPointerMove({e.tfinger.x * Input::screenWidth(),
-                                              (1.0f - e.tfinger.y) * Input::screenHeight()});
+                    Input::injectPointerMove(
+                        {e.tfinger.x * Input::screenWidth(), (1.0f - e.tfinger.y) * Input::screenHeight()});
                 break;
             case SDL_FINGERUP:
                 if (s.fingerDown && e.tfinger.fingerId == s.primaryFinger) {
                     s.fingerDown = false;
-                    Input::injectPointerUp({e.tfinger.x * Input::screenWidth(),
-                                            (1.0f - e.tfinger.y) * Input::screenHeight()});
+                    Input::injectPointerUp(
+                        {e.tfinger.x * Input::screenWidth(), (1.0f - e.tfinger.y) * Input::screenHeight()});
                 }
                 break;
             case SDL_KEYDOWN:
@@ -219,7 +223,8 @@ bool createRenderer(EngineState& s) {
     } else if (wantOpenGl) {
         s.sdlRenderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED);
     } else {
-        s.sdlRenderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        s.sdlRenderer =
+            SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!s.sdlRenderer) {
             Log::debug(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
             s.sdlRenderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
@@ -325,7 +330,8 @@ int Engine::run() {
         ++frames;
 
         if (frames == 1 && reportStartup) {
-            const double ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - g_processStart).count();
+            const double ms =
+                std::chrono::duration<double, std::milli>(SteadyClock::now() - g_processStart).count();
             std::fprintf(stderr, "startup: first frame presented %.1f ms after start, VmRSS %ld kB\n", ms,
                          readVmRssKb());
         }
@@ -375,7 +381,8 @@ bool Engine::screenshot(const std::string& pngPath) {
     std::vector<uint8_t> pixels;
     int w = 0, h = 0;
     if (!s.renderer->readPixels(pixels, w, h)) return false;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return false;
     std::error_code ec;
     const auto parent = std::filesystem::path(pngPath).parent_path();
@@ -386,8 +393,14 @@ bool Engine::screenshot(const std::string& pngPath) {
     return ok;
 }
 
-const EngineOptions& Engine::options() { return state().options; }
-bool Engine::isHeadless() { return state().options.headless; }
-void Engine::setFrameHook(std::function<void()> hook) { state().frameHook = std::move(hook); }
+const EngineOptions& Engine::options() {
+    return state().options;
+}
+bool Engine::isHeadless() {
+    return state().options.headless;
+}
+void Engine::setFrameHook(std::function<void()> hook) {
+    state().frameHook = std::move(hook);
+}
 
 }  // namespace platform

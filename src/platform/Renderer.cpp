@@ -27,21 +27,25 @@ namespace {
 Renderer* g_current = nullptr;
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
-uint8_t mul8(uint8_t a, float k) { return static_cast<uint8_t>(std::clamp(a * k + 0.5f, 0.0f, 255.0f)); }
-uint8_t mul8(uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); }
+uint8_t mul8(uint8_t a, float k) {
+    return static_cast<uint8_t>(std::clamp(a * k + 0.5f, 0.0f, 255.0f));
+}
+uint8_t mul8(uint8_t a, uint8_t b) {
+    return static_cast<uint8_t>((a * b + 127) / 255);
+}
 
 // World transform as a 2x3 matrix: p' = (a x + b y + tx, c x + d y + ty).
 struct Mat {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     Mat operator*(const Mat& m) const {
-        return {a * m.a + b * m.c, a * m.b + b * m.d, c * m.a + d * m.c, c * m.b + d * m.d,
-                a * m.tx + b * m.ty + tx, c * m.tx + d * m.ty + ty};
+        return {a * m.a + b * m.c, a * m.b + b * m.d,        c * m.a + d * m.c,
+                c * m.b + d * m.d, a * m.tx + b * m.ty + tx, c * m.tx + d * m.ty + ty};
     }
     static Mat local(const Transform& t) {
         const float r = t.localRotation * kDegToRad;
         const float cs = std::cos(r), sn = std::sin(r);
-        return {cs * t.localScale.x, -sn * t.localScale.y, sn * t.localScale.x, cs * t.localScale.y,
-                t.localPosition.x, t.localPosition.y};
+        return {cs * t.localScale.x, -sn * t.localScale.y, sn * t.localScale.x,
+                cs * t.localScale.y, t.localPosition.x,    t.localPosition.y};
     }
 };
 
@@ -450,13 +454,14 @@ struct Renderer::Impl {
 
     SDL_Texture* renderRun(SDL_Renderer* r, TTF_Font* f, const TextRun& run, int wrapWidth, int& w, int& h) {
         const SDL_Color white{255, 255, 255, 255};
-        TTF_SetFontWrappedAlign(f, run.align == UIText::Align::Left     ? TTF_WRAPPED_ALIGN_LEFT
+        TTF_SetFontWrappedAlign(f, run.align == UIText::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                    : run.align == UIText::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                        : TTF_WRAPPED_ALIGN_CENTER);
         SDL_Surface* s = nullptr;
         const bool multiLine = run.text.find('\n') != std::string::npos;
         if ((run.wrap && wrapWidth > 0) || multiLine)
-            s = TTF_RenderUTF8_Blended_Wrapped(f, run.text.c_str(), white, run.wrap ? std::max(1, wrapWidth) : 0);
+            s = TTF_RenderUTF8_Blended_Wrapped(f, run.text.c_str(), white,
+                                               run.wrap ? std::max(1, wrapWidth) : 0);
         else
             s = TTF_RenderUTF8_Blended(f, run.text.c_str(), white);
         if (!s) return nullptr;
@@ -481,7 +486,8 @@ struct Renderer::Impl {
         auto it = texts.find(key);
         if (it == texts.end()) {
             TextEntry e;
-            if (TTF_Font* f = font(run.pixelSize, run.bold, 0)) e.fill = renderRun(r, f, run, wrapWidth, e.w, e.h);
+            if (TTF_Font* f = font(run.pixelSize, run.bold, 0))
+                e.fill = renderRun(r, f, run, wrapWidth, e.w, e.h);
             if (run.outline && e.fill) {
                 e.outlinePx = std::max(1, run.pixelSize / 16);
                 if (TTF_Font* f = font(run.pixelSize, run.bold, e.outlinePx))
@@ -514,7 +520,8 @@ struct Renderer::Impl {
         const uint32_t magenta = SDL_MapRGBA(s->format, 255, 0, 255, 255);
         const uint32_t black = SDL_MapRGBA(s->format, 0, 0, 0, 255);
         for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x) px[y * (s->pitch / 4) + x] = ((x / 2 + y / 2) % 2 == 0) ? magenta : black;
+            for (int x = 0; x < 4; ++x)
+                px[y * (s->pitch / 4) + x] = ((x / 2 + y / 2) % 2 == 0) ? magenta : black;
         checker = SDL_CreateTextureFromSurface(r, s);
         SDL_FreeSurface(s);
         if (checker) {
@@ -529,7 +536,8 @@ Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl), impl_(std::make_unique<Impl>(
     if (!sdl_) return;
     g_current = this;
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(sdl_, &info) == 0 && info.name) impl_->batchQuads = std::string(info.name) != "software";
+    if (SDL_GetRendererInfo(sdl_, &info) == 0 && info.name)
+        impl_->batchQuads = std::string(info.name) != "software";
 }
 
 Renderer::~Renderer() {
@@ -537,7 +545,9 @@ Renderer::~Renderer() {
     if (g_current == this) g_current = nullptr;
 }
 
-Renderer* Renderer::current() { return g_current; }
+Renderer* Renderer::current() {
+    return g_current;
+}
 
 DrawList Renderer::buildDrawList() const {
     DrawList list;
@@ -663,8 +673,10 @@ void Renderer::render(const DrawList& list) {
                 const float y = c.y + (c.h - h) * 0.5f;
                 if (e->outline) {
                     const float o = e->outlinePx;
-                    const SDL_FRect od{x - o * run.scaleX, y - o * run.scaleY, e->ow * run.scaleX, e->oh * run.scaleY};
-                    SDL_SetTextureColorMod(e->outline, run.outlineColor.r, run.outlineColor.g, run.outlineColor.b);
+                    const SDL_FRect od{x - o * run.scaleX, y - o * run.scaleY, e->ow * run.scaleX,
+                                       e->oh * run.scaleY};
+                    SDL_SetTextureColorMod(e->outline, run.outlineColor.r, run.outlineColor.g,
+                                           run.outlineColor.b);
                     SDL_SetTextureAlphaMod(e->outline, run.outlineColor.a);
                     SDL_RenderCopyF(sdl_, e->outline, nullptr, &od);
                 }
@@ -721,7 +733,9 @@ void* Renderer::loadTexture(const std::string& fullPath, int& w, int& h) {
     return t;
 }
 
-size_t Renderer::cachedTextCount() const { return impl_->texts.size(); }
+size_t Renderer::cachedTextCount() const {
+    return impl_->texts.size();
+}
 
 void Renderer::clearTextCache() {
     for (auto& [key, e] : impl_->texts) Impl::destroy(e);

@@ -28,9 +28,9 @@ struct DrawCommand {
     bool flipX = false, flipY = false;
     Color color;
     void* texture = nullptr;
-    float x = 0, y = 0, w = 0, h = 0;  // destination
+    float x = 0, y = 0, w = 0, h = 0;    // destination
     int sx = 0, sy = 0, sw = 0, sh = 0;  // source pixels when hasSource
-    float angle = 0;  // degrees clockwise on screen
+    float angle = 0;                     // degrees clockwise on screen
     uint32_t first = 0, count = 0;
 };
 
@@ -67,7 +67,7 @@ struct DrawList {
 // Draws the world (sprites through the main camera) and then the interface canvases.
 // Building the draw list touches no SDL state, so its CPU cost can be measured on its own.
 class Renderer {
-public:
+  public:
     explicit Renderer(SDL_Renderer* sdl);
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -89,7 +89,7 @@ public:
     size_t cachedTextCount() const;
     void clearTextCache();
 
-private:
+  private:
     struct Impl;
     SDL_Renderer* sdl_;
     std::unique_ptr<Impl> impl_;

@@ -78,8 +78,8 @@ bool endsWithNoCase(const std::string& s, const std::string& suffix) {
 }
 
 bool isKnownKey(const std::string& k) {
-    static const std::set<std::string> named{"escape", "return", "backspace", "space", "left", "right",
-                                             "up",     "down",   "tab",       "delete"};
+    static const std::set<std::string> named{"escape", "return", "backspace", "space", "left",
+                                             "right",  "up",     "down",      "tab",   "delete"};
     if (k.size() == 1) return (k[0] >= 'a' && k[0] <= 'z') || (k[0] >= '0' && k[0] <= '9');
     if (named.count(k)) return true;
     if (k.size() <= 3 && k[0] == 'f') {
@@ -96,8 +96,12 @@ ScriptError::ScriptError(const std::string& source, int line, const std::string&
       line_(line),
       message_(message) {}
 
-void ScriptRunner::setCellLocator(CellLocator locator) { cellLocator() = std::move(locator); }
-void ScriptRunner::setStateDumper(StateDumper dumper) { stateDumper() = std::move(dumper); }
+void ScriptRunner::setCellLocator(CellLocator locator) {
+    cellLocator() = std::move(locator);
+}
+void ScriptRunner::setStateDumper(StateDumper dumper) {
+    stateDumper() = std::move(dumper);
+}
 
 std::vector<ScriptCommand> ScriptRunner::parse(const std::string& text, const std::string& source) {
     std::vector<ScriptCommand> out;
@@ -131,7 +135,8 @@ std::vector<ScriptCommand> ScriptRunner::parse(const std::string& text, const st
         } else if (name == "tap_xy") {
             auto x = args.size() == 2 ? toNumber(args[0]) : std::nullopt;
             auto y = args.size() == 2 ? toNumber(args[1]) : std::nullopt;
-            if (!x || !y) throw error("tap_xy needs two pixel coordinates from the lower-left corner: tap_xy X Y");
+            if (!x || !y)
+                throw error("tap_xy needs two pixel coordinates from the lower-left corner: tap_xy X Y");
             c.kind = ScriptCommand::Kind::TapXY;
             c.x = static_cast<float>(*x);
             c.y = static_cast<float>(*y);
@@ -260,7 +265,8 @@ ScriptRunner::Status ScriptRunner::afterFrame() {
                 } else {
                     p = cellLocator()(c.row, c.col);
                     if (!p)
-                        why = "cell " + std::to_string(c.row) + " " + std::to_string(c.col) + " is not on the board";
+                        why = "cell " + std::to_string(c.row) + " " + std::to_string(c.col) +
+                              " is not on the board";
                 }
                 if (!p) {
                     fail(c, why);

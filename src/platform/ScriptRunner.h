@@ -24,12 +24,12 @@ struct ScriptCommand {
 
 // A script error, with the line it was found on (0 when it concerns the whole file).
 class ScriptError : public std::runtime_error {
-public:
+  public:
     ScriptError(const std::string& source, int line, const std::string& message);
     int line() const { return line_; }
     const std::string& message() const { return message_; }
 
-private:
+  private:
     int line_;
     std::string message_;
 };
@@ -41,7 +41,7 @@ private:
 // injected there is seen by the next frame, so a tap is a press on one frame and a release on
 // the next.
 class ScriptRunner {
-public:
+  public:
     using CellLocator = std::function<std::optional<Vector2>(int row, int col)>;
     using StateDumper = std::function<nlohmann::json()>;
     // The game maps a board cell to screen pixels (lower-left origin); nullopt when the cell has
@@ -69,7 +69,7 @@ public:
     // rectangle, or its world position through the main camera. Nullopt with the reason in `why`.
     static std::optional<Vector2> screenPointOf(const std::string& name, std::string& why);
 
-private:
+  private:
     bool fail(const ScriptCommand& c, const std::string& message);
     std::vector<ScriptCommand> commands_;
     std::string source_;

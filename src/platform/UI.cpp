@@ -37,7 +37,9 @@ Rect intersect(const Rect& a, const Rect& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-Rect canvasRect(const Canvas& canvas) { return {0, 0, canvas.width(), canvas.height()}; }
+Rect canvasRect(const Canvas& canvas) {
+    return {0, 0, canvas.width(), canvas.height()};
+}
 
 Rect layoutRect(const RectTransform& rt, const Rect& parent) {
     const float minX = parent.x + parent.w * rt.anchorMin.x, minY = parent.y + parent.h * rt.anchorMin.y;
@@ -77,21 +79,45 @@ Parts Parts::of(const GameObject& obj) {
     for (const auto& up : obj.components()) {
         Component* c = up.get();
         if (!p.rect)
-            if (auto* x = dynamic_cast<RectTransform*>(c)) { p.rect = x; continue; }
+            if (auto* x = dynamic_cast<RectTransform*>(c)) {
+                p.rect = x;
+                continue;
+            }
         if (!p.image)
-            if (auto* x = dynamic_cast<UIImage*>(c)) { p.image = x; continue; }
+            if (auto* x = dynamic_cast<UIImage*>(c)) {
+                p.image = x;
+                continue;
+            }
         if (!p.text)
-            if (auto* x = dynamic_cast<UIText*>(c)) { p.text = x; continue; }
+            if (auto* x = dynamic_cast<UIText*>(c)) {
+                p.text = x;
+                continue;
+            }
         if (!p.button)
-            if (auto* x = dynamic_cast<UIButton*>(c)) { p.button = x; continue; }
+            if (auto* x = dynamic_cast<UIButton*>(c)) {
+                p.button = x;
+                continue;
+            }
         if (!p.group)
-            if (auto* x = dynamic_cast<CanvasGroup*>(c)) { p.group = x; continue; }
+            if (auto* x = dynamic_cast<CanvasGroup*>(c)) {
+                p.group = x;
+                continue;
+            }
         if (!p.scroll)
-            if (auto* x = dynamic_cast<ScrollList*>(c)) { p.scroll = x; continue; }
+            if (auto* x = dynamic_cast<ScrollList*>(c)) {
+                p.scroll = x;
+                continue;
+            }
         if (!p.input)
-            if (auto* x = dynamic_cast<TextInput*>(c)) { p.input = x; continue; }
+            if (auto* x = dynamic_cast<TextInput*>(c)) {
+                p.input = x;
+                continue;
+            }
         if (!p.canvas)
-            if (auto* x = dynamic_cast<Canvas*>(c)) { p.canvas = x; continue; }
+            if (auto* x = dynamic_cast<Canvas*>(c)) {
+                p.canvas = x;
+                continue;
+            }
     }
     return p;
 }
@@ -228,8 +254,12 @@ void prepareFrame() {
     if (targets().press || targets().release) Input::setPointerOverUI(true);
 }
 
-void cancelClicks() { targets().cancelled = true; }
-bool clicksCancelled() { return targets().cancelled; }
+void cancelClicks() {
+    targets().cancelled = true;
+}
+bool clicksCancelled() {
+    return targets().cancelled;
+}
 
 }  // namespace uilayout
 
@@ -256,7 +286,9 @@ Canvas* Canvas::main() {
     return nullptr;
 }
 
-void Canvas::awake() { uilayout::canvasRegistry().push_back(this); }
+void Canvas::awake() {
+    uilayout::canvasRegistry().push_back(this);
+}
 
 void Canvas::onDestroy() {
     auto& list = uilayout::canvasRegistry();
@@ -341,7 +373,9 @@ void UIButton::release() {
     transform().localScale = releasedScale_;
 }
 
-void UIButton::onDisable() { release(); }
+void UIButton::onDisable() {
+    release();
+}
 
 void UIButton::update() {
     const bool down = Input::pointerDown(), up = Input::pointerUp();
@@ -358,7 +392,8 @@ void UIButton::update() {
     if (up && pressedInside_) {
         release();
         GameObject* t = uilayout::releaseTarget();
-        if (t && t->getComponentInParent<UIButton>() == this && canInteract && !uilayout::clicksCancelled()) click();
+        if (t && t->getComponentInParent<UIButton>() == this && canInteract && !uilayout::clicksCancelled())
+            click();
     }
 }
 
@@ -438,8 +473,10 @@ void ScrollList::update() {
         auto* rt = gameObject()->getComponent<RectTransform>();
         const Vector2 p = Input::pointerPosition();
         if (rt && rt->worldRect().contains({p.x / scale, p.y / scale})) {
-            if (vertical && g.overflow.y > 0) normalizedPosition.y += wheel * kWheelStep / g.overflow.y;
-            else if (horizontal && g.overflow.x > 0) normalizedPosition.x -= wheel * kWheelStep / g.overflow.x;
+            if (vertical && g.overflow.y > 0)
+                normalizedPosition.y += wheel * kWheelStep / g.overflow.y;
+            else if (horizontal && g.overflow.x > 0)
+                normalizedPosition.x -= wheel * kWheelStep / g.overflow.x;
         }
     }
     applyPosition();
@@ -466,8 +503,10 @@ void popCodepoint(std::string& s) {
 
 void setTextInputActive(bool on) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
-    if (on) SDL_StartTextInput();
-    else SDL_StopTextInput();
+    if (on)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
 }
 }  // namespace
 
@@ -490,7 +529,11 @@ void TextInput::update() {
     for (size_t i = 0; i < typed.size();) {
         // One UTF-8 sequence at a time.
         const unsigned char lead = static_cast<unsigned char>(typed[i]);
-        size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+        size_t len = lead < 0x80           ? 1
+                     : (lead >> 5) == 0x6  ? 2
+                     : (lead >> 4) == 0xE  ? 3
+                     : (lead >> 3) == 0x1E ? 4
+                                           : 1;
         len = std::min(len, typed.size() - i);
         const std::string cp = typed.substr(i, len);
         i += len;
@@ -549,7 +592,8 @@ GameObject* image(GameObject* parent, const std::string& name, const std::string
     return o;
 }
 
-GameObject* text(GameObject* parent, const std::string& name, const std::string& content, float size, Color color) {
+GameObject* text(GameObject* parent, const std::string& name, const std::string& content, float size,
+                 Color color) {
     GameObject* o = GameObject::create(name, parent);
     rect(o)->sizeDelta = {std::max(200.0f, size * 12.0f), size * 1.5f};
     auto* t = o->addComponent<UIText>();

@@ -49,12 +49,12 @@ struct Parts {
 struct Node {
     GameObject* obj = nullptr;
     Parts parts;
-    Rect layout;        // before transforms
-    Rect drawn;         // after the transforms of this object and its ancestors
-    Affine toCanvas;    // layout space -> drawn space
-    Vector2 pivotPoint; // in layout space
-    float rotation = 0; // degrees, counter-clockwise, summed down the tree
-    float alpha = 1;    // product of the CanvasGroup alphas
+    Rect layout;         // before transforms
+    Rect drawn;          // after the transforms of this object and its ancestors
+    Affine toCanvas;     // layout space -> drawn space
+    Vector2 pivotPoint;  // in layout space
+    float rotation = 0;  // degrees, counter-clockwise, summed down the tree
+    float alpha = 1;     // product of the CanvasGroup alphas
     bool interactable = true;
     bool blocksRaycasts = true;
     bool clipped = false;  // inside a scroll list: only `clip` is visible

@@ -4,9 +4,9 @@
 
 TEST(CommandLineParse, ReadsEveryOption) {
     const CommandLine cl = CommandLine::parse(std::vector<std::string>{
-        "--headless", "--renderer", "opengl", "--frames", "120", "--dt=0.02", "--seed", "42", "--data-dir", "/tmp/d",
-        "--scene", "GamePlay", "--script", "s.txt", "--screenshot", "o.png", "--width", "800", "--height", "600",
-        "--mode", "hard2", "--level", "7"});
+        "--headless", "--renderer", "opengl",   "--frames", "120",      "--dt=0.02", "--seed",       "42",
+        "--data-dir", "/tmp/d",     "--scene",  "GamePlay", "--script", "s.txt",     "--screenshot", "o.png",
+        "--width",    "800",        "--height", "600",      "--mode",   "hard2",     "--level",      "7"});
     ASSERT_TRUE(cl.error.empty()) << cl.error;
     EXPECT_TRUE(cl.engine.headless);
     EXPECT_EQ(cl.engine.renderer, "opengl");
@@ -26,7 +26,8 @@ TEST(CommandLineParse, ReadsEveryOption) {
 TEST(CommandLineParse, RendererDefaultsDependOnTheWindow) {
     EXPECT_EQ(CommandLine::parse(std::vector<std::string>{"--headless"}).engine.renderer, "software");
     EXPECT_EQ(CommandLine::parse(std::vector<std::string>{}).engine.renderer, "accelerated");
-    EXPECT_EQ(CommandLine::parse(std::vector<std::string>{"--renderer", "software"}).engine.renderer, "software");
+    EXPECT_EQ(CommandLine::parse(std::vector<std::string>{"--renderer", "software"}).engine.renderer,
+              "software");
     EXPECT_FALSE(CommandLine::parse(std::vector<std::string>{}).launch.mode.has_value());
 }
 

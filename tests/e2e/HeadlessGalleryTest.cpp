@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
@@ -8,7 +9,6 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <sys/wait.h>
 
 #ifndef TWINLINK_BINARY
 #error "TWINLINK_BINARY must name the game executable"
@@ -17,7 +17,7 @@
 namespace {
 
 class Scratch {
-public:
+  public:
     Scratch() {
         std::string pattern = (std::filesystem::temp_directory_path() / "twinlink-e2e-XXXXXX").string();
         if (::mkdtemp(pattern.data())) path_ = pattern;
@@ -29,7 +29,7 @@ public:
     std::string file(const std::string& name) const { return path_ + "/" + name; }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -38,7 +38,9 @@ std::string readFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 struct RunResult {
     int exitCode = -1;
@@ -61,12 +63,14 @@ RunResult runGame(const std::string& args) {
 
 // Width and height from a PNG's header chunk.
 bool pngSize(const std::string& bytes, int& w, int& h) {
-    if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0)
+    if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
+        bytes.compare(12, 4, "IHDR") != 0)
         return false;
     auto be = [&](size_t at) {
         return static_cast<int>((static_cast<unsigned char>(bytes[at]) << 24) |
                                 (static_cast<unsigned char>(bytes[at + 1]) << 16) |
-                                (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]));
+                                (static_cast<unsigned char>(bytes[at + 2]) << 8) |
+                                static_cast<unsigned char>(bytes[at + 3]));
     };
     w = be(16);
     h = be(20);
@@ -82,11 +86,16 @@ TEST(HeadlessRun, GalleryScriptWritesScreenshotAndDump) {
               "# look at the gallery\n"
               "wait_frames 2\n"
               "expect_scene Gallery\n"
-              "screenshot " + dir.file("shots/gallery.png") + "\n"
-              "dump " + dir.file("state.json") + "\n"
-              "quit\n");
-    const RunResult r = runGame("--headless --dt 0.02 --seed 7 --width 640 --height 360 --scene Gallery --data-dir '" +
-                                dir.file("data") + "' --script '" + dir.file("run.txt") + "'");
+              "screenshot " +
+                  dir.file("shots/gallery.png") +
+                  "\n"
+                  "dump " +
+                  dir.file("state.json") +
+                  "\n"
+                  "quit\n");
+    const RunResult r =
+        runGame("--headless --dt 0.02 --seed 7 --width 640 --height 360 --scene Gallery --data-dir '" +
+                dir.file("data") + "' --script '" + dir.file("run.txt") + "'");
     ASSERT_EQ(r.exitCode, 0) << r.output;
 
     int w = 0, h = 0;
@@ -102,8 +111,8 @@ TEST(HeadlessRun, GalleryScriptWritesScreenshotAndDump) {
 
 TEST(HeadlessRun, ScreenshotAfterTheLastFrame) {
     Scratch dir;
-    const RunResult r = runGame("--headless --frames 2 --width 320 --height 200 --data-dir '" + dir.file("data") +
-                                "' --screenshot '" + dir.file("last.png") + "'");
+    const RunResult r = runGame("--headless --frames 2 --width 320 --height 200 --data-dir '" +
+                                dir.file("data") + "' --screenshot '" + dir.file("last.png") + "'");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     int w = 0, h = 0;
     ASSERT_TRUE(pngSize(readFile(dir.file("last.png")), w, h));
@@ -126,8 +135,8 @@ TEST(HeadlessRun, ScriptErrorsExitNonZeroWithTheLine) {
 }
 
 TEST(HeadlessRun, BadArgumentsExitWithUsage) {
-    for (const char* args : {"--frames", "--frames 0", "--renderer vulkan", "--width -5", "--dt fast", "--mode 9",
-                             "--level 0", "--wat", "stray", "--scene NoSuchScene"}) {
+    for (const char* args : {"--frames", "--frames 0", "--renderer vulkan", "--width -5", "--dt fast",
+                             "--mode 9", "--level 0", "--wat", "stray", "--scene NoSuchScene"}) {
         const RunResult r = runGame(std::string("--headless ") + args);
         EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.output;
         EXPECT_NE(r.output.find("Usage:"), std::string::npos) << args;

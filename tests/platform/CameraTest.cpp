@@ -9,7 +9,7 @@ using namespace platform;
 
 namespace {
 class CameraMapping : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Engine::initForTests();
         Input::setScreenSize(1280, 720);
@@ -57,7 +57,8 @@ TEST_F(CameraMapping, RoundTripsWithAMovedZoomedCamera) {
     obj->transform.localPosition = {37, -12, -10};
     cam->orthographicSize = 80;
     Input::setScreenSize(800, 600);
-    for (Vector3 p : {Vector3{0, 0, 0}, Vector3{-255, -138, 0.1f}, Vector3{300, 170, 2}, Vector3{37, -12, 0}}) {
+    for (Vector3 p :
+         {Vector3{0, 0, 0}, Vector3{-255, -138, 0.1f}, Vector3{300, 170, 2}, Vector3{37, -12, 0}}) {
         const Vector3 v = cam->worldToViewport(p);
         const Vector3 back = cam->viewportToWorld(v);
         EXPECT_NEAR(back.x, p.x, 1e-3);

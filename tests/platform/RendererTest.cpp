@@ -28,7 +28,7 @@ SpritePtr fakeSprite(int w, int h, uintptr_t handle) {
 }
 
 class DrawListBuild : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Engine::initForTests();
         Input::setScreenSize(1280, 720);
@@ -206,7 +206,7 @@ TEST_F(DrawListBuild, TextRunsCarryTheirStyle) {
 
 namespace {
 class Pixels : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Engine::initForTests();
         EngineOptions o;

@@ -95,7 +95,7 @@ TEST(ScriptParse, MissingFileIsAnError) {
 
 namespace {
 class ScriptRun : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Engine::initForTests();
         Input::setScreenSize(1280, 720);
@@ -170,7 +170,8 @@ TEST_F(ScriptRun, RuntimeErrorsNameTheLine) {
 
     ScriptRunner scene(ScriptRunner::parse("expect_scene NoSuchScene\n"), "m.txt");
     EXPECT_EQ(run(scene), ScriptRunner::Status::Failed);
-    EXPECT_NE(scene.error().find("m.txt:1: expected scene 'NoSuchScene'"), std::string::npos) << scene.error();
+    EXPECT_NE(scene.error().find("m.txt:1: expected scene 'NoSuchScene'"), std::string::npos)
+        << scene.error();
 }
 
 TEST_F(ScriptRun, TapOnAWorldObjectGoesThroughTheCamera) {

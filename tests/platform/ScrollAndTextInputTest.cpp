@@ -10,7 +10,7 @@ using namespace platform;
 namespace {
 
 class Widgets : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Engine::initForTests();
         Input::setScreenSize(1280, 720);
@@ -23,7 +23,7 @@ protected:
 };
 
 class ScrollListInput : public Widgets {
-protected:
+  protected:
     void SetUp() override {
         Widgets::SetUp();
         // A 200-high view at y 260..460 over 1000 units of content: 800 units to scroll.
@@ -124,7 +124,7 @@ TEST_F(ScrollListInput, ItemsScrolledOutOfViewCannotBePressed) {
 
 namespace {
 class TextInputTyping : public Widgets {
-protected:
+  protected:
     void SetUp() override {
         Widgets::SetUp();
         field = GameObject::create("Field", root);

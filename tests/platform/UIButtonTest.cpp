@@ -11,7 +11,7 @@ namespace {
 
 // Records what the world side of the game would see of each frame's press.
 class PressProbe : public Component {
-public:
+  public:
     void update() override {
         if (Input::pointerDown()) sawPressOverUI = Input::pointerOverUI();
     }
@@ -19,7 +19,7 @@ public:
 };
 
 class ButtonInput : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Engine::initForTests();
         Input::setScreenSize(1280, 720);
@@ -64,10 +64,8 @@ TEST_F(ButtonInput, ClickNeedsPressAndReleaseInside) {
         int clicks;
     };
     const Case cases[] = {
-        {"inside", {640, 360}, {650, 370}, 1},
-        {"near the edge", {541, 311}, {739, 409}, 1},
-        {"released outside", {640, 360}, {900, 360}, 0},
-        {"pressed outside", {900, 360}, {640, 360}, 0},
+        {"inside", {640, 360}, {650, 370}, 1},           {"near the edge", {541, 311}, {739, 409}, 1},
+        {"released outside", {640, 360}, {900, 360}, 0}, {"pressed outside", {900, 360}, {640, 360}, 0},
         {"outside", {100, 100}, {100, 100}, 0},
     };
     for (const Case& c : cases) {

@@ -10,7 +10,7 @@ using namespace platform;
 namespace {
 
 class UILayout : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Engine::initForTests();
         Input::setScreenSize(1280, 720);
@@ -49,12 +49,24 @@ TEST_F(UILayout, AnchorsPivotAndPositionTable) {
     };
     const Case cases[] = {
         {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {590, 335, 100, 50}},
-        {"centre anchor, lower-left pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 20}, {100, 50}, {650, 380, 100, 50}},
+        {"centre anchor, lower-left pivot",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {10, 20},
+         {100, 50},
+         {650, 380, 100, 50}},
         {"top-left corner", {0, 1}, {0, 1}, {0, 1}, {5, -5}, {10, 10}, {5, 705, 10, 10}},
         {"top-right pivot", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {200, 40}, {1070, 670, 200, 40}},
         {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {10, 20, 1260, 680}},
         {"stretched and shifted", {0, 0}, {1, 1}, {0.5f, 0.5f}, {30, -10}, {-20, -40}, {40, 10, 1260, 680}},
-        {"horizontal band, bottom pivot", {0, 0.5f}, {1, 0.5f}, {0.5f, 0}, {0, 0}, {0, 40}, {0, 360, 1280, 40}},
+        {"horizontal band, bottom pivot",
+         {0, 0.5f},
+         {1, 0.5f},
+         {0.5f, 0},
+         {0, 0},
+         {0, 40},
+         {0, 360, 1280, 40}},
         {"lower quarter", {0, 0}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0}, {0, 0, 640, 360}},
     };
     for (const Case& c : cases) {
