@@ -33,6 +33,7 @@ std::string g_dir;              // scratch folder inside the data folder
 std::vector<double> g_storeUs;  // every sample of every repetition, back to back
 std::vector<double> g_pacedUs;  // the same, 3 ms apart
 std::vector<double> g_fileUs;
+std::vector<double> g_pacedFileUs;
 
 std::string keyName(int k) {
     return "num_item_type_" + std::to_string(k);
@@ -62,7 +63,8 @@ void removeStoreFiles(const std::string& path) {
 }
 
 // Arg: milliseconds between two operations. Back to back (0) measures the commit alone; paced (3)
-// lets the background checkpoints run during the measurement, as they do in a game.
+// lets the background checkpoints run during the measurement, as they do in a game (the pause
+// itself makes every operation slower: caches and the CPU cool down between two of them).
 void BM_StoreSetIntPersist(benchmark::State& state) {
     const auto pause = std::chrono::milliseconds(state.range(0));
     const std::string path = g_dir + "/save.db";
@@ -112,6 +114,7 @@ bool writeWholeFile(const std::string& path, const std::string& text) {
 }
 
 void BM_PrefsFileRewrite(benchmark::State& state) {
+    const auto pause = std::chrono::milliseconds(state.range(0));
     const std::string path = g_dir + "/prefs.json";
     nlohmann::json prefs = nlohmann::json::object();
     for (int k = 0; k < kKeys; ++k) prefs[keyName(k)] = k;
@@ -120,6 +123,7 @@ void BM_PrefsFileRewrite(benchmark::State& state) {
     samples.reserve(kOps);
     int n = 0;
     for (auto _ : state) {
+        if (pause.count() > 0) std::this_thread::sleep_for(pause);
         const auto start = Clock::now();
         prefs[keyName(n % kKeys)] = n;
         const bool ok = writeWholeFile(path, prefs.dump());
@@ -131,9 +135,16 @@ void BM_PrefsFileRewrite(benchmark::State& state) {
     }
     std::remove(path.c_str());
     addCounters(state, samples);
-    g_fileUs.insert(g_fileUs.end(), samples.begin(), samples.end());
+    auto& all = pause.count() > 0 ? g_pacedFileUs : g_fileUs;
+    all.insert(all.end(), samples.begin(), samples.end());
 }
-BENCHMARK(BM_PrefsFileRewrite)->Iterations(kOps)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrefsFileRewrite)
+    ->Arg(0)
+    ->Arg(3)
+    ->ArgName("pause_ms")
+    ->Iterations(kOps)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -160,20 +171,25 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::remove_all(g_dir, ec);
 
-    if (!g_storeUs.empty() && !g_pacedUs.empty() && !g_fileUs.empty()) {
-        const Summary store = summarize(g_storeUs), paced = summarize(g_pacedUs), file = summarize(g_fileUs);
+    if (!g_storeUs.empty() && !g_pacedUs.empty() && !g_fileUs.empty() && !g_pacedFileUs.empty()) {
+        const Summary store = summarize(g_storeUs), paced = summarize(g_pacedUs);
+        const Summary file = summarize(g_fileUs), pacedFile = summarize(g_pacedFileUs);
         std::printf("\nset one int + make it persistent, %zu samples each, folder %s\n", g_storeUs.size(),
                     platform::Device::dataDir().c_str());
-        std::printf("  SQLite store (WAL, synchronous=NORMAL): median %8.1f us   p99 %8.1f us\n",
-                    store.median, store.p99);
-        std::printf("  same, 3 ms apart (checkpoints running):  median %8.1f us   p99 %8.1f us\n",
-                    paced.median, paced.p99);
-        std::printf("  whole file, temp + fsync + rename:      median %8.1f us   p99 %8.1f us\n", file.median,
-                    file.p99);
+        std::printf("                                           back to back                 3 ms apart\n");
         std::printf(
-            "  median speed-up %.1fx back to back, %.1fx paced (target >= 10x); store p99 %.3f / %.3f ms"
-            " (target <= 2 ms)\n",
-            file.median / store.median, file.median / paced.median, store.p99 / 1000.0, paced.p99 / 1000.0);
+            "  SQLite store (WAL, synchronous=NORMAL): median %7.1f us  p99 %7.1f us   median %7.1f us  p99 "
+            "%7.1f us\n",
+            store.median, store.p99, paced.median, paced.p99);
+        std::printf(
+            "  whole file, temp + fsync + rename:      median %7.1f us  p99 %7.1f us   median %7.1f us  p99 "
+            "%7.1f us\n",
+            file.median, file.p99, pacedFile.median, pacedFile.p99);
+        std::printf(
+            "  median speed-up %.1fx back to back, %.1fx paced (target >= 10x);"
+            " store p99 %.3f / %.3f ms (target <= 2 ms)\n",
+            file.median / store.median, pacedFile.median / paced.median, store.p99 / 1000.0,
+            paced.p99 / 1000.0);
     }
     return 0;
 }
