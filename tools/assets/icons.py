@@ -235,14 +235,6 @@ def plus(s):
     return m
 
 
-def clock(s):
-    u = _u(s)
-    ring = C.ellipse_mask(s, s, (16 * u, 16 * u, 84 * u, 84 * u))
-    ring = ImageChops.subtract(ring, C.ellipse_mask(s, s, (26 * u, 26 * u, 74 * u, 74 * u)))
-    hands = C.thick_line_mask(s, s, [(50 * u, 30 * u), (50 * u, 50 * u), (64 * u, 58 * u)], 8 * u)
-    return ImageChops.lighter(ring, hands)
-
-
 def heart(s):
     u = _u(s)
     m = C.new_mask(s, s)

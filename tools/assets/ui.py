@@ -239,6 +239,25 @@ def lock_pic(size=128):
     return C.downsample(img, size, size)
 
 
+def clock_icon(size=128):
+    """A small clock for countdown labels: white face, blue rim, dark hands."""
+    ss = C.SS
+    S = size * ss
+    u = S / 100
+    img = C.new_layer(S, S)
+    rim = C.ellipse_mask(S, S, (8 * u, 8 * u, 92 * u, 92 * u))
+    img.alpha_composite(C.shadow(rim, (0, 2 * ss), 2 * ss, 0.3))
+    C.fill_mask(img, rim, C.vgradient(S, S, [(0, (110, 170, 255)), (1, (50, 100, 220))]))
+    face = C.ellipse_mask(S, S, (18 * u, 18 * u, 82 * u, 82 * u))
+    C.fill_mask(img, face, C.vgradient(S, S, [(0, (255, 255, 255)), (1, (226, 232, 248))]))
+    hands = ImageChops.lighter(C.thick_line_mask(S, S, [(50 * u, 50 * u), (50 * u, 28 * u)], 7 * u),
+                               C.thick_line_mask(S, S, [(50 * u, 50 * u), (66 * u, 58 * u)], 7 * u))
+    C.fill_mask(img, hands, (60, 52, 80))
+    C.fill_mask(img, C.ellipse_mask(S, S, (45 * u, 45 * u, 55 * u, 55 * u)), (240, 80, 70))
+    C.fill_mask(img, _ring(rim, 1.5 * ss), (30, 60, 150, 220))
+    return C.downsample(img, size, size)
+
+
 def spinner(size=128):
     ss = C.SS
     S = size * ss
@@ -470,8 +489,7 @@ def generate(reg):
               cartoon(lambda s: icons.chevron(s, -1), 128, (255, 255, 255), (226, 232, 255), (70, 80, 170), 7), g)
     reg.image("arrow_right", "Images/UI/arrow_right.png",
               cartoon(lambda s: icons.chevron(s, 1), 128, (255, 255, 255), (226, 232, 255), (70, 80, 170), 7), g)
-    reg.image("icon_clock", "Images/UI/icon_clock.png",
-              cartoon(icons.clock, 128, (255, 255, 255), (220, 228, 250), (70, 80, 170), 7), g)
+    reg.image("icon_clock", "Images/UI/icon_clock.png", clock_icon(), g)
     reg.image("icon_heart", "Images/UI/icon_heart.png",
               cartoon(icons.heart, 128, (255, 130, 150), (230, 50, 80), (150, 20, 50), 6), g)
     reg.image("icon_check", "Images/UI/icon_check.png",
