@@ -1,0 +1,292 @@
+// Item counters (first-run stock, the event's own counters, spending with the toast, the shared
+// display version) and the energy refill clock.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/Clock.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Storage.h"
+#include "platform/UI.h"
+#include "screens/ObjectPool.h"
+#include "screens/Toast.h"
+#include "screens/ToastManager.h"
+#include "session/EnergyBar.h"
+#include "session/EnergyUsing.h"
+#include "session/GameConfig.h"
+#include "session/GameStatic.h"
+#include "session/ItemController.h"
+#include "session/PlayerInfo.h"
+#include "session/Save.h"
+#include "session/StringUtils.h"
+
+using platform::GameObject;
+using platform::Storage;
+
+namespace {
+
+class Items : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::Log::setEcho(false);
+        platform::Engine::initForTests();
+        Storage::useMemoryStore();
+        GameStatic::currentMode = Const::GAME_MODE_NORMAL;
+        GameStatic::energyBar = nullptr;
+        GameStatic::toastPool = nullptr;
+        GameStatic::playerInfo = nullptr;
+    }
+    void TearDown() override {
+        GameStatic::currentMode = Const::GAME_MODE_NORMAL;
+        platform::Clock::setFixedNow(std::nullopt);
+        platform::Engine::initForTests();
+    }
+    // The text of the toast shown last, or empty.
+    static std::string lastToastText() {
+        GameObject* t = ToastManager::lastToast();
+        return t && t->activeSelf() ? t->getComponent<Toast>()->infoText : "";
+    }
+};
+
+TEST_F(Items, FirstReadStoresTheStockAndEnergyBelowOneReadsAsZero) {
+    const int before = ItemController::updateVersion;
+    EXPECT_EQ(ItemController::getNumHintItem(), 5);
+    EXPECT_EQ(ItemController::getNumRandomItem(), 5);
+    EXPECT_EQ(ItemController::getNumEnergyItem(), 10);
+    EXPECT_EQ(Storage::getInt("num_item_type_2", 0), 10);
+    EXPECT_EQ(ItemController::updateVersion, before + 3);
+    EXPECT_EQ(ItemController::getNumHintItem(), 5);
+    EXPECT_EQ(ItemController::updateVersion, before + 3);  // stock stored once
+    Storage::setInt("num_item_type_2", -3);
+    EXPECT_EQ(ItemController::getNumEnergyItem(), 0);
+    ItemController::setEnergyItem(-4);
+    EXPECT_EQ(Storage::getInt("num_item_type_2", 1), 0);
+    Save::setEnergyItem(-2);
+    EXPECT_EQ(Storage::getInt("num_item_type_2", 1), 0);
+}
+
+TEST_F(Items, TheEventModeHasItsOwnCounters) {
+    ItemController::addHintItem(3);  // regular: 5 + 3
+    GameStatic::currentMode = Const::GAME_MODE_EVENT;
+    EXPECT_EQ(ItemController::getNumHintItem(), 5);
+    EXPECT_TRUE(Storage::hasKey("num_item_type_event_0"));
+    ItemController::setRandomItem(1);
+    EXPECT_TRUE(Save::useRandomItem(1));
+    EXPECT_FALSE(Save::useRandomItem(1));
+    GameStatic::currentMode = Const::GAME_MODE_HARD1;
+    EXPECT_EQ(ItemController::getNumHintItem(), 8);
+    EXPECT_EQ(ItemController::getNumRandomItem(), 5);
+}
+
+TEST_F(Items, AddingLeavesTheAllowanceUntilTheNextSet) {
+    ItemController::setHintItem(4);
+    EXPECT_EQ(GameStatic::currentHint, 4);
+    ItemController::addHintItem(3);
+    EXPECT_EQ(ItemController::getNumHintItem(), 7);
+    EXPECT_EQ(GameStatic::currentHint, 4);
+    ItemController::setHintItem(ItemController::getNumHintItem());
+    EXPECT_EQ(GameStatic::currentHint, 7);
+    ItemController::addHintItem(2147483647);
+    EXPECT_EQ(ItemController::getNumHintItem(), 2147483647);  // saturates
+}
+
+TEST_F(Items, SpendingWithNoneLeftShowsTheToastAndKeepsZero) {
+    ItemController::setHintItem(1);
+    EXPECT_TRUE(ItemController::useHintItem());
+    EXPECT_EQ(ItemController::getNumHintItem(), 0);
+    EXPECT_EQ(GameStatic::currentHint, 0);
+    EXPECT_FALSE(ItemController::useHintItem());
+    EXPECT_EQ(ItemController::getNumHintItem(), 0);
+    EXPECT_EQ(lastToastText(), StringUtils::not_enough_item);
+    ItemController::setRandomItem(0);
+    EXPECT_FALSE(ItemController::useRandomItem());
+    ItemController::setEnergyItem(0);
+    EXPECT_FALSE(ItemController::USEEnergyItem());
+    EXPECT_EQ(lastToastText(), StringUtils::not_enough_energy);
+}
+
+TEST_F(Items, EveryWidgetRedrawsOnTheFrameAfterAChange) {
+    ItemController::setHintItem(3);
+    auto widget = [](const std::string& name, ItemController::ItemType type) {
+        GameObject* o = platform::ui::text(nullptr, name, "", 20);
+        auto* w = o->addComponent<ItemController>();
+        w->itemType = type;
+        return o->getComponent<platform::UIText>();
+    };
+    platform::UIText* a = widget("HintA", ItemController::hint);
+    platform::UIText* b = widget("HintB", ItemController::hint);
+    platform::UIText* e = widget("Energy", ItemController::energy);
+    platform::Engine::step(0.02f);
+    EXPECT_EQ(a->text, "3");
+    EXPECT_EQ(e->text, "10");
+    ASSERT_TRUE(ItemController::useHintItem());
+    EXPECT_EQ(a->text, "3");  // not yet
+    platform::Engine::step(0.02f);
+    EXPECT_EQ(a->text, "2");
+    EXPECT_EQ(b->text, "2");
+}
+
+TEST_F(Items, UsingEnergyRaisesTheListenersFirstAndStartsTheCountdownBelowThree) {
+    platform::Clock::setFixedNow(1'700'000'000);
+    ItemController::setEnergyItem(3);
+    GameObject* barObj = GameObject::create("EnergyBar");
+    auto* bar = barObj->addComponent<EnergyBar>();
+    platform::Engine::step(0.02f);
+    GameStatic::energyBar = bar;
+    EXPECT_FALSE(bar->isRun);
+    GameObject* w = platform::ui::text(nullptr, "Energy", "", 20);
+    auto* widget = w->addComponent<ItemController>();
+    widget->itemType = ItemController::energy;
+    int heard = 0;
+    widget->OnEventUseEnergy.push_back([&] {
+        ++heard;
+        EXPECT_EQ(ItemController::getNumEnergyItem(), 3);
+    });
+    EXPECT_TRUE(widget->useEnergyItem());
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(ItemController::getNumEnergyItem(), 2);
+    EXPECT_TRUE(bar->isRun);
+}
+
+TEST_F(Items, EnergyButtonIsDisabledAtZero) {
+    ItemController::setEnergyItem(0);
+    GameObject* b = platform::ui::button(nullptr, "Play", "", "Play", nullptr);
+    b->addComponent<EnergyUsing>();
+    platform::Engine::step(0.02f);
+    EXPECT_FALSE(b->getComponent<platform::UIButton>()->interactable);
+    ItemController::addEnergyItem(1);
+    platform::Engine::step(0.02f);
+    EXPECT_TRUE(b->getComponent<platform::UIButton>()->interactable);
+}
+
+TEST_F(Items, AddOneEnergyOnlyBelowTheOfflineCeiling) {
+    ItemController::setEnergyItem(2);
+    const int version = ItemController::updateVersion;
+    EXPECT_TRUE(ItemController::addEnergyItem());
+    EXPECT_EQ(ItemController::updateVersion, version);
+    EXPECT_FALSE(ItemController::addEnergyItem());
+    EXPECT_EQ(ItemController::getNumEnergyItem(), 3);
+}
+
+TEST_F(Items, CoinsAreSavedWithTheirChangeCounterAndShownOnTheDisplay) {
+    GameObject* o = platform::ui::text(nullptr, "Coins", "", 20);
+    auto* info = o->addComponent<PlayerInfo>();
+    Save::setPlayerCoin(12);
+    platform::Engine::step(0.02f);
+    EXPECT_EQ(o->getComponent<platform::UIText>()->text, "12");
+    GameStatic::playerInfo = info;
+    PlayerInfo::saveCoin(7);
+    EXPECT_EQ(Save::getPlayerCoin(), 7);
+    EXPECT_EQ(PlayerInfo::getClientCointVersion(), 1);
+    EXPECT_EQ(o->getComponent<platform::UIText>()->text, "7");
+    PlayerInfo::saveCoin(-5);
+    EXPECT_EQ(Save::getPlayerCoin(), 0);
+    EXPECT_EQ(PlayerInfo::getClientCointVersion(), 2);
+    EXPECT_EQ(o->getComponent<platform::UIText>()->text, "0");
+}
+
+// ------------------------------------------------------------------------------ energy refill
+
+// A present-day time that a 32-bit float holds exactly (a multiple of 128).
+constexpr int64_t kBase = 1'700'000'000 - 1'700'000'000 % 128;
+
+class Energy : public Items {
+  protected:
+    EnergyBar* makeBar() {
+        GameObject* o = GameObject::create("EnergyBar");
+        return o->addComponent<EnergyBar>();
+    }
+    static float storedClock() { return Storage::getFloat(Save::key_time_energy, -1); }
+};
+
+TEST_F(Energy, AwayFortyFiveMinutesWithOneFillsToThreeNotFour) {
+    Storage::setFloat(Save::key_time_energy, static_cast<float>(kBase));
+    ItemController::setEnergyItem(1);
+    platform::Clock::setFixedNow(kBase + 2700);
+    EnergyBar* bar = makeBar();
+    EXPECT_EQ(bar->updateItemOffline(), 0.0f);
+    EXPECT_EQ(ItemController::getNumEnergyItem(), 3);
+    EXPECT_EQ(storedClock(), static_cast<float>(kBase + 2700));
+    EXPECT_FALSE(bar->isRun);
+}
+
+TEST_F(Energy, AwayOneThousandSecondsWithNoneGivesOneAndStartsTheBar) {
+    Storage::setFloat(Save::key_time_energy, static_cast<float>(kBase));
+    ItemController::setEnergyItem(0);
+    platform::Clock::setFixedNow(kBase + 1000);
+    EnergyBar* bar = makeBar();
+    EXPECT_EQ(bar->updateItemOffline(), 100.0f);
+    EXPECT_EQ(ItemController::getNumEnergyItem(), 1);
+    EXPECT_EQ(storedClock(), static_cast<float>(kBase + 900));
+    EXPECT_TRUE(bar->isRun);
+}
+
+TEST_F(Energy, ThreeOrMoreNeverStartTheBarAndTimeNeverRaisesThem) {
+    Storage::setFloat(Save::key_time_energy, static_cast<float>(kBase));
+    ItemController::setEnergyItem(7);
+    platform::Clock::setFixedNow(kBase + 9000);
+    EnergyBar* bar = makeBar();
+    bar->updateItemOffline();
+    EXPECT_EQ(ItemController::getNumEnergyItem(), 7);
+    bar->checkToStartOffline();
+    EXPECT_FALSE(bar->isRun);
+}
+
+TEST_F(Energy, AClockAheadOfTheDevice) {
+    struct Case {
+        int64_t ahead;
+        int start, after;
+    };
+    // Less than a period ahead adds nothing; a period or more takes units away, never below 0.
+    const Case cases[] = {{640, 2, 2}, {899, 0, 0}, {1024, 2, 1}, {2816, 2, 0}};
+    for (const Case& c : cases) {
+        Storage::setFloat(Save::key_time_energy, static_cast<float>(kBase + c.ahead));
+        ItemController::setEnergyItem(c.start);
+        platform::Clock::setFixedNow(kBase);
+        makeBar()->updateItemOffline();
+        EXPECT_EQ(ItemController::getNumEnergyItem(), c.after) << c.ahead << " s ahead";
+    }
+}
+
+TEST_F(Energy, NoStoredClockStartsFromTheFloatOfNow) {
+    const int64_t now = kBase + 77;  // not a float: the stored clock rounds
+    platform::Clock::setFixedNow(now);
+    ItemController::setEnergyItem(1);
+    EnergyBar* bar = makeBar();
+    platform::Engine::step(0.02f);  // created: refill, start below 3, then the countdown
+    const float rounding = static_cast<float>(now - static_cast<int64_t>(static_cast<float>(now)));
+    EXPECT_TRUE(bar->isRun);
+    EXPECT_NEAR(bar->currentTime, rounding + 0.02f, 1e-3);
+    EXPECT_LE(std::fabs(rounding), 64.0f);
+    EXPECT_EQ(ItemController::getNumEnergyItem(), 1);
+    EXPECT_EQ(EnergyBar::getOfflineTimeOver(), rounding);
+}
+
+TEST_F(Energy, TheCountdownShowsTheRestAndItsEndRefills) {
+    Storage::setFloat(Save::key_time_energy, static_cast<float>(kBase));
+    ItemController::setEnergyItem(1);
+    platform::Clock::setFixedNow(kBase);
+    GameObject* o = GameObject::create("EnergyBar");
+    GameObject* t = platform::ui::text(nullptr, "EnergyTime", "", 20);
+    auto* bar = o->addComponent<EnergyBar>();
+    bar->txtTime = t->getComponent<platform::UIText>();
+    platform::Engine::step(0.5f);
+    EXPECT_TRUE(bar->isRun);
+    EXPECT_EQ(bar->txtTime->text, "14m 59sec");
+    EXPECT_EQ(bar->getTimeRun(), 899);
+    // The device clock moves on with the bar; at the end of the period one unit arrives.
+    for (int i = 1; i <= 9000 && ItemController::getNumEnergyItem() == 1; ++i) {
+        platform::Clock::setFixedNow(kBase + 1 + i / 10);
+        platform::Engine::step(0.1f);
+    }
+    EXPECT_EQ(ItemController::getNumEnergyItem(), 2);
+    EXPECT_TRUE(bar->isRun);  // still below 3: the next period runs
+    EXPECT_EQ(storedClock(), static_cast<float>(kBase + 900));
+    // The next period counts from the stored clock, which as a float is within 64 s of the time.
+    EXPECT_LT(std::fabs(bar->currentTime), 65.0f);
+}
+
+}  // namespace
