@@ -13,6 +13,7 @@
 #include "platform/Math.h"
 #include "platform/Random.h"
 #include "platform/Routine.h"
+#include "session/Const.h"
 
 namespace platform {
 class GameObject;
@@ -149,10 +150,14 @@ class Map : public platform::Component {
     // The same for an explicit screen size; uses the geometry statics.
     static Vec2 cellFromTouch(float px, float py, int32_t screenWidth, int32_t screenHeight);
     // A playable cell: rows 1..row-2, columns 1..col-2, and the grids exist.
-    bool isPlayable(int32_t r, int32_t c) const;
+    bool isPlayable(int32_t r, int32_t c) const {
+        return r >= 1 && c >= 1 && r <= row - 2 && c <= col - 2 && MAP.inside(r, c);
+    }
     bool isPlayable(const Vec2& p) const { return isPlayable(p.R, p.C); }
     // A code that is a tile: neither empty nor a stone.
-    static bool isTileCode(int32_t code);
+    static bool isTileCode(int32_t code) {
+        return code != -1 && code != Const::STONE_FIXED_ID && code != Const::STONE_MOVING_ID;
+    }
 
     // ================================================================ connection search
     bool checkPaire(const std::optional<Vec2>& POS1, const std::optional<Vec2>& POS2, bool showPath);
@@ -292,6 +297,8 @@ class Map : public platform::Component {
     std::vector<int32_t> countFill_;   // per code bucket: fill cursor
     std::vector<int32_t> countCells_;  // flat cell indices r × col + c, visiting order per code
     bool appendPathCell(int32_t r, int32_t c);
+    // The search between two playable cells (checkPaire without its argument checks).
+    bool connect(const Vec2& P1, const Vec2& P2, bool showPath);
 };
 
 // Draws the elements of listBefore one at a time, uniformly among those left, into a new list;

@@ -99,14 +99,6 @@ void Map::LMap(int32_t row, int32_t col) {
     platform::Log::debug("khoi tao map");
 }
 
-bool Map::isPlayable(int32_t r, int32_t c) const {
-    return r >= 1 && c >= 1 && r <= row - 2 && c <= col - 2 && MAP.inside(r, c);
-}
-
-bool Map::isTileCode(int32_t code) {
-    return code != -1 && code != Const::STONE_FIXED_ID && code != Const::STONE_MOVING_ID;
-}
-
 platform::GameObject* Map::getPokemon(int32_t row, int32_t col) const {
     if (!MAP_POKEMONS.inside(row, col)) return nullptr;
     return MAP_POKEMONS[row][col];

@@ -197,7 +197,8 @@ int32_t Map::getNumberPokemonCanEat() {
                     if (!(br > r || bc > c)) return;
                     HINT_POS1 = A;
                     HINT_POS2 = Vec2(br, bc);
-                    if (checkPaire(HINT_POS1, HINT_POS2, false)) {
+                    // checkPaire(HINT_POS1, HINT_POS2, false) on two cells known to be playable.
+                    if (connect(*HINT_POS1, *HINT_POS2, false)) {
                         list_pokemon_can_eat1.push_back(A);
                         list_pokemon_can_eat2.emplace_back(br, bc);
                         ++count;
