@@ -39,13 +39,16 @@ class Tutorial;
 // MAP_FROZEN (-1 or 97), the pieces MAP_POKEMONS and the cell centres POS.
 //
 // Source files by concern:
-//   MapGrid.cpp    layout, coordinate conversions, piece lookup, construction
-//   MapSearch.cpp  the connection search (straight, L, Z, U) and the recorded line
-//   MapFill.cpp    deal, shuffle, replay, clear test, AddPokemon
-//   MapSelect.cpp  taps, pair check, timed removal, hint, pair count, game-over test, auto-select
-//   MapLater.cpp   small stand-ins for the controller frame step and states, movement rules,
-//                  ice, spawners, saved board and the calls into sound, items, line display and
-//                  session; each group moves to its own file when it is built out.
+//   MapGrid.cpp        layout, coordinate conversions, piece lookup, construction
+//   MapSearch.cpp      the connection search (straight, L, Z, U) and the recorded line
+//   MapFill.cpp        deal, shuffle, replay, clear test, AddPokemon, the running level's record
+//   MapSelect.cpp      taps, pair check, timed removal, hint, pair count, game-over test, auto-select
+//   MapController.cpp  setup, frame step, play states, game over and recovery, redraw, sound and line
+//   MapUpdate.cpp      the post-removal sequence and piece moves
+//   MapFrozen.cpp      stones and ice
+//   MapAutoGen.cpp     spawners
+//   MapLoadOld.cpp     laying a saved board over the deal
+//   MapSession.cpp     items, score and the level log
 class Map : public platform::Component {
   public:
     // Play state.

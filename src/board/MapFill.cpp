@@ -270,6 +270,8 @@ void Map::AddPokemon(int32_t type, int32_t row, int32_t col, int32_t online_id) 
     MAP_POKEMONS[row][col] = obj;
 }
 
+LevelData* Map::currentLevelData() const { return logicLevel ? logicLevel->levelData.get() : nullptr; }
+
 bool Map::clearMap() const {
     for (int32_t r = 1; r <= row - 2; ++r)
         for (int32_t c = 1; c <= col - 2; ++c)
