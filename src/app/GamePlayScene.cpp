@@ -43,6 +43,8 @@ class ScriptPairMarkers : public platform::Component {
     GameObject* second = nullptr;
     void lateUpdate() override {
         if (!map || !first || !second) return;
+        // While a tile is selected the markers keep the pair being tapped.
+        if (map->POS1) return;
         std::optional<Vec2> a, b;
         if (map->HINT_POS1 && map->HINT_POS2 && hinted(*map->HINT_POS1) && hinted(*map->HINT_POS2)) {
             a = map->HINT_POS1;

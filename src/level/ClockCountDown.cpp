@@ -49,12 +49,14 @@ void ClockCountDown::placeOver(const Vec2& cell) {
     if (!position) return;
     Map* m = Map::ins;
     if (!m || !m->POS.inside(cell.R, cell.C)) return;
-    position->anchoredPosition = m->getUIPosition(cell);
-    // One cell wide: the distance between the centres of two neighbouring cells on the panel.
+    // One cell on the panel: the distance between the centres of two neighbouring cells. The clock
+    // is a badge in the cell's upper right part, so the tile it threatens stays recognisable.
     const platform::Vector2 a = m->getUIPosition(Vec2(cell.R, 0));
     const platform::Vector2 b = m->getUIPosition(Vec2(cell.R, 1));
-    const float size = std::fabs(b.x - a.x);
-    if (size > 0) position->sizeDelta = {size, size};
+    const float cellSize = std::fabs(b.x - a.x);
+    const platform::Vector2 centre = m->getUIPosition(cell);
+    position->anchoredPosition = {centre.x + kBadgeOffset * cellSize, centre.y + kBadgeOffset * cellSize};
+    if (cellSize > 0) position->sizeDelta = {kBadgeSize * cellSize, kBadgeSize * cellSize};
     transform().localScale = {1, 1, 1};
 }
 

@@ -29,6 +29,9 @@ class ClockCountDown : public platform::Component {
     Vec2 pos;                                     // the target cell
     bool isRunning = true;
 
+    // The clock's size and the offset of its centre from the cell's centre, in cells.
+    static constexpr float kBadgeSize = 0.62f;
+    static constexpr float kBadgeOffset = 0.19f;
     // Where an ended or locked clock waits, off screen.
     static inline const platform::Vector2 kOffScreen{-999.0f, -999.0f};
 

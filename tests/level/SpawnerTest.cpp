@@ -58,8 +58,17 @@ TEST_F(Spawners, FirstClockJustAfterTheWaitAndTheFreezeJustAfterTheRun) {
     EXPECT_TRUE(map->canPutFrozen(target));
     EXPECT_TRUE(gen->clockCountDown->isShown());
     EXPECT_TRUE(gen->clockCountDown->pos.sameCell(target));
-    // The clock sits on the target cell's interface position and fills with the run.
-    EXPECT_EQ(gen->clockCountDown->position->anchoredPosition, map->getUIPosition(target));
+    // The clock sits over the target cell's interface position, inside the cell, and fills with
+    // the run.
+    const platform::Vector2 centre = map->getUIPosition(target);
+    const float cell = map->getUIPosition(Vec2(target.R, 1)).x - map->getUIPosition(Vec2(target.R, 0)).x;
+    const platform::Vector2 at = gen->clockCountDown->position->anchoredPosition;
+    const platform::Vector2 size = gen->clockCountDown->position->sizeDelta;
+    EXPECT_LE(at.x + size.x / 2, centre.x + cell / 2 + 0.01f);
+    EXPECT_GE(at.x - size.x / 2, centre.x - cell / 2 - 0.01f);
+    EXPECT_LE(at.y + size.y / 2, centre.y + cell / 2 + 0.01f);
+    EXPECT_GE(at.y - size.y / 2, centre.y - cell / 2 - 0.01f);
+    EXPECT_GT(size.x, cell / 2);
     until(12.52f);
     EXPECT_NEAR(gen->clockCountDown->time->fillAmount, 0.5f, 0.02f);
     EXPECT_NEAR(gen->clockCountDown->direction->localRotation, -180.0f, 8.0f);
