@@ -1,0 +1,234 @@
+// A saved board laid over a fresh deal of the same level: tile kinds, ice (kept, added and
+// removed), crates, spawners with both of their clocks; a board without a pair is reshuffled on
+// load; a text that is no board leaves the deal alone.
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "board/BoardFixture.h"
+#include "level/AutoGenController.h"
+#include "level/ClockCountDown.h"
+#include "session/Save.h"
+#include "session/SavedGame.h"
+#include "session/TimeBar.h"
+
+namespace {
+
+struct SpawnerState {
+    int type;
+    float wait, run;
+    int row, col;
+    float ownTime, clockTime;
+};
+
+class SavedBoard : public BoardFixture {
+  protected:
+    void SetUp() override {
+        BoardFixture::SetUp();
+        AutoGenController::registerTemplate();
+        GameStatic::mapData.reset();
+        configure(level());
+        timerObj = platform::GameObject::create("TimeBar");
+        timer = timerObj->addComponent<TimeBar>();
+        GameStatic::timeBar = timer;
+    }
+    void TearDown() override {
+        GameStatic::timeBar = nullptr;
+        GameStatic::mapData.reset();
+        BoardFixture::TearDown();
+    }
+    // The level: two fixed stones, two crates, three iced cells and two freezing spawners.
+    static void configure(LevelData& d) {
+        d.time_dead = 300;
+        d.list_block_stone_fixed = {Vec2(3, 3), Vec2(3, 14)};
+        d.list_block_stone_moving = {Vec2(5, 8), Vec2(6, 12)};
+        d.list_block_frozen_fixed = std::make_shared<std::vector<Vec2>>(std::vector<Vec2>{Vec2(2, 2), Vec2(2, 3), Vec2(7, 10)});
+        d.list_auto_gen = {AutoGenData(Const::AUTO_GEN_FROZEN, 5, 8), AutoGenData(Const::AUTO_GEN_FROZEN, 3, 10)};
+        d.loadListBlockStoneAndFrozen(true, true);
+    }
+    // A second board object over the same level, dealt afresh with another seed.
+    void freshBoard(uint32_t seed) {
+        platform::GameObject::destroy(board);
+        step(0.0f);
+        platform::Random::seed(seed);
+        board = platform::GameObject::create("Map");
+        map = board->addComponent<Map>();
+        logic = board->addComponent<LogicLevel>();
+        map->logicLevel = logic;
+        logic->map = map;
+        Map::ins = map;
+        map->LMap(10, 18);
+        logic->levelData = std::make_unique<LevelData>();
+        configure(*logic->levelData);
+        map->_randomMap();
+    }
+    std::vector<SpawnerState> spawners() const {
+        std::vector<SpawnerState> out;
+        for (AutoGenController* g : map->listAutoGens) {
+            SpawnerState s{};
+            s.type = g->autoGenData ? g->autoGenData->type : -1;
+            s.wait = g->autoGenData ? g->autoGenData->timeWait : -1;
+            s.run = g->autoGenData ? g->autoGenData->timeRun : -1;
+            s.row = g->pos ? g->pos->R : -1;
+            s.col = g->pos ? g->pos->C : -1;
+            s.ownTime = g->currentTime;
+            s.clockTime = g->clockCountDown ? g->clockCountDown->currentTime : -1;
+            out.push_back(s);
+        }
+        return out;
+    }
+    std::set<std::string> frozenList() const {
+        std::set<std::string> out;
+        for (const Vec2& v : *map->list_block_frozen) out.insert(v.key());
+        return out;
+    }
+    platform::GameObject* timerObj = nullptr;
+    TimeBar* timer = nullptr;
+};
+
+TEST_F(SavedBoard, RoundTripOverAFreshDealKeepsIdsIceCratesAndBothClocks) {
+    map->_randomMap();
+    map->changeState(Map::MapState::playing);
+    // Play changes the board: a few tiles gone, one level ice broken, new ice laid, a crate moved.
+    for (const Vec2& v : {Vec2(8, 1), Vec2(8, 2), Vec2(1, 16), Vec2(4, 9)}) map->RemovePokemon(v);
+    map->removeFrozen(2, 2, false);
+    map->genFrozen(Vec2(6, 6));
+    platform::GameObject* crate = map->MAP_POKEMONS[5][8];
+    map->RemovePokemon(Vec2(4, 9));
+    map->changePokemon(crate, Const::STONE_MOVING_ID, Vec2(4, 9));
+    map->MAP_POKEMONS[4][9] = crate;
+    map->MAP_POKEMONS[5][8] = nullptr;
+    map->MAP[5][8] = -1;
+    // Both spawners into their clock runs.
+    run(6.5f);
+    std::vector<SpawnerState> before = spawners();
+    ASSERT_EQ(before.size(), 2u);
+    for (const SpawnerState& s : before) {
+        ASSERT_GE(s.row, 1) << "the spawner's clock is running on a cell";
+        ASSERT_GT(s.clockTime, 0.5f);
+    }
+    timer->startBar(300, 77.6f);
+    GameStatic::saveGame();
+    const std::string text = Save::getMapData();
+    ASSERT_FALSE(text.empty());
+    EXPECT_NE(text.find(R"("current_time":"77"})"), std::string::npos);
+    const BoardGrid<int32_t> ids = map->MAP, ice = map->MAP_FROZEN;
+    const std::set<std::string> iceList = frozenList();
+    EXPECT_TRUE(iceList.count("6_6"));
+    EXPECT_FALSE(iceList.count("2_2"));
+
+    freshBoard(99);
+    // The fresh deal differs, and has its own level ice at (2,2) and no ice at (6,6).
+    ASSERT_NE(map->MAP_FROZEN[2][2], -1);
+    ASSERT_EQ(map->MAP_FROZEN[6][6], -1);
+    int differing = 0;
+    for (int r = 1; r <= 8; ++r)
+        for (int c = 1; c <= 16; ++c) differing += map->MAP[r][c] != ids[r][c];
+    ASSERT_GT(differing, 60);
+    map->_loadOldMap(text);
+    const std::vector<SpawnerState> ownTimes = spawners();
+    step(0.0f);  // the clocks take their saved time at the end of the frame
+    const std::vector<SpawnerState> after = spawners();
+
+    for (int r = 1; r <= 8; ++r)
+        for (int c = 1; c <= 16; ++c) {
+            SCOPED_TRACE(Vec2(r, c).Print());
+            EXPECT_EQ(map->MAP[r][c], ids[r][c]);
+            EXPECT_EQ(map->MAP_FROZEN[r][c], ice[r][c]);
+            EXPECT_EQ(map->getFrozen(r, c) != nullptr, ice[r][c] != -1);
+            Pokemon* p = map->getPokemonClass(r, c);
+            if (ids[r][c] == -1) {
+                EXPECT_EQ(map->MAP_POKEMONS[r][c], nullptr);
+                continue;
+            }
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->id, ids[r][c]);
+            EXPECT_TRUE(p->POS.sameCell(Vec2(r, c)));
+            EXPECT_EQ(p->checkIsFrozen(), ice[r][c] != -1);
+        }
+    EXPECT_EQ(frozenList(), iceList);
+    // The level's blockers: the stones, then the ice.
+    const auto& blockers = logic->levelData->list_block_stone_and_frozen;
+    EXPECT_EQ(blockers.size(), 2 + iceList.size());
+    EXPECT_TRUE(blockers.front().sameCell(Vec2(3, 3)));
+
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(after[i].type, before[i].type);
+        EXPECT_EQ(after[i].wait, before[i].wait);
+        EXPECT_EQ(after[i].run, before[i].run);
+        EXPECT_EQ(after[i].row, before[i].row);
+        EXPECT_EQ(after[i].col, before[i].col);
+        EXPECT_EQ(ownTimes[i].ownTime, before[i].ownTime);
+        EXPECT_EQ(after[i].clockTime, before[i].clockTime);
+    }
+    // Saving the restored board writes the same text.
+    GameStatic::saveGame();
+    EXPECT_EQ(Save::getMapData(), text);
+}
+
+TEST_F(SavedBoard, ASavedBoardWithoutAPairIsReshuffledOnLoad) {
+    map->_randomMap();
+    BoardGrid<int32_t> ids, ice;
+    ids.assign(10, 18, -1);
+    ice.assign(10, 18, -1);
+    // a b / b a: neither pair can be joined with three segments.
+    ids[5][4] = 0;
+    ids[5][5] = 1;
+    ids[4][4] = 1;
+    ids[4][5] = 0;
+    ids[3][3] = Const::STONE_FIXED_ID;
+    const std::string text = SavedGame::write(ids, ice, {}, 50);
+    level().list_auto_gen.clear();
+    freshBoard(5);
+    logic->levelData->list_auto_gen.clear();
+    map->_loadOldMap(text);
+    EXPECT_FALSE(map->isGameOver);
+    EXPECT_GT(map->getNumberPokemonCanEat(), 0);
+    std::map<int, int> kinds;
+    for (const Vec2& v : {Vec2(4, 4), Vec2(4, 5), Vec2(5, 4), Vec2(5, 5)}) ++kinds[map->MAP[v.R][v.C]];
+    EXPECT_EQ(kinds, (std::map<int, int>{{0, 2}, {1, 2}}));
+    EXPECT_EQ(codeCounts(), (std::map<int, int>{{0, 2}, {1, 2}, {Const::STONE_FIXED_ID, 1}}));
+}
+
+TEST_F(SavedBoard, AnEmptySpawnerListKeepsTheFreshSpawners) {
+    map->_randomMap();
+    BoardGrid<int32_t> ids = map->MAP, ice = map->MAP_FROZEN;
+    const std::string text = SavedGame::write(ids, ice, {}, 50);
+    freshBoard(8);
+    const size_t fresh = map->listAutoGens.size();
+    ASSERT_EQ(fresh, 2u);
+    map->_loadOldMap(text);
+    EXPECT_EQ(map->listAutoGens.size(), fresh);
+}
+
+TEST_F(SavedBoard, ATextThatIsNoBoardLeavesTheDealAndIsCleared) {
+    map->_randomMap();
+    const BoardGrid<int32_t> ids = map->MAP;
+    Save::saveMapData("{\"map_data\":[]}");
+    GameStatic::mapData = nlohmann::ordered_json::object();
+    map->_loadOldMap("{\"map_data\":[]}");
+    for (int r = 1; r <= 8; ++r)
+        for (int c = 1; c <= 16; ++c) EXPECT_EQ(map->MAP[r][c], ids[r][c]);
+    EXPECT_EQ(Save::getMapData(), "");
+    EXPECT_FALSE(GameStatic::mapData);
+}
+
+TEST_F(SavedBoard, SavedSpawnersOutsideTheBoardAreSkipped) {
+    map->_randomMap();
+    const std::string text = SavedGame::write(map->MAP, map->MAP_FROZEN,
+                                              {{1, 1, Const::AUTO_GEN_FROZEN, 3, 4, 0, 0},
+                                               {1, 1, Const::AUTO_GEN_FROZEN, 3, 4, 40, -2},
+                                               {1, 1, Const::AUTO_GEN_FROZEN, 3, 4, 2, 2}},
+                                              50);
+    map->_loadOldMap(text);
+    step(0.0f);
+    ASSERT_EQ(map->listAutoGens.size(), 1u);
+    EXPECT_TRUE(map->listAutoGens[0]->pos->sameCell(Vec2(2, 2)));
+}
+
+}  // namespace
