@@ -1,0 +1,201 @@
+// Board mechanics on the play screen.
+//   BM_GamePlayCpuPerFrame    the GamePlay scene during play (128 tiles, 3 spawner clocks running,
+//                             a connection line on screen): updates, timed sequences, tweens and
+//                             building the draw list; rasterisation left out.
+//   BM_GamePlayFullFrameOpenGL the same scene, whole frame drawn by SDL's OpenGL renderer on the
+//                             offscreen driver at 1280x720 and read back (wall time); the
+//                             NoBackground variant leaves the full-screen background out.
+//   BM_PostRemoval            one removal's post-removal sequence on a level with movement rules,
+//                             stones, crates and ice: ice breaking, the rule pass, the save hook,
+//                             the game-over test and the pair recount (in-memory store; the
+//                             "Disk" variant commits to the SQLite store as the game does).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/Scenes.h"
+#include "board/Map.h"
+#include "board/PathSystem.h"
+#include "level/AutoGenData.h"
+#include "level/LogicLevel.h"
+#include "platform/Engine.h"
+#include "platform/FrameLoop.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Renderer.h"
+#include "platform/SceneManager.h"
+#include "platform/Storage.h"
+#include "session/Const.h"
+#include "session/GameStatic.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+// A U line along the top ring and down two columns: 20 cells, redrawn before the last one fades.
+std::vector<Vec2> longLine() {
+    std::vector<Vec2> line = {Vec2(8, 3)};
+    for (int c = 3; c <= 14; ++c) line.emplace_back(9, c);
+    line.emplace_back(8, 14);
+    return line;
+}
+
+// Loads the GamePlay scene on level 1 of the normal mode and adds three running spawner clocks.
+Map* startPlay(void (*stepFn)(float)) {
+    Log::setEcho(false);
+    Random::seed(5);
+    registerScenes();
+    GameStatic::loadNewGameRegular(Const::GAME_MODE_NORMAL);
+    GameStatic::currentLevel = 1;
+    SceneManager::loadScene("GamePlay");
+    for (int i = 0; i < 4; ++i) stepFn(kStep);
+    Map* map = Map::ins;
+    if (!map) return nullptr;
+    for (int i = 0; i < 3; ++i) map->genAutoGen(AutoGenData(Const::AUTO_GEN_FROZEN, 0.0f, 1.0e6f));
+    for (int i = 0; i < 3; ++i) stepFn(kStep);
+    return map;
+}
+
+void frameStep(float dt) { FrameLoop::runFrame(dt); }
+void engineStep(float dt) { Engine::step(dt); }
+
+void BM_GamePlayCpuPerFrame(benchmark::State& state) {
+    Engine::initForTests();
+    Storage::useMemoryStore();
+    Input::setScreenSize(1280, 720);
+    Map* map = startPlay(frameStep);
+    if (!map) {
+        state.SkipWithError("the play scene did not start");
+        return;
+    }
+    const std::vector<Vec2> line = longLine();
+    Renderer renderer(nullptr);
+    DrawList list;
+    long frame = 0;
+    for (auto _ : state) {
+        if (frame++ % 25 == 0 && map->pathSystem) map->pathSystem->draw(line, false);
+        FrameLoop::runFrame(kStep);
+        renderer.buildDrawList(list);
+        benchmark::DoNotOptimize(list.commands.data());
+    }
+    state.counters["commands"] = static_cast<double>(list.commands.size());
+    state.counters["spawners"] = static_cast<double>(map->listAutoGens.size());
+    Engine::initForTests();
+}
+BENCHMARK(BM_GamePlayCpuPerFrame)->Unit(benchmark::kMillisecond);
+
+void fullFrame(benchmark::State& state, bool background) {
+    Engine::initForTests();
+    EngineOptions o;
+    o.headless = true;
+    o.renderer = "opengl";
+    o.width = 1280;
+    o.height = 720;
+    o.fixedDt = kStep;
+    o.dataDir = (std::filesystem::temp_directory_path() / "twinlink-bench-mechanics").string();
+    if (!Engine::init(o)) {
+        state.SkipWithError("the OpenGL renderer is not available on the offscreen driver");
+        Engine::shutdown();
+        return;
+    }
+    Map* map = startPlay(engineStep);
+    if (!map) {
+        state.SkipWithError("the play scene did not start");
+        Engine::shutdown();
+        return;
+    }
+    if (!background)
+        if (GameObject* bg = GameObject::find("Background")) bg->setActive(false);
+    const std::vector<Vec2> line = longLine();
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    long frame = 0;
+    for (auto _ : state) {
+        if (frame++ % 25 == 0 && map->pathSystem) map->pathSystem->draw(line, false);
+        Engine::step(kStep);
+        Renderer::current()->readPixels(pixels, w, h);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    Engine::shutdown();
+    Engine::initForTests();
+}
+void BM_GamePlayFullFrameOpenGL(benchmark::State& state) { fullFrame(state, true); }
+BENCHMARK(BM_GamePlayFullFrameOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The same without the full-screen background picture, to show its share of the raster work.
+void BM_GamePlayFullFrameOpenGLNoBackground(benchmark::State& state) { fullFrame(state, false); }
+BENCHMARK(BM_GamePlayFullFrameOpenGLNoBackground)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Hard-2 level 40: stones, crates, ice, two movement rules and a spawner.
+void postRemoval(benchmark::State& state, bool disk) {
+    Engine::initForTests();
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "twinlink-bench-removal";
+    if (disk) {
+        std::filesystem::create_directories(dir);
+        Storage::openFile((dir / "save.db").string());
+    } else {
+        Storage::useMemoryStore();
+    }
+    Input::setScreenSize(1280, 720);
+    Log::setEcho(false);
+    Random::seed(9);
+    registerScenes();
+    GameStatic::loadNewGameRegular(Const::GAME_MODE_HARD2);
+    GameStatic::currentLevel = 40;
+    SceneManager::loadScene("GamePlay");
+    for (int i = 0; i < 4; ++i) FrameLoop::runFrame(kStep);
+    Map* map = Map::ins;
+    if (!map || !map->logicLevel) {
+        state.SkipWithError("the play scene did not start");
+        return;
+    }
+    long removals = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        map->getNumberPokemonCanEat();
+        if (map->list_pokemon_can_eat1.empty() || map->isGameOver) {
+            // A cleared, stuck or lost board: deal the level again.
+            map->isGameOver = false;
+            map->_replay();
+            map->getNumberPokemonCanEat();
+        }
+        if (removals % 16 == 0) FrameLoop::runFrame(kStep);  // finishes slides and deferred destroys
+        const Vec2 a = map->list_pokemon_can_eat1.front(), b = map->list_pokemon_can_eat2.front();
+        map->POS1 = a;
+        map->POS2 = b;
+        map->changeState(Map::MapState::eating);
+        map->RemovePokemon(a);
+        map->RemovePokemon(b);
+        state.ResumeTiming();
+
+        map->UpdateFrozenState(a);
+        map->UpdateFrozenState(b);
+        map->updateClockState(a);
+        map->updateClockState(b);
+        map->logicLevel->list_pos_need_update.push_back(a);
+        map->logicLevel->list_pos_need_update.push_back(b);
+        map->logicLevel->updateMap();
+        map->afterRulePass(true);
+        ++removals;
+    }
+    state.counters["removals"] = static_cast<double>(removals);
+    Engine::initForTests();
+    if (disk) {
+        Storage::useMemoryStore();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+}
+void BM_PostRemoval(benchmark::State& state) { postRemoval(state, false); }
+BENCHMARK(BM_PostRemoval)->Unit(benchmark::kMicrosecond);
+void BM_PostRemovalDisk(benchmark::State& state) { postRemoval(state, true); }
+BENCHMARK(BM_PostRemovalDisk)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
