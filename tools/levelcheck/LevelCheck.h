@@ -1,0 +1,137 @@
+#pragma once
+
+// The level checker: deals every level with a range of seeds and plays it headless with a bot,
+// through the game's own board controller, level logic, spawners and timer. The engine runs with
+// a fixed frame step and no window; the store is in memory and no sound plays.
+
+#include <array>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace levelcheck {
+
+// One level as the game starts it: a mode (Const::GAME_MODE_*) and a level number of that mode.
+// Event level n plays the hard-2 file that the game's event list names.
+struct LevelId {
+    int32_t mode = 0;
+    int32_t level = 1;
+
+    // "normal 7", "hard1 3", "hard2 12", "event 6".
+    std::string label() const;
+    // The resource the game reads, e.g. "Level/HardMode2/level20" for event 6; empty when the
+    // game cannot form one.
+    std::string resource() const;
+};
+
+// How a game ended.
+enum class Outcome {
+    won,         // the board was cleared before the time ran out
+    time,        // the countdown ran out
+    ice,         // ice dead end: ice that can no longer be broken, or fewer than two tiles free of ice
+    stuck,       // no pair to take and the free reshuffle gave up; the countdown would run out
+    noDeal,      // the deal placed nothing playable (an odd deck, or an empty board)
+    loadFailed,  // the level file could not be read
+};
+const char* outcomeName(Outcome o);
+
+enum class Bot {
+    random,  // any takeable pair, uniformly over the game's pair list
+    smart,   // first a pair next to a running clock, then one next to ice, else any
+};
+
+struct PlayOptions {
+    float moveSeconds = 2.5f;  // level time per move
+    float frameStep = 0.1f;    // engine frame step
+    Bot bot = Bot::random;
+};
+
+// One game of one level with one seed.
+struct GameResult {
+    uint32_t seed = 0;
+    Outcome outcome = Outcome::loadFailed;
+    int32_t moves = 0;       // pairs taken
+    int32_t reshuffles = 0;  // free reshuffles (in the deal, after a removal, after spawned ice)
+    float timeUsed = 0;      // elapsed level time at the end
+    int32_t stars = 0;       // the timer's stars at the end (a win only)
+    bool dealValid = false;  // the deal filled every open cell with an even number of each kind
+    int32_t tilesDealt = 0;
+    std::string problem;     // why the deal or the load failed, or why the bot got stuck
+};
+
+GameResult playLevel(const LevelId& id, uint32_t seed, const PlayOptions& options = {});
+// Only the deal: loads the level and checks the dealt board (outcome won when it is valid, with
+// no move made).
+GameResult dealLevel(const LevelId& id, uint32_t seed);
+
+// A play screen's board without its panels, as the checker runs it: a fresh engine world with an
+// in-memory store and the random stream seeded, the camera, the countdown, the board controller
+// and the level logic wired as the play screen wires them, then the game's board setup (level
+// start and deal). The tile pieces are the game's Pokemon component without pictures. With
+// `tutorial` the board starts the tutorial level as the tutorial screen does.
+class Map;
+class LogicLevel;
+class TimeBar;
+struct HeadlessBoard {
+    Map* map = nullptr;
+    LogicLevel* logic = nullptr;  // null levelData when the level did not start
+    TimeBar* bar = nullptr;
+};
+HeadlessBoard startBoard(const LevelId& id, uint32_t seed, bool tutorial = false);
+// Runs `frames` engine frames of `dt` seconds.
+void stepFrames(long frames, float dt = 0.1f);
+// Destroys the board and clears the session's references to it.
+void endBoard();
+// The problem of a dealt board (an odd deck, an open cell left empty, a kind an odd number of
+// times, nothing dealt); empty when the deal is valid. `tiles` gets the number of tiles dealt.
+std::string dealProblem(const Map& map, int32_t& tiles);
+
+// Everything the checker reports about one level over its seeds.
+struct LevelReport {
+    LevelId id;
+    std::string resource;
+    int32_t seeds = 0;
+    bool loaded = false;
+    bool dealValid = false;  // every seed dealt a valid board
+    std::string problem;     // the first load or deal problem
+    float timeDead = 0, timeStar1 = 0, timeStar2 = 0, timeStar3 = 0;  // from the level file
+    int32_t wins = 0;
+    int32_t timeOuts = 0, iceDeadEnds = 0, stuck = 0, noDeal = 0;
+    double meanMoves = 0;       // over all seeds
+    double meanReshuffles = 0;  // over all seeds
+    double meanTimeWon = 0;     // over the wins
+    float maxTimeWon = 0;       // over the wins
+    std::array<int32_t, 4> stars{};  // wins by stars earned (index 0 … 3)
+    double seconds = 0;         // wall time spent on this level
+    std::vector<GameResult> games;  // one per seed, in seed order
+
+    double winRate() const { return seeds > 0 ? static_cast<double>(wins) / seeds : 0.0; }
+    double iceRate() const { return seeds > 0 ? static_cast<double>(iceDeadEnds) / seeds : 0.0; }
+};
+
+// Plays seeds firstSeed … firstSeed + seeds − 1.
+LevelReport checkLevel(const LevelId& id, int32_t seeds, const PlayOptions& options = {},
+                       uint32_t firstSeed = 1);
+
+// The levels of a mode in play order (normal 1 … 29, hard1 1 … 10, hard2 1 … 40, event 1 … 10).
+std::vector<LevelId> levelsOf(int32_t mode);
+// Every level of every mode, in the order above.
+std::vector<LevelId> allLevels();
+// "normal", "hard1", "hard2", "event" (also "0" … "3"); nullopt for anything else.
+std::optional<int32_t> modeFromName(const std::string& name);
+const char* modeName(int32_t mode);
+
+// The designer's table: one aligned line per level; with `games`, one line per game below it.
+std::string formatTable(const std::vector<LevelReport>& reports, bool games = false);
+// With `games`, each level also lists its games.
+nlohmann::json toJson(const LevelReport& report, bool games = false);
+nlohmann::json toJson(const std::vector<LevelReport>& reports, bool games = false);
+
+// The command line: levelcheck [--seeds N] [--first-seed S] [--mode M] [--level L[,L|-L…]]
+// [--bot random|smart] [--move-seconds T] [--resources DIR] [--json] [--games] [--no-times]. Writes to `out` and `err`;
+// returns the exit code (0 when every level dealt and loaded, 1 otherwise, 2 on bad arguments).
+int runCommandLine(const std::vector<std::string>& args, std::string& out, std::string& err);
+
+}  // namespace levelcheck
