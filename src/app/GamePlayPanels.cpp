@@ -51,9 +51,9 @@ GameObject* picture(GameObject* parent, const std::string& name, const std::stri
     return o;
 }
 
-UIText* label(GameObject* parent, const std::string& name, const std::string& content, float fontSize, Color color,
-              Vector2 anchor, Vector2 pos, Vector2 size, UIText::Align align = UIText::Align::Center,
-              bool bold = false) {
+UIText* label(GameObject* parent, const std::string& name, const std::string& content, float fontSize,
+              Color color, Vector2 anchor, Vector2 pos, Vector2 size,
+              UIText::Align align = UIText::Align::Center, bool bold = false) {
     GameObject* o = ui::text(parent, name, content, fontSize, color);
     place(o, anchor, pos, size);
     auto* t = o->getComponent<UIText>();
@@ -85,7 +85,8 @@ GameObject* wideButton(GameObject* parent, const std::string& name, const std::s
 
 // A round icon button with its caption underneath, for the panels' button rows.
 GameObject* captionedButton(GameObject* parent, const std::string& name, const std::string& sprite,
-                            const std::string& caption, Vector2 pos, float size, std::function<void()> onClick) {
+                            const std::string& caption, Vector2 pos, float size,
+                            std::function<void()> onClick) {
     GameObject* b = iconButton(parent, name, sprite, {0.5f, 0.5f}, pos, size, std::move(onClick));
     label(parent, name + "Caption", caption, 22, kInkSoft, {0.5f, 0.5f}, {pos.x, pos.y - size * 0.5f - 16},
           {size + 60, 28}, UIText::Align::Center, true);
@@ -108,8 +109,10 @@ GameObject* modal(GameObject* canvas, const std::string& name, const std::string
 
 // The ribbon with the panel's title across its top edge.
 void header(GameObject* panel, const std::string& title, float panelHeight) {
-    GameObject* ribbon = picture(panel, "Header", "panel_header", {0.5f, 0.5f}, {0, panelHeight * 0.5f - 6}, {420, 80});
-    label(ribbon, "Title", title, 34, Color::white(), {0.5f, 0.5f}, {0, 6}, {400, 50}, UIText::Align::Center, true)
+    GameObject* ribbon =
+        picture(panel, "Header", "panel_header", {0.5f, 0.5f}, {0, panelHeight * 0.5f - 6}, {420, 80});
+    label(ribbon, "Title", title, 34, Color::white(), {0.5f, 0.5f}, {0, 6}, {400, 50}, UIText::Align::Center,
+          true)
         ->outline = true;
 }
 
@@ -164,17 +167,23 @@ TopBar buildTopBar(GameObject* canvas, Map* map, float width) {
 
     // Left: pause, then level and score.
     float x = margin;
-    bar.pauseButton = iconButton(hud, "PauseButton", "button_pause", left, {x + button * 0.5f, 0}, button,
-                                 [] { if (GameStatic::pauseBar) GameStatic::pauseBar->showResult(); });
+    bar.pauseButton =
+        iconButton(hud, "PauseButton", "button_pause", left, {x + button * 0.5f, 0}, button, [] {
+            if (GameStatic::pauseBar) GameStatic::pauseBar->showResult();
+        });
     x += button + gap;
-    const float scoreW = 150 * k;
+    const float scoreW = std::max(144.0f, 160 * k);
     GameObject* scorePlate = plate(hud, "ScorePlate", left, {x + scoreW * 0.5f, 0}, {scoreW, 66});
-    label(scorePlate, "LevelLabel", "Level", 19, kInkSoft, {0, 0.5f}, {12 + 30, 14}, {60, 26}, UIText::Align::Left);
-    UIText* levelTxt = label(scorePlate, "LevelText", "1/29", 22, kInk, {1, 0.5f}, {-12 - 40, 14}, {80, 26},
-                             UIText::Align::Right, true);
-    label(scorePlate, "ScoreLabel", "Score", 19, kInkSoft, {0, 0.5f}, {12 + 30, -14}, {60, 26}, UIText::Align::Left);
-    UIText* scoreTxt = label(scorePlate, "ScoreText", "0", 22, kInk, {1, 0.5f}, {-12 - 40, -14}, {80, 26},
-                             UIText::Align::Right, true);
+    // Captions on the left, values right-aligned on the right, sized to the plate.
+    const float valueW = scoreW - 14 - 58;
+    label(scorePlate, "LevelLabel", "Level", 18, kInkSoft, {0, 0.5f}, {10 + 28, 14}, {56, 26},
+          UIText::Align::Left);
+    UIText* levelTxt = label(scorePlate, "LevelText", "1/29", 22, kInk, {1, 0.5f}, {-12 - valueW * 0.5f, 14},
+                             {valueW, 26}, UIText::Align::Right, true);
+    label(scorePlate, "ScoreLabel", "Score", 18, kInkSoft, {0, 0.5f}, {10 + 28, -14}, {56, 26},
+          UIText::Align::Left);
+    UIText* scoreTxt = label(scorePlate, "ScoreText", "0", 22, kInk, {1, 0.5f}, {-12 - valueW * 0.5f, -14},
+                             {valueW, 26}, UIText::Align::Right, true);
     bar.scoreBar = scorePlate->addComponent<ScoreBar>();
     bar.scoreBar->levelTxt = levelTxt;
     bar.scoreBar->scoreTxt = scoreTxt;
@@ -183,8 +192,8 @@ TopBar buildTopBar(GameObject* canvas, Map* map, float width) {
 
     // Right, from the edge inward: settings, energy, coins, shuffle, hint.
     float r = margin;
-    bar.settingsButton = iconButton(hud, "SettingsButton", "button_settings", right, {-(r + button * 0.5f), 0}, button,
-                                    nullptr);
+    bar.settingsButton = iconButton(hud, "SettingsButton", "button_settings", right,
+                                    {-(r + button * 0.5f), 0}, button, nullptr);
     r += button + gap;
 
     const float energyW = 158 * k;
@@ -206,8 +215,8 @@ TopBar buildTopBar(GameObject* canvas, Map* map, float width) {
     fillImg->fill = UIImage::Fill::Horizontal;
     fillImg->fillAmount = 0;
     fillImg->sliceBorder = 6;
-    UIText* energyTime = label(energyPlate, "EnergyTime", "", 15, kInkSoft, {0, 0.5f}, {56 + meterW * 0.5f, -25},
-                               {meterW + 20, 18}, UIText::Align::Center);
+    UIText* energyTime = label(energyPlate, "EnergyTime", "", 15, kInkSoft, {0, 0.5f},
+                               {56 + meterW * 0.5f, -25}, {meterW + 20, 18}, UIText::Align::Center);
     bar.energyBar = meterFill->addComponent<EnergyBar>();
     bar.energyBar->fillImage = fillImg;
     bar.energyBar->itemController = bar.energy;
@@ -216,22 +225,27 @@ TopBar buildTopBar(GameObject* canvas, Map* map, float width) {
 
     const float coinW = 124 * k;
     GameObject* coinPlate = plate(hud, "CoinPlate", right, {-(r + coinW * 0.5f), 0}, {coinW, 66});
-    picture(coinPlate, "CoinIcon", "coin", {0, 0.5f}, {8 + 20, 0}, {40, 40})->getComponent<UIImage>()->raycastTarget =
-        false;
+    picture(coinPlate, "CoinIcon", "coin", {0, 0.5f}, {8 + 20, 0}, {40, 40})
+        ->getComponent<UIImage>()
+        ->raycastTarget = false;
     UIText* coinText = label(coinPlate, "CoinText", "0", 26, kInk, {0, 0.5f}, {54 + (coinW - 62) * 0.5f, 0},
                              {coinW - 62, 32}, UIText::Align::Center, true);
     bar.coins = coinText->gameObject()->addComponent<PlayerInfo>();
     bar.coins->numCoin = coinText;
     r += coinW + gap;
 
-    GameObject* shuffle = iconButton(hud, "ShuffleButton", "button_shuffle", right, {-(r + button * 0.5f), 0}, button,
-                                     [map] { if (map) map->ItemRandomMap(); });
+    GameObject* shuffle =
+        iconButton(hud, "ShuffleButton", "button_shuffle", right, {-(r + button * 0.5f), 0}, button, [map] {
+            if (map) map->ItemRandomMap();
+        });
     bar.random = badge(shuffle, button)->gameObject()->addComponent<ItemController>();
     bar.random->itemType = ItemController::random;
     r += button + gap;
 
-    GameObject* hintButton = iconButton(hud, "HintButton", "button_hint", right, {-(r + button * 0.5f), 0}, button,
-                                        [map] { if (map) map->Hint(); });
+    GameObject* hintButton =
+        iconButton(hud, "HintButton", "button_hint", right, {-(r + button * 0.5f), 0}, button, [map] {
+            if (map) map->Hint();
+        });
     bar.hint = badge(hintButton, button)->gameObject()->addComponent<ItemController>();
     bar.hint->itemType = ItemController::hint;
     r += button + gap;
@@ -259,7 +273,8 @@ TopBar buildTopBar(GameObject* canvas, Map* map, float width) {
     GameObject* endAnchor = GameObject::create("End", back);
     place(endAnchor, {0.5f, 0.5f}, {-barW * 0.5f + 6, 0}, {1, 1});
     for (int s = 1; s <= 3; ++s) {
-        GameObject* marker = picture(back, "Star" + std::to_string(s), "star_marker", {0.5f, 0.5f}, {0, 0}, {34, 34});
+        GameObject* marker =
+            picture(back, "Star" + std::to_string(s), "star_marker", {0.5f, 0.5f}, {0, 0}, {34, 34});
         marker->getComponent<UIImage>()->raycastTarget = false;
     }
     bar.timeBar = back->addComponent<TimeBar>();
@@ -273,9 +288,12 @@ TopBar buildTopBar(GameObject* canvas, Map* map, float width) {
 
 const char* pictureSetIcon(int pack) {
     switch (((pack % 3) + 3) % 3) {
-        case 0: return "ui_default_pokemon";
-        case 1: return "ui_default_fruit";
-        default: return "ui_default_monster";
+        case 0:
+            return "ui_default_pokemon";
+        case 1:
+            return "ui_default_fruit";
+        default:
+            return "ui_default_monster";
     }
 }
 
@@ -288,7 +306,8 @@ SettingBar* buildSettingBar(GameObject* canvas, Map* map, float hudHeight) {
     GameObject* hidePos = GameObject::create("SettingHidePos", root);
     place(hidePos, {1, 1}, {-12 - w * 0.5f, h * 0.5f + 40}, {1, 1});
 
-    GameObject* barObj = picture(root, "SettingBar", "settings_bar", {1, 1}, ui::rect(hidePos)->anchoredPosition, {w, h});
+    GameObject* barObj =
+        picture(root, "SettingBar", "settings_bar", {1, 1}, ui::rect(hidePos)->anchoredPosition, {w, h});
     barObj->getComponent<UIImage>()->sliceBorder = 40;
     auto* bar = barObj->addComponent<SettingBar>();
     bar->showPos = ui::rect(showPos);
@@ -301,10 +320,11 @@ SettingBar* buildSettingBar(GameObject* canvas, Map* map, float hudHeight) {
     auto* soundUI = sound->addComponent<SoundUI>();
     soundUI->off = off;
     sound->getComponent<UIButton>()->onClick = [soundUI] { soundUI->onClick(); };
-    label(barObj, "SoundCaption", "Sound", 18, kInkSoft, {0.5f, 0.5f}, {0, 26}, {100, 22}, UIText::Align::Center, true);
+    label(barObj, "SoundCaption", "Sound", 18, kInkSoft, {0.5f, 0.5f}, {0, 26}, {100, 22},
+          UIText::Align::Center, true);
 
-    GameObject* pictures = iconButton(barObj, "PictureSetButton", pictureSetIcon(Save::getUsedPack()), {0.5f, 0.5f},
-                                      {0, -44}, 68, nullptr);
+    GameObject* pictures = iconButton(barObj, "PictureSetButton", pictureSetIcon(Save::getUsedPack()),
+                                      {0.5f, 0.5f}, {0, -44}, 68, nullptr);
     auto* icon = pictures->getComponent<UIImage>();
     pictures->getComponent<UIButton>()->onClick = [map, icon] {
         if (map) map->changeUI();
@@ -357,7 +377,8 @@ ResultBar* buildResultPanel(GameObject* canvas, PlayOffUI* playOff, Map* map, It
 
     result->txtTime = label(panel, "ScoreText", "Score: 0", 36, kInk, {0.5f, 0.5f}, {0, 30}, {560, 44},
                             UIText::Align::Center, true);
-    result->txtLevel = label(panel, "LevelText", "Level: 1", 26, kInkSoft, {0.5f, 0.5f}, {-130, -14}, {240, 34});
+    result->txtLevel =
+        label(panel, "LevelText", "Level: 1", 26, kInkSoft, {0.5f, 0.5f}, {-130, -14}, {240, 34});
     result->txtBest = label(panel, "BestText", "Best: 0", 26, kInkSoft, {0.5f, 0.5f}, {130, -14}, {240, 34});
     picture(panel, "RewardHintIcon", "item_hint", {0.5f, 0.5f}, {-120, -64}, {52, 52});
     result->txtHint = label(panel, "RewardHint", "+0", 30, kInk, {0.5f, 0.5f}, {-62, -64}, {70, 40},
@@ -375,9 +396,11 @@ ResultBar* buildResultPanel(GameObject* canvas, PlayOffUI* playOff, Map* map, It
         playOff->BackToMainMenu();
     });
     // Going on to the next level spends one energy.
-    GameObject* next = wideButton(panel, "NextButton", "button_green", "Next", {150, -146}, {220, 80}, nullptr);
-    picture(next, "NextEnergy", "item_energy", {1, 0.5f}, {-30, 0}, {40, 40})->getComponent<UIImage>()->raycastTarget =
-        false;
+    GameObject* next =
+        wideButton(panel, "NextButton", "button_green", "Next", {150, -146}, {220, 80}, nullptr);
+    picture(next, "NextEnergy", "item_energy", {1, 0.5f}, {-30, 0}, {40, 40})
+        ->getComponent<UIImage>()
+        ->raycastTarget = false;
     next->addComponent<EnergyUsing>();
     next->getComponent<UIButton>()->onClick = [result, map, energy] {
         const bool spent = energy ? energy->useEnergyItem() : ItemController::USEEnergyItem();
@@ -414,21 +437,24 @@ MessagePopup* buildRecoverLifePopup(GameObject* canvas, Map* map) {
     GameObject* panel = modal(canvas, "RecoverLife", "panel_small", size);
     header(panel, "Keep playing?", size.y);
     auto* popup = panel->addComponent<MessagePopup>();
-    popup->text = label(panel, "Text", "Recover your life and get", 28, kInk, {0.5f, 0.5f}, {0, 112}, {540, 40});
+    popup->text =
+        label(panel, "Text", "Recover your life and get", 28, kInk, {0.5f, 0.5f}, {0, 112}, {540, 40});
     picture(panel, "GiftHintIcon", "item_hint", {0.5f, 0.5f}, {-130, 52}, {64, 64});
     popup->numHint = label(panel, "GiftHint", "+10", 34, kInk, {0.5f, 0.5f}, {-60, 52}, {80, 44},
                            UIText::Align::Left, true);
     picture(panel, "GiftRandomIcon", "item_random", {0.5f, 0.5f}, {40, 52}, {64, 64});
     popup->numRandom = label(panel, "GiftRandom", "+10", 34, kInk, {0.5f, 0.5f}, {110, 52}, {80, 44},
                              UIText::Align::Left, true);
-    label(panel, "PriceLabel", "for", 26, kInkSoft, {0.5f, 0.5f}, {-64, -8}, {80, 36}, UIText::Align::Right);
-    picture(panel, "PriceCoin", "coin", {0.5f, 0.5f}, {-6, -8}, {44, 44});
-    popup->numCoin = label(panel, "PriceText", "5", 34, kInk, {0.5f, 0.5f}, {52, -8}, {80, 44}, UIText::Align::Left,
-                           true);
-    popup->no = wideButton(panel, "GiveUpButton", "button_red", "Give up", {-130, -112}, {220, 80},
-                           [map] { if (map) map->letMeDieOnClick(); });
-    popup->yes = wideButton(panel, "RecoverButton", "button_green", "Recover", {130, -112}, {220, 80},
-                            [map] { if (map) map->recoverLifeOnClick(); });
+    label(panel, "PriceLabel", "for", 26, kInkSoft, {0.5f, 0.5f}, {-96, -8}, {100, 36}, UIText::Align::Right);
+    picture(panel, "PriceCoin", "coin", {0.5f, 0.5f}, {-18, -8}, {44, 44});
+    popup->numCoin =
+        label(panel, "PriceText", "5", 34, kInk, {0.5f, 0.5f}, {50, -8}, {80, 44}, UIText::Align::Left, true);
+    popup->no = wideButton(panel, "GiveUpButton", "button_red", "Give up", {-130, -112}, {220, 80}, [map] {
+        if (map) map->letMeDieOnClick();
+    });
+    popup->yes = wideButton(panel, "RecoverButton", "button_green", "Recover", {130, -112}, {220, 80}, [map] {
+        if (map) map->recoverLifeOnClick();
+    });
     return popup;
 }
 

@@ -2,35 +2,26 @@
 
 #include "app/GalleryScene.h"
 #include "app/GamePlayScene.h"
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
+#include "app/HelpScene.h"
+#include "app/LevelScene.h"
+#include "app/MainScene.h"
+#include "app/OnlineScenes.h"
 #include "platform/SceneManager.h"
-#include "platform/UI.h"
+#include "screens/LoadingScene.h"
+#include "screens/MainMenu.h"
+#include "session/StringUtils.h"
 
 using namespace platform;
 
-namespace {
-
-// Stand-in for the menu until the real one is laid out: a title and the way to the gallery.
-void buildMainPlaceholder(SceneBuilder& builder) {
-    builder.step([] {
-        GameObject* cam = GameObject::create("Main Camera");
-        cam->addComponent<Camera>();
-        GameObject* root = GameObject::create("Canvas");
-        root->addComponent<Canvas>();
-        ui::panel(root, "Background", Color{24, 28, 44, 255});
-        GameObject* title = ui::text(root, "Title", "Twinlink", 72, Color{255, 226, 120, 255});
-        ui::rect(title)->setAnchor({0.5f, 0.5f}, {0, 120}, {800, 100});
-        title->getComponent<UIText>()->bold = true;
-        GameObject* gallery = ui::button(root, "GalleryButton", "", "Gallery", [] { SceneManager::loadScene("Gallery"); });
-        ui::rect(gallery)->setAnchor({0.5f, 0.5f}, {0, -40}, {260, 70});
-    });
-}
-
-}  // namespace
-
 void registerScenes() {
-    SceneManager::registerScene("Main", buildMainPlaceholder);
+    SceneManager::registerScene(StringUtils::scene_main, buildMainScene);
+    SceneManager::registerScene(StringUtils::scene_level, buildLevelScene);
+    SceneManager::registerScene(StringUtils::scene_play_off, buildGamePlayScene);
+    SceneManager::registerScene(StringUtils::scene_play_tutorial, buildHelpScene);
+    SceneManager::registerScene(StringUtils::scene_online_menu, buildOnlineMenuScene);
+    SceneManager::registerScene(StringUtils::scene_play_on, buildOnlinePlayScene);
     SceneManager::registerScene("Gallery", buildGalleryScene);
-    SceneManager::registerScene("GamePlay", buildGamePlayScene);
+    // The session's scene changes and its quit action go through the loader and the menu.
+    LoadingScene::installSessionHook();
+    MainMenu::installSessionHook();
 }

@@ -15,7 +15,9 @@
 
 namespace {
 
-bool isStoneCode(int32_t code) { return code == Const::STONE_FIXED_ID || code == Const::STONE_MOVING_ID; }
+bool isStoneCode(int32_t code) {
+    return code == Const::STONE_FIXED_ID || code == Const::STONE_MOVING_ID;
+}
 
 // The stored text of the current mode's saved game is emptied (it is not a board).
 void clearStoredBoard() {
@@ -34,7 +36,8 @@ void Map::_loadOldMap(const std::string& data) {
     std::string why;
     const auto root = SavedGame::parse(data, &why);
     if (!root) {
-        platform::Log::error("Saved board is unreadable (" + why + "); the fresh deal is kept. Text: " + data);
+        platform::Log::error("Saved board is unreadable (" + why +
+                             "); the fresh deal is kept. Text: " + data);
         clearStoredBoard();
         GameStatic::mapData.reset();
         return;
@@ -89,7 +92,8 @@ void Map::_loadOldMap(const std::string& data) {
 
     for (const SavedGame::Spawner& s : SavedGame::spawners(*root)) {
         if (!isPlayable(s.row, s.col)) {
-            platform::Log::error("Saved spawner at " + Vec2(s.row, s.col).Print() + " is outside the board; skipped");
+            platform::Log::error("Saved spawner at " + Vec2(s.row, s.col).Print() +
+                                 " is outside the board; skipped");
             continue;
         }
         genAutoGenFix(AutoGenData(s.type, s.time_wait, s.time_run), s.current_time, s.current_clock_time,

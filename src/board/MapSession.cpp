@@ -5,15 +5,20 @@
 #include "session/GameStatic.h"
 #include "session/ItemController.h"
 
-bool Map::useHintItem() { return ItemController::useHintItem(); }
+bool Map::useHintItem() {
+    return ItemController::useHintItem();
+}
 
-bool Map::useRandomItem() { return ItemController::useRandomItem(); }
+bool Map::useRandomItem() {
+    return ItemController::useRandomItem();
+}
 
 void Map::addPairScore() {
     if (logicLevel) logicLevel->updateScore(nextScore);
 }
 
 void Map::logLevelLost() {
-    GameStatic::logLevel(GameStatic::currentMode, ItemController::getNumHintItem(), ItemController::getNumRandomItem(),
-                         GameStatic::currentLevel, 0, GameStatic::currentScore);
+    GameStatic::logLevel(GameStatic::currentMode, ItemController::getNumHintItem(),
+                         ItemController::getNumRandomItem(), GameStatic::currentLevel, 0,
+                         GameStatic::currentScore);
 }

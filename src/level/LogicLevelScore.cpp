@@ -18,7 +18,9 @@
 
 namespace {
 
-TimeBar* timerOf(const LogicLevel& logic) { return logic.timeBar ? logic.timeBar : GameStatic::timeBar; }
+TimeBar* timerOf(const LogicLevel& logic) {
+    return logic.timeBar ? logic.timeBar : GameStatic::timeBar;
+}
 
 ResultBar* resultPanelOf(const LogicLevel& logic) {
     if (logic.resultBar) return logic.resultBar;
@@ -49,7 +51,8 @@ int32_t LogicLevel::getScoreBonus() {
         b += (x - levelData->time_star2) * static_cast<float>(GameConfig::bonus_score_star2);
         x = levelData->time_star2;
     }
-    if (x >= levelData->time_star1) b += (x - levelData->time_star1) * static_cast<float>(GameConfig::bonus_score_star1);
+    if (x >= levelData->time_star1)
+        b += (x - levelData->time_star1) * static_cast<float>(GameConfig::bonus_score_star1);
     if (!std::isfinite(b) || b <= -2147483520.0f || b >= 2147483520.0f) return 0;
     return static_cast<int32_t>(b);
 }
@@ -101,8 +104,9 @@ void LogicLevel::completeLevel() {
     else
         setScore(score + bonus);
     if (panel) panel->showResult(stars, score, GameStatic::currentLevel, lastLevel);
-    GameStatic::logLevel(GameStatic::currentMode, ItemController::getNumHintItem(), ItemController::getNumRandomItem(),
-                         GameStatic::currentLevel, 1, GameStatic::currentScore);
+    GameStatic::logLevel(GameStatic::currentMode, ItemController::getNumHintItem(),
+                         ItemController::getNumRandomItem(), GameStatic::currentLevel, 1,
+                         GameStatic::currentScore);
     if (lastLevel)
         GameStatic::endGame();
     else

@@ -6,15 +6,21 @@
 #include "session/GameStatic.h"
 #include "session/StringUtils.h"
 
-void InputName::awake() { userName = gameObject()->getComponentInChildren<platform::TextInput>(); }
+void InputName::awake() {
+    userName = gameObject()->getComponentInChildren<platform::TextInput>();
+}
 
 void InputName::onDestroy() {
     if (GameStatic::inputName == this) GameStatic::inputName = nullptr;
 }
 
-void InputName::show() { gameObject()->setActive(true); }
+void InputName::show() {
+    gameObject()->setActive(true);
+}
 
-void InputName::hide() { gameObject()->setActive(false); }
+void InputName::hide() {
+    gameObject()->setActive(false);
+}
 
 void InputName::updateName() {
     if (!userName) userName = gameObject()->getComponentInChildren<platform::TextInput>();

@@ -14,14 +14,18 @@ void setShown(GameObject* obj, bool shown) {
 }
 }  // namespace
 
-void MessagePopup::awake() { rect = ui::rect(gameObject()); }
+void MessagePopup::awake() {
+    rect = ui::rect(gameObject());
+}
 
 void MessagePopup::onDestroy() {
     if (GameStatic::messagePopup == this) GameStatic::messagePopup = nullptr;
     if (GameStatic::recoverLifePopup == this) GameStatic::recoverLifePopup = nullptr;
 }
 
-void MessagePopup::open() { Popup::showPanel(*this, epoch_); }
+void MessagePopup::open() {
+    Popup::showPanel(*this, epoch_);
+}
 
 void MessagePopup::showPopup() {
     open();
@@ -51,9 +55,13 @@ void MessagePopup::showYesNo(const std::string& mes) {
     setShown(confirm, false);
 }
 
-void MessagePopup::hidePopup() { Popup::hidePanel(*this, epoch_); }
+void MessagePopup::hidePopup() {
+    Popup::hidePanel(*this, epoch_);
+}
 
-void MessagePopup::hideParent() { Popup::backdrop(gameObject())->setActive(false); }
+void MessagePopup::hideParent() {
+    Popup::backdrop(gameObject())->setActive(false);
+}
 
 void MessagePopup::MoveGuiElement(Vector2 position) {
     if (!rect) rect = ui::rect(gameObject());

@@ -70,7 +70,8 @@ void ObjectPool::deleteAllCurrent() {
 }
 
 size_t ObjectPool::availableCount() const {
-    return static_cast<size_t>(std::count_if(listAvai.begin(), listAvai.end(), [](const Entry& e) { return e.live(); }));
+    return static_cast<size_t>(
+        std::count_if(listAvai.begin(), listAvai.end(), [](const Entry& e) { return e.live(); }));
 }
 
 size_t ObjectPool::inUseCount() const {

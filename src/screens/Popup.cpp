@@ -74,6 +74,10 @@ void Popup::hidePopup() {
     show = false;
 }
 
-void Popup::hideParent() { backdropOf(gameObject())->setActive(false); }
+void Popup::hideParent() {
+    backdropOf(gameObject())->setActive(false);
+}
 
-platform::GameObject* Popup::backdrop(platform::GameObject* panel) { return backdropOf(panel); }
+platform::GameObject* Popup::backdrop(platform::GameObject* panel) {
+    return backdropOf(panel);
+}

@@ -13,7 +13,9 @@ void PopupFade::start() {
     startWait_ = fadeDelay;
 }
 
-std::vector<UIImage*> PopupFade::images() const { return gameObject()->getComponentsInChildren<UIImage>(); }
+std::vector<UIImage*> PopupFade::images() const {
+    return gameObject()->getComponentsInChildren<UIImage>();
+}
 
 float PopupFade::MaxAlpha() const {
     float best = 0;
@@ -21,9 +23,13 @@ float PopupFade::MaxAlpha() const {
     return best;
 }
 
-void PopupFade::FadeIn(float newFadeTime) { begin(newFadeTime); }
+void PopupFade::FadeIn(float newFadeTime) {
+    begin(newFadeTime);
+}
 
-void PopupFade::FadeOut(float newFadeTime) { begin(-newFadeTime); }
+void PopupFade::FadeOut(float newFadeTime) {
+    begin(-newFadeTime);
+}
 
 void PopupFade::begin(float d) {
     fading_ = false;  // stops a running fade

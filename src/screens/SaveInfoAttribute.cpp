@@ -15,8 +15,8 @@ void SaveInfoAttribute::update() {
     if (version <= updateVersion) return;
     updateVersion = version;
     if (attribueName.empty() || !Storage::hasKey(attribueName)) return;
-    const std::string value =
-        type == number ? std::to_string(Storage::getInt(attribueName, 0)) : Storage::getString(attribueName, "");
+    const std::string value = type == number ? std::to_string(Storage::getInt(attribueName, 0))
+                                             : Storage::getString(attribueName, "");
     if (!value.empty() && text) text->text = value;
     platform::Log::debug("Save attr " + attribueName + " " + value);
 }

@@ -6,7 +6,9 @@
 
 using namespace platform;
 
-void SettingBar::awake() { rect = ui::rect(gameObject()); }
+void SettingBar::awake() {
+    rect = ui::rect(gameObject());
+}
 
 void SettingBar::toogle() {
     const bool wasOpen = isOpen;
@@ -33,7 +35,10 @@ void SettingBar::slideTo(float y) {
     Tweens::kill(self);
     const Vector2 from = rect->anchoredPosition;
     Tweens::value(
-        0.0f, 1.0f, kSlideTime, [this, from, y](float t) { MoveGuiElement({from.x, from.y + (y - from.y) * t}); },
+        0.0f, 1.0f, kSlideTime,
+        [this, from, y](float t) {
+            MoveGuiElement({from.x, from.y + (y - from.y) * t});
+        },
         self);
 }
 

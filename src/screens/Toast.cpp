@@ -36,8 +36,12 @@ void Toast::showToast(const std::string& info, float time) {
     }
     self->setAsLastSibling();
     RectTransform* r = rect;
-    Tweens::value(0.0f, 1.0f, time, [r](float t) { r->anchoredPosition = {0, kStartY + (kEndY - kStartY) * t}; },
-                  self)
+    Tweens::value(
+        0.0f, 1.0f, time,
+        [r](float t) {
+            r->anchoredPosition = {0, kStartY + (kEndY - kStartY) * t};
+        },
+        self)
         .setEase(Ease::OutQuart)
         .onComplete([this] { OnComplete(); });
 }
@@ -52,7 +56,9 @@ GameObject* Toast::create(GameObject* parent) {
     RectTransform* r = ui::rect(o);
     r->setAnchor({0.5f, 0.5f}, {0, kStartY}, {kWidth, 28.0f + kLineHeight});
     auto* plate = o->addComponent<UIImage>();
-    plate->color = Color{24, 20, 48, 225};
+    plate->sprite = Resources::sprite("Toast");
+    plate->sliceBorder = 44;
+    plate->color = plate->sprite ? Color{255, 255, 255, 235} : Color{24, 20, 48, 225};
     plate->raycastTarget = false;
     GameObject* t = ui::text(o, "Text", "", 26, Color::white());
     ui::rect(t)->stretch(16, 6, 16, 6);

@@ -19,6 +19,10 @@ void UpdateVersionController::show(const std::string& text) {
     gameObject()->setActive(true);
 }
 
-void UpdateVersionController::hide() { gameObject()->setActive(false); }
+void UpdateVersionController::hide() {
+    gameObject()->setActive(false);
+}
 
-void UpdateVersionController::openUpdate() { GameStatic::openStore(); }
+void UpdateVersionController::openUpdate() {
+    GameStatic::openStore();
+}

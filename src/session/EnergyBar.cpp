@@ -18,7 +18,9 @@ using platform::Storage;
 
 namespace {
 
-int64_t nowSeconds() { return platform::Clock::unixNow(); }
+int64_t nowSeconds() {
+    return platform::Clock::unixNow();
+}
 
 // The stored energy clock truncated to whole seconds; a missing clock reads as now (as a float).
 int64_t lastSeconds(int64_t now) {
@@ -78,7 +80,8 @@ float EnergyBar::updateItemOffline() {
     else if (count < ceiling)
         next = ceiling;
     // The count and the clock go into one commit: a crash never grants a unit twice.
-    if (next != count) Storage::setInt(ItemController::keyOf(ItemController::energy), static_cast<int32_t>(next));
+    if (next != count)
+        Storage::setInt(ItemController::keyOf(ItemController::energy), static_cast<int32_t>(next));
     Storage::setFloat(Save::key_time_energy, static_cast<float>(last + n * period));
     Save::persist();
     if (next != count) ItemController::change();
@@ -104,9 +107,12 @@ void EnergyBar::timeOut() {
     if (isRun && txtTime) txtTime->gameObject()->setActive(true);
 }
 
-int32_t EnergyBar::getTimeRun() const { return static_cast<int32_t>(totalTime - currentTime); }
+int32_t EnergyBar::getTimeRun() const {
+    return static_cast<int32_t>(totalTime - currentTime);
+}
 
 void EnergyBar::showTime() {
     if (fillImage) fillImage->fillAmount = totalTime > 0 ? currentTime / totalTime : 0.0f;
-    if (txtTime) txtTime->text = CommonFunction::getTimeFromSecond(static_cast<int32_t>(totalTime - currentTime));
+    if (txtTime)
+        txtTime->text = CommonFunction::getTimeFromSecond(static_cast<int32_t>(totalTime - currentTime));
 }

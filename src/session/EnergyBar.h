@@ -17,13 +17,13 @@ class ItemController;
 // away, up to max_energy_offline (3); counts above 3 from purchases and rewards stay.
 class EnergyBar : public platform::Component {
   public:
-    float totalTime = 900;   // the period
-    float currentTime = 0;   // seconds run in the current period
+    float totalTime = 900;  // the period
+    float currentTime = 0;  // seconds run in the current period
     bool isRun = false;
-    platform::UIImage* fillImage = nullptr;       // the bar's own image
-    ItemController* itemController = nullptr;     // the energy counter widget to refresh
-    platform::UIText* txtTime = nullptr;          // the countdown text, shown while running
-    bool corUpdateItem = false;                   // handle of a deferred refresh; never started
+    platform::UIImage* fillImage = nullptr;    // the bar's own image
+    ItemController* itemController = nullptr;  // the energy counter widget to refresh
+    platform::UIText* txtTime = nullptr;       // the countdown text, shown while running
+    bool corUpdateItem = false;                // handle of a deferred refresh; never started
 
     void start() override;
     void update() override;

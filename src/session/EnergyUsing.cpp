@@ -4,7 +4,9 @@
 #include "platform/UI.h"
 #include "session/ItemController.h"
 
-void EnergyUsing::start() { refresh(); }
+void EnergyUsing::start() {
+    refresh();
+}
 
 void EnergyUsing::update() {
     if (seenVersion_ != ItemController::updateVersion) refresh();

@@ -43,12 +43,15 @@ const GameKeys& regularKeys() {
 }
 
 const GameKeys& eventKeys() {
-    static const GameKeys keys{Save::key_current_level_event, Save::key_current_score_event, Save::key_map_data_event,
-                               Save::key_can_continue_event, Save::key_count_play_event_again};
+    static const GameKeys keys{Save::key_current_level_event, Save::key_current_score_event,
+                               Save::key_map_data_event, Save::key_can_continue_event,
+                               Save::key_count_play_event_again};
     return keys;
 }
 
-const GameKeys& currentKeys() { return GameStatic::isEventMode() ? eventKeys() : regularKeys(); }
+const GameKeys& currentKeys() {
+    return GameStatic::isEventMode() ? eventKeys() : regularKeys();
+}
 
 void restartMusic() {
     if (SoundSystem::ins) SoundSystem::ins->play_music_back();
@@ -129,7 +132,9 @@ std::vector<SavedGame::Spawner> spawnersOf(const Map& board) {
     return out;
 }
 
-int32_t remainingSeconds() { return GameStatic::timeBar ? GameStatic::timeBar->getTimeRemain() : 0; }
+int32_t remainingSeconds() {
+    return GameStatic::timeBar ? GameStatic::timeBar->getTimeRemain() : 0;
+}
 
 }  // namespace
 
@@ -158,11 +163,14 @@ void GameStatic::publish() {
     inputName = _inputName;
     GameConfig::num_level = Save::getDownloadedLevel();
     storeController = _storeController;
-    if (platform::GameObject* storeObject = platform::GameObject::find("Store"); storeObject && storeControllerOf)
+    if (platform::GameObject* storeObject = platform::GameObject::find("Store");
+        storeObject && storeControllerOf)
         if (StoreController* found = storeControllerOf(storeObject)) storeController = found;
 }
 
-void GameStatic::start() { publish(); }
+void GameStatic::start() {
+    publish();
+}
 
 void GameStatic::onDestroy() {
     // The screen goes with this component: its references must not outlive it.
@@ -228,7 +236,8 @@ GameStatic::ModeRow GameStatic::modeRow(int32_t mode) {
             return {GameConfig::num_level_event, GameConfig::default_num_hint_event,
                     GameConfig::default_num_random_event};
         default:
-            return {GameConfig::num_level, GameConfig::default_num_hint_normal, GameConfig::default_num_random_normal};
+            return {GameConfig::num_level, GameConfig::default_num_hint_normal,
+                    GameConfig::default_num_random_normal};
     }
 }
 
@@ -242,7 +251,8 @@ void GameStatic::loadNewGameRegular(int32_t mode) {
 void GameStatic::loadOldGameRegular() {
     int32_t mode = Save::getGameMode();
     if (mode != Const::GAME_MODE_NORMAL && mode != Const::GAME_MODE_HARD1 && mode != Const::GAME_MODE_HARD2) {
-        Log::error("Stored game mode " + std::to_string(mode) + " is not a regular mode; resuming as normal mode");
+        Log::error("Stored game mode " + std::to_string(mode) +
+                   " is not a regular mode; resuming as normal mode");
         mode = Const::GAME_MODE_NORMAL;
     }
     currentMode = mode;
@@ -319,7 +329,8 @@ void GameStatic::endGame() {
     const GameKeys& keys = currentKeys();
     Storage::setString(keys.mapData, "");
     Storage::setInt(keys.canContinue, 0);
-    if (!isEventMode() && currentScore > Save::getHighScore()) Storage::setInt(Save::key_high_score, currentScore);
+    if (!isEventMode() && currentScore > Save::getHighScore())
+        Storage::setInt(Save::key_high_score, currentScore);
     Save::persist();
     mapData.reset();
 }
@@ -331,14 +342,15 @@ std::optional<float> GameStatic::savedCurrentTime() {
 
 // ============================================================================ logs
 
-void GameStatic::logLevel(int32_t mode, int32_t hintRemain, int32_t randomRemain, int32_t level, int32_t status,
-                          int32_t score, bool localOnly) {
+void GameStatic::logLevel(int32_t mode, int32_t hintRemain, int32_t randomRemain, int32_t level,
+                          int32_t status, int32_t score, bool localOnly) {
     (void)localOnly;
     const ordered_json log = Save::logLevel(mode, hintRemain, randomRemain, level, status, score);
     Log::debug("logLevel :: " + log.dump());
 }
 
-void GameStatic::logUseCoin(int32_t mode, int32_t level, int32_t coin_use, int32_t coin_remain, bool localOnly) {
+void GameStatic::logUseCoin(int32_t mode, int32_t level, int32_t coin_use, int32_t coin_remain,
+                            bool localOnly) {
     (void)localOnly;
     Save::logUseCoin(mode, level, coin_use, coin_remain);
 }
@@ -349,12 +361,24 @@ void GameStatic::logBuyCoin(const std::string& pack_id, int32_t coin_add, int32_
     Save::logBuyCoin(pack_id, coin_add, player_coin, transactionID);
 }
 
-ordered_json GameStatic::getLogLevelData() { return Save::getLog(Save::key_log_level_data); }
-ordered_json GameStatic::getLogUseCoinData() { return Save::getLog(Save::key_log_use_coin_data); }
-ordered_json GameStatic::getLogBuyCoinData() { return Save::getLog(Save::key_log_buy_coin_data); }
-void GameStatic::clearLogLevelData() { Save::clearLog(Save::key_log_level_data); }
-void GameStatic::clearLogUseCoinData() { Save::clearLog(Save::key_log_use_coin_data); }
-void GameStatic::clearLogBuyCoinData() { Save::clearLog(Save::key_log_buy_coin_data); }
+ordered_json GameStatic::getLogLevelData() {
+    return Save::getLog(Save::key_log_level_data);
+}
+ordered_json GameStatic::getLogUseCoinData() {
+    return Save::getLog(Save::key_log_use_coin_data);
+}
+ordered_json GameStatic::getLogBuyCoinData() {
+    return Save::getLog(Save::key_log_buy_coin_data);
+}
+void GameStatic::clearLogLevelData() {
+    Save::clearLog(Save::key_log_level_data);
+}
+void GameStatic::clearLogUseCoinData() {
+    Save::clearLog(Save::key_log_use_coin_data);
+}
+void GameStatic::clearLogBuyCoinData() {
+    Save::clearLog(Save::key_log_buy_coin_data);
+}
 
 // ============================================================================ recovery
 
@@ -367,21 +391,31 @@ int32_t GameStatic::getCoinNeedToRecover() {
     return coin;
 }
 
-bool GameStatic::checkEnoughCoinToRecover() { return coin_need_to_recover <= Save::getPlayerCoin(); }
+bool GameStatic::checkEnoughCoinToRecover() {
+    return coin_need_to_recover <= Save::getPlayerCoin();
+}
 
 // ============================================================================ other
 
-bool GameStatic::isClickAdsID(int32_t ads_id) { return Save::isClickAdsID(ads_id); }
+bool GameStatic::isClickAdsID(int32_t ads_id) {
+    return Save::isClickAdsID(ads_id);
+}
 
-void GameStatic::setClickAdsID(int32_t ads_id, int32_t clicked) { Save::setClickAdsID(ads_id, clicked); }
+void GameStatic::setClickAdsID(int32_t ads_id, int32_t clicked) {
+    Save::setClickAdsID(ads_id, clicked);
+}
 
 void GameStatic::handleQuitApp() {
     if (platform::Device::platformName() == "Android") platform::Device::quit();
 }
 
-void GameStatic::openStore() { platform::Device::openUrl(kStoreLink); }
+void GameStatic::openStore() {
+    platform::Device::openUrl(kStoreLink);
+}
 
-void GameStatic::openLink(const std::string& link) { platform::Device::openUrl(link); }
+void GameStatic::openLink(const std::string& link) {
+    platform::Device::openUrl(link);
+}
 
 void GameStatic::ShowAds() {
     if (showFullAds) showFullAds();

@@ -2,10 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/Component.h"
 #include "session/Const.h"
@@ -43,7 +42,7 @@ class GameStatic : public platform::Component {
     static inline int32_t currentMode = Const::GAME_MODE_NORMAL;
     static inline int32_t currentLevel = 1;
     static inline int32_t currentScore = 0;
-    static inline int32_t maxLevel = 0;  // levels of the current mode; 0 until a game starts
+    static inline int32_t maxLevel = 0;        // levels of the current mode; 0 until a game starts
     static inline int32_t currentHint = 10;    // hint allowance, equal to the stored hint count
     static inline int32_t currentRandom = 10;  // shuffle allowance, equal to the stored count
     static inline int32_t countPlayAgain = 0;  // lives recovered in this game
@@ -64,7 +63,7 @@ class GameStatic : public platform::Component {
     static inline PauseBar* pauseBar = nullptr;
     static inline MessagePopup* messagePopup = nullptr;
     static inline MessagePopup* recoverLifePopup = nullptr;
-    static inline platform::GameObject* store = nullptr;  // the store panel (a popup's object)
+    static inline platform::GameObject* store = nullptr;      // the store panel (a popup's object)
     static inline platform::GameObject* toastPool = nullptr;  // container of the toasts
     static inline platform::GameObject* canvas = nullptr;
     static inline platform::GameObject* firstObiUI = nullptr;
@@ -156,8 +155,8 @@ class GameStatic : public platform::Component {
     static std::optional<float> savedCurrentTime();
 
     // ------------------------------------------------------------------ logs
-    static void logLevel(int32_t mode, int32_t hintRemain, int32_t randomRemain, int32_t level, int32_t status,
-                         int32_t currentScore, bool localOnly = false);
+    static void logLevel(int32_t mode, int32_t hintRemain, int32_t randomRemain, int32_t level,
+                         int32_t status, int32_t currentScore, bool localOnly = false);
     static void logUseCoin(int32_t mode, int32_t level, int32_t coin_use, int32_t coin_remain,
                            bool localOnly = false);
     static void logBuyCoin(const std::string& pack_id, int32_t coin_add, int32_t player_coin,

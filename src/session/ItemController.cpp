@@ -19,15 +19,18 @@ namespace {
 
 int32_t saturatingAdd(int32_t a, int32_t b) {
     const int64_t sum = int64_t{a} + b;
-    return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 int32_t startStock(ItemController::ItemType type) {
     switch (type) {
-        case ItemController::hint: return GameConfig::num_item_hint_start;
-        case ItemController::random: return GameConfig::num_item_random_start;
-        case ItemController::energy: return GameConfig::num_item_energy_start;
+        case ItemController::hint:
+            return GameConfig::num_item_hint_start;
+        case ItemController::random:
+            return GameConfig::num_item_random_start;
+        case ItemController::energy:
+            return GameConfig::num_item_energy_start;
     }
     return 0;
 }
@@ -54,9 +57,15 @@ int32_t ItemController::getNumItem(ItemType type) {
     return value;
 }
 
-int32_t ItemController::getNumHintItem() { return getNumItem(hint); }
-int32_t ItemController::getNumRandomItem() { return getNumItem(random); }
-int32_t ItemController::getNumEnergyItem() { return getNumItem(energy); }
+int32_t ItemController::getNumHintItem() {
+    return getNumItem(hint);
+}
+int32_t ItemController::getNumRandomItem() {
+    return getNumItem(random);
+}
+int32_t ItemController::getNumEnergyItem() {
+    return getNumItem(energy);
+}
 
 void ItemController::store(ItemType type, int32_t number) {
     Storage::setInt(keyOf(type), number);
@@ -74,11 +83,19 @@ void ItemController::setRandomItem(int32_t number) {
     store(random, number);
 }
 
-void ItemController::setEnergyItem(int32_t number) { store(energy, std::max(0, number)); }
+void ItemController::setEnergyItem(int32_t number) {
+    store(energy, std::max(0, number));
+}
 
-void ItemController::addHintItem(int32_t number) { store(hint, saturatingAdd(getNumHintItem(), number)); }
-void ItemController::addRandomItem(int32_t number) { store(random, saturatingAdd(getNumRandomItem(), number)); }
-void ItemController::addEnergyItem(int32_t number) { store(energy, saturatingAdd(getNumEnergyItem(), number)); }
+void ItemController::addHintItem(int32_t number) {
+    store(hint, saturatingAdd(getNumHintItem(), number));
+}
+void ItemController::addRandomItem(int32_t number) {
+    store(random, saturatingAdd(getNumRandomItem(), number));
+}
+void ItemController::addEnergyItem(int32_t number) {
+    store(energy, saturatingAdd(getNumEnergyItem(), number));
+}
 
 bool ItemController::addEnergyItem() {
     const int32_t count = getNumEnergyItem();
@@ -126,10 +143,13 @@ bool ItemController::USEEnergyItem() {
 }
 
 void ItemController::updateItemUI() {
-    if (auto* text = gameObject()->getComponent<platform::UIText>()) text->text = std::to_string(getNumItem(itemType));
+    if (auto* text = gameObject()->getComponent<platform::UIText>())
+        text->text = std::to_string(getNumItem(itemType));
 }
 
-void ItemController::start() { updateItemUI(); }
+void ItemController::start() {
+    updateItemUI();
+}
 
 void ItemController::update() {
     if (_updateVersion < updateVersion) {

@@ -22,8 +22,8 @@ class ItemController : public platform::Component {
         energy = 2,
     };
 
-    ItemType itemType = hint;     // the counter this widget shows
-    int32_t _updateVersion = 0;   // display version last drawn
+    ItemType itemType = hint;    // the counter this widget shows
+    int32_t _updateVersion = 0;  // display version last drawn
     // Raised, when it has listeners, before this widget spends an energy.
     std::vector<std::function<void()>> OnEventUseEnergy;
 

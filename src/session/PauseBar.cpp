@@ -32,4 +32,6 @@ void PauseBar::hideResult() {
     if (Map::ins) Map::ins->changeState(Map::MapState::playing);
 }
 
-void PauseBar::hideParent() { Popup::backdrop(gameObject())->setActive(false); }
+void PauseBar::hideParent() {
+    Popup::backdrop(gameObject())->setActive(false);
+}

@@ -20,6 +20,10 @@ void PlayOffUI::BackToMainMenu() {
     restartMusic();
 }
 
-void PlayOffUI::saveGame() { GameStatic::saveGame(); }
+void PlayOffUI::saveGame() {
+    GameStatic::saveGame();
+}
 
-void PlayOffUI::saveGameWithoutMap() { GameStatic::saveGameWithoutMap(); }
+void PlayOffUI::saveGameWithoutMap() {
+    GameStatic::saveGameWithoutMap();
+}

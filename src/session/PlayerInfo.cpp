@@ -39,4 +39,6 @@ void PlayerInfo::saveCoin(int32_t coin) {
     if (GameStatic::playerInfo) GameStatic::playerInfo->updatePlayerCoin(Save::getPlayerCoin());
 }
 
-int32_t PlayerInfo::getClientCointVersion() { return Save::getClientCoinVersion(); }
+int32_t PlayerInfo::getClientCointVersion() {
+    return Save::getClientCoinVersion();
+}

@@ -15,7 +15,9 @@ using namespace platform;
 
 namespace {
 
-platform::Animator* animatorOf(GameObject* obj) { return obj ? obj->getComponent<Animator>() : nullptr; }
+platform::Animator* animatorOf(GameObject* obj) {
+    return obj ? obj->getComponent<Animator>() : nullptr;
+}
 
 // Lights the first `count` star pictures ("Star1".."Star3") of the star bar.
 void lightStars(GameObject* bar, int count) {
@@ -115,4 +117,6 @@ void ResultBar::hideResult() {
     GameStatic::ShowAds();
 }
 
-void ResultBar::hideParent() { Popup::backdrop(gameObject())->setActive(false); }
+void ResultBar::hideParent() {
+    Popup::backdrop(gameObject())->setActive(false);
+}

@@ -1,17 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "board/BoardGrid.h"
 
 // The saved-game text: the board's id grid and frozen layer, its spawners with both clocks, and
 // the remaining whole seconds of the level, as one JSON object
-//   {"map_data":{"1":{"1":"-1", ...}, ...}, "map_frozen_data":{...}, "auto_gen":[ {...} ], "current_time":"87"}
+//   {"map_data":{"1":{"1":"-1", ...}, ...}, "map_frozen_data":{...}, "auto_gen":[ {...} ],
+//   "current_time":"87"}
 // Every scalar is the string of its decimal text. Objects are "{" + members joined by ", " + "}",
 // each member "key":value with no spaces; arrays are "[ " + items joined by ", " + " ]".
 //
@@ -34,7 +34,8 @@ class SavedGame {
     // (the frame's last row and column included), the spawners in order, then the time. With
     // `logFrozen`, each frozen cell writes the debug line "frozen :: r - c".
     static std::string write(const BoardGrid<int32_t>& ids, const BoardGrid<int32_t>& frozen,
-                             const std::vector<Spawner>& spawners, int32_t currentTime, bool logFrozen = false);
+                             const std::vector<Spawner>& spawners, int32_t currentTime,
+                             bool logFrozen = false);
 
     // A stored text with its "current_time" replaced (in place, every other member and the layout
     // unchanged); nullopt when the text is not a JSON object.

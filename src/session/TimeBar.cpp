@@ -22,13 +22,17 @@ int32_t wholeSeconds(float t) {
 }
 }  // namespace
 
-void TimeBar::awake() { numStar = 3; }
+void TimeBar::awake() {
+    numStar = 3;
+}
 
 void TimeBar::onDestroy() {
     if (GameStatic::timeBar == this) GameStatic::timeBar = nullptr;
 }
 
-void TimeBar::startBar(float time) { startBar(time, time); }
+void TimeBar::startBar(float time) {
+    startBar(time, time);
+}
 
 void TimeBar::startBar(float total, float current) {
     totalTime = total;
@@ -68,9 +72,13 @@ void TimeBar::setTarget(float star1, float star2, float star3) {
     placeMarker(3, star3);
 }
 
-int32_t TimeBar::getTimeRun() const { return wholeSeconds(totalTime - currentTime); }
+int32_t TimeBar::getTimeRun() const {
+    return wholeSeconds(totalTime - currentTime);
+}
 
-int32_t TimeBar::getTimeRemain() const { return wholeSeconds(currentTime); }
+int32_t TimeBar::getTimeRemain() const {
+    return wholeSeconds(currentTime);
+}
 
 void TimeBar::timeOut() {
     numStar = 0;

@@ -18,8 +18,8 @@ class ResultBar;
 // lost. The star markers are the children "Star1", "Star2" and "Star3".
 class TimeBar : public platform::Component {
   public:
-    float totalTime = 100;   // seconds the level lasts
-    float currentTime = 0;   // seconds remaining
+    float totalTime = 100;  // seconds the level lasts
+    float currentTime = 0;  // seconds remaining
     bool isRun = false;
     ResultBar* levelFail = nullptr;  // kept for the layout
     platform::UIImage* fillImage = nullptr;

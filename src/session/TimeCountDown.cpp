@@ -24,7 +24,8 @@ void TimeCountDown::setText(const std::string& content) {
 
 std::string TimeCountDown::display() const {
     const int32_t whole = static_cast<int32_t>(time);
-    return prefixTxt + (isTimeFormat ? CommonFunction::getTimeFromSecond(whole) : std::to_string(whole)) + endTxt;
+    return prefixTxt + (isTimeFormat ? CommonFunction::getTimeFromSecond(whole) : std::to_string(whole)) +
+           endTxt;
 }
 
 void TimeCountDown::refresh() {

@@ -45,8 +45,10 @@ class SavedBoard : public BoardFixture {
         d.time_dead = 300;
         d.list_block_stone_fixed = {Vec2(3, 3), Vec2(3, 14)};
         d.list_block_stone_moving = {Vec2(5, 8), Vec2(6, 12)};
-        d.list_block_frozen_fixed = std::make_shared<std::vector<Vec2>>(std::vector<Vec2>{Vec2(2, 2), Vec2(2, 3), Vec2(7, 10)});
-        d.list_auto_gen = {AutoGenData(Const::AUTO_GEN_FROZEN, 5, 8), AutoGenData(Const::AUTO_GEN_FROZEN, 3, 10)};
+        d.list_block_frozen_fixed =
+            std::make_shared<std::vector<Vec2>>(std::vector<Vec2>{Vec2(2, 2), Vec2(2, 3), Vec2(7, 10)});
+        d.list_auto_gen = {AutoGenData(Const::AUTO_GEN_FROZEN, 5, 8),
+                           AutoGenData(Const::AUTO_GEN_FROZEN, 3, 10)};
         d.loadListBlockStoneAndFrozen(true, true);
     }
     // A second board object over the same level, dealt afresh with another seed.

@@ -56,8 +56,8 @@ class Folder {
 
 // The common headless options: fixed step, small offscreen size (fast software drawing).
 std::vector<std::string> baseArgs(const Folder& dir, uint32_t seed) {
-    return {"--headless", "--dt", "0.1", "--seed", std::to_string(seed), "--width", "320", "--height", "180",
-            "--data-dir", dir.path()};
+    return {"--headless", "--dt", "0.1",        "--seed",  std::to_string(seed), "--width", "320",
+            "--height",   "180",  "--data-dir", dir.path()};
 }
 
 pid_t spawnGame(const std::vector<std::string>& args, const std::string& logFile) {
@@ -105,7 +105,9 @@ std::string playPairs(int pairs, const char* wait = "0.6") {
     return s;
 }
 
-void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 // Store values read with the game not running.
 struct StoreView {
@@ -185,8 +187,8 @@ TEST_F(SessionGame, WinALevelAndGoOnToTheNext) {
 TEST_F(SessionGame, LoseByTimeRecoverForCoinsAndWin) {
     seedStore(db(), {{"player_coin", 12}});
     const std::string script = "wait 222\ndump " + at("lost.json") + "\nscreenshot " + at("recover.png") +
-                               "\ntap RecoverButton\nwait 1\ndump " + at("recovered.json") + "\n" + playPairs(80) +
-                               "wait 1\ndump " + at("won.json") + "\nquit\n";
+                               "\ntap RecoverButton\nwait 1\ndump " + at("recovered.json") + "\n" +
+                               playPairs(80) + "wait 1\ndump " + at("won.json") + "\nquit\n";
     play(script, {"--scene", "GamePlay", "--mode", "hard2", "--level", "37"});
     const json lost = dump("lost.json"), recovered = dump("recovered.json"), won = dump("won.json");
     ASSERT_TRUE(lost.contains("mapState")) << tail(log());
@@ -214,10 +216,10 @@ TEST_F(SessionGame, LoseByTimeRecoverForCoinsAndWin) {
 }
 
 TEST_F(SessionGame, PauseStopsTheLevelAndResumeGoesOn) {
-    const std::string script = "wait 2\n" + playPairs(2) + "tap PauseButton\nwait 0.5\ndump " + at("p1.json") +
-                               "\nwait 5\ndump " + at("p2.json") + "\ntap_xy 16 16\nwait_frames 1\ntap_xy 304 16\n" +
-                               "wait 1\ndump " + at("p3.json") + "\ntap ResumeButton\nwait 1\ndump " +
-                               at("r.json") + "\nquit\n";
+    const std::string script =
+        "wait 2\n" + playPairs(2) + "tap PauseButton\nwait 0.5\ndump " + at("p1.json") + "\nwait 5\ndump " +
+        at("p2.json") + "\ntap_xy 16 16\nwait_frames 1\ntap_xy 304 16\n" + "wait 1\ndump " + at("p3.json") +
+        "\ntap ResumeButton\nwait 1\ndump " + at("r.json") + "\nquit\n";
     play(script, {"--scene", "GamePlay", "--mode", "normal", "--level", "1"});
     const json p1 = dump("p1.json"), p2 = dump("p2.json"), p3 = dump("p3.json"), r = dump("r.json");
     ASSERT_TRUE(p1.contains("mapState")) << tail(log());
@@ -262,7 +264,8 @@ TEST_F(SessionGame, QuitThroughThePauseMenuAndResumeAtTheSameState) {
 }
 
 TEST_F(SessionGame, QuitMidLevelAndResumeFromTheLastSave) {
-    const std::string first = "wait_frames 3\n" + playPairs(9) + "wait 1\ndump " + at("last.json") + "\nquit\n";
+    const std::string first =
+        "wait_frames 3\n" + playPairs(9) + "wait 1\ndump " + at("last.json") + "\nquit\n";
     play(first, {"--scene", "GamePlay", "--mode", "hard1", "--level", "1"});
     play("wait_frames 1\ndump " + at("resumed.json") + "\nquit\n", {"--continue"}, 78);
     const json last = dump("last.json"), resumed = dump("resumed.json");
@@ -279,12 +282,13 @@ TEST_F(SessionGame, QuitMidLevelAndResumeFromTheLastSave) {
 // Values that the scripted game below only ever raises.
 std::map<std::string, int> risingValues() {
     std::map<std::string, int> v;
-    for (const char* k : {"player_coin", "num_item_type_0", "num_item_type_1", "num_item_type_2", "level_lock",
-                          "high_score", "number_level_pass"})
+    for (const char* k : {"player_coin", "num_item_type_0", "num_item_type_1", "num_item_type_2",
+                          "level_lock", "high_score", "number_level_pass"})
         v[k] = Storage::getInt(k, 0);
     for (int level = 1; level <= 29; ++level) {
         v["best_score" + std::to_string(level)] = Storage::getInt("best_score" + std::to_string(level), 0);
-        v["number_star_level" + std::to_string(level)] = Storage::getInt("number_star_level" + std::to_string(level), 0);
+        v["number_star_level" + std::to_string(level)] =
+            Storage::getInt("number_star_level" + std::to_string(level), 0);
     }
     return v;
 }
@@ -370,8 +374,8 @@ TEST_F(SessionGame, KilledAtRandomMomentsTheStoreAlwaysOpensAndNothingGoesBack) 
             ASSERT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos)
                 << "the store was unusable at kill " << i;
     }
-    std::printf("%d kills: %d found a saved board, level %d reached with %d points\n", kKills, withBoard, lastLevel,
-                lastScore);
+    std::printf("%d kills: %d found a saved board, level %d reached with %d points\n", kKills, withBoard,
+                lastLevel, lastScore);
     EXPECT_TRUE(saved);
     EXPECT_GT(withBoard, kKills / 2);
     EXPECT_GE(levelsSeen, 2);  // the game really went on across the kills

@@ -25,13 +25,12 @@ bool logHas(const std::string& part) {
     return false;
 }
 
-const std::vector<std::string> kRegularKeys = {"current_level", "current_score", "map_data", "can_continue",
-                                               "count_play_again", "game_mode", "num_item_type_0",
-                                               "num_item_type_1", "num_item_type_2", "high_score"};
-const std::vector<std::string> kEventKeys = {"current_level_event", "current_score_event", "map_data_event",
-                                             "can_continue_event", "count_play_event_again",
-                                             "num_item_type_event_0", "num_item_type_event_1",
-                                             "num_item_type_event_2"};
+const std::vector<std::string> kRegularKeys = {
+    "current_level", "current_score",   "map_data",        "can_continue",    "count_play_again",
+    "game_mode",     "num_item_type_0", "num_item_type_1", "num_item_type_2", "high_score"};
+const std::vector<std::string> kEventKeys = {
+    "current_level_event",    "current_score_event",   "map_data_event",        "can_continue_event",
+    "count_play_event_again", "num_item_type_event_0", "num_item_type_event_1", "num_item_type_event_2"};
 
 class Session : public ::testing::Test {
   protected:
@@ -144,7 +143,8 @@ TEST_F(Session, SaveGameWithoutMapStoresTheNextLevelAndResumingStartsItFresh) {
     GameStatic::currentScore = 910;
     GameStatic::saveGame();  // no board on screen: level, score and the continue flag only
     EXPECT_TRUE(Save::canContinue());
-    Storage::setString("map_data", R"({"map_data":{}, "map_frozen_data":{}, "auto_gen":[  ], "current_time":"9"})");
+    Storage::setString("map_data",
+                       R"({"map_data":{}, "map_frozen_data":{}, "auto_gen":[  ], "current_time":"9"})");
     GameStatic::mapData = nlohmann::ordered_json::object();
     GameStatic::saveGameWithoutMap();
     EXPECT_EQ(GameStatic::currentLevel, 5);
@@ -170,7 +170,9 @@ TEST_F(Session, ResumingParsesTheBoardAndItsTime) {
     Storage::setInt("count_play_again", 2);
     Storage::setInt("num_item_type_0", 4);
     Storage::setInt("num_item_type_1", 6);
-    Storage::setString("map_data", R"({"map_data":{"1":{"1":"3"}}, "map_frozen_data":{}, "auto_gen":[  ], "current_time":"45"})");
+    Storage::setString(
+        "map_data",
+        R"({"map_data":{"1":{"1":"3"}}, "map_frozen_data":{}, "auto_gen":[  ], "current_time":"45"})");
     GameStatic::currentMode = Const::GAME_MODE_NORMAL;
     GameStatic::loadOldGameRegular();
     EXPECT_EQ(GameStatic::currentMode, Const::GAME_MODE_HARD1);
@@ -217,8 +219,9 @@ TEST_F(Session, TimeSaveReplacesOnlyTheTime) {
         R"({"map_data":{"1":{"1":"4"}}, "map_frozen_data":{"1":{"1":"-1"}}, "auto_gen":[ {"current_time":"2.5"} ], "current_time":"80"})";
     Storage::setString("map_data", before);
     GameStatic::saveGameTime();  // no timer on screen: 0 seconds remain
-    EXPECT_EQ(Storage::getString("map_data", ""),
-              R"({"map_data":{"1":{"1":"4"}}, "map_frozen_data":{"1":{"1":"-1"}}, "auto_gen":[ {"current_time":"2.5"} ], "current_time":"0"})");
+    EXPECT_EQ(
+        Storage::getString("map_data", ""),
+        R"({"map_data":{"1":{"1":"4"}}, "map_frozen_data":{"1":{"1":"-1"}}, "auto_gen":[ {"current_time":"2.5"} ], "current_time":"0"})");
 }
 
 TEST_F(Session, RecoveryPrices) {
@@ -227,8 +230,8 @@ TEST_F(Session, RecoveryPrices) {
         bool canPay;
     };
     const Case cases[] = {
-        {0, 0, 1, false},  {1, 0, 1, true},   {3, 0, 3, true},   {4, 0, 4, true},  {5, 0, 5, true},
-        {12, 0, 5, true},  {12, 1, 10, true}, {9, 1, 10, false}, {40, 2, 15, true}, {14, 2, 15, false},
+        {0, 0, 1, false}, {1, 0, 1, true},   {3, 0, 3, true},   {4, 0, 4, true},   {5, 0, 5, true},
+        {12, 0, 5, true}, {12, 1, 10, true}, {9, 1, 10, false}, {40, 2, 15, true}, {14, 2, 15, false},
     };
     for (const Case& c : cases) {
         Save::setPlayerCoin(c.coins);
@@ -287,12 +290,14 @@ TEST_F(Session, LevelLogKeepsItsFieldsInOrderAsTexts) {
     GameStatic::logLevel(2, 3, 4, 7, 0, 990, true);
     const auto log = GameStatic::getLogLevelData();
     ASSERT_EQ(log.size(), 2u);
-    EXPECT_EQ(log[0].dump(),
-              R"({"mode":"2","current_score":"980","hint_remain":"3","random_remain":"4","level":"7","status":"1","status_name":"Pass"})");
+    EXPECT_EQ(
+        log[0].dump(),
+        R"({"mode":"2","current_score":"980","hint_remain":"3","random_remain":"4","level":"7","status":"1","status_name":"Pass"})");
     EXPECT_EQ(log[1]["status_name"], "Fail");
     EXPECT_TRUE(logHas("logLevel :: [{"));
     GameStatic::logUseCoin(0, 3, 5, 7);
-    EXPECT_EQ(GameStatic::getLogUseCoinData()[0].dump(), R"({"mode":"0","level":"3","coin_use":"5","coin_remain":"7"})");
+    EXPECT_EQ(GameStatic::getLogUseCoinData()[0].dump(),
+              R"({"mode":"0","level":"3","coin_use":"5","coin_remain":"7"})");
     GameStatic::logBuyCoin("small", 20, 27, "tx-1");
     EXPECT_EQ(GameStatic::getLogBuyCoinData()[0]["transaction_id"], "tx-1");
     GameStatic::clearLogLevelData();

@@ -92,7 +92,8 @@ TEST(SavedGameText, TimeSaveChangesOnlyTheTime) {
 }
 
 TEST(SavedGameText, TimeSaveRefusesWhatIsNotAnObject) {
-    for (const char* bad : {"", "{", "[1,2]", "\"text\"", "{\"map_data\":"}) EXPECT_FALSE(SavedGame::withTime(bad, 1)) << bad;
+    for (const char* bad : {"", "{", "[1,2]", "\"text\"", "{\"map_data\":"})
+        EXPECT_FALSE(SavedGame::withTime(bad, 1)) << bad;
 }
 
 TEST(SavedGameReader, RefusesTextsThatAreNoBoard) {
@@ -126,11 +127,10 @@ TEST(SavedGameReader, NumbersAreDecimalTextsOrJsonNumbersAndAnythingElseIsZero) 
         float asFloat;
     };
     const Case cases[] = {
-        {"a", 5, 5.0f},     {"b", -1, -1.0f}, {"c", 12, 12.0f},     {"d", 1, 1.75f},
-        {"e", 0, 0.0f},     {"f", 0, 0.0f},   {"g", 0, 0.0f},       {"h", 0, 0.0f},
-        {"i", 1000, 1000},  {"j", 7, 7.0f},   {"k", 0, 0.0f},       {"l", 0, 0.0f},
-        {"m", 0, 0.0f},     {"o", 0, 0.0f},   {"p", 0, 0.0f},       {"q", 2, 2.5f},
-        {"missing", 0, 0.0f},
+        {"a", 5, 5.0f}, {"b", -1, -1.0f},     {"c", 12, 12.0f}, {"d", 1, 1.75f},   {"e", 0, 0.0f},
+        {"f", 0, 0.0f}, {"g", 0, 0.0f},       {"h", 0, 0.0f},   {"i", 1000, 1000}, {"j", 7, 7.0f},
+        {"k", 0, 0.0f}, {"l", 0, 0.0f},       {"m", 0, 0.0f},   {"o", 0, 0.0f},    {"p", 0, 0.0f},
+        {"q", 2, 2.5f}, {"missing", 0, 0.0f},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SavedGame::readInt(node, c.key), c.asInt) << c.key;

@@ -160,7 +160,9 @@ TEST_F(Timer, MarkersSitBetweenTheEndsByThreshold) {
     bar->end_->anchoredPosition = {-200, 5};
     bar->startBar(100);
     bar->setTarget(0, 25, 100);
-    auto at = [&](int k) { return platform::ui::rect(barObj->findChild("Star" + std::to_string(k)))->anchoredPosition; };
+    auto at = [&](int k) {
+        return platform::ui::rect(barObj->findChild("Star" + std::to_string(k)))->anchoredPosition;
+    };
     EXPECT_EQ(at(1), platform::Vector2(200, 5));
     EXPECT_EQ(at(2), platform::Vector2(100, 5));
     EXPECT_EQ(at(3), platform::Vector2(-200, 5));
@@ -201,15 +203,14 @@ TEST_F(Score, TimeBonusByRemainingTime) {
     logic->levelData->time_star2 = 50;
     logic->levelData->time_star3 = 100;
     const Case cases[] = {
-        {0.9f, 0},                               // whole seconds left: 0
-        {0.0f, 0},    {-3.0f, 0},
-        {19.0f, 0},                              // below every threshold
-        {20.0f, 0},                              // equal to the lowest: contributes 0
-        {35.7f, 15},                             // T = 35: (35 - 20) x 1
-        {50.0f, 30},                             // equal to the middle one: 0 + (50 - 20)
-        {70.0f, 70},                             // (70 - 50) x 2 + 30
-        {100.0f, 130},                           // equal to the top one: 0 + 100 + 30
-        {130.0f, 250},                           // (130 - 100) x 4 + 130
+        {0.9f, 0},                              // whole seconds left: 0
+        {0.0f, 0},     {-3.0f, 0}, {19.0f, 0},  // below every threshold
+        {20.0f, 0},                             // equal to the lowest: contributes 0
+        {35.7f, 15},                            // T = 35: (35 - 20) x 1
+        {50.0f, 30},                            // equal to the middle one: 0 + (50 - 20)
+        {70.0f, 70},                            // (70 - 50) x 2 + 30
+        {100.0f, 130},                          // equal to the top one: 0 + 100 + 30
+        {130.0f, 250},                          // (130 - 100) x 4 + 130
     };
     for (const Case& c : cases) EXPECT_EQ(bonusWith(c.remaining), c.bonus) << c.remaining << " s left";
 }
@@ -244,10 +245,10 @@ TEST_F(Score, RewardsFollowTheStarsAndShowTheirLines) {
     ItemController::setRandomItem(2);
     ItemController::setEnergyItem(4);
     auto& rewards = logic->levelData->list_reward;
-    rewards = {RewardData(Const::REWARD_HINT, 3, 0, 0, 60, 60),    // always with 2 or 3 stars
-               RewardData(Const::REWARD_RANDOM, 4, 60, 0, 0, 0),   // never with 2 stars
+    rewards = {RewardData(Const::REWARD_HINT, 3, 0, 0, 60, 60),   // always with 2 or 3 stars
+               RewardData(Const::REWARD_RANDOM, 4, 60, 0, 0, 0),  // never with 2 stars
                RewardData(Const::REWARD_ENERGY, 5, 0, 0, 100, 0),
-               RewardData(7, 9, 60, 60, 60, 60)};                   // unknown kind: skipped
+               RewardData(7, 9, 60, 60, 60, 60)};  // unknown kind: skipped
     bar->startBar(300);
     bar->setTarget(1, 2, 1000);
     bar->step(1.5f);  // two stars left
