@@ -32,7 +32,9 @@ class NoPurchases : public PurchaseService {
 class NoFillAds : public AdNetwork {
   public:
     void initialize(const std::map<std::string, std::string>&) override {}
-    void loadInterstitial() override {}
+    void loadInterstitial() override {
+        if (onLoadResult) onLoadResult(false);
+    }
     bool isInterstitialReady() const override { return false; }
     void showInterstitial(std::function<void(bool)> closed) override {
         if (closed) closed(false);

@@ -38,9 +38,14 @@ public:
     virtual void initialize(const std::map<std::string, std::string>& settings) = 0;
     virtual void loadInterstitial() = 0;
     virtual bool isInterstitialReady() const = 0;
+    // Delivered on the main thread when a load ends: true when an interstitial is ready, false on
+    // no fill or a network error.
+    std::function<void(bool loaded)> onLoadResult;
     // closed(true) after it was shown and closed, closed(false) when nothing could be shown.
     virtual void showInterstitial(std::function<void(bool shown)> closed) = 0;
     virtual void showBanner(bool visible) = 0;
+    // Shows the network's splash advertisement, when it has one (the secondary network).
+    virtual void showSplash() {}
 };
 
 class Analytics {

@@ -1,0 +1,161 @@
+#include "store/ItemShop.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/Storage.h"
+#include "platform/UI.h"
+#include "screens/ToastManager.h"
+#include "session/Const.h"
+#include "session/ItemController.h"
+#include "session/PlayerInfo.h"
+#include "session/Save.h"
+#include "session/StringUtils.h"
+#include "session/TimeCountDown.h"
+#include "store/SpriteResource.h"
+
+using namespace platform;
+
+namespace {
+
+void toast(const std::string& text) { ToastManager::showToast(text, false, ToastManager::kDefaultTime); }
+
+int32_t saturatingAdd(int32_t a, int32_t b) {
+    const int64_t sum = int64_t{a} + b;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
+
+const std::string& ItemShop::spriteName(const SpriteResource& r, int item_id) {
+    switch (item_id) {
+        case 0: return r.item_hint;
+        case 1: return r.item_random;
+        case 2: return r.item_energy;
+        case 900: return r.coin_icon_small;
+        case 901: return r.coin_icon_normal;
+        case 902: return r.coin_icon_big;
+        case 999: return r.coin_icon;
+        case 800: return r.icon_remove_ads;
+        default: return r.item_hint;
+    }
+}
+
+SpritePtr ItemShop::getSprite(int item_id) const {
+    return Resources::sprite(spriteName(spriteResource ? *spriteResource : SpriteResource::shared(), item_id));
+}
+
+void ItemShop::setInfo(const ItemShopBase& record) {
+    itemShopBase = record;
+    if (icon) icon->sprite = getSprite(record.item_id);
+    if (itemNumber) itemNumber->text = "x" + std::to_string(record.number);
+    showPrice();
+    if (itemDescription) itemDescription->text = record.description;
+    if (record.item_type == Const::TYPE_ITEM_REMOVE_ADS && !Save::canShowAds() &&
+        Save::getRemoveAdsPackId() == record.pack_id)
+        showWindow(Save::getTimeRemoveAdsRemain());
+}
+
+void ItemShop::refresh() {
+    if (itemShopBase) setInfo(*itemShopBase);
+}
+
+void ItemShop::showPrice() {
+    if (!itemShopBase) return;
+    if (timeCountDown) {
+        timeCountDown->Stop();
+        timeCountDown->gameObject()->setActive(false);
+    }
+    if (coinImage) coinImage->setActive(itemShopBase->item_type != Const::TYPE_ITEM_COIN);
+    if (itemCost) {
+        std::string cost = StringUtils::getNumberDot(itemShopBase->cost) + " " + itemShopBase->getCurrency();
+        itemCost->text = cost;
+        itemCost->gameObject()->setActive(true);
+    }
+    if (buyButton)
+        if (auto* b = buyButton->getComponent<UIButton>()) b->interactable = true;
+}
+
+void ItemShop::showWindow(int seconds) {
+    if (coinImage) coinImage->setActive(false);
+    if (!timeCountDown) return;
+    if (itemCost) itemCost->gameObject()->setActive(false);
+    timeCountDown->gameObject()->setActive(true);
+    timeCountDown->isTimeFormat = true;
+    timeCountDown->StartRun(static_cast<float>(seconds), [this](bool) { refresh(); });
+}
+
+void ItemShop::onClick() {
+    if (!itemShopBase) {
+        Log::error("shop: an entry without a record was tapped");
+        return;
+    }
+    const ItemShopBase& r = *itemShopBase;
+    if (r.cost < 0 || r.number < 0) {
+        Log::error("shop: the offer " + std::to_string(r.pack_id) + " has a negative price or amount; not sold");
+        return;
+    }
+    const int32_t coins = Save::getPlayerCoin();
+    switch (r.item_type) {
+        case Const::TYPE_ITEM_IN_GAME: {
+            if (coins < r.cost) {
+                toast(StringUtils::message_not_enough_coin);
+                return;
+            }
+            ItemController::ItemType kind;
+            if (r.item_id == Const::REWARD_HINT)
+                kind = ItemController::hint;
+            else if (r.item_id == Const::REWARD_RANDOM)
+                kind = ItemController::random;
+            else if (r.item_id == Const::REWARD_ENERGY)
+                kind = ItemController::energy;
+            else {
+                // Unknown item: the price is taken and nothing is added, as for any record.
+                PlayerInfo::saveCoin(coins - r.cost);
+                toast(StringUtils::success);
+                return;
+            }
+            // Items and coins reach the disk in one commit: a crash keeps both or neither.
+            const int32_t have = ItemController::getNumItem(kind);
+            Storage::setInt(ItemController::keyOf(kind), saturatingAdd(have, r.number));
+            PlayerInfo::saveCoin(coins - r.cost);
+            ItemController::change();
+            toast(StringUtils::success);
+            return;
+        }
+        case Const::TYPE_ITEM_UI: {
+            if (coins < r.cost) {
+                toast(StringUtils::message_not_enough_coin);
+                return;
+            }
+            Storage::setString(Save::key_pack_info + std::to_string(r.item_id), "1");
+            PlayerInfo::saveCoin(coins - r.cost);
+            toast(StringUtils::success);
+            return;
+        }
+        case Const::TYPE_ITEM_REMOVE_ADS: {
+            if (!Save::canShowAds()) {
+                toast(kRemoveAdsBought);
+                return;
+            }
+            if (coins < r.cost) {
+                toast(StringUtils::message_not_enough_coin);
+                return;
+            }
+            // The window and the coins reach the disk in one commit.
+            Save::buyRemoveAdsPack(r.pack_id, r.number);
+            PlayerInfo::saveCoin(coins - r.cost);
+            toast(StringUtils::success);
+            showWindow(Save::getTimeRemoveAdsRemain());
+            return;
+        }
+        case Const::TYPE_ITEM_COIN:
+            toast(StringUtils::loading);
+            return;
+        default:
+            return;
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Sprite.h"
+#include "store/ItemShopBase.h"
+
+namespace platform {
+class GameObject;
+class UIImage;
+class UIText;
+}  // namespace platform
+class SpriteResource;
+class StoreController;
+class TimeCountDown;
+
+// One shop entry: shows its catalogue record and buys it on tap.
+class ItemShop : public platform::Component {
+  public:
+    std::optional<ItemShopBase> itemShopBase;
+    const SpriteResource* spriteResource = nullptr;  // the shared one when not set
+    StoreController* storeController = nullptr;
+    platform::UIImage* icon = nullptr;
+    platform::GameObject* coinImage = nullptr;  // the coin beside the price
+    platform::UIText* itemNumber = nullptr;
+    platform::UIText* itemDescription = nullptr;
+    platform::UIText* itemCost = nullptr;
+    TimeCountDown* timeCountDown = nullptr;
+    platform::GameObject* buyButton = nullptr;  // dimmed while its remove-ads window runs
+
+    static inline const std::string kRemoveAdsBought = "Item remove ads has been bought";
+
+    // Fills the entry from a record; widgets the entry lacks are skipped.
+    void setInfo(const ItemShopBase& record);
+    // Fills it again from its record (the remove-ads window may have started or ended).
+    void refresh();
+    // Buys the record.
+    void onClick();
+    platform::SpritePtr getSprite(int item_id) const;
+    // The picture name for an item id.
+    static const std::string& spriteName(const SpriteResource& resource, int item_id);
+
+  private:
+    void showWindow(int seconds);
+    void showPrice();
+};

@@ -1,0 +1,156 @@
+#include "store/LocalAdService.h"
+
+#include <array>
+#include <charconv>
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+#include "platform/UI.h"
+#include "session/GameStatic.h"
+#include "session/TimeBar.h"
+#include "store/ShopLayout.h"
+
+using namespace platform;
+
+// Ticks its service once per frame; forgets the service's objects when the engine destroys them.
+class LocalAdDriver : public Component {
+  public:
+    LocalAdService* owner = nullptr;
+    void update() override {
+        if (owner) owner->tick(Time::deltaTime());
+    }
+    void onDestroy() override {
+        if (!owner) return;
+        // The world is being torn down: forget the objects, call nobody back.
+        owner->driver_ = nullptr;
+        owner->card_ = nullptr;
+        owner->showing_ = false;
+        owner->loading_ = false;
+        owner->closed_ = nullptr;
+        owner->pausedTimer_ = nullptr;
+    }
+};
+
+namespace {
+
+constexpr int kCardOrder = 1200;  // above every scene canvas, below the purchase confirmation
+
+struct Promo {
+    const char* title;
+    const char* text;
+};
+constexpr std::array<Promo, 3> kPromos = {{
+    {"Twinlink", "Match every pair before the clock runs out!"},
+    {"Hard mode", "Forty boards of ice, crates and sliding tiles are waiting."},
+    {"Play without ads", "A remove-ads window in the shop keeps these cards away."},
+}};
+
+bool parseFloat(const std::string& text, float& out) {
+    float v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || !(v >= 0.0f) || v > 3600.0f) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+LocalAdService::LocalAdService(std::string name) : name_(std::move(name)) {}
+
+LocalAdService::~LocalAdService() {
+    if (driver_) {
+        if (auto* d = driver_->getComponent<LocalAdDriver>()) d->owner = nullptr;
+        GameObject::destroy(driver_);
+    }
+}
+
+void LocalAdService::initialize(const std::map<std::string, std::string>& settings) {
+    if (auto it = settings.find("first_load_latency"); it != settings.end() && !parseFloat(it->second, firstLoadLatency))
+        Log::error("ads (" + name_ + "): first_load_latency '" + it->second + "' is not a number of seconds");
+    if (auto it = settings.find("load_latency"); it != settings.end() && !parseFloat(it->second, loadLatency))
+        Log::error("ads (" + name_ + "): load_latency '" + it->second + "' is not a number of seconds");
+    if (auto it = settings.find("no_fill"); it != settings.end()) noFill = it->second == "true" || it->second == "1";
+}
+
+void LocalAdService::ensureDriver() {
+    if (driver_) return;
+    driver_ = GameObject::create("LocalAds_" + name_);
+    driver_->addComponent<LocalAdDriver>()->owner = this;
+    GameObject::dontDestroyOnLoad(driver_);
+}
+
+void LocalAdService::loadInterstitial() {
+    if (loading_ || ready_) return;
+    ensureDriver();
+    loading_ = true;
+    ++loads_;
+    wait_ = loadedOnce_ ? loadLatency : firstLoadLatency;
+}
+
+void LocalAdService::tick(float dt) {
+    if (!loading_) return;
+    wait_ -= dt;
+    if (wait_ <= 0) finishLoad();
+}
+
+void LocalAdService::finishLoad() {
+    loading_ = false;
+    loadedOnce_ = true;
+    ready_ = !noFill;
+    Log::debug(std::string("ads (") + name_ + "): " + (ready_ ? "interstitial loaded" : "no fill"));
+    if (onLoadResult) {
+        auto fn = onLoadResult;
+        fn(ready_);
+    }
+}
+
+void LocalAdService::showInterstitial(std::function<void(bool)> closed) {
+    if (!ready_ || showing_) {
+        if (closed) closed(false);
+        return;
+    }
+    ready_ = false;
+    showing_ = true;
+    ++shown_;
+    closed_ = std::move(closed);
+    // A full-screen advertisement holds the level clock, as the phone's would by pausing the game.
+    if (GameStatic::timeBar && GameStatic::timeBar->isRun) {
+        pausedTimer_ = GameStatic::timeBar;
+        pausedTimer_->pause();
+    }
+    buildCard();
+}
+
+void LocalAdService::close() {
+    if (!showing_) return;
+    showing_ = false;
+    if (card_) GameObject::destroy(card_);
+    card_ = nullptr;
+    if (pausedTimer_ && pausedTimer_ == GameStatic::timeBar) pausedTimer_->continueRun();
+    pausedTimer_ = nullptr;
+    auto closed = std::move(closed_);
+    closed_ = nullptr;
+    if (closed) closed(true);
+}
+
+void LocalAdService::buildCard() {
+    ensureDriver();
+    card_ = GameObject::create("AdCanvas_" + name_, driver_);
+    card_->addComponent<Canvas>()->sortingOrder = kCardOrder;
+    ShopLayout::blocker(card_, Color{8, 6, 24, 225});
+    const Vector2 size{820, 480};
+    GameObject* panel = ShopLayout::plate(card_, "AdCard", "panel", {0, 0}, size, 48);
+    panel->getComponent<UIImage>()->raycastTarget = true;
+    const Promo& promo = kPromos[static_cast<size_t>(shown_ - 1) % kPromos.size()];
+    ShopLayout::label(panel, "AdTag", "Advertisement", 18, ShopLayout::kInkSoft, {-300, 205}, {180, 26},
+                      UIText::Align::Left, true);
+    ShopLayout::picture(panel, "AdLogo", "logo_mark", {-200, 0}, {260, 260});
+    ShopLayout::label(panel, "AdTitle", promo.title, 48, ShopLayout::kInk, {140, 70}, {440, 64}, UIText::Align::Left,
+                      true);
+    UIText* body = ShopLayout::label(panel, "AdText", promo.text, 28, ShopLayout::kInkSoft, {140, -20}, {440, 110},
+                                     UIText::Align::Left);
+    body->wrap = true;
+    ShopLayout::button(panel, "AdCloseButton", "button_close", "", {size.x * 0.5f - 18, size.y * 0.5f - 18}, {76, 76},
+                       [this] { close(); });
+}

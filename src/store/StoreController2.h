@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Component.h"
+
+namespace platform {
+class GameObject;
+class TextInput;
+class UIButton;
+class UIText;
+}  // namespace platform
+
+// The coin store: three coin packs bought through the purchaser, and the phone-card form that
+// charges a card through the card gateway and credits coins for its value.
+class StoreController2 : public platform::Component {
+  public:
+    enum CARD_TYPE : int32_t { NONE = 0, VNP = 1, VIETTEL = 2, VMS = 3 };
+
+    // Coin packs.
+    platform::UIText* numItem1 = nullptr;
+    platform::UIText* numItem2 = nullptr;
+    platform::UIText* numItem3 = nullptr;
+    platform::UIText* costItem1 = nullptr;
+    platform::UIText* costItem2 = nullptr;
+    platform::UIText* costItem3 = nullptr;
+    static inline const std::string cost1 = "0.99$";
+    static inline const std::string cost2 = "1.99$";
+    static inline const std::string cost3 = "5.49$";
+
+    // Phone-card form.
+    platform::GameObject* cardGroup = nullptr;
+    platform::GameObject* paymentDetail = nullptr;  // the table of card values and coins
+    platform::UIText* rateExchange = nullptr;
+    platform::GameObject* iconVinaphone = nullptr;
+    platform::GameObject* iconViettel = nullptr;
+    platform::GameObject* iconMobifone = nullptr;
+    platform::TextInput* numCode = nullptr;
+    platform::TextInput* numSeri = nullptr;
+    platform::UIText* statusText = nullptr;
+    platform::UIButton* sendButton = nullptr;
+    bool isShowPaymentDetail = false;
+    CARD_TYPE cardType = NONE;
+
+    static inline const std::string kNotConfigured = "Card top-up is not set up on this device.";
+    static inline const std::string kChooseCard = "Choose your card's network first.";
+    static constexpr size_t kMaxCardDigits = 20;
+
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+    void onClickItem1();
+    void onClickItem2();
+    void onClickItem3();
+
+    void selectCard(CARD_TYPE type);
+    void togglePaymentDetail();
+    // Checks the form and sends the card to the gateway.
+    void onClickSendCard();
+    bool isWaiting() const { return waiting_; }
+    // The form as it should look now (configured or not, waiting, selected card).
+    void refreshForm();
+
+    // The type text sent to the gateway: "VNP", "VIETTEL", "VMS"; empty for NONE.
+    static std::string cardTypeText(CARD_TYPE type);
+    // Coins for a card value: coin_per_10000d per 10,000 VND, rounded down; 0 for a value of 0 or less.
+    static int32_t coinsForCardValue(int64_t value);
+    // Credits a charged card: adds the coins, refreshes the coin display, logs it like a coin
+    // purchase and toasts "Success!". Returns the coins credited (0: nothing credited).
+    static int32_t creditCard(int32_t value, const std::string& typeText, const std::string& transactionId);
+
+  private:
+    void onCardAnswer(bool ok, int32_t coins, const std::string& message);
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    bool waiting_ = false;
+};

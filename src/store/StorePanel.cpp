@@ -1,0 +1,324 @@
+#include "store/StorePanel.h"
+
+#include <string>
+
+#include "platform/Animator.h"
+#include "platform/GameObject.h"
+#include "platform/Resources.h"
+#include "platform/UI.h"
+#include "screens/Popup.h"
+#include "session/Const.h"
+#include "session/GameConfig.h"
+#include "session/StringUtils.h"
+#include "session/TimeCountDown.h"
+#include "store/ItemShop.h"
+#include "store/NganLuong.h"
+#include "store/ShopLayout.h"
+#include "store/SpriteResource.h"
+#include "store/StoreController.h"
+#include "store/StoreController2.h"
+#include "store/TabHeader.h"
+#include "store/UIPackController.h"
+#include "store/UIPackItemController.h"
+#include "store/UIPackListItemController.h"
+
+using namespace platform;
+using L = ShopLayout;
+
+namespace {
+
+const Vector2 kPanelSize{1040, 650};
+const Vector2 kPageSize{980, 456};
+const Color kWhite = Color::white();
+const Color kGreen{40, 150, 80, 255};
+
+// A price inside a button: the coin and the amount.
+struct PriceWidgets {
+    GameObject* coin = nullptr;
+    UIText* cost = nullptr;
+};
+
+PriceWidgets priceInside(GameObject* button, float width, float fontSize) {
+    PriceWidgets p;
+    p.coin = L::picture(button, "Coin", "coin", {-width * 0.5f + 34, 2}, {36, 36});
+    p.cost = L::label(button, "Cost", "", fontSize, kWhite, {18, 2}, {width - 70, 40}, UIText::Align::Center, true);
+    p.cost->outline = true;
+    return p;
+}
+
+GameObject* page(GameObject* panel, const std::string& name) {
+    GameObject* o = GameObject::create(name, panel);
+    L::place(o, {0.5f, 0.5f}, {0, -82}, kPageSize);
+    o->setActive(false);
+    return o;
+}
+
+// ------------------------------------------------------------------------------ tabs
+
+TabHeader* tab(GameObject* panel, const std::string& name, const std::string& caption, float x,
+               StoreController* store, StoreController::TAB which) {
+    GameObject* o = GameObject::create(name, panel);
+    L::place(o, {0.5f, 0.5f}, {x, 185}, {236, 68});
+    o->addComponent<UIButton>()->onClick = [store, which] { store->changeTab(which); };
+    GameObject* on = ui::image(o, "Active", "tab_active");
+    ui::rect(on)->stretch();
+    on->getComponent<UIImage>()->sliceBorder = 30;
+    on->getComponent<UIImage>()->raycastTarget = false;
+    L::label(on, "Text", caption, 28, kWhite, {0, 2}, {220, 40}, UIText::Align::Center, true)->outline = true;
+    GameObject* off = ui::image(o, "Inactive", "tab_inactive");
+    ui::rect(off)->stretch();
+    off->getComponent<UIImage>()->sliceBorder = 30;
+    off->getComponent<UIImage>()->raycastTarget = false;
+    L::label(off, "Text", caption, 26, L::kInk, {0, 2}, {220, 40}, UIText::Align::Center, true);
+    auto* header = o->addComponent<TabHeader>();
+    header->objActive = on;
+    header->objInActive = off;
+    header->setActive(false);
+    return header;
+}
+
+// ------------------------------------------------------------------------------ counters
+
+UIText* counter(GameObject* panel, const std::string& name, const std::string& sprite, Vector2 pos, float width) {
+    GameObject* plate = L::plate(panel, name, "hud_panel", pos, {width, 52}, 26);
+    L::picture(plate, "Icon", sprite, {-width * 0.5f + 28, 0}, {40, 40});
+    return L::label(plate, "Count", "0", 24, L::kInk, {16, 0}, {width - 56, 32}, UIText::Align::Center, true);
+}
+
+// ------------------------------------------------------------------------------ item entries
+
+GameObject* itemEntry(GameObject* content, const ItemShopBase& record) {
+    const size_t index = content->childCount();
+    const float x = -330.0f + 330.0f * static_cast<float>(index % 3);
+    const float y = 155.0f - 155.0f * static_cast<float>(index / 3);
+    GameObject* card = L::plate(content, "Pack" + std::to_string(record.pack_id), "shop_cell", {x, y}, {314, 146}, 30);
+    auto* shop = card->addComponent<ItemShop>();
+    shop->icon = L::picture(card, "Icon", "item_hint", {-92, 4}, {104, 104})->getComponent<UIImage>();
+    shop->itemNumber = L::label(card, "Number", "", 36, L::kInk, {62, 38}, {170, 44}, UIText::Align::Center, true);
+    shop->itemDescription = L::label(card, "Description", "", 22, L::kInkSoft, {62, 6}, {170, 30});
+    GameObject* buy = L::button(card, "BuyButton", "button_green", "", {62, -38}, {172, 56}, [shop] { shop->onClick(); });
+    const PriceWidgets price = priceInside(buy, 172, 28);
+    shop->coinImage = price.coin;
+    shop->itemCost = price.cost;
+    shop->buyButton = buy;
+    shop->setInfo(record);
+    return card;
+}
+
+GameObject* removeAdsEntry(GameObject* content, const ItemShopBase& record) {
+    const size_t index = content->childCount();
+    const float y = 150.0f - 150.0f * static_cast<float>(index);
+    GameObject* row = L::plate(content, "RemoveAds" + std::to_string(record.pack_id), "shop_cell", {0, y}, {980, 140}, 30);
+    auto* shop = row->addComponent<ItemShop>();
+    shop->icon = L::picture(row, "Icon", "icon_remove_ads", {-410, 0}, {110, 110})->getComponent<UIImage>();
+    shop->itemDescription =
+        L::label(row, "Description", "", 32, L::kInk, {-110, 20}, {480, 42}, UIText::Align::Left, true);
+    L::label(row, "Detail", "Every level and menu without advertisements.", 22, L::kInkSoft, {-110, -20}, {480, 30},
+             UIText::Align::Left);
+    GameObject* buy = L::button(row, "BuyButton", "button_green", "", {340, 0}, {240, 72}, [shop] { shop->onClick(); });
+    const PriceWidgets price = priceInside(buy, 240, 30);
+    shop->coinImage = price.coin;
+    shop->itemCost = price.cost;
+    shop->buyButton = buy;
+    UIText* left = L::label(buy, "Countdown", "", 22, kWhite, {0, 2}, {224, 36}, UIText::Align::Center, true);
+    left->outline = true;
+    auto* countdown = left->gameObject()->addComponent<TimeCountDown>();
+    countdown->text = left;
+    countdown->isTimeFormat = true;
+    left->gameObject()->setActive(false);
+    shop->timeCountDown = countdown;
+    shop->setInfo(record);
+    return row;
+}
+
+// ------------------------------------------------------------------------------ picture sets
+
+GameObject* previewPanel(GameObject* pageUI) {
+    GameObject* view = L::plate(pageUI, "PreviewPanel", "panel_small", {0, -4}, {560, 448}, 48);
+    view->getComponent<UIImage>()->raycastTarget = true;
+    UIText* title = L::label(view, "Title", "Preview", 30, L::kInk, {0, 186}, {400, 40}, UIText::Align::Center, true);
+    L::button(view, "PreviewCloseButton", "button_close", "", {250, 194}, {64, 64},
+              [] { UIPackController::hideViewListItem(); });
+    GameObject* scroll = ui::panel(view, "PreviewScroll", Color{255, 255, 255, 0});
+    L::place(scroll, {0.5f, 0.5f}, {0, -28}, {470, 360});
+    GameObject* content = GameObject::create("Content", scroll);
+    RectTransform* rt = ui::rect(content);
+    rt->anchorMin = {0, 1};
+    rt->anchorMax = {1, 1};
+    rt->pivot = {0.5f, 1};
+    rt->sizeDelta = {0, 360};
+    auto* list = scroll->addComponent<ScrollList>();
+    list->content = content;
+    list->horizontal = false;
+    auto* grid = view->addComponent<UIPackListItemController>();
+    grid->panel = content;
+    grid->cell = {112, 112};
+    grid->DEFAULT_POSITON = {67, 60};
+    grid->loading = title;
+    view->setActive(false);
+    return view;
+}
+
+GameObject* pictureSetEntry(GameObject* content, const ItemShopBase& record) {
+    const size_t index = content->childCount();
+    const float x = -330.0f + 330.0f * static_cast<float>(index);
+    GameObject* card = L::plate(content, "Set" + std::to_string(record.item_id), "shop_cell", {x, 0}, {314, 456}, 30);
+    auto* pack = card->addComponent<UIPackItemController>();
+    auto* shop = card->addComponent<ItemShop>();
+    pack->itemShop = shop;
+    pack->back = card->getComponent<UIImage>();
+    GameObject* halo = L::plate(card, "Halo", "level_cell", {0, 112}, {214, 214}, 0);
+    halo->getComponent<UIImage>()->color = Color{246, 240, 255, 255};
+    pack->ava = L::picture(card, "Picture", SpriteResource::shared().pictureSet(record.item_id), {0, 112}, {180, 180})
+                    ->getComponent<UIImage>();
+    pack->status = L::label(card, "Name", "", 32, L::kInk, {0, -22}, {280, 40}, UIText::Align::Center, true);
+    L::label(card, "Count", std::to_string(GameConfig::total_pokemon_kind) + " pictures", 22, L::kInkSoft, {0, -56},
+             {280, 30});
+    pack->btn_preview = L::button(card, "PreviewButton", "button_blue", "Preview", {0, -110}, {214, 58},
+                                  [pack] { pack->review(); }, 26);
+    GameObject* use = L::button(card, "UseButton", "button_green", "Activate", {0, -180}, {214, 62},
+                                [pack] { pack->use(); }, 28);
+    pack->btn_use = use->getComponent<UIButton>();
+    pack->btn_buy_text = use->findChild("Text")->getComponent<UIText>();
+    GameObject* buy = L::button(card, "BuyButton", "button_orange", "", {0, -180}, {214, 62}, [pack] { pack->buy(); });
+    pack->btn_coin = buy->getComponent<UIButton>();
+    const PriceWidgets price = priceInside(buy, 214, 28);
+    pack->coin = price.cost;
+    shop->coinImage = price.coin;
+    pack->setData(record);
+    return card;
+}
+
+// ------------------------------------------------------------------------------ coins page
+
+GameObject* cardTypeButton(GameObject* form, const std::string& name, const std::string& sprite,
+                           const std::string& caption, float x, StoreController2* coins,
+                           StoreController2::CARD_TYPE type) {
+    GameObject* b = ui::button(form, name, sprite, "", [coins, type] { coins->selectCard(type); });
+    L::place(b, {0.5f, 0.5f}, {x, 18}, {138, 86});
+    b->getComponent<UIImage>()->preserveAspect = true;
+    GameObject* ring = L::picture(b, "Selected", "icon_check", {58, 34}, {40, 40});
+    ring->setActive(false);
+    L::label(form, name + "Caption", caption, 20, L::kInkSoft, {x, -42}, {150, 28}, UIText::Align::Center, true);
+    return b;
+}
+
+TextInput* cardField(GameObject* form, const std::string& name, const std::string& caption, float y) {
+    L::label(form, name + "Caption", caption, 22, L::kInkSoft, {70, y}, {110, 30}, UIText::Align::Left, true);
+    GameObject* field = L::plate(form, name, "input_field", {290, y}, {330, 54}, 24);
+    GameObject* entry = ui::text(field, "Text", "", 26, L::kInk);
+    ui::rect(entry)->stretch(18, 6, 18, 6);
+    entry->getComponent<UIText>()->wrap = false;
+    auto* input = entry->addComponent<TextInput>();
+    input->digitsOnly = true;
+    input->maxLength = StoreController2::kMaxCardDigits;
+    input->placeholder = caption;
+    return input;
+}
+
+StoreController2* coinPage(GameObject* pageCoin) {
+    auto* coins = pageCoin->addComponent<StoreController2>();
+    pageCoin->addComponent<NganLuong>();
+    const char* icons[3] = {"coin_icon_small", "coin_icon_normal", "coin_icon_big"};
+    UIText** nums[3] = {&coins->numItem1, &coins->numItem2, &coins->numItem3};
+    UIText** costs[3] = {&coins->costItem1, &coins->costItem2, &coins->costItem3};
+    for (int i = 0; i < 3; ++i) {
+        const float x = -330.0f + 330.0f * static_cast<float>(i);
+        GameObject* card =
+            L::plate(pageCoin, "CoinPack" + std::to_string(i + 1), "shop_cell", {x, 133}, {314, 190}, 30);
+        L::picture(card, "Icon", icons[i], {-88, 8}, {126, 126});
+        *nums[i] = L::label(card, "Coins", "", 46, L::kInk, {66, 46}, {160, 54}, UIText::Align::Center, true);
+        L::label(card, "CoinsLabel", "coins", 22, L::kInkSoft, {66, 12}, {160, 28});
+        GameObject* buy = L::button(card, "BuyCoins" + std::to_string(i + 1), "button_orange", "", {66, -46}, {172, 60},
+                                    [coins, i] {
+                                        if (i == 0) coins->onClickItem1();
+                                        if (i == 1) coins->onClickItem2();
+                                        if (i == 2) coins->onClickItem3();
+                                    });
+        *costs[i] = L::label(buy, "Cost", "", 30, kWhite, {0, 2}, {150, 40}, UIText::Align::Center, true);
+        (*costs[i])->outline = true;
+    }
+
+    GameObject* form = L::plate(pageCoin, "CardForm", "shop_cell", {0, -105}, {980, 246}, 30);
+    coins->cardGroup = form;
+    L::label(form, "CardTitle", "Phone card top-up", 28, L::kInk, {-300, 92}, {360, 36}, UIText::Align::Left, true);
+    coins->rateExchange = L::label(form, "Rate", "", 22, kGreen, {-20, 92}, {260, 30}, UIText::Align::Left, true);
+    L::button(form, "RateHelpButton", "button_help", "", {120, 92}, {40, 40}, [coins] { coins->togglePaymentDetail(); });
+    coins->iconVinaphone = cardTypeButton(form, "CardVinaphone", "card_vnp", "Vinaphone", -385, coins,
+                                          StoreController2::VNP);
+    coins->iconViettel = cardTypeButton(form, "CardViettel", "card_viettel", "Viettel", -235, coins,
+                                        StoreController2::VIETTEL);
+    coins->iconMobifone = cardTypeButton(form, "CardMobifone", "card_vms", "Mobifone", -85, coins,
+                                         StoreController2::VMS);
+    coins->statusText = L::label(form, "CardStatus", "", 20, Color{190, 60, 70, 255}, {-235, -90}, {470, 28});
+    coins->numCode = cardField(form, "CardCode", "Card code", 50);
+    coins->numSeri = cardField(form, "CardSerial", "Serial", -12);
+    GameObject* send = L::button(form, "SendCardButton", "button_green", "Top up", {290, -82}, {240, 56},
+                                 [coins] { coins->onClickSendCard(); }, 28);
+    coins->sendButton = send->getComponent<UIButton>();
+
+    GameObject* detail = L::plate(form, "PaymentDetail", "panel_small", {300, 40}, {380, 236}, 40);
+    detail->getComponent<UIImage>()->raycastTarget = true;
+    detail->addComponent<UIButton>()->onClick = [coins] { coins->togglePaymentDetail(); };
+    L::label(detail, "Title", "Card value", 24, L::kInk, {0, 84}, {320, 32}, UIText::Align::Center, true);
+    std::string rows;
+    for (int value : {10000, 20000, 50000, 100000, 200000, 500000})
+        rows += (rows.empty() ? "" : "\n") + StringUtils::getNumberDot(value) + " VND = " +
+                std::to_string(StoreController2::coinsForCardValue(value)) + " coins";
+    UIText* table = L::label(detail, "Rows", rows, 21, L::kInkSoft, {0, -16}, {320, 160});
+    table->wrap = true;
+    coins->paymentDetail = detail;
+    return coins;
+}
+
+}  // namespace
+
+GameObject* buildStorePanel(GameObject* canvas) {
+    GameObject* backdrop = ui::panel(canvas, "StoreBackdrop");
+    ui::rect(backdrop)->stretch();
+    auto* dim = backdrop->addComponent<UIImage>();
+    dim->sprite = Resources::sprite("popup_backdrop");
+    dim->color = dim->sprite ? Color::white() : Color{10, 8, 30, 170};
+
+    GameObject* panel = L::plate(backdrop, "Store", "panel", {0, -16}, kPanelSize, 48);
+    panel->getComponent<UIImage>()->raycastTarget = true;
+    Popup::addShowHideStates(*panel->addComponent<Animator>());
+    auto* store = panel->addComponent<StoreController>();
+    L::header(panel, "Shop", kPanelSize.y);
+    L::button(panel, "StoreCloseButton", "button_close", "", {kPanelSize.x * 0.5f - 20, kPanelSize.y * 0.5f - 20},
+              {76, 76}, [store] { store->hideStore(); });
+
+    store->coinTxt = counter(panel, "CoinCounter", "coin", {-360, 250}, 200);
+    store->hintTxt = counter(panel, "HintCounter", "item_hint", {150, 250}, 108);
+    store->randomTxt = counter(panel, "ShuffleCounter", "item_random", {270, 250}, 108);
+    store->energyTxt = counter(panel, "EnergyCounter", "item_energy", {390, 250}, 108);
+
+    store->tabItem = tab(panel, "TabItems", "Items", -375, store, StoreController::item);
+    store->tabUI = tab(panel, "TabPictures", "Pictures", -125, store, StoreController::ui);
+    store->tabCoin = tab(panel, "TabCoins", "Coins", 125, store, StoreController::coin);
+    store->tabOther = tab(panel, "TabNoAds", "No ads", 375, store, StoreController::other);
+
+    store->pageItem = page(panel, "PageItems");
+    store->pageUI = page(panel, "PagePictures");
+    store->pageCoin = page(panel, "PageCoins");
+    store->pageOther = page(panel, "PageNoAds");
+    store->contentItem = store->pageItem;
+    store->contentOther = store->pageOther;
+    GameObject* sets = GameObject::create("Sets", store->pageUI);
+    ui::rect(sets)->stretch();
+    store->contentUI = sets;
+    auto* packs = store->pageUI->addComponent<UIPackController>();
+    packs->viewListItem = previewPanel(store->pageUI);
+    UIPackController::staticViewListItem = packs->viewListItem;
+    store->coinStore = coinPage(store->pageCoin);
+
+    store->packItem = itemEntry;
+    store->packUI = pictureSetEntry;
+    store->packOther = removeAdsEntry;
+    store->packItemHeight = 146;
+    store->packUIHeight = 456;
+    store->packCoinHeight = 190;
+
+    backdrop->setActive(false);
+    return backdrop;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace platform {
+class GameObject;
+}
+
+// Lays out the shop on a scene's canvas: a dimmed backdrop (hidden) holding the panel "Store"
+// with its tabs (items, picture sets, coins with the phone-card form, remove-ads windows), coin
+// and item counters and a close button. Returns the backdrop; the panel carries the
+// StoreController, which the session's openStorePanel hook opens.
+platform::GameObject* buildStorePanel(platform::GameObject* canvas);
