@@ -63,8 +63,13 @@ void ItemShop::refresh() {
     if (itemShopBase) setInfo(*itemShopBase);
 }
 
+void ItemShop::update() {
+    if (windowShown_ && timeCountDown && !timeCountDown->_isRunning) refresh();
+}
+
 void ItemShop::showPrice() {
     if (!itemShopBase) return;
+    windowShown_ = false;
     if (timeCountDown) {
         timeCountDown->Stop();
         timeCountDown->gameObject()->setActive(false);
@@ -76,16 +81,19 @@ void ItemShop::showPrice() {
         itemCost->gameObject()->setActive(true);
     }
     if (buyButton)
-        if (auto* b = buyButton->getComponent<UIButton>()) b->interactable = true;
+        if (auto* img = buyButton->getComponent<UIImage>()) img->color = Color::white();
 }
 
 void ItemShop::showWindow(int seconds) {
     if (coinImage) coinImage->setActive(false);
+    if (buyButton)
+        if (auto* img = buyButton->getComponent<UIImage>()) img->color = Color{190, 190, 200, 255};
     if (!timeCountDown) return;
     if (itemCost) itemCost->gameObject()->setActive(false);
     timeCountDown->gameObject()->setActive(true);
     timeCountDown->isTimeFormat = true;
-    timeCountDown->StartRun(static_cast<float>(seconds), [this](bool) { refresh(); });
+    timeCountDown->StartRun(static_cast<float>(seconds), nullptr);
+    windowShown_ = true;
 }
 
 void ItemShop::onClick() {

@@ -38,6 +38,8 @@ class ItemShop : public platform::Component {
     void refresh();
     // Buys the record.
     void onClick();
+    // Shows the price again once the countdown of a running window has ended.
+    void update() override;
     platform::SpritePtr getSprite(int item_id) const;
     // The picture name for an item id.
     static const std::string& spriteName(const SpriteResource& resource, int item_id);
@@ -45,4 +47,5 @@ class ItemShop : public platform::Component {
   private:
     void showWindow(int seconds);
     void showPrice();
+    bool windowShown_ = false;
 };
