@@ -287,6 +287,8 @@ void GameStatic::saveGame() {
 }
 
 void GameStatic::saveGameTime() {
+    // Without a timer on screen there is no remaining time to save (a screen being left).
+    if (!timeBar) return;
     const GameKeys& keys = currentKeys();
     const std::string text = Storage::getString(keys.mapData, "");
     if (text.empty()) return;

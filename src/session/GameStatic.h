@@ -143,7 +143,8 @@ class GameStatic : public platform::Component {
     // ------------------------------------------------------------------ saving and ending
     // Full save: the board text of the live board, then level, score and the continue flag 1.
     static void saveGame();
-    // Replaces only "current_time" of the stored board text with the timer's remaining seconds.
+    // Replaces only "current_time" of the stored board text with the timer's remaining seconds
+    // (nothing without a stored board or without a timer on screen).
     static void saveGameTime();
     // A won level that is not the last: the next level with the score so far, no board.
     static void saveGameWithoutMap();

@@ -277,6 +277,35 @@ TEST_F(SessionGame, QuitMidLevelAndResumeFromTheLastSave) {
     EXPECT_NEAR(resumed["timeRemain"].get<double>(), last["timeRemain"].get<double>(), 3.2);
 }
 
+TEST_F(SessionGame, RecoveringAResumedGameRestartsTheLevelWithTheFullTime) {
+    play(
+        "wait_frames 3\n" + playPairs(4) + "wait 1\ntap PauseButton\nwait 0.5\ntap PauseMenu\nwait 1\nquit\n",
+        {"--scene", "GamePlay", "--mode", "normal", "--level", "3"});
+    {
+        // Three seconds left in the saved game, and coins for a recovery.
+        StoreView store(db());
+        const auto shorter = SavedGame::withTime(store.s("map_data"), 3);
+        ASSERT_TRUE(shorter);
+        Storage::setString("map_data", *shorter);
+        Storage::setInt("player_coin", 9);
+        Storage::persist();
+    }
+    play("wait 4\ndump " + at("lost.json") + "\ntap RecoverButton\nwait 1\ndump " + at("recovered.json") +
+             "\nquit\n",
+         {"--continue"}, 31);
+    const json lost = dump("lost.json"), recovered = dump("recovered.json");
+    ASSERT_TRUE(lost.contains("mapState")) << tail(log());
+    EXPECT_EQ(lost["mapState"], 6);
+    EXPECT_TRUE(lost["deadTypeTimeOver"]);
+    EXPECT_FALSE(recovered["isGameOver"]);
+    EXPECT_EQ(recovered["level"], 3);
+    EXPECT_EQ(recovered["tiles"], 128);                       // a fresh deal, not the saved board
+    EXPECT_GT(recovered["timeRemain"].get<double>(), 400.0);  // the level's 430 s, not the saved 3
+    StoreView store(db());
+    EXPECT_EQ(store.i("player_coin"), 4);
+    EXPECT_EQ(store.i("count_play_again"), 1);
+}
+
 // ------------------------------------------------------------------------------ SIGKILL
 
 // Values that the scripted game below only ever raises.

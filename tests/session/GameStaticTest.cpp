@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Storage.h"
 #include "session/Const.h"
@@ -14,6 +15,7 @@
 #include "session/GameStatic.h"
 #include "session/ItemController.h"
 #include "session/Save.h"
+#include "session/TimeBar.h"
 
 using platform::Storage;
 
@@ -218,10 +220,16 @@ TEST_F(Session, TimeSaveReplacesOnlyTheTime) {
     const std::string before =
         R"({"map_data":{"1":{"1":"4"}}, "map_frozen_data":{"1":{"1":"-1"}}, "auto_gen":[ {"current_time":"2.5"} ], "current_time":"80"})";
     Storage::setString("map_data", before);
-    GameStatic::saveGameTime();  // no timer on screen: 0 seconds remain
+    GameStatic::saveGameTime();  // no timer on screen: nothing to save
+    EXPECT_EQ(Storage::getString("map_data", ""), before);
+    auto* timer = platform::GameObject::create("TimeBar")->addComponent<TimeBar>();
+    timer->startBar(300, 61.7f);
+    GameStatic::timeBar = timer;
+    GameStatic::saveGameTime();
+    GameStatic::timeBar = nullptr;
     EXPECT_EQ(
         Storage::getString("map_data", ""),
-        R"({"map_data":{"1":{"1":"4"}}, "map_frozen_data":{"1":{"1":"-1"}}, "auto_gen":[ {"current_time":"2.5"} ], "current_time":"0"})");
+        R"({"map_data":{"1":{"1":"4"}}, "map_frozen_data":{"1":{"1":"-1"}}, "auto_gen":[ {"current_time":"2.5"} ], "current_time":"61"})");
 }
 
 TEST_F(Session, RecoveryPrices) {
