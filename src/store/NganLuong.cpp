@@ -160,7 +160,6 @@ NganLuong::Answer NganLuong::parseAnswer(const std::string& body) {
 
 void NganLuong::sendCard(const std::string& cardid, const std::string& cardSerial, const std::string& type_card,
                          std::function<void(int32_t)> success_cal, std::function<void(const std::string&)> error_cal) {
-    loadSettings();
     if (!isConfigured()) {
         Log::error("card top-up: the card gateway is not configured");
         if (error_cal) error_cal(kGenericError);

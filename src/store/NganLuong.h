@@ -41,7 +41,7 @@ class NganLuong : public platform::Component {
     void awake() override;
     void onDestroy() override;
 
-    // Reads the merchant settings again (at creation and before each request).
+    // Reads the merchant settings (done at creation).
     void loadSettings();
     // Host, merchant id, password and account are all set and the host is well formed.
     bool isConfigured() const;

@@ -1,0 +1,397 @@
+// The phone-card top-up: the request form and its signature, the gateway's answer table, transport
+// failures, the settings, the coins credited by the shop's card form, and secrets kept out of the
+// log and the store file.
+#include <cstdlib>
+#include <fstream>
+
+#include "StoreFixture.h"
+#include "platform/Device.h"
+#include "platform/ScratchDir.h"
+#include "platform/Storage.h"
+#include "session/Save.h"
+#include "session/StringUtils.h"
+#include "store/NganLuong.h"
+#include "store/StoreController.h"
+#include "store/StoreController2.h"
+#include "store/StorePanel.h"
+#include "store/StoreSettings.h"
+
+using namespace platform;
+
+namespace {
+
+const std::string kPassword = "s3cr3t!";
+const std::string kSignature = "1ce0adc339a8f1c5b42a730686df961c";  // md5("TL-42|s3cr3t!")
+const std::string kPin = "918273645546";
+
+// An answer of the gateway with `count` fields: code, then filler, the value in field 10 and a
+// transaction id in field 12 when there are that many.
+std::string answer(const std::string& code, size_t count, const std::string& value = "50000") {
+    std::string text = code;
+    for (size_t i = 1; i < count; ++i) text += "|" + (i == 10 ? value : i == 12 ? std::string("NL-777") : "f" + std::to_string(i));
+    return text;
+}
+
+class CardTopUp : public StoreTest {
+  protected:
+    struct Post {
+        std::string url;
+        Web::Fields fields;
+        double timeout = 0;
+        std::function<void(const WebResult&)> done;
+    };
+    std::vector<Post> posts;
+
+    void SetUp() override {
+        StoreTest::SetUp();
+        saved = NganLuong::poster;
+        NganLuong::poster = [this](const std::string& url, const Web::Fields& fields, double timeout,
+                                   std::function<void(const WebResult&)> done) {
+            posts.push_back({url, fields, timeout, std::move(done)});
+        };
+        for (const char* key : {"card_gateway_host", "card_merchant_id", "card_merchant_password",
+                                "card_merchant_account"})
+            ::unsetenv(StoreSettings::environmentName(key).c_str());
+        savedDataDir = Device::dataDir();
+        Device::setDataDir(dir.path());
+    }
+    void TearDown() override {
+        Device::setDataDir(savedDataDir);
+        NganLuong::poster = saved;
+        StoreTest::TearDown();
+    }
+    NganLuong* gateway(bool configured = true) {
+        GameObject* o = GameObject::create("NganLuong", canvas);
+        auto* g = o->addComponent<NganLuong>();
+        if (configured) g->configure("gateway.example.vn", "TL-42", kPassword, "shop@example.vn");
+        return g;
+    }
+    // Answers the last post.
+    void reply(const std::string& body, long status = 200) {
+        ASSERT_FALSE(posts.empty());
+        WebResult r;
+        r.ok = true;
+        r.status = status;
+        r.body = body;
+        posts.back().done(r);
+    }
+    void failTransport(const std::string& error) {
+        ASSERT_FALSE(posts.empty());
+        WebResult r;
+        r.error = error;
+        posts.back().done(r);
+    }
+    static std::string field(const Web::Fields& f, const std::string& name) {
+        for (const auto& [k, v] : f)
+            if (k == name) return v;
+        return "<missing>";
+    }
+
+    NganLuong::Poster saved;
+    std::string savedDataDir;
+    ScratchDir dir;
+};
+
+// ------------------------------------------------------------------------------ request
+
+TEST_F(CardTopUp, SignatureIsTheLowerCaseHexMd5OfIdBarPassword) {
+    EXPECT_EQ(NganLuong::Md5Sum("m|p"), "fee7dd608d1e6c2c8e965102036d41a9");
+    EXPECT_EQ(NganLuong::Md5Sum("|"), "b99834bc19bbad24580b3adfa04fb947");  // both empty
+    NganLuong* g = gateway(false);
+    g->configure("gateway.example.vn", "", "", "");
+    EXPECT_EQ(field(g->buildForm("1", "2", "VNP"), "merchant_password"), "b99834bc19bbad24580b3adfa04fb947");
+}
+
+TEST_F(CardTopUp, FormCarriesTheFieldsInOrderToTheSecureEndpoint) {
+    NganLuong* g = gateway();
+    g->sendCard(kPin, "SER123", "VIETTEL", nullptr, nullptr);
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].url, "https://gateway.example.vn/mobile_card.api.post.v2.php");
+    EXPECT_GT(posts[0].timeout, 0.0);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"func", "CardCharge"},
+        {"version", "2.0"},
+        {"pin_card", kPin},
+        {"card_serial", "SER123"},
+        {"ref_code", Device::uniqueId()},
+        {"client_fullname", ""},
+        {"client_email", ""},
+        {"client_mobile", ""},
+        {"type_card", "VIETTEL"},
+        {"merchant_id", "TL-42"},
+        {"merchant_account", "shop@example.vn"},
+        {"merchant_password", kSignature},
+    };
+    EXPECT_EQ(posts[0].fields, expected);
+    EXPECT_TRUE(Log::contains("meachant id TL-42"));
+}
+
+// ------------------------------------------------------------------------------ answers
+
+TEST_F(CardTopUp, AnswerTable) {
+    struct Case {
+        std::string body;
+        bool success;
+        int value;
+        std::string message;
+    } cases[] = {
+        {answer("00", 11), true, 50000, ""},
+        {answer("00", 13), true, 50000, ""},
+        {answer("00", 11, "abc"), true, 0, ""},               // not a number reads as 0
+        {answer("00", 11, "99999999999"), true, 0, ""},       // beyond 32 bits: not a number
+        {answer("00", 11, " 20000 ") + "\r\n", true, 20000, ""},
+        {answer("00", 10), false, 0, NganLuong::kGenericError},  // a success without its value field
+        {"00", false, 0, NganLuong::kGenericError},
+        {"07|x", false, 0, "Thẻ đã được sử dụng."},
+        {"08", false, 0, "Thẻ bị khoá."},
+        {"09|a|b", false, 0, "Thẻ hết hạn sử dụng."},
+        {"10", false, 0, "Thẻ chưa được kích hoạt hoặc không tồn tại."},
+        {"11", false, 0, "Thẻ sai định dạng."},
+        {"12", false, 0, "Sai số serial của thẻ"},
+        {"16", false, 0, "Số lần thử (nhập sai liên tiếp) của thẻ vượt quá giới hạn cho phép"},
+        {"99|x", false, 0, NganLuong::kGenericError},
+        {"", false, 0, NganLuong::kGenericError},
+        {"<html>Bad gateway</html>", false, 0, NganLuong::kGenericError},  // one field: the whole text is the code
+    };
+    NganLuong* g = gateway();
+    for (const Case& c : cases) {
+        const NganLuong::Answer a = NganLuong::parseAnswer(c.body);
+        EXPECT_EQ(a.success, c.success) << c.body;
+        EXPECT_EQ(a.value, c.value) << c.body;
+        EXPECT_EQ(a.message, c.message) << c.body;
+
+        int successes = 0, errors = 0, value = -1;
+        std::string message;
+        g->sendCard(kPin, "1", "VNP", [&](int32_t v) { ++successes, value = v; },
+                    [&](const std::string& m) { ++errors, message = m; });
+        reply(c.body);
+        EXPECT_EQ(successes + errors, 1) << c.body;
+        EXPECT_EQ(successes, c.success ? 1 : 0) << c.body;
+        if (c.success) EXPECT_EQ(value, c.value) << c.body;
+        else EXPECT_EQ(message, c.message) << c.body;
+    }
+    EXPECT_EQ(NganLuong::parseAnswer(answer("00", 13)).transactionId, "NL-777");
+}
+
+TEST_F(CardTopUp, TransportFailuresAndHttpErrorsGiveTheGenericMessage) {
+    NganLuong* g = gateway();
+    std::vector<std::string> messages;
+    auto err = [&](const std::string& m) { messages.push_back(m); };
+    bool succeeded = false;
+    g->sendCard(kPin, "1", "VMS", [&](int32_t) { succeeded = true; }, err);
+    failTransport("Could not resolve host: gateway.example.vn");
+    g->sendCard(kPin, "1", "VMS", [&](int32_t) { succeeded = true; }, err);
+    reply(answer("00", 11), 500);  // a server error page is never a charged card
+    EXPECT_FALSE(succeeded);
+    EXPECT_EQ(messages, (std::vector<std::string>{NganLuong::kGenericError, NganLuong::kGenericError}));
+}
+
+TEST_F(CardTopUp, WithoutSettingsNothingIsPostedAndTheErrorCallbackRuns) {
+    NganLuong* g = gateway(false);
+    EXPECT_FALSE(g->isConfigured());
+    std::string message;
+    g->sendCard(kPin, "1", "VNP", nullptr, [&](const std::string& m) { message = m; });
+    EXPECT_TRUE(posts.empty());
+    EXPECT_EQ(message, NganLuong::kGenericError);
+}
+
+// ------------------------------------------------------------------------------ settings
+
+TEST_F(CardTopUp, SettingsComeFromTheSettingsFileAndTheEnvironmentWins) {
+    ScratchDir::write(dir.file("settings.json"), R"({"card_gateway_host": "file.example.vn",
+        "card_merchant_id": "FILE-1", "card_merchant_password": "filepass", "card_merchant_account": "a@b.vn"})");
+    NganLuong* g = gateway(false);  // reads the settings when created
+    EXPECT_TRUE(g->isConfigured());
+    EXPECT_EQ(g->url, "https://file.example.vn/mobile_card.api.post.v2.php");
+    EXPECT_EQ(g->id, "FILE-1");
+    ::setenv("TWINLINK_CARD_MERCHANT_ID", "ENV-2", 1);
+    g->loadSettings();
+    ::unsetenv("TWINLINK_CARD_MERCHANT_ID");
+    EXPECT_EQ(g->id, "ENV-2");
+    EXPECT_EQ(field(g->buildForm("1", "2", "VNP"), "merchant_password"), NganLuong::Md5Sum("ENV-2|filepass"));
+}
+
+TEST_F(CardTopUp, MissingOrBrokenSettingsLeaveTheTopUpOff) {
+    NganLuong* g = gateway(false);
+    EXPECT_FALSE(g->isConfigured());
+    ScratchDir::write(dir.file("settings.json"), "{ not json");
+    g->loadSettings();
+    EXPECT_FALSE(g->isConfigured());
+    ScratchDir::write(dir.file("settings.json"), R"({"card_gateway_host": "x.vn", "card_merchant_id": "1",
+        "card_merchant_account": "a@b.vn"})");  // no password
+    g->loadSettings();
+    EXPECT_FALSE(g->isConfigured());
+}
+
+TEST_F(CardTopUp, OnlyAPlainHostNameIsAcceptedAsTheGatewayHost) {
+    for (const char* good : {"nganluong.vn", "www.nganluong.vn", "10.0.0.7", "gw.example.vn:8443", "localhost"})
+        EXPECT_TRUE(NganLuong::validHost(good)) << good;
+    for (const char* bad : {"", "https://nganluong.vn", "evil.vn/steal?x=", "a b.vn", "user@host.vn", "host.vn:",
+                            "host.vn:99999", "host.vn:80:80", ".vn", "-x.vn", "host.vn#frag"})
+        EXPECT_FALSE(NganLuong::validHost(bad)) << bad;
+    NganLuong* g = gateway(false);
+    g->configure("evil.vn/path", "1", "2", "3");
+    EXPECT_FALSE(g->isConfigured());
+    EXPECT_TRUE(g->url.empty());
+}
+
+// ------------------------------------------------------------------------------ secrets
+
+TEST_F(CardTopUp, NeitherThePasswordNorItsSignatureNorTheCardCodeReachTheLogOrTheStore) {
+    Storage::openFile(dir.file("save.db"));
+    Log::clearRecent();
+    NganLuong* g = gateway();
+    // The gateway echoes the card code in its answer; it is masked in the log.
+    g->sendCard(kPin, "SER1", "VNP", [](int32_t v) { StoreController2::creditCard(v, "VNP", ""); }, nullptr);
+    reply("00|TL-42|shop@example.vn|" + kPin + "|SER1|VNP|ref|||" + "|50000|50000|NL-1");
+    g->sendCard(kPin, "SER1", "VNP", nullptr, nullptr);
+    reply("07|TL-42|" + kPassword);
+    g->sendCard(kPin, "SER1", "VNP", nullptr, nullptr);
+    failTransport("refused while sending " + kSignature);
+    ASSERT_EQ(Save::getPlayerCoin(), 50);
+    for (const auto& line : Log::recent()) {
+        EXPECT_EQ(line.find(kPassword), std::string::npos) << line;
+        EXPECT_EQ(line.find(kSignature), std::string::npos) << line;
+        EXPECT_EQ(line.find(kPin), std::string::npos) << line;
+    }
+    EXPECT_TRUE(logHas("Res : 00|TL-42|shop@example.vn|****|SER1"));
+    Storage::persist();
+    Storage::close();
+    const std::string bytes = ScratchDir::read(dir.file("save.db")) + ScratchDir::read(dir.file("save.db-wal"));
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes.find(kPassword), std::string::npos);
+    EXPECT_EQ(bytes.find(kSignature), std::string::npos);
+    EXPECT_EQ(bytes.find(kPin), std::string::npos);
+    Storage::useMemoryStore();
+}
+
+// ------------------------------------------------------------------------------ the shop's form
+
+class CardForm : public CardTopUp {
+  protected:
+    void SetUp() override {
+        CardTopUp::SetUp();
+        backdrop = buildStorePanel(canvas);
+        StoreController::ins->showStore(StoreController::coin);
+        run(0.1f);
+        form = backdrop->getComponentInChildren<StoreController2>();
+        ASSERT_NE(form, nullptr);
+        ASSERT_NE(NganLuong::ins, nullptr);
+    }
+    void configure() { NganLuong::ins->configure("gateway.example.vn", "TL-42", kPassword, "shop@example.vn"); }
+    void tap(const std::string& name) {
+        GameObject* o = backdrop->findDescendant(name);
+        ASSERT_NE(o, nullptr) << name;
+        o->getComponent<UIButton>()->click();
+    }
+    void fill(const std::string& code, const std::string& serial) {
+        form->numCode->text = code;
+        form->numSeri->text = serial;
+    }
+    GameObject* backdrop = nullptr;
+    StoreController2* form = nullptr;
+};
+
+TEST_F(CardForm, WithoutSettingsTheFormSaysTheServiceIsNotSetUp) {
+    EXPECT_EQ(form->statusText->text, StoreController2::kNotConfigured);
+    EXPECT_FALSE(form->sendButton->interactable);
+    form->selectCard(StoreController2::VNP);
+    fill("123", "456");
+    form->onClickSendCard();
+    EXPECT_TRUE(posts.empty());
+    EXPECT_EQ(lastToast(), StoreController2::kNotConfigured);
+}
+
+TEST_F(CardForm, CardTypeButtonsSendTheirTypeTexts) {
+    configure();
+    const std::pair<std::string, std::string> table[] = {
+        {"CardVinaphone", "VNP"}, {"CardViettel", "VIETTEL"}, {"CardMobifone", "VMS"}};
+    for (const auto& [button, sent] : table) {
+        tap(button);
+        fill("123", "456");
+        form->onClickSendCard();
+        ASSERT_FALSE(posts.empty());
+        EXPECT_EQ(field(posts.back().fields, "type_card"), sent);
+        EXPECT_TRUE(backdrop->findDescendant(button)->findChild("Selected")->activeSelf());
+        reply("07");
+    }
+    EXPECT_EQ(StoreController2::cardTypeText(StoreController2::NONE), "");
+}
+
+TEST_F(CardForm, MissingCardTypeOrNumbersAreRefusedBeforeAnyRequest) {
+    configure();
+    fill("123", "456");
+    form->onClickSendCard();
+    EXPECT_EQ(lastToast(), StoreController2::kChooseCard);
+    form->selectCard(StoreController2::VIETTEL);
+    for (const auto& [code, serial] : {std::pair<std::string, std::string>{"", "456"}, {"123", ""}}) {
+        fill(code, serial);
+        form->onClickSendCard();
+        EXPECT_EQ(lastToast(), StringUtils::error_text_empty);
+    }
+    EXPECT_TRUE(posts.empty());
+}
+
+TEST_F(CardForm, ACharged50000CardCredits50CoinsLogsItAndSaysSuccess) {
+    configure();
+    Save::setPlayerCoin(7);
+    form->selectCard(StoreController2::VIETTEL);
+    fill("123456789012", "10000123");
+    form->onClickSendCard();
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_TRUE(form->isWaiting());
+    form->onClickSendCard();  // a second tap while waiting sends nothing
+    EXPECT_EQ(posts.size(), 1u);
+    reply(answer("00", 13));
+    EXPECT_EQ(Save::getPlayerCoin(), 57);
+    EXPECT_EQ(lastToast(), StringUtils::success);
+    EXPECT_FALSE(form->isWaiting());
+    EXPECT_TRUE(form->numCode->text.empty());
+    const auto log = GameStatic::getLogBuyCoinData();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0]["pack_id"], "card_VIETTEL");
+    EXPECT_EQ(log[0]["coin_add"], "50");
+    EXPECT_EQ(log[0]["player_coin"], "57");
+    EXPECT_EQ(log[0]["transaction_id"], "NL-777");
+}
+
+TEST_F(CardForm, ShortSuccessZeroValueAndErrorsCreditNothing) {
+    configure();
+    form->selectCard(StoreController2::VMS);
+    const std::pair<std::string, std::string> table[] = {
+        {answer("00", 5), NganLuong::kGenericError},
+        {answer("00", 11, "0"), NganLuong::kGenericError},
+        {answer("00", 11, "-50000"), NganLuong::kGenericError},
+        {"12", "Sai số serial của thẻ"},
+    };
+    for (const auto& [body, message] : table) {
+        fill("1", "2");
+        form->onClickSendCard();
+        reply(body);
+        EXPECT_EQ(Save::getPlayerCoin(), 0) << body;
+        EXPECT_EQ(lastToast(), message) << body;
+        EXPECT_EQ(form->statusText->text, message) << body;
+        EXPECT_FALSE(form->isWaiting());
+    }
+    EXPECT_TRUE(GameStatic::getLogBuyCoinData().empty());
+}
+
+TEST_F(CardForm, TheCoinsArriveEvenWhenTheShopIsGoneBeforeTheAnswer) {
+    configure();
+    form->selectCard(StoreController2::VNP);
+    fill("1", "2");
+    form->onClickSendCard();
+    GameObject::destroy(backdrop);
+    GameObject::destroyPending();
+    reply(answer("00", 11, "100000"));
+    EXPECT_EQ(Save::getPlayerCoin(), 100);
+}
+
+TEST(CardValue, CoinsPerTenThousandDongRoundedDown) {
+    const std::pair<int64_t, int> table[] = {{10000, 10}, {20000, 20}, {50000, 50},   {500000, 500},
+                                             {15000, 15}, {9999, 9},   {999, 0},      {0, 0},
+                                             {-10000, 0}, {2147483647, 2147483}};
+    for (const auto& [value, coins] : table) EXPECT_EQ(StoreController2::coinsForCardValue(value), coins) << value;
+}
+
+}  // namespace
