@@ -500,8 +500,14 @@ void addGamePlayPanels(GamePlayContext& ctx) {
     // The result panel's next button spends energy through the energy counter widget.
     ResultBar* result = buildResultPanel(canvasObj, playOff, map, top.energy);
 
+    // Toasts start 165 below their container's centre and rise 50: the container is centred 240
+    // above the bottom edge, so messages pass under the panels' buttons.
     GameObject* toasts = GameObject::create("ToastPool", canvasObj);
-    ui::rect(toasts)->stretch();
+    RectTransform* toastArea = ui::rect(toasts);
+    toastArea->anchorMin = {0, 0};
+    toastArea->anchorMax = {1, 0};
+    toastArea->sizeDelta = {0, 480};
+    toastArea->anchoredPosition = {0, 240};
 
     if (map) {
         map->timeBar = top.timeBar;
