@@ -1,4 +1,171 @@
-// Minimal version (board mechanics); replaced by the tutorial code.
 #include "screens/Tutorial.h"
 
-bool Tutorial::onClick(int32_t /*row*/, int32_t /*col*/) { return true; }
+#include "board/Map.h"
+#include "platform/GameObject.h"
+#include "platform/SceneManager.h"
+#include "platform/UI.h"
+#include "screens/CustomDebug.h"
+#include "screens/LoadingScene.h"
+#include "session/Save.h"
+#include "session/StringUtils.h"
+
+using namespace platform;
+
+namespace {
+
+// The four fixed pairs of the tutorial level, in the order the tour takes them.
+constexpr int32_t kCells[8][2] = {{8, 6}, {8, 12}, {1, 2}, {1, 15}, {1, 3}, {1, 14}, {1, 5}, {1, 12}};
+
+const Vector3 kPointerOffset{10, -20, 0};
+
+}  // namespace
+
+std::optional<Vec2> Tutorial::cellOfStep(int32_t s) {
+    if (s < 1 || s > 8) return std::nullopt;
+    return Vec2(kCells[s - 1][0], kCells[s - 1][1]);
+}
+
+std::string Tutorial::buttonOfStep(int32_t s) {
+    switch (s) {
+        case 9: return "HintButton";
+        case 12: return "RandomButton";
+        case 13: return "BackButton";
+        default: return "";
+    }
+}
+
+std::string Tutorial::captionOfStep(int32_t s) {
+    switch (s) {
+        case 1: return "Tap this tile to pick it.";
+        case 2: return "Now tap its twin. Two tiles join when a line with at most three straight parts links them.";
+        case 3:
+        case 5:
+        case 7: return "The line may run around the edge of the board. Tap this tile...";
+        case 4:
+        case 6:
+        case 8: return "...and its twin at the other end.";
+        case 9: return "Can't find a pair? Tap the hint button.";
+        case 10:
+        case 11: return "The hint shows a pair you can take. Tap both tiles.";
+        case 12: return "No pair left? Tap shuffle to mix the tiles.";
+        case 13: return "You are ready to play! Tap back to go to the menu.";
+        default: return "";
+    }
+}
+
+std::optional<Vec2> Tutorial::hintCellOfStep(int32_t s) const {
+    if (!map) return std::nullopt;
+    if (s == 10) return map->HINT_POS1;
+    if (s == 11) return map->HINT_POS2;
+    return std::nullopt;
+}
+
+void Tutorial::start() {
+    if (!showStep1) hidePointer();
+}
+
+void Tutorial::update() {
+    if (showStep1) return;
+    if (TUTORIAL_MODE == 0) {
+        // Wait until the board has been dealt.
+        if (map && map->getPokemon(1, 1)) {
+            Save::setTutorial(1);
+            setTutorial(1);
+            showStep1 = true;
+        }
+    } else if (TUTORIAL_MODE == 1) {
+        showStep1 = true;
+        setTutorial(101);
+    }
+}
+
+void Tutorial::hidePointer() {
+    if (worldPicture) worldPicture->setActive(false);
+    if (uiPicture) uiPicture->setActive(false);
+}
+
+void Tutorial::setTutorial(int32_t s) {
+    step = s;
+    if (caption) caption->text = captionOfStep(s);
+    if (const std::optional<Vec2> cell = cellOfStep(s)) {
+        if (map) showFingerTutorial(map->getPokemon(cell->R, cell->C), TYPE_GAME);
+        return;
+    }
+    if (s == 10 || s == 11) {
+        if (const std::optional<Vec2> cell = hintCellOfStep(s)) {
+            showFingerTutorial(map->getPokemon(cell->R, cell->C), TYPE_GAME);
+            return;
+        }
+    }
+    const std::string button = buttonOfStep(s);
+    if (!button.empty()) {
+        showFingerTutorial(GameObject::find(button), TYPE_UI);
+        return;
+    }
+    hidePointer();
+}
+
+void Tutorial::nextTutorial() { setTutorial(step + 1); }
+
+bool Tutorial::onClick(int32_t row, int32_t col) {
+    std::optional<Vec2> expected = cellOfStep(step);
+    if (!expected) expected = hintCellOfStep(step);
+    if (!expected || expected->R != row || expected->C != col) return false;
+    setTutorial(step + 1);
+    return true;
+}
+
+void Tutorial::onClick() {
+    switch (step) {
+        case 9:
+            if (map) map->Hint();
+            // Without a takeable pair there is nothing to point at: the tour goes on to the shuffle.
+            if (!map || !map->HINT_POS1 || !map->HINT_POS2)
+                setTutorial(12);
+            else
+                setTutorial(10);
+            break;
+        case 12:
+            if (map) map->RandomMap();
+            setTutorial(13);
+            break;
+        case 13: onClickToExit(); break;
+        default: break;
+    }
+}
+
+void Tutorial::onClickTarget(const std::string& name) {
+    if (!name.empty() && buttonOfStep(step) == name) onClick();
+}
+
+void Tutorial::onClickToStore() {
+    if (step == 100) setTutorial(101);
+}
+
+void Tutorial::onClickToExit() {
+    if (step != 114 && step >= 100) return;
+    if (LoadingScene* loader = LoadingScene::ensure()) loader->loadMain();
+}
+
+void Tutorial::showFingerTutorial(GameObject* target, int32_t type) {
+    if (!target) {
+        hidePointer();
+        return;
+    }
+    GameObject* pointer = gameObject();
+    if (type == TYPE_UI) {
+        CustomDebug::Log(target->name);
+        pointer->setParent(target);
+        pointer->transform.localPosition = {0, 0, 0};
+        ui::rect(pointer)->anchoredPosition = {kPointerOffset.x, kPointerOffset.y};
+        pointer->setAsLastSibling();
+        if (worldPicture) worldPicture->setActive(false);
+        if (uiPicture) uiPicture->setActive(true);
+    } else {
+        pointer->setParent(mapObject);
+        pointer->transform.setPosition(target->transform.position() + kPointerOffset);
+        if (uiPicture) uiPicture->setActive(false);
+        if (worldPicture) worldPicture->setActive(true);
+    }
+    pointer->transform.localScale = {1, 1, 1};
+}

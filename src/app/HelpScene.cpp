@@ -1,0 +1,121 @@
+#include "app/HelpScene.h"
+
+#include <algorithm>
+
+#include "app/GamePlayScene.h"
+#include "app/ScreenParts.h"
+#include "board/Map.h"
+#include "platform/Animator.h"
+#include "platform/GameObject.h"
+#include "platform/Resources.h"
+#include "platform/SceneManager.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/UI.h"
+#include "screens/LoadingScene.h"
+#include "screens/Tutorial.h"
+#include "session/GameStatic.h"
+
+using namespace platform;
+using namespace screenparts;
+
+namespace {
+
+constexpr int kPointerOrder = 1400;     // above the tiles and the line display
+constexpr float kPointerWorldSize = 40;  // world units
+constexpr float kPointerUISize = 76;     // canvas units
+
+AnimClip tapClip() {
+    AnimClip tap;
+    tap.duration = 0.9f;
+    tap.loop = true;
+    tap.scale = {{0.0f, 1.0f}, {0.3f, 0.84f}, {0.45f, 0.84f}, {0.9f, 1.0f}};
+    return tap;
+}
+
+void tapAnimation(GameObject* o) {
+    auto* a = o->addComponent<Animator>();
+    a->addState("tap", tapClip());
+    a->setDefaultState("tap");
+}
+
+Tutorial* buildPointer(GameObject* canvasObj, GamePlayContext& ctx) {
+    GameObject* pointer = GameObject::create("TutorialFinger", canvasObj);
+    place(pointer, {0.5f, 0.5f}, {0, 0}, {kPointerUISize, kPointerUISize});
+    pointer->addComponent<Finger>();
+    auto* tutorial = pointer->addComponent<Tutorial>();
+    auto* tap = pointer->addComponent<UIButton>();
+    tap->pressedScale = 1.0f;
+    tap->onClick = [tutorial] { tutorial->onClick(); };
+
+    GameObject* image = ui::image(pointer, "FingerImage", "finger");
+    ui::rect(image)->stretch();
+    tapAnimation(image);
+
+    GameObject* sprite = GameObject::create("FingerSprite", pointer);
+    auto* sr = sprite->addComponent<SpriteRenderer>();
+    sr->sprite = Resources::sprite("finger");
+    sr->sortingOrder = kPointerOrder;
+    const float w = sr->sprite && sr->sprite->width() > 0 ? sr->sprite->width() : sr->placeholderSize;
+    const float k = kPointerWorldSize / w;
+    sprite->transform.localScale = {k, k, 1};
+    tapAnimation(sprite);
+
+    tutorial->map = ctx.map;
+    tutorial->mapObject = ctx.board;
+    tutorial->uiPicture = image;
+    tutorial->worldPicture = sprite;
+    image->setActive(false);
+    sprite->setActive(false);
+    return tutorial;
+}
+
+void layOutHelp() {
+    GamePlayContext ctx = layOutGamePlay();
+    if (ctx.map) ctx.map->isTutorial = true;
+    GameObject* canvasObj = ctx.canvas;
+    auto* canvas = canvasObj->getComponent<Canvas>();
+    const float width = canvas ? canvas->width() : 1280.0f;
+
+    commonObjects();
+    Tutorial* tutorial = nullptr;
+
+    // The top bar: back on the left, the instruction in the middle, hint and shuffle on the right.
+    const float button = 64, margin = 12, gap = 10, y = -12 - button * 0.5f;
+    GameObject* back = iconButton(canvasObj, "BackButton", "button_back", {0, 1}, {margin + button * 0.5f, y}, button,
+                                  nullptr);
+    GameObject* random = iconButton(canvasObj, "RandomButton", "button_shuffle", {1, 1},
+                                    {-(margin + button * 0.5f), y}, button, nullptr);
+    GameObject* hint = iconButton(canvasObj, "HintButton", "button_hint", {1, 1},
+                                  {-(margin + button * 1.5f + gap), y}, button, nullptr);
+    const float plateW = std::max(320.0f, width - 2 * (margin + 2 * button + 2 * gap) - 20);
+    GameObject* plate = ui::image(canvasObj, "TutorialPlate", "hud_panel");
+    place(plate, {0.5f, 1}, {0, y}, {plateW, 72});
+    plate->getComponent<UIImage>()->sliceBorder = 30;
+    plate->getComponent<UIImage>()->raycastTarget = false;
+    UIText* caption = label(plate, "TutorialText", "Match the pairs: tap two tiles with the same picture.", 23, kInk,
+                            {0.5f, 0.5f}, {0, 0}, {plateW - 36, 64}, UIText::Align::Center, true);
+    caption->wrap = true;
+
+    tutorial = buildPointer(canvasObj, ctx);
+    tutorial->caption = caption;
+    tutorial->topBar = canvasObj;
+    if (ctx.map) ctx.map->tutorial = tutorial;
+    back->getComponent<UIButton>()->onClick = [tutorial] { tutorial->onClickToExit(); };
+    hint->getComponent<UIButton>()->onClick = [tutorial] { tutorial->onClickTarget("HintButton"); };
+    random->getComponent<UIButton>()->onClick = [tutorial] { tutorial->onClickTarget("RandomButton"); };
+
+    GameObject* toasts = toastPool(canvasObj);
+    GameObject* hub = GameObject::create("GameStatic");
+    auto* session = hub->addComponent<GameStatic>();
+    session->_toastPool = toasts;
+    session->_canvas = canvasObj;
+    session->_firstObiUI = ctx.first;
+    session->publish();
+}
+
+}  // namespace
+
+void buildHelpScene(SceneBuilder& builder) {
+    builder.preloadSprites({"finger", "button_back", "button_hint", "button_shuffle", "hud_panel"});
+    builder.step([] { layOutHelp(); });
+}

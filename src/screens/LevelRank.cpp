@@ -1,0 +1,50 @@
+#include "screens/LevelRank.h"
+
+#include <string>
+
+#include "platform/GameObject.h"
+#include "platform/UI.h"
+#include "screens/ListLevel.h"
+#include "screens/LoadingScene.h"
+#include "screens/SoundSystem.h"
+#include "screens/Star.h"
+#include "session/GameStatic.h"
+#include "session/ItemController.h"
+#include "session/Save.h"
+
+void LevelRank::awake() { ins = this; }
+
+void LevelRank::onDestroy() {
+    if (ins == this) ins = nullptr;
+}
+
+std::string LevelRank::titleOf(int value) { return "Level " + std::to_string(value); }
+
+void LevelRank::showWithoutDownload() {
+    Popup::showPopup();
+    const int chosen = ListLevel::CurrentLevel;
+    if (level) level->text = titleOf(chosen);
+    const int earned = Save::getNumberStarLevel(chosen);
+    for (int s = 0; s < 3; ++s)
+        if (stars[s]) stars[s]->setActive(earned > s);
+    if (best) {
+        const int score = Save::GetBestScore(chosen, 0);
+        best->text = score > 0 ? "Best score: " + std::to_string(score) : "Not played yet";
+    }
+    if (background) background->setActive(true);
+}
+
+void LevelRank::hidePopup() {
+    Popup::hidePopup();
+    if (background) background->setActive(false);
+}
+
+bool LevelRank::play() {
+    // Starting a level spends one energy.
+    const bool spent = GameStatic::itemEnergy ? GameStatic::itemEnergy->useEnergyItem() : ItemController::USEEnergyItem();
+    if (!spent) return false;
+    LoadingScene* loader = loading ? loading : LoadingScene::ensure();
+    loader->loadLevelGamplayNormal(ListLevel::CurrentLevel);
+    if (SoundSystem::ins) SoundSystem::ins->play_music_off();
+    return true;
+}

@@ -1,0 +1,77 @@
+#include "screens/ListLevel.h"
+
+#include <cmath>
+
+#include "platform/GameObject.h"
+#include "platform/Resources.h"
+#include "platform/UI.h"
+#include "screens/Level.h"
+#include "session/Const.h"
+#include "session/GameConfig.h"
+#include "session/GameStatic.h"
+#include "session/Save.h"
+#include "screens/RatePopup.h"
+
+using namespace platform;
+
+float ListLevel::contentWidth(int32_t n, float w) {
+    const int32_t columns = (n + 1) / 2;
+    return (w + kColumnGap) * static_cast<float>(columns) + 10.0f;
+}
+
+Vector2 ListLevel::positionOf(int32_t i, Vector2 first, float w, float h) {
+    const float column = static_cast<float>((i - 1) / 2);
+    const float x = first.x + std::floor(column * (w + kColumnGap));
+    const float y = first.y + static_cast<float>((i % 2) - 1) * (h + kRowGap);
+    return {x, y};
+}
+
+float ListLevel::scrollFor(int32_t levelLock, int32_t n) {
+    if (n <= 0) return 0;
+    return static_cast<float>(levelLock - 2) / static_cast<float>(n);
+}
+
+void ListLevel::start() { build(); }
+
+void ListLevel::build() {
+    if (built_) return;
+    built_ = true;
+    if (Save::hasLevelLock())
+        level_lock = Save::getLevelLock(2);
+    else
+        Save::setLevelLock(2);
+
+    Level::registerTemplate();
+    const int32_t n = GameConfig::num_level;
+    const Vector2 size = DEFAULT_POSITON ? DEFAULT_POSITON->sizeDelta : Vector2{150, 150};
+    const Vector2 first = DEFAULT_POSITON ? DEFAULT_POSITON->anchoredPosition : Vector2{0, 0};
+    if (panel) panel->sizeDelta.x = contentWidth(n, size.x);
+    if (scrollRect) scrollRect->scrollTo({scrollFor(level_lock, n), scrollRect->normalizedPosition.y});
+
+    for (int32_t i = 1; i <= n; ++i) {
+        GameObject* obj = Resources::instantiate(levelTemplate, gameObject());
+        obj->name = "Level" + std::to_string(i);
+        Level* lv = obj->getComponent<Level>();
+        if (lv) lv->SetLevel(i);
+        RectTransform* rt = ui::rect(obj);
+        if (DEFAULT_POSITON) {
+            rt->anchorMin = DEFAULT_POSITON->anchorMin;
+            rt->anchorMax = DEFAULT_POSITON->anchorMax;
+            rt->pivot = DEFAULT_POSITON->pivot;
+        }
+        rt->sizeDelta = size;
+        rt->anchoredPosition = positionOf(i, first, size.x, size.y);
+        obj->transform.localScale = {1, 1, 1};
+        if (i >= level_lock && lv) {
+            if (!GameConfig::DEBUG_KEY && lv->button)
+                if (auto* b = lv->button->getComponent<UIButton>()) b->interactable = false;
+            lv->grayScale();
+        }
+    }
+    if (templateObject) templateObject->setActive(false);
+
+    if (GameStatic::canShowRatePopup && Save::getRateStatus() == Const::STATUS_RATE_REMIND) {
+        GameStatic::canShowRatePopup = false;
+        if (GameStatic::ratePopup) GameStatic::ratePopup->showPopup();
+    }
+}

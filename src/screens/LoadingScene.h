@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Component.h"
+
+namespace platform {
+class GameObject;
+class UIImage;
+class UIText;
+struct AsyncOperation;
+}  // namespace platform
+
+// The scene loader of one screen: prepares the game session when the target is the board, then
+// loads the target scene behind a full-screen cover that shows the load's progress. The most
+// recently created loader is reachable as `loadingScreen`.
+class LoadingScene : public platform::Component {
+  public:
+    static inline LoadingScene* loadingScreen = nullptr;
+
+    platform::GameObject* background = nullptr;  // the cover, shown when a load starts
+    platform::UIText* loadingText = nullptr;     // "Loading...N%"
+    platform::UIImage* fill = nullptr;           // progress 0..1 as its fill amount
+    std::shared_ptr<platform::AsyncOperation> async;  // the pending asynchronous load
+
+    void awake() override;
+    void update() override;
+    void onDestroy() override;
+
+    // New games of each mode, resumed games, then the board scene.
+    void loadLevelGamplayNormal();
+    // A new normal-mode game that starts at `level` (the level list's choice).
+    void loadLevelGamplayNormal(int32_t level);
+    void loadLevelGamplayHard1();
+    void loadLevelGamplayHard2();
+    void loadLevelGamplayEvent();
+    void loadOldGame();
+    void loadOldGameEvent();
+    // The level list, or the tutorial board while the tutorial has never been started.
+    void loadLevelMode();
+    void loadOnlineMenu();
+    void loadOnlineMode();
+    // The main menu, without the cover.
+    void loadMain();
+
+    // "Loading..." + the whole percent of `progress` (truncated) + "%".
+    static std::string progressText(float progress);
+
+    // The loader of the active screen; a screen without one gets a cover built on the spot.
+    static LoadingScene* ensure();
+    // Builds a loader with its cover on a canvas of its own above the screen.
+    static LoadingScene* createCover();
+    // Routes the session's scene changes (back actions, back key) through the loader.
+    static void installSessionHook();
+
+  private:
+    // Steps 2 to 4 of every loader: stop when the target is showing, else cover and load.
+    void load(const std::string& scene, bool cover, bool asynchronous);
+    void showProgress(float progress);
+};

@@ -1,0 +1,7 @@
+#include "screens/Splash.h"
+
+#include "platform/Services.h"
+
+void Splash::awake() { platform::Services::secondaryAds().initialize({}); }
+
+void Splash::lateUpdate() { platform::Services::secondaryAds().showSplash(); }
