@@ -71,15 +71,20 @@ void Map::setupBoard() {
 void Map::levelLoadFailed(const std::string& what) {
     platform::Log::error(std::string("The level cannot be started: ") + what);
     isGameOver = true;  // nothing to play; taps are ignored
-    ToastManager::showToast(StringUtils::error, false, kToastTime);
     startCoroutine(backToLevelList());
 }
 
 platform::Routine Map::backToLevelList() {
+    // One frame later the screen's message box and toast container are in place.
+    co_await platform::nextFrame();
+    if (GameStatic::messagePopup)
+        GameStatic::messagePopup->showPopup(StringUtils::error);
+    else
+        ToastManager::showToast(StringUtils::error, false, kToastTime);
     co_await platform::waitSeconds(kBackToListDelay);
-    for (const char* scene : {"LevelSence", "Main"}) {
+    for (const std::string& scene : {StringUtils::scene_level, StringUtils::scene_main}) {
         if (platform::SceneManager::hasScene(scene)) {
-            platform::SceneManager::loadScene(scene);
+            GameStatic::goToScene(scene);
             co_return;
         }
     }

@@ -149,6 +149,14 @@ Vec2 Map::cellFromTouch(float px, float py, int32_t screenWidth, int32_t screenH
 }
 
 Vec2 Map::getCellFromTouch(platform::Vector2 screenPoint) const {
-    return cellFromTouch(screenPoint.x, screenPoint.y, platform::Input::screenWidth(),
-                         platform::Input::screenHeight());
+    // The conversion takes the camera at the world origin. A camera set off it (a tall screen
+    // keeps the board below the top bar) moves the touch point by the same world distance.
+    const int32_t h = platform::Input::screenHeight();
+    if (const platform::Camera* cam = platform::Camera::main(); cam && h > 0) {
+        const platform::Vector3 eye = cam->transform().position();
+        const float pixelsPerUnit = static_cast<float>(h) / kTouchScreenHeight;
+        screenPoint.x += eye.x * pixelsPerUnit;
+        screenPoint.y += eye.y * pixelsPerUnit;
+    }
+    return cellFromTouch(screenPoint.x, screenPoint.y, platform::Input::screenWidth(), h);
 }

@@ -7,6 +7,7 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/Transform.h"
 
 float BackgroundController::coverScale(float halfHeight, float aspect, float w, float h) {
     if (w <= 0 || h <= 0) return 1.0f;
@@ -31,6 +32,10 @@ float BackgroundController::fitToView() {
     const float h = sr->sprite ? sr->sprite->height() : sr->placeholderSize;
     const float s = coverScale(cam->orthographicSize, cam->aspect(), w, h);
     transform().localScale = {s, s, 1};
+    // Centred on the camera, which a tall screen sets below the origin.
+    const platform::Vector3 eye = cam->transform().position();
+    platform::Vector3 at = transform().position();
+    transform().setPosition({eye.x, eye.y, at.z});
     return s;
 }
 

@@ -10,6 +10,7 @@
 #include "level/BoardText.h"
 #include "level/ClockCountDown.h"
 #include "platform/Camera.h"
+#include "platform/SceneManager.h"
 #include "platform/Services.h"
 #include "platform/UI.h"
 #include "screens/CameraController.h"
@@ -123,6 +124,21 @@ TEST_F(Controller, TapsThroughTheInputPathSelectAndRemovePairs) {
     EXPECT_EQ(map->MAP[1][2], -1);
     EXPECT_EQ(map->mapState, State::playing);
     EXPECT_EQ(logic->score, 10);
+}
+
+TEST_F(Controller, TapsHitTheirCellWithTheCameraSetOffTheOrigin) {
+    // A tall screen lowers the camera so the board stands under the top bar.
+    platform::Input::setScreenSize(720, 1560);
+    map->LMap(10, 18);
+    layText({"", "", "", "", "", "", "", "aa.bb..........c"});
+    map->changeState(State::playing);
+    platform::GameObject::find("Main Camera")->transform.localPosition = {0, -95, 0};
+    for (const Vec2& cell : {Vec2(1, 1), Vec2(1, 16), Vec2(1, 4)}) {
+        tap(cell);
+        ASSERT_TRUE(map->POS1.has_value()) << cell.Print();
+        EXPECT_TRUE(map->POS1->sameCell(cell)) << map->POS1->Print();
+        map->DeSelect();
+    }
 }
 
 TEST_F(Controller, TapsDuringARemovalAfterGameOverOrWithTheSettingsOpenChangeNothing) {
@@ -352,6 +368,44 @@ TEST_F(Controller, DeveloperKeysDoNothingUnlessSwitchedOn) {
     platform::Input::injectKeyDown("e");
     step();
     EXPECT_EQ(Save::getMapData(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A level that cannot be loaded never crashes the board: nothing is dealt, taps are ignored, the
+// player is told and the level list comes back.
+TEST(ControllerSetup, ALevelThatCannotBeLoadedLeadsBackToTheLevelList) {
+    platform::Log::setEcho(false);
+    platform::Log::clearRecent();
+    platform::Engine::initForTests();
+    platform::Storage::useMemoryStore();
+    platform::Input::setScreenSize(1280, 720);
+    registerPokemonTemplates();
+    bool listShown = false;
+    platform::SceneManager::registerScene("LevelSence", [&listShown](platform::SceneBuilder& b) {
+        b.step([&listShown] { listShown = true; });
+    });
+    GameStatic::loadThroughLoading = nullptr;
+    GameStatic::currentMode = 7;  // no such mode
+    GameStatic::maxLevel = 29;
+    platform::GameObject::create("Main Camera")->addComponent<platform::Camera>();
+    platform::GameObject* board = platform::GameObject::create("Map");
+    Map* map = board->addComponent<Map>();
+    LogicLevel* logic = board->addComponent<LogicLevel>();
+    map->logicLevel = logic;
+    logic->map = map;
+    for (int i = 0; i < 5; ++i) platform::Engine::step(0.02f);
+    EXPECT_TRUE(map->isGameOver);
+    EXPECT_TRUE(platform::Log::contains("The level cannot be started: unknown mode 7"));
+    EXPECT_FALSE(logic->levelData);
+    for (int r = 1; r <= 8; ++r)
+        for (int c = 1; c <= 16; ++c) EXPECT_EQ(map->MAP[r][c], -1);
+    for (int i = 0; i < 200 && !listShown; ++i) platform::Engine::step(0.02f);
+    EXPECT_TRUE(listShown);
+    GameStatic::currentMode = Const::GAME_MODE_NORMAL;
+    platform::Engine::initForTests();
 }
 
 }  // namespace
