@@ -21,6 +21,7 @@ struct AudioState {
     bool open = false;  // an SDL_mixer device is open; otherwise everything is silent
     float effects = 1.0f;
     float music = 1.0f;
+    bool paused = false;  // pause() until resume(), or until new music starts
     std::string currentMusic;
     std::string lastEffect;
     std::map<std::string, Mix_Chunk*> chunks;  // null for a clip that failed to load
@@ -140,6 +141,7 @@ void Audio::playEffect(const std::string& clip, float volume) {
 void Audio::playMusic(const std::string& name, bool loop) {
     auto& s = state();
     s.currentMusic = name;
+    s.paused = false;
     if (!s.open) return;
     Mix_HaltMusic();
     Mix_Music* track = trackFor(name);
@@ -154,6 +156,24 @@ void Audio::stopMusic() {
     s.currentMusic.clear();
     if (s.open) Mix_HaltMusic();
 }
+
+void Audio::pause() {
+    auto& s = state();
+    s.paused = true;
+    if (!s.open) return;
+    Mix_Pause(-1);
+    Mix_PauseMusic();
+}
+
+void Audio::resume() {
+    auto& s = state();
+    s.paused = false;
+    if (!s.open) return;
+    Mix_Resume(-1);
+    Mix_ResumeMusic();
+}
+
+bool Audio::isPaused() { return state().paused; }
 
 void Audio::setEffectsVolume(float volume) {
     auto& s = state();

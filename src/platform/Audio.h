@@ -12,6 +12,11 @@ public:
     static void playEffect(const std::string& clip, float volume = 1.0f);
     static void playMusic(const std::string& name, bool loop = true);
     static void stopMusic();
+    // Pauses every playing effect and the music where they are; resume() goes on from there.
+    // The music track stays the current one while paused.
+    static void pause();
+    static void resume();
+    static bool isPaused();
     static void setEffectsVolume(float volume);  // 0..1
     static void setMusicVolume(float volume);    // 0..1
     static float effectsVolume();

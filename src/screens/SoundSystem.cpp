@@ -51,6 +51,8 @@ void SoundSystem::onDestroy() {
 void SoundSystem::playEffect(const std::string& clip) { platform::Audio::playEffect(clip, 1.0f); }
 
 void SoundSystem::playMusic(const std::string& clip) {
+    // New music ends a pause of both players.
+    if (paused_ || platform::Audio::isPaused()) platform::Audio::resume();
     platform::Audio::stopMusic();
     music_ = clip;
     paused_ = false;
@@ -104,15 +106,13 @@ void SoundSystem::stop() {
 }
 
 void SoundSystem::pause() {
-    if (paused_) return;
     paused_ = true;
-    platform::Audio::stopMusic();
+    platform::Audio::pause();
 }
 
 void SoundSystem::play() {
-    if (!paused_) return;
     paused_ = false;
-    if (!music_.empty()) platform::Audio::playMusic(music_, true);
+    platform::Audio::resume();
 }
 
 void SoundSystem::turn(bool isOn) {

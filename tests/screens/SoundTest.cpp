@@ -113,17 +113,21 @@ TEST_F(Sound, MusicRotatesWithTheLevel) {
     EXPECT_EQ(platform::Audio::currentMusic(), "music_war");
 }
 
-TEST_F(Sound, PauseStopsTheMusicAndPlayResumesTheSameTrack) {
+TEST_F(Sound, PauseHoldsBothPlayersAndPlayResumesTheSameTrack) {
     SoundSystem* s = make();
     GameStatic::currentLevel = 5;
     s->play_music_back();
     s->pause();
-    EXPECT_EQ(platform::Audio::currentMusic(), "");
-    s->play();
+    EXPECT_TRUE(platform::Audio::isPaused());
+    EXPECT_TRUE(s->isPaused());
     EXPECT_EQ(platform::Audio::currentMusic(), "music_back2");
+    s->play();
+    EXPECT_FALSE(platform::Audio::isPaused());
+    EXPECT_EQ(platform::Audio::currentMusic(), "music_back2");
+    s->pause();
+    s->play_music_back();  // new music (a panel restarting it) plays at once
+    EXPECT_FALSE(platform::Audio::isPaused());
     s->stop();
-    EXPECT_EQ(platform::Audio::currentMusic(), "");
-    s->play();  // not paused: stays stopped
     EXPECT_EQ(platform::Audio::currentMusic(), "");
 }
 
