@@ -62,8 +62,12 @@ Map* startPlay(void (*stepFn)(float)) {
     return map;
 }
 
-void frameStep(float dt) { FrameLoop::runFrame(dt); }
-void engineStep(float dt) { Engine::step(dt); }
+void frameStep(float dt) {
+    FrameLoop::runFrame(dt);
+}
+void engineStep(float dt) {
+    Engine::step(dt);
+}
 
 void BM_GamePlayCpuPerFrame(benchmark::State& state) {
     Engine::initForTests();
@@ -125,10 +129,14 @@ void fullFrame(benchmark::State& state, bool background) {
     Engine::shutdown();
     Engine::initForTests();
 }
-void BM_GamePlayFullFrameOpenGL(benchmark::State& state) { fullFrame(state, true); }
+void BM_GamePlayFullFrameOpenGL(benchmark::State& state) {
+    fullFrame(state, true);
+}
 BENCHMARK(BM_GamePlayFullFrameOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The same without the full-screen background picture, to show its share of the raster work.
-void BM_GamePlayFullFrameOpenGLNoBackground(benchmark::State& state) { fullFrame(state, false); }
+void BM_GamePlayFullFrameOpenGLNoBackground(benchmark::State& state) {
+    fullFrame(state, false);
+}
 BENCHMARK(BM_GamePlayFullFrameOpenGLNoBackground)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Hard-2 level 40: stones, crates, ice, two movement rules and a spawner.
@@ -191,9 +199,13 @@ void postRemoval(benchmark::State& state, bool disk) {
         std::filesystem::remove_all(dir, ec);
     }
 }
-void BM_PostRemoval(benchmark::State& state) { postRemoval(state, false); }
+void BM_PostRemoval(benchmark::State& state) {
+    postRemoval(state, false);
+}
 BENCHMARK(BM_PostRemoval)->Unit(benchmark::kMicrosecond);
-void BM_PostRemovalDisk(benchmark::State& state) { postRemoval(state, true); }
+void BM_PostRemovalDisk(benchmark::State& state) {
+    postRemoval(state, true);
+}
 BENCHMARK(BM_PostRemovalDisk)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "app/GamePlayScene.h"
-#include "app/GamePlayPanels.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "app/GamePlayPanels.h"
 #include "app/LaunchOptions.h"
 #include "board/Map.h"
 #include "board/PathSystem.h"

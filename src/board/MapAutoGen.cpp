@@ -39,7 +39,8 @@ void Map::genAutoGen(const AutoGenData& auto_gen_data) {
     listAutoGens.push_back(gen);
 }
 
-void Map::genAutoGenFix(const AutoGenData& auto_gen_data, float savedTime, float currentClockTime, const Vec2& pos) {
+void Map::genAutoGenFix(const AutoGenData& auto_gen_data, float savedTime, float currentClockTime,
+                        const Vec2& pos) {
     AutoGenController* gen = createSpawner(prefap_autoGen);
     if (!gen) return;
     if (!gen->map) gen->map = this;
@@ -57,7 +58,8 @@ std::optional<Vec2> Map::getNextAutoGenFrozenPos() const {
     std::vector<Vec2> cells;
     for (int32_t r = 1; r <= row - 2; ++r)
         for (int32_t c = 1; c <= col - 2; ++c)
-            if (canPutFrozen(Vec2(r, c)) && !list_frozen_put.count(Vec2::keyOf(r, c))) cells.emplace_back(r, c);
+            if (canPutFrozen(Vec2(r, c)) && !list_frozen_put.count(Vec2::keyOf(r, c)))
+                cells.emplace_back(r, c);
     if (cells.empty()) return std::nullopt;
     return cells[static_cast<size_t>(platform::Random::range(0, static_cast<int>(cells.size())))];
 }
@@ -68,7 +70,8 @@ void Map::autoGenFrozen() {
     list_frozen_put.clear();
     for (const auto& [key, cell] : pending)
         if (canPutFrozen(cell)) genFrozen(cell);
-    if (getNumberPokemonCanEat() == 0 && !isReseting && numberPokemonRemain > 3) startCoroutine(StartResetMap());
+    if (getNumberPokemonCanEat() == 0 && !isReseting && numberPokemonRemain > 3)
+        startCoroutine(StartResetMap());
 }
 
 void Map::updateLogicAutoGen() {
@@ -92,6 +95,7 @@ void Map::updateClockState(const std::optional<Vec2>& pos) {
     for (AutoGenController* gen : listAutoGens) {
         if (!gen || !gen->pos) continue;
         const int32_t dr = gen->pos->R - pos->R, dc = gen->pos->C - pos->C;
-        if ((dr == 0 && (dc == 0 || dc == 1 || dc == -1)) || (dc == 0 && (dr == 1 || dr == -1))) gen->lockAutoGen();
+        if ((dr == 0 && (dc == 0 || dc == 1 || dc == -1)) || (dc == 0 && (dr == 1 || dr == -1)))
+            gen->lockAutoGen();
     }
 }

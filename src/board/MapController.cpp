@@ -30,9 +30,9 @@
 #include "session/StringUtils.h"
 
 namespace {
-constexpr float kTimeSaveInterval = 3.0f;   // seconds of board time between time autosaves
+constexpr float kTimeSaveInterval = 3.0f;  // seconds of board time between time autosaves
 constexpr float kToastTime = 2.5f;
-constexpr float kBackToListDelay = 2.5f;    // a level that cannot be loaded: back to the level list
+constexpr float kBackToListDelay = 2.5f;  // a level that cannot be loaded: back to the level list
 }  // namespace
 
 void Map::awake() {
@@ -40,7 +40,9 @@ void Map::awake() {
     DEBUG = GameConfig::DEBUG_KEY;
 }
 
-void Map::start() { setupBoard(); }
+void Map::start() {
+    setupBoard();
+}
 
 void Map::setupBoard() {
     if (!MAP.empty()) return;
@@ -124,8 +126,9 @@ void Map::debugKeys() {
     if (Input::keyDown("r")) _resetMap();
     if (Input::keyDown("f")) {
         Hint();
-        platform::Log::debug("Goi y 2 pokemon ::::: POS1 " + (HINT_POS1 ? HINT_POS1->Print() : std::string("none")) +
-                             "---- POS2 " + (HINT_POS2 ? HINT_POS2->Print() : std::string("none")));
+        platform::Log::debug("Goi y 2 pokemon ::::: POS1 " +
+                             (HINT_POS1 ? HINT_POS1->Print() : std::string("none")) + "---- POS2 " +
+                             (HINT_POS2 ? HINT_POS2->Print() : std::string("none")));
     }
     if (Input::keyDown("e")) Save::saveMapData("");
     if (Input::keyDown("n")) nextLevel();
@@ -253,9 +256,13 @@ void Map::resetCamera() {
     if (finger) finger->transform.setPosition(platform::Vector3(9999, 9999, 0));
 }
 
-void Map::showSetting() { isShowSetting = !isShowSetting; }
+void Map::showSetting() {
+    isShowSetting = !isShowSetting;
+}
 
-void Map::hideSetting() { isShowSetting = false; }
+void Map::hideSetting() {
+    isShowSetting = false;
+}
 
 void Map::test() {
     Hint();

@@ -66,7 +66,8 @@ GameObject* makeIceBreak(GameObject* parent) {
         shard->transform.localScale = {0.35f, 0.35f, 1};
         shard->transform.localRotation = platform::Random::range(0.0f, 360.0f);
         auto* body = shard->addComponent<SpawnMachine::Body>();
-        const float angle = (60.0f * static_cast<float>(i) + platform::Random::range(-20.0f, 20.0f)) * 3.14159265f / 180.0f;
+        const float angle =
+            (60.0f * static_cast<float>(i) + platform::Random::range(-20.0f, 20.0f)) * 3.14159265f / 180.0f;
         const float speed = platform::Random::range(90.0f, 160.0f);
         body->velocity = {std::cos(angle) * speed, std::sin(angle) * speed + 60.0f};
         body->gravity = -420.0f;

@@ -46,9 +46,9 @@ platform::Routine Map::updateLogicLevel(bool isOffline) {
 }
 
 void Map::reportGameOverEvent() {
-    platform::Services::analytics().logEvent(
-        "gameOver", {{"score", std::to_string(GameStatic::currentScore)},
-                     {"level", std::to_string(GameStatic::currentLevel)}});
+    platform::Services::analytics().logEvent("gameOver",
+                                             {{"score", std::to_string(GameStatic::currentScore)},
+                                              {"level", std::to_string(GameStatic::currentLevel)}});
 }
 
 void Map::afterRulePass(bool isOffline) {

@@ -73,7 +73,8 @@ void PathSystem::registerTemplates() {
         platform::Resources::registerTemplate(
             path, [name](GameObject* parent) { return makeLinePiece(parent, name, name); });
     }
-    platform::Resources::registerTemplate("Prefab/ItemExplore", [](GameObject* parent) { return makeBurst(parent); });
+    platform::Resources::registerTemplate("Prefab/ItemExplore",
+                                          [](GameObject* parent) { return makeBurst(parent); });
 }
 
 void PathSystem::awake() {
@@ -112,7 +113,9 @@ const char* PathSystem::templateOf(PathType type) {
     return "Prefab/short_line";
 }
 
-bool PathSystem::isTurned(PathType type) { return type == PathType::short_v || type == PathType::long_v; }
+bool PathSystem::isTurned(PathType type) {
+    return type == PathType::short_v || type == PathType::long_v;
+}
 
 Vec2 PathSystem::getSameRow(const Vec2& cur, const Vec2& v1, const Vec2& v2) {
     if (v1.R == cur.R) return v1;

@@ -30,10 +30,10 @@ class PathSystem : public platform::Component {
         right_up = 7,
     };
 
-    float scaleByItem = 2.1f;  // factor applied to each line piece's scale
-    float timeLive;            // lifetime of every piece and burst, seconds
-    platform::GameObject* map = nullptr;  // the board's object; pieces become its children
-    Map* mapCS = nullptr;                 // the board controller, for the cell positions
+    float scaleByItem = 2.1f;                    // factor applied to each line piece's scale
+    float timeLive;                              // lifetime of every piece and burst, seconds
+    platform::GameObject* map = nullptr;         // the board's object; pieces become its children
+    Map* mapCS = nullptr;                        // the board controller, for the cell positions
     std::vector<platform::GameObject*> listObj;  // debug: tile pieces drawn by the p key
 
     // Drawing orders: above every tile and above the ice overlays.

@@ -29,7 +29,9 @@ void AutoGenController::awake() {
     if (!clockCountDown) clockCountDown = gameObject()->getComponentInChildren<ClockCountDown>();
 }
 
-void AutoGenController::setAutoGenData(const AutoGenData& data) { autoGenData = data; }
+void AutoGenController::setAutoGenData(const AutoGenData& data) {
+    autoGenData = data;
+}
 
 void AutoGenController::onClockEnd(const std::optional<Vec2>& target) {
     if (!isLock && target) handleAutoGen(*target);
@@ -38,16 +40,16 @@ void AutoGenController::onClockEnd(const std::optional<Vec2>& target) {
     state = STATE_WAITING;
 }
 
-void AutoGenController::setAutoGenControllerData(const AutoGenData& data, float savedTime, float currentClockTime,
-                                                 const Vec2& cell) {
+void AutoGenController::setAutoGenControllerData(const AutoGenData& data, float savedTime,
+                                                 float currentClockTime, const Vec2& cell) {
     autoGenData = data;
     currentTime = savedTime;
     state = STATE_RUNNING;
     pos = cell;
     if (clockCountDown) {
         const std::optional<Vec2> target = cell;
-        clockCountDown->startCoroutine(clockCountDown->startAt(
-            currentClockTime, data.timeRun, target, [this, target](bool) { onClockEnd(target); }));
+        clockCountDown->startCoroutine(clockCountDown->startAt(currentClockTime, data.timeRun, target,
+                                                               [this, target](bool) { onClockEnd(target); }));
     }
 }
 

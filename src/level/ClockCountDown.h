@@ -19,9 +19,9 @@ class UIImage;
 // When the run ends the callback is called once and the clock moves off screen.
 class ClockCountDown : public platform::Component {
   public:
-    float currentTime = 0;                  // time the clock has run
-    float totalTime = 0;                    // length of the run
-    std::function<void(bool)> callback;     // called once when the run ends
+    float currentTime = 0;                        // time the clock has run
+    float totalTime = 0;                          // length of the run
+    std::function<void(bool)> callback;           // called once when the run ends
     platform::RectTransform* position = nullptr;  // the clock's frame
     platform::UIImage* time = nullptr;            // fill, currentTime / totalTime
     platform::RectTransform* clock = nullptr;     // the clock picture

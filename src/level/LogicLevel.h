@@ -23,10 +23,10 @@ class TimeBar;
 // and applies the level's movement rules after each removal.
 class LogicLevel : public platform::Component {
   public:
-    int32_t max_level = 0;  // highest level of the current mode
-    int32_t level = 5;      // the level being played
-    float time_move = 0.1f; // seconds of one piece's slide
-    int32_t score = 0;      // score of the running game
+    int32_t max_level = 0;   // highest level of the current mode
+    int32_t level = 5;       // the level being played
+    float time_move = 0.1f;  // seconds of one piece's slide
+    int32_t score = 0;       // score of the running game
     Map* map = nullptr;
     InfoBar* infoBar = nullptr;
     ScoreBar* scoreBar = nullptr;
@@ -51,9 +51,12 @@ class LogicLevel : public platform::Component {
     void handleLogic(const Vec2& POS, const Vec2& cell1, const Vec2& cell2, int32_t direction,
                      const std::vector<Vec2>& list_block_stone_and_frozen);
     static bool isInBound(const Vec2& POS, const Vec2& cell1, const Vec2& cell2);
-    static Vec2 getBoundLeft(const std::vector<Vec2>& list_pos, const Vec2& POS, const Vec2& cell1, const Vec2& cell2);
-    static Vec2 getBoundRight(const std::vector<Vec2>& list_pos, const Vec2& POS, const Vec2& cell1, const Vec2& cell2);
-    static Vec2 getBoundTop(const std::vector<Vec2>& list_pos, const Vec2& POS, const Vec2& cell1, const Vec2& cell2);
+    static Vec2 getBoundLeft(const std::vector<Vec2>& list_pos, const Vec2& POS, const Vec2& cell1,
+                             const Vec2& cell2);
+    static Vec2 getBoundRight(const std::vector<Vec2>& list_pos, const Vec2& POS, const Vec2& cell1,
+                              const Vec2& cell2);
+    static Vec2 getBoundTop(const std::vector<Vec2>& list_pos, const Vec2& POS, const Vec2& cell1,
+                            const Vec2& cell2);
     static Vec2 getBoundBottom(const std::vector<Vec2>& list_pos, const Vec2& POS, const Vec2& cell1,
                                const Vec2& cell2);
     void logicMoveLeft(const Vec2& POS, int32_t col_left, int32_t col_right);

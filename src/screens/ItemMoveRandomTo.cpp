@@ -16,7 +16,9 @@ float flatKeys(float a, float b, float u) {
 
 }  // namespace
 
-void ItemMoveRandomTo::start() { startCoroutine(fly()); }
+void ItemMoveRandomTo::start() {
+    startCoroutine(fly());
+}
 
 platform::Vector3 ItemMoveRandomTo::positionAt(float d) const {
     const float x = flatKeys(from_.x, to_.x, d / kEndX);

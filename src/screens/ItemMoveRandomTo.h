@@ -15,9 +15,9 @@ class ItemMoveRandomTo : public platform::Component {
     platform::GameObject* targetObj = nullptr;
     float timeDelay = 2.0f;
 
-    static constexpr float kEndX = 0.4f;    // curve parameter at which x reaches the target
-    static constexpr float kMidY = 0.2f;    // parameter of the extra point of the y curve
-    static constexpr float kEndY = 0.5f;    // parameter at which y reaches the target (and the flight ends)
+    static constexpr float kEndX = 0.4f;  // curve parameter at which x reaches the target
+    static constexpr float kMidY = 0.2f;  // parameter of the extra point of the y curve
+    static constexpr float kEndY = 0.5f;  // parameter at which y reaches the target (and the flight ends)
 
     void start() override;
 

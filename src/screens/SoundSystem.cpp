@@ -48,7 +48,9 @@ void SoundSystem::onDestroy() {
     if (ins == this) ins = nullptr;
 }
 
-void SoundSystem::playEffect(const std::string& clip) { platform::Audio::playEffect(clip, 1.0f); }
+void SoundSystem::playEffect(const std::string& clip) {
+    platform::Audio::playEffect(clip, 1.0f);
+}
 
 void SoundSystem::playMusic(const std::string& clip) {
     // New music ends a pause of both players.
@@ -59,8 +61,12 @@ void SoundSystem::playMusic(const std::string& clip) {
     platform::Audio::playMusic(clip, true);
 }
 
-void SoundSystem::playSelect() { playEffect(select); }
-void SoundSystem::playDeSelect() { playEffect(deSelect); }
+void SoundSystem::playSelect() {
+    playEffect(select);
+}
+void SoundSystem::playDeSelect() {
+    playEffect(deSelect);
+}
 
 void SoundSystem::playEat() {
     playEffect(eat);
@@ -71,18 +77,42 @@ void SoundSystem::playEat() {
     playEffect(sound_eat_list[static_cast<size_t>(((k % n) + n) % n)]);
 }
 
-void SoundSystem::play_sound_cant_move() { playEffect(sound_cant_move); }
-void SoundSystem::play_sound_shuffle() { playEffect(sound_shuffle); }
-void SoundSystem::play_sound_ice_break() { playEffect(sound_ice_break); }
-void SoundSystem::play_sound_ice_add() { playEffect(sound_ice_add); }
-void SoundSystem::play_sound_fall_down() { playEffect(sound_fall_down); }
-void SoundSystem::playOnlineEat() { playEffect(onlineEat); }
-void SoundSystem::playButtonClick() { playEffect(sound_button_click); }
-void SoundSystem::playSoundGameOver() { playEffect(sound_gameover); }
-void SoundSystem::playSoundGameWin() { playEffect(sound_gamewin); }
-void SoundSystem::play_sound_online_win() { playEffect(sound_online_win); }
-void SoundSystem::play_online_start() { playEffect(sound_online_start); }
-void SoundSystem::play_sound_rank_up() { playEffect(sound_rank_up); }
+void SoundSystem::play_sound_cant_move() {
+    playEffect(sound_cant_move);
+}
+void SoundSystem::play_sound_shuffle() {
+    playEffect(sound_shuffle);
+}
+void SoundSystem::play_sound_ice_break() {
+    playEffect(sound_ice_break);
+}
+void SoundSystem::play_sound_ice_add() {
+    playEffect(sound_ice_add);
+}
+void SoundSystem::play_sound_fall_down() {
+    playEffect(sound_fall_down);
+}
+void SoundSystem::playOnlineEat() {
+    playEffect(onlineEat);
+}
+void SoundSystem::playButtonClick() {
+    playEffect(sound_button_click);
+}
+void SoundSystem::playSoundGameOver() {
+    playEffect(sound_gameover);
+}
+void SoundSystem::playSoundGameWin() {
+    playEffect(sound_gamewin);
+}
+void SoundSystem::play_sound_online_win() {
+    playEffect(sound_online_win);
+}
+void SoundSystem::play_online_start() {
+    playEffect(sound_online_start);
+}
+void SoundSystem::play_sound_rank_up() {
+    playEffect(sound_rank_up);
+}
 
 const std::string& SoundSystem::musicForLevel(int level) const {
     switch (((level % 3) + 3) % 3) {
@@ -95,10 +125,18 @@ const std::string& SoundSystem::musicForLevel(int level) const {
     }
 }
 
-void SoundSystem::play_music_back() { playMusic(musicForLevel(GameStatic::currentLevel)); }
-void SoundSystem::play_music_off() { playMusic(music_off); }
-void SoundSystem::play_time_over_in_1_min() { playMusic(time_tick); }
-void SoundSystem::play_music_war() { playMusic(music_war); }
+void SoundSystem::play_music_back() {
+    playMusic(musicForLevel(GameStatic::currentLevel));
+}
+void SoundSystem::play_music_off() {
+    playMusic(music_off);
+}
+void SoundSystem::play_time_over_in_1_min() {
+    playMusic(time_tick);
+}
+void SoundSystem::play_music_war() {
+    playMusic(music_war);
+}
 
 void SoundSystem::stop() {
     platform::Audio::stopMusic();
@@ -122,4 +160,6 @@ void SoundSystem::turn(bool isOn) {
     platform::Audio::setEffectsVolume(isOn ? kEffectsVolumeOn : 0.0f);
 }
 
-void SoundSystem::onClick() { isPlaySound = !isPlaySound; }
+void SoundSystem::onClick() {
+    isPlaySound = !isPlaySound;
+}

@@ -90,6 +90,6 @@ class SoundSystem : public platform::Component {
   private:
     void playEffect(const std::string& clip);
     void playMusic(const std::string& clip);
-    std::string music_;   // clip of the music player
+    std::string music_;  // clip of the music player
     bool paused_ = false;
 };

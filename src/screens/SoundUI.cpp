@@ -4,7 +4,9 @@
 #include "screens/SoundSystem.h"
 #include "session/Save.h"
 
-void SoundUI::start() { turn(Save::getSound()); }
+void SoundUI::start() {
+    turn(Save::getSound());
+}
 
 void SoundUI::turn(bool isOn) {
     if (SoundSystem::ins) {

@@ -7,7 +7,9 @@
 #include "platform/Resources.h"
 #include "platform/Time.h"
 
-float SpawnMachine::drawInterval() const { return time_min + (time_max - time_min) * platform::Random::value(); }
+float SpawnMachine::drawInterval() const {
+    return time_min + (time_max - time_min) * platform::Random::value();
+}
 
 void SpawnMachine::update() {
     if (last_time < 0) last_time = drawInterval();

@@ -16,7 +16,7 @@ class SpawnMachine : public platform::Component {
     float force_max = 15000.0f;
     float last_time = -1.0f;  // the current interval; negative until drawn
     float curTime = 0;
-    float lifeTime = 3.0f;    // seconds a copy lives
+    float lifeTime = 3.0f;  // seconds a copy lives
 
     void update() override;
     // Creates one copy and pushes it; null when the template is unknown.

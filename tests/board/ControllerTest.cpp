@@ -81,8 +81,8 @@ TEST_F(Controller, StateTableSetsTheTapGuardAndDrivesTheSpawnerClocks) {
         int clocks;  // 1 resumed, -1 paused, 0 untouched
     };
     const Row rows[] = {
-        {State::eating, true, 0},  {State::playing, false, 1}, {State::pause, true, -1},
-        {State::playing, false, 1}, {State::result, true, -1},  {State::none, false, 0},
+        {State::eating, true, 0},          {State::playing, false, 1}, {State::pause, true, -1},
+        {State::playing, false, 1},        {State::result, true, -1},  {State::none, false, 0},
         {State::dialog_recover, false, 0},
     };
     for (const Row& r : rows) {

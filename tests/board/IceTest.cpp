@@ -123,8 +123,11 @@ struct DeadEnd {
     std::vector<Vec2> zoomCells;  // empty: no zoom
 };
 
-void PrintTo(const DeadEnd& d, std::ostream* os) { *os << d.name; }
+void PrintTo(const DeadEnd& d, std::ostream* os) {
+    *os << d.name;
+}
 
+// clang-format off
 const DeadEnd kDeadEnds[] = {
     {"a single ice cell walled by stones, an empty cell and the ring",
      {"", "", "", "", "", "", "#", "A.......aa"}, true, {Vec2(1, 1)}},
@@ -139,6 +142,7 @@ const DeadEnd kDeadEnds[] = {
      {"", "", "", "", "", "", "#.#", "ABc.....aa"}, false, {}},
     {"no ice at all", {"", "", "", "", "", "", "", "aa"}, false, {}},
 };
+// clang-format on
 
 class IceDeadEnd : public Ice, public ::testing::WithParamInterface<DeadEnd> {};
 
@@ -157,7 +161,8 @@ TEST_P(IceDeadEnd, GameOverTest) {
     EXPECT_FLOAT_EQ(camera->time, 1.3f);
     bool atCell = false;
     for (const Vec2& v : d.zoomCells)
-        atCell = atCell || (camera->zoomTowards.x == map->POS[v.R][v.C].x && camera->zoomTowards.y == map->POS[v.R][v.C].y);
+        atCell = atCell || (camera->zoomTowards.x == map->POS[v.R][v.C].x &&
+                            camera->zoomTowards.y == map->POS[v.R][v.C].y);
     EXPECT_TRUE(atCell);
     EXPECT_EQ(lastToastText(), StringUtils::can_not_eat_ice);
     EXPECT_EQ(finger->parent(), board);

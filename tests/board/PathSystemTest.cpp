@@ -100,7 +100,8 @@ TEST_F(LineDisplay, EachCornerNamesItsTwoNeighbours) {
         {Vec2(5, 4), Vec2(5, 5), Vec2(6, 5), "line_angle_left_up"},
         {Vec2(5, 6), Vec2(5, 5), Vec2(4, 5), "line_angle_right_down"},
         {Vec2(5, 6), Vec2(5, 5), Vec2(6, 5), "line_angle_right_up"},
-        {Vec2(4, 5), Vec2(5, 5), Vec2(5, 6), "line_angle_right_down"},  // the same corner walked the other way
+        {Vec2(4, 5), Vec2(5, 5), Vec2(5, 6),
+         "line_angle_right_down"},  // the same corner walked the other way
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

@@ -34,7 +34,8 @@ class Scratch {
             fs::create_directories(keep, ec);
             for (const auto& e : fs::directory_iterator(path_, ec))
                 if (e.path().extension() == ".png")
-                    fs::copy_file(e.path(), fs::path(keep) / e.path().filename(), fs::copy_options::overwrite_existing, ec);
+                    fs::copy_file(e.path(), fs::path(keep) / e.path().filename(),
+                                  fs::copy_options::overwrite_existing, ec);
         }
         if (!path_.empty()) fs::remove_all(path_, ec);
     }
@@ -89,7 +90,8 @@ int tilesLeft(const nlohmann::json& dump) {
 
 TEST(GamePlayScript, PlaysALevelFromTheDealToTheWinUsingHints) {
     Scratch dir;
-    std::string script = "wait 0.5\nscreenshot " + dir.file("win_start.png") + "\ndump " + dir.file("start.json") + "\n";
+    std::string script =
+        "wait 0.5\nscreenshot " + dir.file("win_start.png") + "\ndump " + dir.file("start.json") + "\n";
     // Each round asks for a hint (while hint items last) and takes the hinted pair, or the next
     // takeable pair once the items are spent; reshuffles happen on their own.
     for (int i = 0; i < 90; ++i) {
@@ -102,8 +104,10 @@ TEST(GamePlayScript, PlaysALevelFromTheDealToTheWinUsingHints) {
     script += "wait 1\ndump " + dir.file("end.json") + "\nscreenshot " + dir.file("win_end.png") + "\nquit\n";
     std::ofstream(dir.file("win.txt")) << script;
 
-    const RunResult r = runGame("--headless --scene GamePlay --mode 0 --level 1 --dt 0.1 --seed 11 --width 960 "
-                                "--height 540 --data-dir '" + dir.file("data") + "' --script '" + dir.file("win.txt") + "'");
+    const RunResult r = runGame(
+        "--headless --scene GamePlay --mode 0 --level 1 --dt 0.1 --seed 11 --width 960 "
+        "--height 540 --data-dir '" +
+        dir.file("data") + "' --script '" + dir.file("win.txt") + "'");
     ASSERT_EQ(r.exitCode, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
 
     const nlohmann::json start = readJson(dir.file("start.json"));
@@ -125,14 +129,21 @@ TEST(GamePlayScript, PlaysALevelFromTheDealToTheWinUsingHints) {
 TEST(GamePlayScript, RunsOutOfTimeAndGivesUp) {
     Scratch dir;
     // Hard-2 level 35 lasts 205 s.
-    const std::string script = "wait 1\ntap PairCell1\ntap PairCell2\nwait 1\n"
-                               "wait 200\ndump " + dir.file("before.json") + "\n"
-                               "wait 8\ndump " + dir.file("offer.json") + "\nscreenshot " + dir.file("timeout_offer.png") + "\n"
-                               "tap GiveUpButton\nwait 1\ndump " + dir.file("end.json") + "\nscreenshot " +
-                               dir.file("timeout_end.png") + "\nquit\n";
+    const std::string script =
+        "wait 1\ntap PairCell1\ntap PairCell2\nwait 1\n"
+        "wait 200\ndump " +
+        dir.file("before.json") +
+        "\n"
+        "wait 8\ndump " +
+        dir.file("offer.json") + "\nscreenshot " + dir.file("timeout_offer.png") +
+        "\n"
+        "tap GiveUpButton\nwait 1\ndump " +
+        dir.file("end.json") + "\nscreenshot " + dir.file("timeout_end.png") + "\nquit\n";
     std::ofstream(dir.file("timeout.txt")) << script;
-    const RunResult r = runGame("--headless --scene GamePlay --mode 2 --level 35 --dt 0.1 --seed 5 --width 640 "
-                                "--height 360 --data-dir '" + dir.file("data") + "' --script '" + dir.file("timeout.txt") + "'");
+    const RunResult r = runGame(
+        "--headless --scene GamePlay --mode 2 --level 35 --dt 0.1 --seed 5 --width 640 "
+        "--height 360 --data-dir '" +
+        dir.file("data") + "' --script '" + dir.file("timeout.txt") + "'");
     ASSERT_EQ(r.exitCode, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
 
     const nlohmann::json before = readJson(dir.file("before.json"));

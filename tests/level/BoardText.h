@@ -21,7 +21,9 @@ inline int codeOf(char ch) {
     return -1;
 }
 
-inline bool icedOf(char ch) { return ch >= 'A' && ch <= 'Z' && ch != 'X'; }
+inline bool icedOf(char ch) {
+    return ch >= 'A' && ch <= 'Z' && ch != 'X';
+}
 
 inline char charOf(int code, bool iced) {
     if (code == -1) return iced ? '?' : '.';

@@ -25,13 +25,16 @@ struct MoveCase {
     bool slides;  // some piece moved, so the fall-down sound plays
 };
 
-void PrintTo(const MoveCase& k, std::ostream* os) { *os << k.name; }
+void PrintTo(const MoveCase& k, std::ostream* os) {
+    *os << k.name;
+}
 
 const Vec2 kTopLeft(8, 1), kBottomRight(1, 16);
 constexpr int L = Const::DIRECTION_LEFT, R = Const::DIRECTION_RIGHT, U = Const::DIRECTION_UP,
               D = Const::DIRECTION_DOWN;
 
 // Every board keeps a takeable pair ("yy") out of the way, so no reshuffle follows the removal.
+// clang-format off
 const MoveCase kCases[] = {
     {"no rules leave two holes",
      {},
@@ -106,6 +109,7 @@ const MoveCase kCases[] = {
      {".............yy", "", "", ".c", ".#", ".b", ".a", ""},
      true},
 };
+// clang-format on
 
 class MovementRules : public TextBoardFixture, public ::testing::WithParamInterface<MoveCase> {
   protected:
@@ -190,12 +194,13 @@ TEST_F(TextBoardFixture, PiecesSlideWhileTheGridsAreAlreadyUpdated) {
 
 // The four segment ends, straight from the blocker list.
 TEST(SegmentBounds, NearestBlockerOrTheRectangleEdge) {
-    const std::vector<Vec2> blockers = {Vec2(3, 2), Vec2(3, 9), Vec2(3, 5), Vec2(6, 7), Vec2(1, 7), Vec2(3, 7)};
+    const std::vector<Vec2> blockers = {Vec2(3, 2), Vec2(3, 9), Vec2(3, 5),
+                                        Vec2(6, 7), Vec2(1, 7), Vec2(3, 7)};
     const Vec2 P(3, 7), a(1, 1), b(8, 16);
-    EXPECT_EQ(LogicLevel::getBoundLeft(blockers, P, a, b).C, 6);     // (3,5) beats (3,2)
-    EXPECT_EQ(LogicLevel::getBoundRight(blockers, P, a, b).C, 8);    // (3,9)
-    EXPECT_EQ(LogicLevel::getBoundTop(blockers, P, a, b).R, 5);      // (6,7)
-    EXPECT_EQ(LogicLevel::getBoundBottom(blockers, P, a, b).R, 2);   // (1,7)
+    EXPECT_EQ(LogicLevel::getBoundLeft(blockers, P, a, b).C, 6);    // (3,5) beats (3,2)
+    EXPECT_EQ(LogicLevel::getBoundRight(blockers, P, a, b).C, 8);   // (3,9)
+    EXPECT_EQ(LogicLevel::getBoundTop(blockers, P, a, b).R, 5);     // (6,7)
+    EXPECT_EQ(LogicLevel::getBoundBottom(blockers, P, a, b).R, 2);  // (1,7)
     // A blocker on P itself is ignored; with none on a side the rectangle's edge is the end.
     const Vec2 Q(4, 4);
     EXPECT_EQ(LogicLevel::getBoundLeft({}, Q, b, a).C, 1);

@@ -99,7 +99,8 @@ TEST_F(Spawners, RemovingTheTargetOrANeighbourLocksTheClock) {
         until(1.1f);
         ASSERT_TRUE(gen->pos.has_value());
         const Vec2 t = *gen->pos;
-        const Vec2 near[5] = {t, Vec2(t.R - 1, t.C), Vec2(t.R + 1, t.C), Vec2(t.R, t.C - 1), Vec2(t.R, t.C + 1)};
+        const Vec2 near[5] = {t, Vec2(t.R - 1, t.C), Vec2(t.R + 1, t.C), Vec2(t.R, t.C - 1),
+                              Vec2(t.R, t.C + 1)};
         map->updateClockState(Vec2(t.R + 1, t.C + 1));  // a diagonal cell does not lock
         EXPECT_FALSE(gen->isLock);
         map->updateClockState(near[offset]);

@@ -55,7 +55,7 @@ class Effects : public ::testing::Test {
 TEST_F(Effects, ImmediateZoomMovesTowardThePointInProportion) {
     zoom->ZoomOrthoCamera(Vector3(100, -40, 1), 40);
     EXPECT_FLOAT_EQ(cam->orthographicSize, 120);
-    EXPECT_FLOAT_EQ(camObj->transform.position().x, 25);   // 100 × 40 / 160
+    EXPECT_FLOAT_EQ(camObj->transform.position().x, 25);  // 100 × 40 / 160
     EXPECT_FLOAT_EQ(camObj->transform.position().y, -10);
     zoom->resetCamera();
     EXPECT_FLOAT_EQ(cam->orthographicSize, 160);

@@ -98,8 +98,8 @@ TEST_F(Sound, EatClipsWalkTheListAndStartAgainAtItsBeginning) {
 
 TEST_F(Sound, MusicRotatesWithTheLevel) {
     SoundSystem* s = make();
-    const std::pair<int, const char*> levels[] = {{3, "music_back"}, {4, "music_back1"}, {5, "music_back2"},
-                                                  {29, "music_back2"}, {30, "music_back"}};
+    const std::pair<int, const char*> levels[] = {
+        {3, "music_back"}, {4, "music_back1"}, {5, "music_back2"}, {29, "music_back2"}, {30, "music_back"}};
     for (const auto& [level, clip] : levels) {
         GameStatic::currentLevel = level;
         s->play_music_back();
