@@ -27,6 +27,7 @@
 #include "session/Save.h"
 #include "session/ScoreBar.h"
 #include "session/TimeBar.h"
+#include "store/StorePanel.h"
 
 using namespace platform;
 
@@ -500,6 +501,13 @@ void addGamePlayPanels(GamePlayContext& ctx) {
     // The result panel's next button spends energy through the energy counter widget.
     ResultBar* result = buildResultPanel(canvasObj, playOff, map, top.energy);
 
+    GameObject* store = buildStorePanel(canvasObj);
+    // The coin plate opens the shop.
+    if (GameObject* coinPlate = top.coins->gameObject()->parent())
+        coinPlate->addComponent<UIButton>()->onClick = [] {
+            if (GameStatic::openStorePanel) GameStatic::openStorePanel();
+        };
+
     // Toasts start 165 below their container's centre and rise 50: the container is centred 240
     // above the bottom edge, so messages pass under the panels' buttons.
     GameObject* toasts = GameObject::create("ToastPool", canvasObj);
@@ -536,6 +544,7 @@ void addGamePlayPanels(GamePlayContext& ctx) {
     session->_messagePopup = message;
     session->_recoverLifePopup = recover;
     session->_toastPool = toasts;
+    session->_store = store;
     session->_canvas = canvasObj;
     session->_firstObiUI = ctx.first;
     session->_playerInfo = top.coins;

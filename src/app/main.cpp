@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/SceneManager.h"
 #include "session/GameStatic.h"
+#include "store/StoreServices.h"
 
 int main(int argc, char** argv) {
     const std::string program = argc > 0 ? argv[0] : "twinlink";
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
         platform::Engine::shutdown();
         return 1;
     }
+    installStoreServices();  // the shop's services need the store that init() opened
     // Resuming reads the saved game from the store, which init() opened.
     if (cl.launch.continueGame) GameStatic::loadOldGameRegular();
     platform::SceneManager::loadScene(scene);

@@ -143,9 +143,11 @@ void LocalAdService::buildCard() {
     GameObject* panel = ShopLayout::plate(card_, "AdCard", "panel", {0, 0}, size, 48);
     panel->getComponent<UIImage>()->raycastTarget = true;
     const Promo& promo = kPromos[static_cast<size_t>(shown_ - 1) % kPromos.size()];
-    ShopLayout::label(panel, "AdTag", "Advertisement", 18, ShopLayout::kInkSoft, {-300, 205}, {180, 26},
+    ShopLayout::label(panel, "AdTag", "Advertisement", 18, ShopLayout::kInkSoft, {-262, 192}, {180, 26},
                       UIText::Align::Left, true);
-    ShopLayout::picture(panel, "AdLogo", "logo_mark", {-200, 0}, {260, 260});
+    ShopLayout::label(panel, "AdFooter", "Close this card to go back to your game.", 20, ShopLayout::kInkSoft,
+                      {0, -184}, {600, 28});
+    ShopLayout::picture(panel, "AdLogo", "logo_mark", {-200, 10}, {260, 260});
     ShopLayout::label(panel, "AdTitle", promo.title, 48, ShopLayout::kInk, {140, 70}, {440, 64}, UIText::Align::Left,
                       true);
     UIText* body = ShopLayout::label(panel, "AdText", promo.text, 28, ShopLayout::kInkSoft, {140, -20}, {440, 110},

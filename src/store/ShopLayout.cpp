@@ -39,7 +39,13 @@ GameObject* ShopLayout::button(GameObject* parent, const std::string& name, cons
                                float fontSize) {
     GameObject* o = ui::button(parent, name, sprite, caption, std::move(onClick));
     place(o, {0.5f, 0.5f}, pos, size);
-    if (auto* img = o->getComponent<UIImage>()) img->sliceBorder = size.y >= 60 ? 40 : 30;
+    // Wide buttons stretch their caps; square icon buttons keep their picture whole.
+    if (auto* img = o->getComponent<UIImage>()) {
+        if (size.x > size.y * 1.5f)
+            img->sliceBorder = size.y >= 60 ? 40 : 30;
+        else
+            img->preserveAspect = true;
+    }
     if (GameObject* t = o->findChild("Text")) {
         auto* text = t->getComponent<UIText>();
         text->fontSize = fontSize;

@@ -90,8 +90,8 @@ UIText* counter(GameObject* panel, const std::string& name, const std::string& s
 GameObject* itemEntry(GameObject* content, const ItemShopBase& record) {
     const size_t index = content->childCount();
     const float x = -330.0f + 330.0f * static_cast<float>(index % 3);
-    const float y = 155.0f - 155.0f * static_cast<float>(index / 3);
-    GameObject* card = L::plate(content, "Pack" + std::to_string(record.pack_id), "shop_cell", {x, y}, {314, 146}, 30);
+    const float y = 150.0f - 150.0f * static_cast<float>(index / 3);
+    GameObject* card = L::plate(content, "Pack" + std::to_string(record.pack_id), "shop_cell", {x, y}, {314, 140}, 30);
     auto* shop = card->addComponent<ItemShop>();
     shop->icon = L::picture(card, "Icon", "item_hint", {-92, 4}, {104, 104})->getComponent<UIImage>();
     shop->itemNumber = L::label(card, "Number", "", 36, L::kInk, {62, 38}, {170, 44}, UIText::Align::Center, true);
@@ -136,7 +136,7 @@ GameObject* removeAdsEntry(GameObject* content, const ItemShopBase& record) {
 GameObject* previewPanel(GameObject* pageUI) {
     GameObject* view = L::plate(pageUI, "PreviewPanel", "panel_small", {0, -4}, {560, 448}, 48);
     view->getComponent<UIImage>()->raycastTarget = true;
-    UIText* title = L::label(view, "Title", "Preview", 30, L::kInk, {0, 186}, {400, 40}, UIText::Align::Center, true);
+    L::label(view, "Title", "Preview", 30, L::kInk, {0, 186}, {400, 40}, UIText::Align::Center, true);
     L::button(view, "PreviewCloseButton", "button_close", "", {250, 194}, {64, 64},
               [] { UIPackController::hideViewListItem(); });
     GameObject* scroll = ui::panel(view, "PreviewScroll", Color{255, 255, 255, 0});
@@ -154,7 +154,6 @@ GameObject* previewPanel(GameObject* pageUI) {
     grid->panel = content;
     grid->cell = {112, 112};
     grid->DEFAULT_POSITON = {67, 60};
-    grid->loading = title;
     view->setActive(false);
     return view;
 }
@@ -204,8 +203,8 @@ GameObject* cardTypeButton(GameObject* form, const std::string& name, const std:
 }
 
 TextInput* cardField(GameObject* form, const std::string& name, const std::string& caption, float y) {
-    L::label(form, name + "Caption", caption, 22, L::kInkSoft, {70, y}, {110, 30}, UIText::Align::Left, true);
-    GameObject* field = L::plate(form, name, "input_field", {290, y}, {330, 54}, 24);
+    L::label(form, name + "Caption", caption, 22, L::kInkSoft, {66, y}, {110, 30}, UIText::Align::Left, true);
+    GameObject* field = L::plate(form, name, "input_field", {306, y}, {318, 54}, 24);
     GameObject* entry = ui::text(field, "Text", "", 26, L::kInk);
     ui::rect(entry)->stretch(18, 6, 18, 6);
     entry->getComponent<UIText>()->wrap = false;
@@ -241,7 +240,7 @@ StoreController2* coinPage(GameObject* pageCoin) {
 
     GameObject* form = L::plate(pageCoin, "CardForm", "shop_cell", {0, -105}, {980, 246}, 30);
     coins->cardGroup = form;
-    L::label(form, "CardTitle", "Phone card top-up", 28, L::kInk, {-300, 92}, {360, 36}, UIText::Align::Left, true);
+    L::label(form, "CardTitle", "Phone card top-up", 28, L::kInk, {-286, 92}, {360, 36}, UIText::Align::Left, true);
     coins->rateExchange = L::label(form, "Rate", "", 22, kGreen, {-20, 92}, {260, 30}, UIText::Align::Left, true);
     L::button(form, "RateHelpButton", "button_help", "", {120, 92}, {40, 40}, [coins] { coins->togglePaymentDetail(); });
     coins->iconVinaphone = cardTypeButton(form, "CardVinaphone", "card_vnp", "Vinaphone", -385, coins,
@@ -257,15 +256,15 @@ StoreController2* coinPage(GameObject* pageCoin) {
                                  [coins] { coins->onClickSendCard(); }, 28);
     coins->sendButton = send->getComponent<UIButton>();
 
-    GameObject* detail = L::plate(form, "PaymentDetail", "panel_small", {300, 40}, {380, 236}, 40);
+    GameObject* detail = L::plate(form, "PaymentDetail", "panel_small", {290, 62}, {400, 300}, 30);
     detail->getComponent<UIImage>()->raycastTarget = true;
     detail->addComponent<UIButton>()->onClick = [coins] { coins->togglePaymentDetail(); };
-    L::label(detail, "Title", "Card value", 24, L::kInk, {0, 84}, {320, 32}, UIText::Align::Center, true);
+    L::label(detail, "Title", "Card value", 26, L::kInk, {0, 104}, {320, 34}, UIText::Align::Center, true);
     std::string rows;
     for (int value : {10000, 20000, 50000, 100000, 200000, 500000})
         rows += (rows.empty() ? "" : "\n") + StringUtils::getNumberDot(value) + " VND = " +
                 std::to_string(StoreController2::coinsForCardValue(value)) + " coins";
-    UIText* table = L::label(detail, "Rows", rows, 21, L::kInkSoft, {0, -16}, {320, 160});
+    UIText* table = L::label(detail, "Rows", rows, 21, L::kInkSoft, {0, -22}, {340, 190});
     table->wrap = true;
     coins->paymentDetail = detail;
     return coins;

@@ -22,6 +22,9 @@ std::map<std::string, std::string> adSettings() {
     if (auto v = StoreSettings::number("ads_load_latency")) s["load_latency"] = std::to_string(*v);
     const std::optional<bool> noFill = StoreSettings::flag("ads_no_fill");
     s["no_fill"] = noFill.value_or(Engine::isHeadless()) ? "true" : "false";
+    // A headless run without ad settings fails its loads at once: the start-up cover is gone
+    // after one frame.
+    if (!noFill && Engine::isHeadless() && !s.count("first_load_latency")) s["first_load_latency"] = "0";
     return s;
 }
 

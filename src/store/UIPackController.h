@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/Component.h"
 #include "platform/Math.h"
 
@@ -19,7 +21,7 @@ class UIPackController : public platform::Component {
     void awake() override;
     void start() override;
     void onDestroy() override;
-    // Shows the preview panel with the pictures of a set.
-    static void showViewListItem(int set);
+    // Shows the preview panel with the pictures of a set, under its name.
+    static void showViewListItem(int set, const std::string& title = "");
     static void hideViewListItem();
 };

@@ -75,7 +75,7 @@ void UIPackItemController::buy() {
 }
 
 void UIPackItemController::review() {
-    if (data) UIPackController::showViewListItem(data->item_id);
+    if (data) UIPackController::showViewListItem(data->item_id, data->description);
 }
 
 void UIPackItemController::onDestroy() {
