@@ -176,6 +176,20 @@ std::string SavedGame::write(const BoardGrid<int32_t>& ids, const BoardGrid<int3
 }
 
 std::optional<std::string> SavedGame::withTime(const std::string& text, int32_t currentTime) {
+    // The writer puts "current_time" last: a valid text ending in "current_time":"<text>"} gets
+    // its value replaced in place, without building the whole document.
+    static const std::string member = "\"" + key_current_time + "\":\"";
+    size_t end = text.find_last_not_of(" \t\r\n");
+    const size_t at = text.rfind(member);
+    if (end != std::string::npos && text[end] == '}' && end >= 1 && text[end - 1] == '"' &&
+        at != std::string::npos && at + member.size() <= end - 1 &&
+        text.find('"', at + member.size()) == end - 1 && !text.empty() &&
+        text.find_first_not_of(" \t\r\n") == text.find('{') && ordered_json::accept(text)) {
+        std::string out = text.substr(0, at + member.size());
+        out += std::to_string(currentTime);
+        out.append(text, end - 1, std::string::npos);
+        return out;
+    }
     ordered_json root = ordered_json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) return std::nullopt;
     root[key_current_time] = std::to_string(currentTime);

@@ -91,6 +91,35 @@ TEST(SavedGameText, TimeSaveChangesOnlyTheTime) {
     EXPECT_NE(updated->find(R"({"current_time":"1.5")"), std::string::npos);
 }
 
+TEST(SavedGameText, TimeSaveOfTextsInAnotherLayout) {
+    struct Case {
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        // The time is not the last member: the text is rewritten in the writer's layout.
+        {R"({"current_time":"5", "map_data":{}, "map_frozen_data":{}})",
+         R"({"current_time":"9", "map_data":{}, "map_frozen_data":{}})"},
+        {R"({ "map_data" : {} , "current_time" : "4" })", R"({"map_data":{}, "current_time":"9"})"},
+        {R"({"map_data":{}, "current_time":4})", R"({"map_data":{}, "current_time":"9"})"},
+        {R"({"map_data":{}})", R"({"map_data":{}, "current_time":"9"})"},
+        // A spawner's own time is never taken for the board's.
+        {R"({"auto_gen":[ {"current_time":"1"} ]})",
+         R"({"auto_gen":[ {"current_time":"1"} ], "current_time":"9"})"},
+        {R"({"a":{"current_time":"2"}})", R"({"a":{"current_time":"2"}, "current_time":"9"})"},
+        // The writer's layout with a line break after it keeps everything but the value.
+        {"{\"map_data\":{}, \"current_time\":\"87\"}\n", "{\"map_data\":{}, \"current_time\":\"9\"}\n"},
+    };
+    for (const Case& c : cases) {
+        const auto out = SavedGame::withTime(c.before, 9);
+        ASSERT_TRUE(out) << c.before;
+        EXPECT_EQ(*out, c.after) << c.before;
+    }
+    // Broken text ending like a saved game is still refused.
+    EXPECT_FALSE(SavedGame::withTime(R"({"map_data":{, "current_time":"87"})", 1));
+    EXPECT_FALSE(SavedGame::withTime(R"(["current_time":"87"})", 1));
+}
+
 TEST(SavedGameText, TimeSaveRefusesWhatIsNotAnObject) {
     for (const char* bad : {"", "{", "[1,2]", "\"text\"", "{\"map_data\":"})
         EXPECT_FALSE(SavedGame::withTime(bad, 1)) << bad;
