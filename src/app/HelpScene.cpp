@@ -20,7 +20,7 @@ using namespace screenparts;
 
 namespace {
 
-constexpr int kPointerOrder = 1400;     // above the tiles and the line display
+constexpr int kPointerOrder = 1400;      // above the tiles and the line display
 constexpr float kPointerWorldSize = 40;  // world units
 constexpr float kPointerUISize = 76;     // canvas units
 
@@ -81,8 +81,8 @@ void layOutHelp() {
 
     // The top bar: back on the left, the instruction in the middle, hint and shuffle on the right.
     const float button = 64, margin = 12, gap = 10, y = -12 - button * 0.5f;
-    GameObject* back = iconButton(canvasObj, "BackButton", "button_back", {0, 1}, {margin + button * 0.5f, y}, button,
-                                  nullptr);
+    GameObject* back = iconButton(canvasObj, "BackButton", "button_back", {0, 1}, {margin + button * 0.5f, y},
+                                  button, nullptr);
     GameObject* random = iconButton(canvasObj, "RandomButton", "button_shuffle", {1, 1},
                                     {-(margin + button * 0.5f), y}, button, nullptr);
     GameObject* hint = iconButton(canvasObj, "HintButton", "button_hint", {1, 1},
@@ -92,8 +92,8 @@ void layOutHelp() {
     place(plate, {0.5f, 1}, {0, y}, {plateW, 72});
     plate->getComponent<UIImage>()->sliceBorder = 30;
     plate->getComponent<UIImage>()->raycastTarget = false;
-    UIText* caption = label(plate, "TutorialText", "Match the pairs: tap two tiles with the same picture.", 23, kInk,
-                            {0.5f, 0.5f}, {0, 0}, {plateW - 36, 64}, UIText::Align::Center, true);
+    UIText* caption = label(plate, "TutorialText", "Match the pairs: tap two tiles with the same picture.",
+                            23, kInk, {0.5f, 0.5f}, {0, 0}, {plateW - 36, 64}, UIText::Align::Center, true);
     caption->wrap = true;
 
     tutorial = buildPointer(canvasObj, ctx);

@@ -56,8 +56,9 @@ LevelRank* levelPopup(GameObject* canvas, LoadingScene* loader) {
     }
     popup->best = label(panel, "BestText", "", 28, kInkSoft, {0.5f, 0.5f}, {0, -12}, {500, 40});
 
-    GameObject* play = wideButton(panel, "PlayLevelButton", "button_green", "Play", {0.5f, 0.5f}, {0, -110},
-                                  {300, 96}, [popup] { popup->play(); }, 44);
+    GameObject* play = wideButton(
+        panel, "PlayLevelButton", "button_green", "Play", {0.5f, 0.5f}, {0, -110}, {300, 96},
+        [popup] { popup->play(); }, 44);
     energyCost(play);
     iconButton(panel, "CloseButton", "button_close", {1, 1}, {-18, -18}, 64, [popup] { popup->hidePopup(); });
     return popup;
@@ -79,7 +80,8 @@ void layOutLevels() {
         if (loader) loader->loadMain();
     });
     Wallet w = wallet(canvasObj);
-    title(canvasObj, "Title", "Normal mode", 50, {0.5f, 1}, {0, -48}, {std::max(300.0f, width - 2 * w.width - 40), 64});
+    title(canvasObj, "Title", "Normal mode", 50, {0.5f, 1}, {0, -48},
+          {std::max(300.0f, width - 2 * w.width - 40), 64});
 
     // The list: a horizontal scroll view between the two arrows.
     const float listTop = kTopBar + 24, listBottom = 92;
@@ -108,7 +110,8 @@ void layOutLevels() {
     const float rowsHeight = kCell * 2 + ListLevel::kRowGap + 30;
     const float topMargin = std::max(12.0f, (viewHeight - rowsHeight) * 0.5f);
     GameObject* cell = GameObject::create("DefaultPosition", content);
-    RectTransform* cellRect = place(cell, {0, 1}, {kCell * 0.5f + 20, -topMargin - kCell * 0.5f}, {kCell, kCell});
+    RectTransform* cellRect =
+        place(cell, {0, 1}, {kCell * 0.5f + 20, -topMargin - kCell * 0.5f}, {kCell, kCell});
     cellRect->anchorMin = cellRect->anchorMax = {0, 1};
 
     auto* list = content->addComponent<ListLevel>();
@@ -160,8 +163,8 @@ void layOutLevels() {
 }  // namespace
 
 void buildLevelScene(SceneBuilder& builder) {
-    builder.preloadSprites({"Bg/1", "level_cell", "level_cell_gray", "lock", "star_on", "star_off", "star_big_on",
-                            "star_big_off", "panel_small", "panel_header", "hud_panel", "button_green",
-                            "arrow_left", "arrow_right", "button_back", "button_close"});
+    builder.preloadSprites({"Bg/1", "level_cell", "level_cell_gray", "lock", "star_on", "star_off",
+                            "star_big_on", "star_big_off", "panel_small", "panel_header", "hud_panel",
+                            "button_green", "arrow_left", "arrow_right", "button_back", "button_close"});
     builder.step([] { layOutLevels(); });
 }

@@ -92,8 +92,10 @@ GameObject* modePopup(GameObject* canvas, MainMenu* menu, ItemController* energy
     header(panel, "Choose a mode", size.y);
     const Vector2 cell{290, 110};
     auto modeButton = [&](const std::string& name, const std::string& sprite, const std::string& caption,
-                          const std::string& detail, Vector2 pos, bool costsEnergy, std::function<void()> onClick) {
-        GameObject* b = wideButton(panel, name, sprite, caption, {0.5f, 0.5f}, pos, cell, std::move(onClick), 36);
+                          const std::string& detail, Vector2 pos, bool costsEnergy,
+                          std::function<void()> onClick) {
+        GameObject* b =
+            wideButton(panel, name, sprite, caption, {0.5f, 0.5f}, pos, cell, std::move(onClick), 36);
         const float right = costsEnergy ? energyCost(b) : 12.0f;
         if (GameObject* t = b->findChild("Text")) ui::rect(t)->stretch(12, 34, right, 4);
         UIText* sub = label(b, "Detail", detail, 19, Color::white(), {0.5f, 0}, {-(right - 12) * 0.5f, 26},
@@ -104,22 +106,24 @@ GameObject* modePopup(GameObject* canvas, MainMenu* menu, ItemController* energy
     };
     modeButton("NormalButton", "button_green", "Normal", "choose a level", {-155, 74}, false,
                [menu] { menu->StartOfflineMode(); });
-    modeButton("Hard1Button", "button_orange", "Hard 1", std::to_string(GameConfig::num_level_hard1) + " levels",
-               {155, 74}, true, [energy] {
+    modeButton("Hard1Button", "button_orange", "Hard 1",
+               std::to_string(GameConfig::num_level_hard1) + " levels", {155, 74}, true, [energy] {
                    if (spendEnergy(energy)) LoadingScene::ensure()->loadLevelGamplayHard1();
                });
     modeButton("Hard2Button", "button_red", "Hard 2", std::to_string(GameConfig::num_level_hard2) + " levels",
                {-155, -56}, true, [energy] {
                    if (spendEnergy(energy)) LoadingScene::ensure()->loadLevelGamplayHard2();
                });
-    modeButton("EventButton", "button_purple", "Event", std::to_string(GameConfig::num_level_event) + " levels",
-               {155, -56}, true, [energy] {
+    modeButton("EventButton", "button_purple", "Event",
+               std::to_string(GameConfig::num_level_event) + " levels", {155, -56}, true, [energy] {
                    if (spendEnergy(energy)) LoadingScene::ensure()->loadLevelGamplayEvent();
                });
     picture(panel, "ModeNoteIcon", "item_energy", {0.5f, 0.5f}, {-196, -164}, {38, 38});
-    label(panel, "ModeNote", "Every new game uses one energy.", 24, kInkSoft, {0.5f, 0.5f}, {18, -164}, {420, 34});
+    label(panel, "ModeNote", "Every new game uses one energy.", 24, kInkSoft, {0.5f, 0.5f}, {18, -164},
+          {420, 34});
 
-    iconButton(panel, "ModeCloseX", "button_close", {1, 1}, {-20, -20}, 64, [menu] { menu->hideChoo2seModePopup(); });
+    iconButton(panel, "ModeCloseX", "button_close", {1, 1}, {-20, -20}, 64,
+               [menu] { menu->hideChoo2seModePopup(); });
     return panel;
 }
 
@@ -146,7 +150,8 @@ void layOutMenu() {
     Wallet w = wallet(menuObj);
 
     // Top left: sound and the developer's other games.
-    GameObject* sound = iconButton(menuObj, "SoundButton", "button_sound", {0, 1}, {14 + 32, -14 - 32}, 64, nullptr);
+    GameObject* sound =
+        iconButton(menuObj, "SoundButton", "button_sound", {0, 1}, {14 + 32, -14 - 32}, 64, nullptr);
     GameObject* off = picture(sound, "SoundOff", "button_sound_off", {0.5f, 0.5f}, {0, 0}, {64, 64});
     off->setActive(false);
     auto* soundUI = sound->addComponent<SoundUI>();
@@ -157,20 +162,26 @@ void layOutMenu() {
 
     ItemController* energy = w.energy;
     auto* column = menuObj->addComponent<MenuColumn>();
-    GameObject* play = wideButton(menuObj, "PlayButton", "button_green", "Play", {0.5f, 0.5f}, {0, 0}, {340, 104},
-                                  [menu] { menu->showChooseModePopup(); }, 50);
+    GameObject* play = wideButton(
+        menuObj, "PlayButton", "button_green", "Play", {0.5f, 0.5f}, {0, 0}, {340, 104},
+        [menu] { menu->showChooseModePopup(); }, 50);
     breathe(play, 0.03f, 1.6f);
-    menu->btnContinue = wideButton(menuObj, "ContinueButton", "button_blue", "Continue", {0.5f, 0.5f}, {0, 0},
-                                   {300, 80}, [] { LoadingScene::ensure()->loadOldGame(); }, 34);
+    menu->btnContinue = wideButton(
+        menuObj, "ContinueButton", "button_blue", "Continue", {0.5f, 0.5f}, {0, 0}, {300, 80},
+        [] { LoadingScene::ensure()->loadOldGame(); }, 34);
     GameObject* row = GameObject::create("ButtonRow", menuObj);
     place(row, {0.5f, 0.5f}, {0, 0}, {444, 72});
-    wideButton(row, "TutorialButton", "button_orange", "Tutorial", {0.5f, 0.5f}, {-116, 0}, {212, 72},
-               [menu] { menu->StartTutorial(); }, 30);
-    wideButton(row, "QuitButton", "button_red", "Quit", {0.5f, 0.5f}, {116, 0}, {212, 72}, [menu] {
-        menu->QuitGame();
-        // On a desktop the button closes the window unless the rating prompt came up instead.
-        if (isDesktop() && !(GameStatic::ratePopup && GameStatic::ratePopup->show)) Device::quit();
-    }, 30);
+    wideButton(
+        row, "TutorialButton", "button_orange", "Tutorial", {0.5f, 0.5f}, {-116, 0}, {212, 72},
+        [menu] { menu->StartTutorial(); }, 30);
+    wideButton(
+        row, "QuitButton", "button_red", "Quit", {0.5f, 0.5f}, {116, 0}, {212, 72},
+        [menu] {
+            menu->QuitGame();
+            // On a desktop the button closes the window unless the rating prompt came up instead.
+            if (isDesktop() && !(GameStatic::ratePopup && GameStatic::ratePopup->show)) Device::quit();
+        },
+        30);
     column->items = {play, menu->btnContinue, row};
     column->lateUpdate();
 
@@ -195,8 +206,9 @@ void layOutMenu() {
 }  // namespace
 
 void buildMainScene(SceneBuilder& builder) {
-    builder.preloadSprites({"bg_menu", "logo_mark", "button_green", "button_blue", "button_orange", "button_red",
-                            "button_purple", "button_gray", "panel", "panel_header", "hud_panel"});
+    builder.preloadSprites({"bg_menu", "logo_mark", "button_green", "button_blue", "button_orange",
+                            "button_red", "button_purple", "button_gray", "panel", "panel_header",
+                            "hud_panel"});
     std::vector<std::string> creatures;
     for (int k = 0; k < MainSceneUI::kPictures; ++k) creatures.push_back("item/item" + std::to_string(k));
     builder.preloadSprites(creatures);

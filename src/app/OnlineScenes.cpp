@@ -26,8 +26,8 @@ void layOutEmpty(const std::string& heading, const std::string& background) {
     place(card, {0.5f, 0.5f}, {0, 0}, {560, 300});
     card->getComponent<UIImage>()->sliceBorder = 48;
     header(card, heading, 300);
-    UIText* text = label(card, "Text", "Online play is not available in this version.", 28, kInk, {0.5f, 0.5f},
-                         {0, 0}, {480, 100});
+    UIText* text = label(card, "Text", "Online play is not available in this version.", 28, kInk,
+                         {0.5f, 0.5f}, {0, 0}, {480, 100});
     text->wrap = true;
 
     GameObject* toasts = toastPool(canvasObj);

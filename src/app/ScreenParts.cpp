@@ -58,8 +58,8 @@ GameObject* picture(GameObject* parent, const std::string& name, const std::stri
     return o;
 }
 
-UIText* label(GameObject* parent, const std::string& name, const std::string& content, float fontSize, Color color,
-              Vector2 anchor, Vector2 pos, Vector2 size, UIText::Align align, bool bold) {
+UIText* label(GameObject* parent, const std::string& name, const std::string& content, float fontSize,
+              Color color, Vector2 anchor, Vector2 pos, Vector2 size, UIText::Align align, bool bold) {
     GameObject* o = ui::text(parent, name, content, fontSize, color);
     place(o, anchor, pos, size);
     auto* t = o->getComponent<UIText>();
@@ -71,7 +71,8 @@ UIText* label(GameObject* parent, const std::string& name, const std::string& co
 
 UIText* title(GameObject* parent, const std::string& name, const std::string& content, float fontSize,
               Vector2 anchor, Vector2 pos, Vector2 size) {
-    UIText* t = label(parent, name, content, fontSize, Color::white(), anchor, pos, size, UIText::Align::Center, true);
+    UIText* t = label(parent, name, content, fontSize, Color::white(), anchor, pos, size,
+                      UIText::Align::Center, true);
     t->outline = true;
     t->outlineColor = kOutline;
     return t;
@@ -123,7 +124,8 @@ GameObject* modal(GameObject* canvas, const std::string& name, const std::string
 }
 
 UIText* header(GameObject* panel, const std::string& text, float panelHeight) {
-    GameObject* ribbon = picture(panel, "Header", "panel_header", {0.5f, 0.5f}, {0, panelHeight * 0.5f - 6}, {440, 84});
+    GameObject* ribbon =
+        picture(panel, "Header", "panel_header", {0.5f, 0.5f}, {0, panelHeight * 0.5f - 6}, {440, 84});
     return title(ribbon, "Title", text, 36, {0.5f, 0.5f}, {0, 6}, {420, 52});
 }
 
@@ -159,8 +161,8 @@ Wallet wallet(GameObject* parent, float topOffset) {
     w.energy = count->gameObject()->addComponent<ItemController>();
     w.energy->itemType = ItemController::energy;
     const float meterW = energyW - 66 - 12;
-    GameObject* meter = picture(energyPlate, "EnergyMeter", "bar_energy_back", {0, 0.5f}, {60 + meterW * 0.5f, -9},
-                                {meterW, 14});
+    GameObject* meter = picture(energyPlate, "EnergyMeter", "bar_energy_back", {0, 0.5f},
+                                {60 + meterW * 0.5f, -9}, {meterW, 14});
     meter->getComponent<UIImage>()->sliceBorder = 7;
     GameObject* meterFill = ui::image(meter, "EnergyFill", "bar_energy_fill");
     ui::rect(meterFill)->stretch(2, 2, 2, 2);
@@ -197,15 +199,18 @@ RatePopup* ratePopup(GameObject* canvas) {
     GameObject* panel = modal(canvas, "RatePopup", "panel_small", size);
     header(panel, "Enjoying Twinlink?", size.y);
     auto* popup = panel->addComponent<RatePopup>();
-    UIText* text = label(panel, "Text", "If you like the game, please take a moment to rate it. Thank you!", 28, kInk,
-                         {0.5f, 0.5f}, {0, 58}, {500, 120});
+    UIText* text = label(panel, "Text", "If you like the game, please take a moment to rate it. Thank you!",
+                         28, kInk, {0.5f, 0.5f}, {0, 58}, {500, 120});
     text->wrap = true;
-    wideButton(panel, "RateNowButton", "button_green", "Rate now", {0.5f, 0.5f}, {0, -40}, {300, 76},
-               [popup] { popup->RateNow(); }, 30);
-    wideButton(panel, "RemindLaterButton", "button_blue", "Later", {0.5f, 0.5f}, {-124, -130}, {220, 66},
-               [popup] { popup->RemindLater(); }, 26);
-    wideButton(panel, "NotRateButton", "button_gray", "No, thanks", {0.5f, 0.5f}, {124, -130}, {220, 66},
-               [popup] { popup->NotRate(); }, 26);
+    wideButton(
+        panel, "RateNowButton", "button_green", "Rate now", {0.5f, 0.5f}, {0, -40}, {300, 76},
+        [popup] { popup->RateNow(); }, 30);
+    wideButton(
+        panel, "RemindLaterButton", "button_blue", "Later", {0.5f, 0.5f}, {-124, -130}, {220, 66},
+        [popup] { popup->RemindLater(); }, 26);
+    wideButton(
+        panel, "NotRateButton", "button_gray", "No, thanks", {0.5f, 0.5f}, {124, -130}, {220, 66},
+        [popup] { popup->NotRate(); }, 26);
     return popup;
 }
 

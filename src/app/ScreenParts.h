@@ -27,21 +27,25 @@ inline const platform::Color kOutline{70, 40, 140, 230};   // outline of white t
 platform::RectTransform* place(platform::GameObject* o, platform::Vector2 anchor, platform::Vector2 pos,
                                platform::Vector2 size);
 // A picture that lets presses through.
-platform::GameObject* picture(platform::GameObject* parent, const std::string& name, const std::string& sprite,
-                              platform::Vector2 anchor, platform::Vector2 pos, platform::Vector2 size);
-platform::UIText* label(platform::GameObject* parent, const std::string& name, const std::string& text, float fontSize,
-                        platform::Color color, platform::Vector2 anchor, platform::Vector2 pos, platform::Vector2 size,
+platform::GameObject* picture(platform::GameObject* parent, const std::string& name,
+                              const std::string& sprite, platform::Vector2 anchor, platform::Vector2 pos,
+                              platform::Vector2 size);
+platform::UIText* label(platform::GameObject* parent, const std::string& name, const std::string& text,
+                        float fontSize, platform::Color color, platform::Vector2 anchor,
+                        platform::Vector2 pos, platform::Vector2 size,
                         platform::UIText::Align align = platform::UIText::Align::Center, bool bold = false);
 // A white title with a purple outline.
-platform::UIText* title(platform::GameObject* parent, const std::string& name, const std::string& text, float fontSize,
-                        platform::Vector2 anchor, platform::Vector2 pos, platform::Vector2 size);
-platform::GameObject* iconButton(platform::GameObject* parent, const std::string& name, const std::string& sprite,
-                                 platform::Vector2 anchor, platform::Vector2 pos, float size,
-                                 std::function<void()> onClick);
+platform::UIText* title(platform::GameObject* parent, const std::string& name, const std::string& text,
+                        float fontSize, platform::Vector2 anchor, platform::Vector2 pos,
+                        platform::Vector2 size);
+platform::GameObject* iconButton(platform::GameObject* parent, const std::string& name,
+                                 const std::string& sprite, platform::Vector2 anchor, platform::Vector2 pos,
+                                 float size, std::function<void()> onClick);
 // A wide coloured button with a bold outlined caption.
-platform::GameObject* wideButton(platform::GameObject* parent, const std::string& name, const std::string& sprite,
-                                 const std::string& caption, platform::Vector2 anchor, platform::Vector2 pos,
-                                 platform::Vector2 size, std::function<void()> onClick, float fontSize = 32);
+platform::GameObject* wideButton(platform::GameObject* parent, const std::string& name,
+                                 const std::string& sprite, const std::string& caption,
+                                 platform::Vector2 anchor, platform::Vector2 pos, platform::Vector2 size,
+                                 std::function<void()> onClick, float fontSize = 32);
 // The small energy picture on a button that spends one energy; the button gets EnergyUsing.
 // Returns the space the picture takes at the button's right end.
 float energyCost(platform::GameObject* button);

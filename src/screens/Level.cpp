@@ -17,7 +17,9 @@ namespace {
 constexpr float kCell = 150.0f;
 
 // The online service's list of friends' pictures on a level; there is no online service.
-std::vector<std::string> friendsOnLevel(int32_t /*level*/) { return {}; }
+std::vector<std::string> friendsOnLevel(int32_t /*level*/) {
+    return {};
+}
 
 Star* starChild(GameObject* root, const char* name) {
     GameObject* o = root->findChild(name);

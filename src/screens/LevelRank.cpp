@@ -12,13 +12,17 @@
 #include "session/ItemController.h"
 #include "session/Save.h"
 
-void LevelRank::awake() { ins = this; }
+void LevelRank::awake() {
+    ins = this;
+}
 
 void LevelRank::onDestroy() {
     if (ins == this) ins = nullptr;
 }
 
-std::string LevelRank::titleOf(int value) { return "Level " + std::to_string(value); }
+std::string LevelRank::titleOf(int value) {
+    return "Level " + std::to_string(value);
+}
 
 void LevelRank::showWithoutDownload() {
     Popup::showPopup();
@@ -41,7 +45,8 @@ void LevelRank::hidePopup() {
 
 bool LevelRank::play() {
     // Starting a level spends one energy.
-    const bool spent = GameStatic::itemEnergy ? GameStatic::itemEnergy->useEnergyItem() : ItemController::USEEnergyItem();
+    const bool spent =
+        GameStatic::itemEnergy ? GameStatic::itemEnergy->useEnergyItem() : ItemController::USEEnergyItem();
     if (!spent) return false;
     LoadingScene* loader = loading ? loading : LoadingScene::ensure();
     loader->loadLevelGamplayNormal(ListLevel::CurrentLevel);

@@ -16,9 +16,9 @@ class LevelRank : public Popup {
   public:
     static inline LevelRank* ins = nullptr;  // the popup of the current screen
 
-    platform::UIText* level = nullptr;             // the title
-    LoadingScene* loading = nullptr;               // the screen's loader
-    platform::GameObject* background = nullptr;    // optional dimming object
+    platform::UIText* level = nullptr;           // the title
+    LoadingScene* loading = nullptr;             // the screen's loader
+    platform::GameObject* background = nullptr;  // optional dimming object
     // Optional details of the chosen level.
     Star* stars[3] = {nullptr, nullptr, nullptr};
     platform::UIText* best = nullptr;

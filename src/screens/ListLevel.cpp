@@ -6,11 +6,11 @@
 #include "platform/Resources.h"
 #include "platform/UI.h"
 #include "screens/Level.h"
+#include "screens/RatePopup.h"
 #include "session/Const.h"
 #include "session/GameConfig.h"
 #include "session/GameStatic.h"
 #include "session/Save.h"
-#include "screens/RatePopup.h"
 
 using namespace platform;
 
@@ -31,7 +31,9 @@ float ListLevel::scrollFor(int32_t levelLock, int32_t n) {
     return static_cast<float>(levelLock - 2) / static_cast<float>(n);
 }
 
-void ListLevel::start() { build(); }
+void ListLevel::start() {
+    build();
+}
 
 void ListLevel::build() {
     if (built_) return;

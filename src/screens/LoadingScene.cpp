@@ -21,7 +21,9 @@ namespace {
 constexpr int kCoverOrder = 1500;  // above the screen, below the wait overlay
 }  // namespace
 
-void LoadingScene::awake() { loadingScreen = this; }
+void LoadingScene::awake() {
+    loadingScreen = this;
+}
 
 void LoadingScene::onDestroy() {
     if (loadingScreen == this) loadingScreen = nullptr;
@@ -108,9 +110,13 @@ void LoadingScene::loadOnlineMenu() {
     load(StringUtils::scene_online_menu, true, true);
 }
 
-void LoadingScene::loadOnlineMode() { load(StringUtils::scene_play_on, true, true); }
+void LoadingScene::loadOnlineMode() {
+    load(StringUtils::scene_play_on, true, true);
+}
 
-void LoadingScene::loadMain() { load(StringUtils::scene_main, false, true); }
+void LoadingScene::loadMain() {
+    load(StringUtils::scene_main, false, true);
+}
 
 LoadingScene* LoadingScene::ensure() {
     if (loadingScreen && !loadingScreen->gameObject()->isDestroyed()) return loadingScreen;

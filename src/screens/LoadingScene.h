@@ -20,9 +20,9 @@ class LoadingScene : public platform::Component {
   public:
     static inline LoadingScene* loadingScreen = nullptr;
 
-    platform::GameObject* background = nullptr;  // the cover, shown when a load starts
-    platform::UIText* loadingText = nullptr;     // "Loading...N%"
-    platform::UIImage* fill = nullptr;           // progress 0..1 as its fill amount
+    platform::GameObject* background = nullptr;       // the cover, shown when a load starts
+    platform::UIText* loadingText = nullptr;          // "Loading...N%"
+    platform::UIImage* fill = nullptr;                // progress 0..1 as its fill amount
     std::shared_ptr<platform::AsyncOperation> async;  // the pending asynchronous load
 
     void awake() override;

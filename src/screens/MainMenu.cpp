@@ -29,9 +29,13 @@ void MainMenu::update() {
     }
 }
 
-void MainMenu::StartOfflineMode() { SceneManager::loadScene(StringUtils::scene_level); }
+void MainMenu::StartOfflineMode() {
+    SceneManager::loadScene(StringUtils::scene_level);
+}
 
-void MainMenu::StartOnlineMode() { SceneManager::loadScene(StringUtils::scene_play_on); }
+void MainMenu::StartOnlineMode() {
+    SceneManager::loadScene(StringUtils::scene_play_on);
+}
 
 void MainMenu::StartTutorial() {
     Tutorial::TUTORIAL_MODE = 0;
@@ -75,7 +79,9 @@ void MainMenu::hideParent() {
     if (GameObject* parent = chooseModePopup->parent()) parent->setActive(false);
 }
 
-void MainMenu::showMoreApp() { GameStatic::openLink(moreAppLink); }
+void MainMenu::showMoreApp() {
+    GameStatic::openLink(moreAppLink);
+}
 
 void MainMenu::installSessionHook() {
     GameStatic::quitGame = [] {

@@ -2,6 +2,10 @@
 
 #include "platform/Services.h"
 
-void Splash::awake() { platform::Services::secondaryAds().initialize({}); }
+void Splash::awake() {
+    platform::Services::secondaryAds().initialize({});
+}
 
-void Splash::lateUpdate() { platform::Services::secondaryAds().showSplash(); }
+void Splash::lateUpdate() {
+    platform::Services::secondaryAds().showSplash();
+}

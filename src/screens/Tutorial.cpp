@@ -27,29 +27,43 @@ std::optional<Vec2> Tutorial::cellOfStep(int32_t s) {
 
 std::string Tutorial::buttonOfStep(int32_t s) {
     switch (s) {
-        case 9: return "HintButton";
-        case 12: return "RandomButton";
-        case 13: return "BackButton";
-        default: return "";
+        case 9:
+            return "HintButton";
+        case 12:
+            return "RandomButton";
+        case 13:
+            return "BackButton";
+        default:
+            return "";
     }
 }
 
 std::string Tutorial::captionOfStep(int32_t s) {
     switch (s) {
-        case 1: return "Tap this tile to pick it.";
-        case 2: return "Now tap its twin. Two tiles join when a line with at most three straight parts links them.";
+        case 1:
+            return "Tap this tile to pick it.";
+        case 2:
+            return "Now tap its twin. Two tiles join when a line with at most three straight parts links "
+                   "them.";
         case 3:
         case 5:
-        case 7: return "The line may run around the edge of the board. Tap this tile...";
+        case 7:
+            return "The line may run around the edge of the board. Tap this tile...";
         case 4:
         case 6:
-        case 8: return "...and its twin at the other end.";
-        case 9: return "Can't find a pair? Tap the hint button.";
+        case 8:
+            return "...and its twin at the other end.";
+        case 9:
+            return "Can't find a pair? Tap the hint button.";
         case 10:
-        case 11: return "The hint shows a pair you can take. Tap both tiles.";
-        case 12: return "No pair left? Tap shuffle to mix the tiles.";
-        case 13: return "You are ready to play! Tap back to go to the menu.";
-        default: return "";
+        case 11:
+            return "The hint shows a pair you can take. Tap both tiles.";
+        case 12:
+            return "No pair left? Tap shuffle to mix the tiles.";
+        case 13:
+            return "You are ready to play! Tap back to go to the menu.";
+        default:
+            return "";
     }
 }
 
@@ -105,7 +119,9 @@ void Tutorial::setTutorial(int32_t s) {
     hidePointer();
 }
 
-void Tutorial::nextTutorial() { setTutorial(step + 1); }
+void Tutorial::nextTutorial() {
+    setTutorial(step + 1);
+}
 
 bool Tutorial::onClick(int32_t row, int32_t col) {
     std::optional<Vec2> expected = cellOfStep(step);
@@ -129,8 +145,11 @@ void Tutorial::onClick() {
             if (map) map->RandomMap();
             setTutorial(13);
             break;
-        case 13: onClickToExit(); break;
-        default: break;
+        case 13:
+            onClickToExit();
+            break;
+        default:
+            break;
     }
 }
 

@@ -41,7 +41,9 @@ std::string readFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 struct RunResult {
     int exitCode = -1;
@@ -61,7 +63,8 @@ RunResult runGame(const std::string& args) {
     return r;
 }
 
-RunResult runScript(const Scratch& dir, const std::string& script, const std::string& size = "1280 --height 720") {
+RunResult runScript(const Scratch& dir, const std::string& script,
+                    const std::string& size = "1280 --height 720") {
     writeFile(dir.file("run.txt"), script);
     return runGame("--headless --dt 0.033 --seed 5 --width " + size + " --data-dir '" + dir.file("data") +
                    "' --script '" + dir.file("run.txt") + "'");
@@ -84,22 +87,28 @@ TEST(MenuFlow, ANewPlayerGoesFromTheMenuThroughTheLevelListIntoLevelOne) {
                                   "tap BackButton\n"
                                   "wait 2\n"
                                   "expect_scene Main\n"
-                                  "screenshot " + dir.file("menu.png") + "\n"
-                                  "tap PlayButton\n"
-                                  "wait 0.6\n"
-                                  "tap NormalButton\n"
-                                  "wait 1.5\n"
-                                  "expect_scene LevelSence\n"
-                                  "tap Level2\n"  // locked: nothing opens
-                                  "wait 0.5\n"
-                                  "tap Level1\n"
-                                  "wait 0.6\n"
-                                  "screenshot " + dir.file("popup.png") + "\n"
-                                  "tap PlayLevelButton\n"
-                                  "wait 2\n"
-                                  "expect_scene GamePlay\n"
-                                  "dump " + dir.file("game.json") + "\n"
-                                  "quit\n");
+                                  "screenshot " +
+                                      dir.file("menu.png") +
+                                      "\n"
+                                      "tap PlayButton\n"
+                                      "wait 0.6\n"
+                                      "tap NormalButton\n"
+                                      "wait 1.5\n"
+                                      "expect_scene LevelSence\n"
+                                      "tap Level2\n"  // locked: nothing opens
+                                      "wait 0.5\n"
+                                      "tap Level1\n"
+                                      "wait 0.6\n"
+                                      "screenshot " +
+                                      dir.file("popup.png") +
+                                      "\n"
+                                      "tap PlayLevelButton\n"
+                                      "wait 2\n"
+                                      "expect_scene GamePlay\n"
+                                      "dump " +
+                                      dir.file("game.json") +
+                                      "\n"
+                                      "quit\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(isPng(dir.file("menu.png")));
     EXPECT_TRUE(isPng(dir.file("popup.png")));
@@ -129,26 +138,31 @@ TEST(MenuFlow, TheGuidedTutorialPlayedToItsEndReturnsToTheMenuForGood) {
                                   "tap_cell 1 5\n"
                                   "tap_cell 1 12\n"
                                   "wait 1\n"
-                                  "dump " + dir.file("paired.json") + "\n"
-                                  "tap TutorialFinger\n"  // the hint
-                                  "wait 0.3\n"
-                                  "tap PairCell1\n"
-                                  "tap PairCell2\n"
-                                  "wait 1\n"
-                                  "tap TutorialFinger\n"  // the shuffle
-                                  "wait 0.3\n"
-                                  "screenshot " + dir.file("back.png") + "\n"
-                                  "tap TutorialFinger\n"  // back to the menu
-                                  "wait 2\n"
-                                  "expect_scene Main\n"
-                                  "wait 2\n"
-                                  "expect_scene Main\n"
-                                  "quit\n",
+                                  "dump " +
+                                      dir.file("paired.json") +
+                                      "\n"
+                                      "tap TutorialFinger\n"  // the hint
+                                      "wait 0.3\n"
+                                      "tap PairCell1\n"
+                                      "tap PairCell2\n"
+                                      "wait 1\n"
+                                      "tap TutorialFinger\n"  // the shuffle
+                                      "wait 0.3\n"
+                                      "screenshot " +
+                                      dir.file("back.png") +
+                                      "\n"
+                                      "tap TutorialFinger\n"  // back to the menu
+                                      "wait 2\n"
+                                      "expect_scene Main\n"
+                                      "wait 2\n"
+                                      "expect_scene Main\n"
+                                      "quit\n",
                                   "1200 --height 540");  // a phone's aspect
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto dump = nlohmann::json::parse(readFile(dir.file("paired.json")));
     ASSERT_TRUE(dump.contains("map")) << dump.dump();
-    for (const auto& [row, col] : {std::pair{8, 6}, {8, 12}, {1, 2}, {1, 15}, {1, 3}, {1, 14}, {1, 5}, {1, 12}})
+    for (const auto& [row, col] :
+         {std::pair{8, 6}, {8, 12}, {1, 2}, {1, 15}, {1, 3}, {1, 14}, {1, 5}, {1, 12}})
         EXPECT_EQ(dump["map"][row][col], -1) << row << "," << col;
     EXPECT_TRUE(isPng(dir.file("back.png")));
 

@@ -48,8 +48,10 @@ class LevelList : public ::testing::Test {
         GameStatic::maxLevel = 0;
         GameStatic::mapData.reset();
         SceneManager::registerScene("LevelSence", buildLevelScene);
-        SceneManager::registerScene("GamePlay", [](SceneBuilder& b) { b.step([] { GameObject::create("Board"); }); });
-        SceneManager::registerScene("Main", [](SceneBuilder& b) { b.step([] { GameObject::create("Menu"); }); });
+        SceneManager::registerScene("GamePlay",
+                                    [](SceneBuilder& b) { b.step([] { GameObject::create("Board"); }); });
+        SceneManager::registerScene("Main",
+                                    [](SceneBuilder& b) { b.step([] { GameObject::create("Menu"); }); });
     }
     void TearDown() override {
         GameConfig::DEBUG_KEY = false;

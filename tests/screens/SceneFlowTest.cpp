@@ -51,7 +51,8 @@ SceneManager::Layout testScene(const std::string& name, int steps) {
             GameObject* root = GameObject::create(name + "Root");
             root->addComponent<GameStatic>();
         });
-        for (int i = 1; i < steps; ++i) b.step([name, i] { GameObject::create(name + "Part" + std::to_string(i)); });
+        for (int i = 1; i < steps; ++i)
+            b.step([name, i] { GameObject::create(name + "Part" + std::to_string(i)); });
     };
 }
 
@@ -115,8 +116,9 @@ TEST(LoadingProgress, TheLineShowsTheWholePercentTruncated) {
         float progress;
         const char* line;
     };
-    for (const Case& c : {Case{0.0f, "Loading...0%"}, Case{0.25f, "Loading...25%"}, Case{0.7f, "Loading...70%"},
-                          Case{0.999f, "Loading...99%"}, Case{0.9999f, "Loading...99%"}, Case{1.0f, "Loading...100%"}})
+    for (const Case& c :
+         {Case{0.0f, "Loading...0%"}, Case{0.25f, "Loading...25%"}, Case{0.7f, "Loading...70%"},
+          Case{0.999f, "Loading...99%"}, Case{0.9999f, "Loading...99%"}, Case{1.0f, "Loading...100%"}})
         EXPECT_EQ(LoadingScene::progressText(c.progress), c.line) << c.progress;
 }
 
@@ -188,7 +190,8 @@ TEST_F(SceneFlow, TheDefaultTimeOutFiresOnTheFirstFrameBeyondTwentySecondsAndEac
 TEST_F(SceneFlow, ACallbackThatShowsTheOverlayAgainKeepsItsNewShowing) {
     Loading::createOverlay();
     int second = 0;
-    Loading::showLoading("first", 1.0f, [&](bool) { Loading::showLoading("second", 1.0f, [&](bool) { ++second; }); });
+    Loading::showLoading("first", 1.0f,
+                         [&](bool) { Loading::showLoading("second", 1.0f, [&](bool) { ++second; }); });
     run(1.2f);
     EXPECT_TRUE(Loading::isLoading());
     run(1.2f);

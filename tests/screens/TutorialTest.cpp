@@ -146,7 +146,8 @@ TEST_F(TutorialBoard, TheWholeTourEndsOnTheMenu) {
     takePair(1, 2, 1, 15);
     takePair(1, 3, 1, 14);
     takePair(1, 5, 1, 12);
-    for (const auto& [r, c] : std::vector<std::pair<int, int>>{{8, 6}, {8, 12}, {1, 2}, {1, 15}, {1, 3}, {1, 14}, {1, 5}, {1, 12}})
+    for (const auto& [r, c] :
+         std::vector<std::pair<int, int>>{{8, 6}, {8, 12}, {1, 2}, {1, 15}, {1, 3}, {1, 14}, {1, 5}, {1, 12}})
         EXPECT_EQ(map->MAP[r][c], -1) << r << "," << c;
 
     // Step 9: no tile is taken; the pointer stands on the hint button.
