@@ -156,8 +156,10 @@ void layOutLevels() {
     session->_itemEnergy = w.energy;
     session->_energyBar = w.energyBar;
     session->_playerInfo = w.coins;
-    // The level count comes from the session before the list is built.
+    // The level count comes from the session before the list is built; the list is built with
+    // the screen, so its first frame already shows every button.
     session->publish();
+    list->build();
 }
 
 }  // namespace

@@ -133,7 +133,7 @@ LoadingScene* LoadingScene::createCover() {
     // The cover takes every press while it shows.
     cover->getComponent<UIImage>()->raycastTarget = true;
 
-    GameObject* shade = ui::panel(cover, "Shade", Color{20, 16, 60, 90});
+    GameObject* shade = ui::panel(cover, "Shade", Color{20, 16, 60, 50});
     shade->getComponent<UIImage>()->raycastTarget = false;
 
     GameObject* logo = ui::image(cover, "Logo", "logo_mark");
