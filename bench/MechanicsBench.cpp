@@ -29,6 +29,7 @@
 #include "platform/Renderer.h"
 #include "platform/SceneManager.h"
 #include "platform/Storage.h"
+#include "screens/BackgroundController.h"
 #include "session/Const.h"
 #include "session/GameStatic.h"
 
@@ -115,7 +116,8 @@ void fullFrame(benchmark::State& state, bool background) {
         return;
     }
     if (!background)
-        if (GameObject* bg = GameObject::find("Background")) bg->setActive(false);
+        for (const auto& root : SceneManager::activeScene().roots())
+            if (root->getComponent<BackgroundController>()) root->setActive(false);
     const std::vector<Vec2> line = longLine();
     std::vector<uint8_t> pixels;
     int w = 0, h = 0;
