@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "platform/Log.h"
 #include "platform/Storage.h"
 #include "session/SavedGame.h"
@@ -304,6 +305,17 @@ TEST_F(SessionGame, RecoveringAResumedGameRestartsTheLevelWithTheFullTime) {
     StoreView store(db());
     EXPECT_EQ(store.i("player_coin"), 4);
     EXPECT_EQ(store.i("count_play_again"), 1);
+}
+
+TEST(ContinueOption, ResumesAndCannotBeCombinedWithANewGame) {
+    const CommandLine resume = CommandLine::parse(std::vector<std::string>{"--continue", "--headless"});
+    EXPECT_TRUE(resume.error.empty()) << resume.error;
+    EXPECT_TRUE(resume.launch.continueGame);
+    EXPECT_FALSE(CommandLine::parse(std::vector<std::string>{"--headless"}).launch.continueGame);
+    for (const auto& args :
+         {std::vector<std::string>{"--continue", "--mode", "hard1"},
+          std::vector<std::string>{"--level", "3", "--continue"}, std::vector<std::string>{"--continue=1"}})
+        EXPECT_FALSE(CommandLine::parse(args).error.empty()) << args[0];
 }
 
 // ------------------------------------------------------------------------------ SIGKILL
