@@ -18,6 +18,7 @@
 #include "session/GameConfig.h"
 #include "session/GameStatic.h"
 #include "session/ItemController.h"
+#include "store/StorePanel.h"
 
 using namespace platform;
 using namespace screenparts;
@@ -159,6 +160,9 @@ void layOutMenu() {
     sound->getComponent<UIButton>()->onClick = [soundUI] { soundUI->onClick(); };
     iconButton(menuObj, "MoreGamesButton", "button_more", {0, 1}, {14 + 64 + 12 + 32, -14 - 32}, 64,
                [menu] { menu->showMoreApp(); });
+    iconButton(menuObj, "ShopButton", "button_shop", {0, 1}, {14 + 2 * (64 + 12) + 32, -14 - 32}, 64, [] {
+        if (GameStatic::openStorePanel) GameStatic::openStorePanel();
+    });
 
     ItemController* energy = w.energy;
     auto* column = menuObj->addComponent<MenuColumn>();
@@ -187,6 +191,7 @@ void layOutMenu() {
 
     menu->chooseModePopup = modePopup(canvasObj, menu, energy);
     RatePopup* rate = ratePopup(canvasObj);
+    GameObject* store = buildStorePanel(canvasObj);
     GameObject* toasts = toastPool(canvasObj);
 
     GameObject* hub = GameObject::create("GameStatic");
@@ -194,6 +199,7 @@ void layOutMenu() {
     session->_mainMenu = menu;
     session->_ratePopup = rate;
     session->_toastPool = toasts;
+    session->_store = store;
     session->_canvas = canvasObj;
     session->_itemEnergy = w.energy;
     session->_energyBar = w.energyBar;
