@@ -5,6 +5,7 @@
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/Storage.h"
+#include "screens/Loading.h"
 #include "screens/ToastManager.h"
 #include "session/GameConfig.h"
 #include "session/GameStatic.h"
@@ -169,6 +170,7 @@ void Purchaser::ProcessPurchase(const PurchaseResult& args) {
 }
 
 void Purchaser::OnPurchaseFailed(const PurchaseResult& args) {
+    Loading::hideLoading();
     errorMessage();
     Log::debug("OnPurchaseFailed: FAIL. Product: '" + googlePlayId(args.productId) +
                "', PurchaseFailureReason: " + args.error);

@@ -7,6 +7,7 @@
 #include "platform/Device.h"
 #include "platform/ScratchDir.h"
 #include "platform/Storage.h"
+#include "screens/Loading.h"
 #include "session/GameConfig.h"
 #include "session/Save.h"
 #include "session/StringUtils.h"
@@ -127,6 +128,17 @@ TEST_F(Purchases, CancelShowsTheErrorAndGrantsNothing) {
                               LocalPurchaseService::kCancelled));
     EXPECT_TRUE(GameStatic::getLogBuyCoinData().empty());
     EXPECT_TRUE(LocalPurchaseService::pending().empty());
+}
+
+TEST_F(Purchases, AFailedPurchaseHidesTheWaitOverlay) {
+    install();
+    Purchaser* p = purchaser();
+    Loading::createOverlay();
+    p->BuyProductID(Purchaser::kProductIDSmallPack);
+    Loading::showLoading(StringUtils::loading);
+    ASSERT_TRUE(Loading::isLoading());
+    tap("PurchaseCancelButton");
+    EXPECT_FALSE(Loading::isLoading());
 }
 
 TEST_F(Purchases, UnknownProductsAreRefusedBeforeAndAfterTheService) {
