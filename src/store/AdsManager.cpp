@@ -41,8 +41,8 @@ void AdsManager::buildLoadingPanel() {
     loadingPanel->addComponent<Canvas>()->sortingOrder = kCoverOrder;
     ShopLayout::blocker(loadingPanel, Color{18, 20, 36, 255});
     ShopLayout::picture(loadingPanel, "CoverLogo", "logo_mark", {0, 60}, {200, 200});
-    ShopLayout::label(loadingPanel, "CoverText", StringUtils::loading, 32, Color::white(), {0, -80}, {500, 44},
-                      UIText::Align::Center, true);
+    ShopLayout::label(loadingPanel, "CoverText", StringUtils::loading, 32, Color::white(), {0, -80},
+                      {500, 44}, UIText::Align::Center, true);
     loadingPanel->setActive(false);
 }
 
@@ -85,7 +85,9 @@ Routine AdsManager::retryLater(AdsManager* self) {
     self->RequestInterstitial();
 }
 
-void AdsManager::HandleOnAdClosed() { RequestInterstitial(); }
+void AdsManager::HandleOnAdClosed() {
+    RequestInterstitial();
+}
 
 void AdsManager::ShowFullAds() {
     if (!Save::canShowAds()) {

@@ -21,7 +21,9 @@ using namespace platform;
 
 namespace {
 
-void toast(const std::string& text) { ToastManager::showToast(text, false, ToastManager::kDefaultTime); }
+void toast(const std::string& text) {
+    ToastManager::showToast(text, false, ToastManager::kDefaultTime);
+}
 
 int32_t saturatingAdd(int32_t a, int32_t b) {
     const int64_t sum = int64_t{a} + b;
@@ -32,20 +34,30 @@ int32_t saturatingAdd(int32_t a, int32_t b) {
 
 const std::string& ItemShop::spriteName(const SpriteResource& r, int item_id) {
     switch (item_id) {
-        case 0: return r.item_hint;
-        case 1: return r.item_random;
-        case 2: return r.item_energy;
-        case 900: return r.coin_icon_small;
-        case 901: return r.coin_icon_normal;
-        case 902: return r.coin_icon_big;
-        case 999: return r.coin_icon;
-        case 800: return r.icon_remove_ads;
-        default: return r.item_hint;
+        case 0:
+            return r.item_hint;
+        case 1:
+            return r.item_random;
+        case 2:
+            return r.item_energy;
+        case 900:
+            return r.coin_icon_small;
+        case 901:
+            return r.coin_icon_normal;
+        case 902:
+            return r.coin_icon_big;
+        case 999:
+            return r.coin_icon;
+        case 800:
+            return r.icon_remove_ads;
+        default:
+            return r.item_hint;
     }
 }
 
 SpritePtr ItemShop::getSprite(int item_id) const {
-    return Resources::sprite(spriteName(spriteResource ? *spriteResource : SpriteResource::shared(), item_id));
+    return Resources::sprite(
+        spriteName(spriteResource ? *spriteResource : SpriteResource::shared(), item_id));
 }
 
 void ItemShop::setInfo(const ItemShopBase& record) {
@@ -103,7 +115,8 @@ void ItemShop::onClick() {
     }
     const ItemShopBase& r = *itemShopBase;
     if (r.cost < 0 || r.number < 0) {
-        Log::error("shop: the offer " + std::to_string(r.pack_id) + " has a negative price or amount; not sold");
+        Log::error("shop: the offer " + std::to_string(r.pack_id) +
+                   " has a negative price or amount; not sold");
         return;
     }
     const int32_t coins = Save::getPlayerCoin();

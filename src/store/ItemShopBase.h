@@ -7,8 +7,8 @@
 class ItemShopBase {
   public:
     ItemShopBase() = default;
-    ItemShopBase(int32_t pack_id, int32_t item_id, int32_t item_type, int32_t number, int32_t cost, int32_t cost_type,
-                 std::string description);
+    ItemShopBase(int32_t pack_id, int32_t item_id, int32_t item_type, int32_t number, int32_t cost,
+                 int32_t cost_type, std::string description);
 
     int32_t pack_id = 0;    // identifies the offer (the remove-ads window remembers it)
     int32_t item_id = 0;    // what is sold, read by item_type

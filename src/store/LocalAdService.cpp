@@ -66,11 +66,13 @@ LocalAdService::~LocalAdService() {
 }
 
 void LocalAdService::initialize(const std::map<std::string, std::string>& settings) {
-    if (auto it = settings.find("first_load_latency"); it != settings.end() && !parseFloat(it->second, firstLoadLatency))
+    if (auto it = settings.find("first_load_latency");
+        it != settings.end() && !parseFloat(it->second, firstLoadLatency))
         Log::error("ads (" + name_ + "): first_load_latency '" + it->second + "' is not a number of seconds");
     if (auto it = settings.find("load_latency"); it != settings.end() && !parseFloat(it->second, loadLatency))
         Log::error("ads (" + name_ + "): load_latency '" + it->second + "' is not a number of seconds");
-    if (auto it = settings.find("no_fill"); it != settings.end()) noFill = it->second == "true" || it->second == "1";
+    if (auto it = settings.find("no_fill"); it != settings.end())
+        noFill = it->second == "true" || it->second == "1";
 }
 
 void LocalAdService::ensureDriver() {
@@ -148,11 +150,11 @@ void LocalAdService::buildCard() {
     ShopLayout::label(panel, "AdFooter", "Close this card to go back to your game.", 20, ShopLayout::kInkSoft,
                       {0, -184}, {600, 28});
     ShopLayout::picture(panel, "AdLogo", "logo_mark", {-200, 10}, {260, 260});
-    ShopLayout::label(panel, "AdTitle", promo.title, 48, ShopLayout::kInk, {140, 70}, {440, 64}, UIText::Align::Left,
-                      true);
-    UIText* body = ShopLayout::label(panel, "AdText", promo.text, 28, ShopLayout::kInkSoft, {140, -20}, {440, 110},
-                                     UIText::Align::Left);
+    ShopLayout::label(panel, "AdTitle", promo.title, 48, ShopLayout::kInk, {140, 70}, {440, 64},
+                      UIText::Align::Left, true);
+    UIText* body = ShopLayout::label(panel, "AdText", promo.text, 28, ShopLayout::kInkSoft, {140, -20},
+                                     {440, 110}, UIText::Align::Left);
     body->wrap = true;
-    ShopLayout::button(panel, "AdCloseButton", "button_close", "", {size.x * 0.5f - 18, size.y * 0.5f - 18}, {76, 76},
-                       [this] { close(); });
+    ShopLayout::button(panel, "AdCloseButton", "button_close", "", {size.x * 0.5f - 18, size.y * 0.5f - 18},
+                       {76, 76}, [this] { close(); });
 }

@@ -37,7 +37,8 @@ LocalPurchaseService::~LocalPurchaseService() {
     }
 }
 
-void LocalPurchaseService::initialize(const std::vector<PurchaseProduct>& products, std::function<void(bool)> ready) {
+void LocalPurchaseService::initialize(const std::vector<PurchaseProduct>& products,
+                                      std::function<void(bool)> ready) {
     products_ = products;
     initialized_ = true;
     Log::debug("local store: " + std::to_string(products_.size()) + " products for sale");
@@ -147,7 +148,8 @@ std::vector<LocalPurchaseService::Pending> LocalPurchaseService::pending() {
 
 void LocalPurchaseService::storePending(const std::vector<Pending>& list) {
     nlohmann::json j = nlohmann::json::array();
-    for (const auto& p : list) j.push_back({{"transaction_id", p.transactionId}, {"product_id", p.productId}});
+    for (const auto& p : list)
+        j.push_back({{"transaction_id", p.transactionId}, {"product_id", p.productId}});
     Storage::setString(kPendingKey, j.dump());
     if (!Storage::persist()) Log::error("local store: the pending purchases could not be saved yet");
 }
@@ -164,8 +166,8 @@ std::string LocalPurchaseService::newTransactionId() {
 
 void LocalPurchaseService::showPanel(const PurchaseProduct& p) {
     closePanel();
-    panel_ = ShopLayout::purchaseConfirmation(p.title, p.price, kPanelOrder, [this] { approve(); },
-                                              [this] { cancel(); });
+    panel_ = ShopLayout::purchaseConfirmation(
+        p.title, p.price, kPanelOrder, [this] { approve(); }, [this] { cancel(); });
     if (panel_) panel_->addComponent<LocalPurchasePanelGuard>()->owner = this;
 }
 

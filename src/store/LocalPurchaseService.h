@@ -29,7 +29,8 @@ class LocalPurchaseService : public platform::PurchaseService {
     ~LocalPurchaseService() override;
 
     // Takes the product list, reports ready, then delivers every purchase still pending.
-    void initialize(const std::vector<platform::PurchaseProduct>& products, std::function<void(bool)> ready) override;
+    void initialize(const std::vector<platform::PurchaseProduct>& products,
+                    std::function<void(bool)> ready) override;
     bool isInitialized() const override { return initialized_; }
     // Asks the player to confirm; an unknown product, or a second purchase while one is being
     // confirmed, fails at once.

@@ -15,8 +15,8 @@ using platform::WebResult;
 
 NganLuong::Answer NganLuong::lastAnswer;
 
-NganLuong::Poster NganLuong::poster = [](const std::string& url, const platform::Web::Fields& fields, double timeout,
-                                         std::function<void(const WebResult&)> done) {
+NganLuong::Poster NganLuong::poster = [](const std::string& url, const platform::Web::Fields& fields,
+                                         double timeout, std::function<void(const WebResult&)> done) {
     platform::Web::postForm(url, fields, timeout, std::move(done));
 };
 
@@ -73,8 +73,8 @@ void NganLuong::onDestroy() {
 }
 
 void NganLuong::loadSettings() {
-    configure(StoreSettings::text(kHostKey), StoreSettings::text(kMerchantIdKey), StoreSettings::text(kPasswordKey),
-              StoreSettings::text(kAccountKey));
+    configure(StoreSettings::text(kHostKey), StoreSettings::text(kMerchantIdKey),
+              StoreSettings::text(kPasswordKey), StoreSettings::text(kAccountKey));
 }
 
 void NganLuong::configure(const std::string& host, const std::string& merchantId, const std::string& password,
@@ -87,7 +87,9 @@ void NganLuong::configure(const std::string& host, const std::string& merchantId
     account = merchantAccount;
 }
 
-bool NganLuong::isConfigured() const { return !url.empty() && !id.empty() && !pass.empty() && !account.empty(); }
+bool NganLuong::isConfigured() const {
+    return !url.empty() && !id.empty() && !pass.empty() && !account.empty();
+}
 
 bool NganLuong::validHost(const std::string& host) {
     if (host.empty() || host.size() > 253) return false;
@@ -105,7 +107,9 @@ bool NganLuong::validHost(const std::string& host) {
     return p >= 1 && p <= 65535;
 }
 
-std::string NganLuong::Md5Sum(const std::string& strToEncrypt) { return platform::md5Hex(strToEncrypt); }
+std::string NganLuong::Md5Sum(const std::string& strToEncrypt) {
+    return platform::md5Hex(strToEncrypt);
+}
 
 platform::Web::Fields NganLuong::buildForm(const std::string& cardid, const std::string& cardSerial,
                                            const std::string& type_card) const {
@@ -158,8 +162,9 @@ NganLuong::Answer NganLuong::parseAnswer(const std::string& body) {
     return a;
 }
 
-void NganLuong::sendCard(const std::string& cardid, const std::string& cardSerial, const std::string& type_card,
-                         std::function<void(int32_t)> success_cal, std::function<void(const std::string&)> error_cal) {
+void NganLuong::sendCard(const std::string& cardid, const std::string& cardSerial,
+                         const std::string& type_card, std::function<void(int32_t)> success_cal,
+                         std::function<void(const std::string&)> error_cal) {
     if (!isConfigured()) {
         Log::error("card top-up: the card gateway is not configured");
         if (error_cal) error_cal(kGenericError);
@@ -169,29 +174,31 @@ void NganLuong::sendCard(const std::string& cardid, const std::string& cardSeria
     Log::debug("meachant id " + id);
     // The answer may come after this component is gone: the handler keeps only copies.
     const std::vector<std::string> secrets = {cardid, pass, form.back().second};
-    poster(url, form, kTimeoutSeconds,
-           [secrets, success_cal = std::move(success_cal), error_cal = std::move(error_cal)](const WebResult& r) {
-               lastAnswer = Answer{};
-               lastAnswer.message = kGenericError;
-               if (!r.ok) {
-                   Log::debug("card top-up: " + masked(r.error, secrets));
-                   if (error_cal) error_cal(kGenericError);
-                   return;
-               }
-               Log::debug("Res : " + masked(r.body, secrets));
-               if (r.status != 0 && (r.status < 200 || r.status > 299)) {
-                   Log::debug("card top-up: the gateway answered with HTTP status " + std::to_string(r.status));
-                   if (error_cal) error_cal(kGenericError);
-                   return;
-               }
-               const Answer a = parseAnswer(r.body);
-               lastAnswer = a;
-               if (a.success) {
-                   Log::debug("SUCESSS money " + std::to_string(a.value));
-                   if (success_cal) success_cal(a.value);
-                   return;
-               }
-               Log::debug("Error " + a.message);
-               if (error_cal) error_cal(a.message);
-           });
+    poster(
+        url, form, kTimeoutSeconds,
+        [secrets, success_cal = std::move(success_cal),
+         error_cal = std::move(error_cal)](const WebResult& r) {
+            lastAnswer = Answer{};
+            lastAnswer.message = kGenericError;
+            if (!r.ok) {
+                Log::debug("card top-up: " + masked(r.error, secrets));
+                if (error_cal) error_cal(kGenericError);
+                return;
+            }
+            Log::debug("Res : " + masked(r.body, secrets));
+            if (r.status != 0 && (r.status < 200 || r.status > 299)) {
+                Log::debug("card top-up: the gateway answered with HTTP status " + std::to_string(r.status));
+                if (error_cal) error_cal(kGenericError);
+                return;
+            }
+            const Answer a = parseAnswer(r.body);
+            lastAnswer = a;
+            if (a.success) {
+                Log::debug("SUCESSS money " + std::to_string(a.value));
+                if (success_cal) success_cal(a.value);
+                return;
+            }
+            Log::debug("Error " + a.message);
+            if (error_cal) error_cal(a.message);
+        });
 }

@@ -34,8 +34,8 @@ class NganLuong : public platform::Component {
     std::string account;  // merchant account
 
     // The web post used for requests; tests replace it. Its callback runs on the main thread.
-    using Poster = std::function<void(const std::string& url, const platform::Web::Fields& fields, double timeout,
-                                      std::function<void(const platform::WebResult&)> done)>;
+    using Poster = std::function<void(const std::string& url, const platform::Web::Fields& fields,
+                                      double timeout, std::function<void(const platform::WebResult&)> done)>;
     static Poster poster;
 
     void awake() override;
@@ -52,7 +52,8 @@ class NganLuong : public platform::Component {
     // Starts the request and returns at once; exactly one callback runs later (the success one may
     // be empty).
     void sendCard(const std::string& cardid, const std::string& cardSerial, const std::string& type_card,
-                  std::function<void(int32_t value)> success_cal, std::function<void(const std::string&)> error_cal);
+                  std::function<void(int32_t value)> success_cal,
+                  std::function<void(const std::string&)> error_cal);
 
     // The request form, in the gateway's order.
     platform::Web::Fields buildForm(const std::string& cardid, const std::string& cardSerial,

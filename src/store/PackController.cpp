@@ -18,9 +18,13 @@ void set(UIText* t, const std::string& text) {
 
 PackController::Contents PackController::contentsOf(PackType type) {
     switch (type) {
-        case big: return {GameConfig::num_hint_big, GameConfig::num_random_big, GameConfig::num_energy_big};
-        case normal: return {GameConfig::num_hint_normal, GameConfig::num_random_normal, GameConfig::num_energy_normal};
-        default: return {GameConfig::num_hint_lite, GameConfig::num_random_lite, GameConfig::num_energy_lite};
+        case big:
+            return {GameConfig::num_hint_big, GameConfig::num_random_big, GameConfig::num_energy_big};
+        case normal:
+            return {GameConfig::num_hint_normal, GameConfig::num_random_normal,
+                    GameConfig::num_energy_normal};
+        default:
+            return {GameConfig::num_hint_lite, GameConfig::num_random_lite, GameConfig::num_energy_lite};
     }
 }
 

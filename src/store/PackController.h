@@ -22,7 +22,8 @@ class PackController : public platform::Component {
     platform::UIText* txtEnergy = nullptr;
 
     // The detail text is cleared (the `detail` argument is not shown).
-    void updateInfo(const std::string& name, const std::string& detail, const std::string& value, PackType type);
+    void updateInfo(const std::string& name, const std::string& detail, const std::string& value,
+                    PackType type);
 
     struct Contents {
         int hint, random, energy;

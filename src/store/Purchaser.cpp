@@ -22,7 +22,8 @@ using platform::Storage;
 namespace {
 
 nlohmann::json ledger() {
-    nlohmann::json j = nlohmann::json::parse(Storage::getString(Purchaser::kGrantedKey, "[]"), nullptr, false);
+    nlohmann::json j =
+        nlohmann::json::parse(Storage::getString(Purchaser::kGrantedKey, "[]"), nullptr, false);
     if (j.is_discarded() || !j.is_array()) return nlohmann::json::array();
     return j;
 }
@@ -35,7 +36,9 @@ std::string withId(const std::string& pattern, const std::string& id) {
 
 }  // namespace
 
-void Purchaser::awake() { ins = this; }
+void Purchaser::awake() {
+    ins = this;
+}
 
 void Purchaser::start() {
     ins = this;
@@ -102,7 +105,8 @@ void Purchaser::InitializePurchasing() {
             OnPurchaseFailed(r);
     };
     for (const auto& p : products())
-        Log::debug("product " + p.id + ": AppleAppStore " + appleId(p.id) + ", GooglePlay " + googlePlayId(p.id));
+        Log::debug("product " + p.id + ": AppleAppStore " + appleId(p.id) + ", GooglePlay " +
+                   googlePlayId(p.id));
     service.initialize(products(), [this](bool ok) {
         if (ok)
             OnInitialized(true);
@@ -111,7 +115,9 @@ void Purchaser::InitializePurchasing() {
     });
 }
 
-bool Purchaser::IsInitialized() const { return initialized_ && Services::purchases().isInitialized(); }
+bool Purchaser::IsInitialized() const {
+    return initialized_ && Services::purchases().isInitialized();
+}
 
 void Purchaser::OnInitialized(bool) {
     initializing_ = false;
@@ -138,7 +144,8 @@ void Purchaser::BuyProductID(const std::string& productId) {
         return;
     }
     errorMessage();
-    Log::debug("BuyProductID: FAIL. Not purchasing product, either is not found or is not available for purchase");
+    Log::debug(
+        "BuyProductID: FAIL. Not purchasing product, either is not found or is not available for purchase");
 }
 
 void Purchaser::ProcessPurchase(const PurchaseResult& args) {
@@ -157,13 +164,15 @@ void Purchaser::ProcessPurchase(const PurchaseResult& args) {
             while (list.size() > kLedgerSize) list.erase(list.begin());
             Storage::setString(kGrantedKey, list.dump());
         }
-        if (args.productId == kProductIDSmallPack) Log::debug(withId("ProcessPurchase: PASS. Product: '{0}'", args.productId));
+        if (args.productId == kProductIDSmallPack)
+            Log::debug(withId("ProcessPurchase: PASS. Product: '{0}'", args.productId));
         Save::addPlayerCoin(coins);
         const int stored = Save::getPlayerCoin();
         if (GameStatic::playerInfo) GameStatic::playerInfo->updatePlayerCoin(stored);
         ToastManager::showToast("Success", false, ToastManager::kDefaultTime);
         GameStatic::logBuyCoin(args.productId, coins, stored, args.transactionId, false);
-        if (args.productId != kProductIDSmallPack) Log::debug(withId("ProcessPurchase: PASS. Product: '{0}'", args.productId));
+        if (args.productId != kProductIDSmallPack)
+            Log::debug(withId("ProcessPurchase: PASS. Product: '{0}'", args.productId));
     }
     // Complete in every case: nothing is left pending with the service.
     if (!args.transactionId.empty()) Services::purchases().confirm(args.transactionId);
@@ -176,7 +185,9 @@ void Purchaser::OnPurchaseFailed(const PurchaseResult& args) {
                "', PurchaseFailureReason: " + args.error);
 }
 
-void Purchaser::errorMessage() { ToastManager::showToast(StringUtils::error, false, ToastManager::kDefaultTime); }
+void Purchaser::errorMessage() {
+    ToastManager::showToast(StringUtils::error, false, ToastManager::kDefaultTime);
+}
 
 void Purchaser::RestorePurchases() {
     if (!IsInitialized()) {
@@ -187,7 +198,8 @@ void Purchaser::RestorePurchases() {
     if (platformName == "IPhonePlayer" || platformName == "OSXPlayer") {
         Log::debug("RestorePurchases started ...");
         // The local service keeps unconfirmed purchases itself; they come again through ProcessPurchase.
-        Log::debug("RestorePurchases continuing: true. If no further messages, no purchases available to restore.");
+        Log::debug(
+            "RestorePurchases continuing: true. If no further messages, no purchases available to restore.");
         return;
     }
     Log::debug("RestorePurchases FAIL. Not supported on this platform. Current = " + platformName);

@@ -13,8 +13,8 @@ RectTransform* ShopLayout::place(GameObject* o, Vector2 anchor, Vector2 pos, Vec
     return rt;
 }
 
-GameObject* ShopLayout::picture(GameObject* parent, const std::string& name, const std::string& sprite, Vector2 pos,
-                                Vector2 size, Vector2 anchor) {
+GameObject* ShopLayout::picture(GameObject* parent, const std::string& name, const std::string& sprite,
+                                Vector2 pos, Vector2 size, Vector2 anchor) {
     GameObject* o = ui::image(parent, name, sprite);
     place(o, anchor, pos, size);
     auto* img = o->getComponent<UIImage>();
@@ -23,8 +23,9 @@ GameObject* ShopLayout::picture(GameObject* parent, const std::string& name, con
     return o;
 }
 
-UIText* ShopLayout::label(GameObject* parent, const std::string& name, const std::string& text, float fontSize,
-                          Color color, Vector2 pos, Vector2 size, UIText::Align align, bool bold) {
+UIText* ShopLayout::label(GameObject* parent, const std::string& name, const std::string& text,
+                          float fontSize, Color color, Vector2 pos, Vector2 size, UIText::Align align,
+                          bool bold) {
     GameObject* o = ui::text(parent, name, text, fontSize, color);
     place(o, {0.5f, 0.5f}, pos, size);
     auto* t = o->getComponent<UIText>();
@@ -35,8 +36,8 @@ UIText* ShopLayout::label(GameObject* parent, const std::string& name, const std
 }
 
 GameObject* ShopLayout::button(GameObject* parent, const std::string& name, const std::string& sprite,
-                               const std::string& caption, Vector2 pos, Vector2 size, std::function<void()> onClick,
-                               float fontSize) {
+                               const std::string& caption, Vector2 pos, Vector2 size,
+                               std::function<void()> onClick, float fontSize) {
     GameObject* o = ui::button(parent, name, sprite, caption, std::move(onClick));
     place(o, {0.5f, 0.5f}, pos, size);
     // Wide buttons stretch their caps; square icon buttons keep their picture whole.
@@ -55,8 +56,8 @@ GameObject* ShopLayout::button(GameObject* parent, const std::string& name, cons
     return o;
 }
 
-GameObject* ShopLayout::plate(GameObject* parent, const std::string& name, const std::string& sprite, Vector2 pos,
-                              Vector2 size, float border) {
+GameObject* ShopLayout::plate(GameObject* parent, const std::string& name, const std::string& sprite,
+                              Vector2 pos, Vector2 size, float border) {
     GameObject* o = ui::image(parent, name, sprite);
     place(o, {0.5f, 0.5f}, pos, size);
     auto* img = o->getComponent<UIImage>();
@@ -68,7 +69,8 @@ GameObject* ShopLayout::plate(GameObject* parent, const std::string& name, const
 void ShopLayout::header(GameObject* panel, const std::string& title, float panelHeight) {
     GameObject* ribbon = picture(panel, "Header", "panel_header", {0, panelHeight * 0.5f - 6}, {420, 80});
     ribbon->getComponent<UIImage>()->preserveAspect = false;
-    label(ribbon, "Title", title, 34, Color::white(), {0, 6}, {400, 50}, UIText::Align::Center, true)->outline = true;
+    label(ribbon, "Title", title, 34, Color::white(), {0, 6}, {400, 50}, UIText::Align::Center, true)
+        ->outline = true;
 }
 
 GameObject* ShopLayout::overlayCanvas(const std::string& name, int order) {
@@ -97,10 +99,12 @@ GameObject* ShopLayout::purchaseConfirmation(const std::string& product, const s
     header(panel, "Confirm purchase", size.y);
     picture(panel, "PurchaseIcon", "coin_icon_normal", {-150, 50}, {120, 120});
     label(panel, "PurchaseProduct", product, 38, kInk, {70, 74}, {300, 50}, UIText::Align::Left, true);
-    label(panel, "PurchasePrice", price, 34, Color{40, 150, 80, 255}, {70, 28}, {300, 44}, UIText::Align::Left, true);
+    label(panel, "PurchasePrice", price, 34, Color{40, 150, 80, 255}, {70, 28}, {300, 44},
+          UIText::Align::Left, true);
     label(panel, "PurchaseNote", "Test store of this computer: no money is charged.", 20, kInkSoft, {0, -44},
           {500, 30});
-    button(panel, "PurchaseCancelButton", "button_red", "Cancel", {-125, -115}, {210, 72}, std::move(onCancel));
+    button(panel, "PurchaseCancelButton", "button_red", "Cancel", {-125, -115}, {210, 72},
+           std::move(onCancel));
     button(panel, "PurchaseBuyButton", "button_green", "Buy", {125, -115}, {210, 72}, std::move(onBuy));
     Popup::playState(panel, Popup::kShowState);
     return root;

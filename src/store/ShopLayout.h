@@ -18,24 +18,25 @@ class ShopLayout {
     static inline const platform::Color kInk{64, 44, 120, 255};
     static inline const platform::Color kInkSoft{110, 96, 150, 255};
 
-    static platform::RectTransform* place(platform::GameObject* o, platform::Vector2 anchor, platform::Vector2 pos,
-                                          platform::Vector2 size);
+    static platform::RectTransform* place(platform::GameObject* o, platform::Vector2 anchor,
+                                          platform::Vector2 pos, platform::Vector2 size);
     static platform::GameObject* picture(platform::GameObject* parent, const std::string& name,
-                                         const std::string& sprite, platform::Vector2 pos, platform::Vector2 size,
-                                         platform::Vector2 anchor = {0.5f, 0.5f});
-    static platform::UIText* label(platform::GameObject* parent, const std::string& name, const std::string& text,
-                                   float fontSize, platform::Color color, platform::Vector2 pos,
-                                   platform::Vector2 size,
+                                         const std::string& sprite, platform::Vector2 pos,
+                                         platform::Vector2 size, platform::Vector2 anchor = {0.5f, 0.5f});
+    static platform::UIText* label(platform::GameObject* parent, const std::string& name,
+                                   const std::string& text, float fontSize, platform::Color color,
+                                   platform::Vector2 pos, platform::Vector2 size,
                                    platform::UIText::Align align = platform::UIText::Align::Center,
                                    bool bold = false);
     // A picture button with a bold outlined caption ("Text" child).
     static platform::GameObject* button(platform::GameObject* parent, const std::string& name,
-                                        const std::string& sprite, const std::string& caption, platform::Vector2 pos,
-                                        platform::Vector2 size, std::function<void()> onClick, float fontSize = 28);
+                                        const std::string& sprite, const std::string& caption,
+                                        platform::Vector2 pos, platform::Vector2 size,
+                                        std::function<void()> onClick, float fontSize = 28);
     // A nine-sliced plate.
     static platform::GameObject* plate(platform::GameObject* parent, const std::string& name,
-                                       const std::string& sprite, platform::Vector2 pos, platform::Vector2 size,
-                                       float border);
+                                       const std::string& sprite, platform::Vector2 pos,
+                                       platform::Vector2 size, float border);
     // The title ribbon across a panel's top edge.
     static void header(platform::GameObject* panel, const std::string& title, float panelHeight);
 
@@ -46,6 +47,7 @@ class ShopLayout {
 
     // The desktop store's confirmation: product, price, Buy / Cancel ("PurchaseBuyButton",
     // "PurchaseCancelButton").
-    static platform::GameObject* purchaseConfirmation(const std::string& product, const std::string& price, int order,
-                                                      std::function<void()> onBuy, std::function<void()> onCancel);
+    static platform::GameObject* purchaseConfirmation(const std::string& product, const std::string& price,
+                                                      int order, std::function<void()> onBuy,
+                                                      std::function<void()> onCancel);
 };

@@ -21,7 +21,9 @@ void setText(UIText* t, const std::string& s) {
 }
 }  // namespace
 
-void StoreController::awake() { ins = this; }
+void StoreController::awake() {
+    ins = this;
+}
 
 void StoreController::onDestroy() {
     if (ins == this) ins = nullptr;
@@ -33,7 +35,9 @@ bool StoreController::open(TAB tab) {
     return true;
 }
 
-void StoreController::update() { refreshCounters(); }
+void StoreController::update() {
+    refreshCounters();
+}
 
 void StoreController::refreshCounters() {
     setText(coinTxt, std::to_string(Save::getPlayerCoin()));

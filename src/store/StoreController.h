@@ -32,7 +32,8 @@ class StoreController : public platform::Component {
     TabHeader* tabOther = nullptr;
 
     // Entry templates: each builds one entry for a record under the given content object.
-    using EntryTemplate = std::function<platform::GameObject*(platform::GameObject* content, const ItemShopBase&)>;
+    using EntryTemplate =
+        std::function<platform::GameObject*(platform::GameObject* content, const ItemShopBase&)>;
     EntryTemplate packItem, packUI, packOther;
     float packItemHeight = 0, packUIHeight = 0, packCoinHeight = 0, packFBHeight = 0, packVideoHeight = 0;
 

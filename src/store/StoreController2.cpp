@@ -27,7 +27,8 @@ void buy(const std::string& productId) {
 void markCard(GameObject* icon, bool selected) {
     if (!icon) return;
     if (GameObject* ring = icon->findChild("Selected")) ring->setActive(selected);
-    if (auto* img = icon->getComponent<UIImage>()) img->color = selected ? Color::white() : Color{255, 255, 255, 150};
+    if (auto* img = icon->getComponent<UIImage>())
+        img->color = selected ? Color::white() : Color{255, 255, 255, 150};
 }
 
 }  // namespace
@@ -56,11 +57,19 @@ void StoreController2::update() {
     sendButton->interactable = ready;
 }
 
-void StoreController2::onDestroy() { *alive_ = false; }
+void StoreController2::onDestroy() {
+    *alive_ = false;
+}
 
-void StoreController2::onClickItem1() { buy(Purchaser::kProductIDSmallPack); }
-void StoreController2::onClickItem2() { buy(Purchaser::kProductIDNormalPack); }
-void StoreController2::onClickItem3() { buy(Purchaser::kProductIDBigPack); }
+void StoreController2::onClickItem1() {
+    buy(Purchaser::kProductIDSmallPack);
+}
+void StoreController2::onClickItem2() {
+    buy(Purchaser::kProductIDNormalPack);
+}
+void StoreController2::onClickItem3() {
+    buy(Purchaser::kProductIDBigPack);
+}
 
 void StoreController2::selectCard(CARD_TYPE type) {
     cardType = type;
@@ -83,10 +92,14 @@ void StoreController2::refreshForm() {
 
 std::string StoreController2::cardTypeText(CARD_TYPE type) {
     switch (type) {
-        case VNP: return "VNP";
-        case VIETTEL: return "VIETTEL";
-        case VMS: return "VMS";
-        default: return "";
+        case VNP:
+            return "VNP";
+        case VIETTEL:
+            return "VIETTEL";
+        case VMS:
+            return "VMS";
+        default:
+            return "";
     }
 }
 
@@ -96,10 +109,12 @@ int32_t StoreController2::coinsForCardValue(int64_t value) {
     return static_cast<int32_t>(std::min<int64_t>(coins, 1'000'000'000));
 }
 
-int32_t StoreController2::creditCard(int32_t value, const std::string& typeText, const std::string& transactionId) {
+int32_t StoreController2::creditCard(int32_t value, const std::string& typeText,
+                                     const std::string& transactionId) {
     const int32_t coins = coinsForCardValue(value);
     if (coins <= 0) {
-        Log::error("card top-up: a charged card reported the value " + std::to_string(value) + "; nothing credited");
+        Log::error("card top-up: a charged card reported the value " + std::to_string(value) +
+                   "; nothing credited");
         return 0;
     }
     Save::addPlayerCoin(coins);
@@ -141,7 +156,8 @@ void StoreController2::onClickSendCard() {
         code, serial, typeText,
         [this, alive, typeText](int32_t value) {
             const int32_t coins = creditCard(value, typeText, NganLuong::lastAnswer.transactionId);
-            if (coins <= 0) ToastManager::showToast(NganLuong::kGenericError, false, ToastManager::kDefaultTime);
+            if (coins <= 0)
+                ToastManager::showToast(NganLuong::kGenericError, false, ToastManager::kDefaultTime);
             if (auto a = alive.lock(); a && *a)
                 onCardAnswer(coins > 0, coins, coins > 0 ? "" : NganLuong::kGenericError);
         },
@@ -156,7 +172,8 @@ void StoreController2::onCardAnswer(bool ok, int32_t coins, const std::string& m
     if (ok) {
         if (numCode) numCode->text.clear();
         if (numSeri) numSeri->text.clear();
-        if (statusText) statusText->text = StringUtils::success_store_purchase + std::to_string(coins) + " coins";
+        if (statusText)
+            statusText->text = StringUtils::success_store_purchase + std::to_string(coins) + " coins";
     } else if (statusText) {
         statusText->text = message;
     }

@@ -41,7 +41,8 @@ struct PriceWidgets {
 PriceWidgets priceInside(GameObject* button, float width, float fontSize) {
     PriceWidgets p;
     p.coin = L::picture(button, "Coin", "coin", {-width * 0.5f + 34, 2}, {36, 36});
-    p.cost = L::label(button, "Cost", "", fontSize, kWhite, {18, 2}, {width - 70, 40}, UIText::Align::Center, true);
+    p.cost = L::label(button, "Cost", "", fontSize, kWhite, {18, 2}, {width - 70, 40}, UIText::Align::Center,
+                      true);
     p.cost->outline = true;
     return p;
 }
@@ -79,7 +80,8 @@ TabHeader* tab(GameObject* panel, const std::string& name, const std::string& ca
 
 // ------------------------------------------------------------------------------ counters
 
-UIText* counter(GameObject* panel, const std::string& name, const std::string& sprite, Vector2 pos, float width) {
+UIText* counter(GameObject* panel, const std::string& name, const std::string& sprite, Vector2 pos,
+                float width) {
     GameObject* plate = L::plate(panel, name, "hud_panel", pos, {width, 52}, 26);
     L::picture(plate, "Icon", sprite, {-width * 0.5f + 28, 0}, {40, 40});
     return L::label(plate, "Count", "0", 24, L::kInk, {16, 0}, {width - 56, 32}, UIText::Align::Center, true);
@@ -91,12 +93,15 @@ GameObject* itemEntry(GameObject* content, const ItemShopBase& record) {
     const size_t index = content->childCount();
     const float x = -330.0f + 330.0f * static_cast<float>(index % 3);
     const float y = 150.0f - 150.0f * static_cast<float>(index / 3);
-    GameObject* card = L::plate(content, "Pack" + std::to_string(record.pack_id), "shop_cell", {x, y}, {314, 140}, 30);
+    GameObject* card =
+        L::plate(content, "Pack" + std::to_string(record.pack_id), "shop_cell", {x, y}, {314, 140}, 30);
     auto* shop = card->addComponent<ItemShop>();
     shop->icon = L::picture(card, "Icon", "item_hint", {-92, 4}, {104, 104})->getComponent<UIImage>();
-    shop->itemNumber = L::label(card, "Number", "", 36, L::kInk, {62, 38}, {170, 44}, UIText::Align::Center, true);
+    shop->itemNumber =
+        L::label(card, "Number", "", 36, L::kInk, {62, 38}, {170, 44}, UIText::Align::Center, true);
     shop->itemDescription = L::label(card, "Description", "", 22, L::kInkSoft, {62, 6}, {170, 30});
-    GameObject* buy = L::button(card, "BuyButton", "button_green", "", {62, -38}, {172, 56}, [shop] { shop->onClick(); });
+    GameObject* buy =
+        L::button(card, "BuyButton", "button_green", "", {62, -38}, {172, 56}, [shop] { shop->onClick(); });
     const PriceWidgets price = priceInside(buy, 172, 28);
     shop->coinImage = price.coin;
     shop->itemCost = price.cost;
@@ -108,14 +113,16 @@ GameObject* itemEntry(GameObject* content, const ItemShopBase& record) {
 GameObject* removeAdsEntry(GameObject* content, const ItemShopBase& record) {
     const size_t index = content->childCount();
     const float y = 150.0f - 150.0f * static_cast<float>(index);
-    GameObject* row = L::plate(content, "RemoveAds" + std::to_string(record.pack_id), "shop_cell", {0, y}, {980, 140}, 30);
+    GameObject* row =
+        L::plate(content, "RemoveAds" + std::to_string(record.pack_id), "shop_cell", {0, y}, {980, 140}, 30);
     auto* shop = row->addComponent<ItemShop>();
     shop->icon = L::picture(row, "Icon", "icon_remove_ads", {-410, 0}, {110, 110})->getComponent<UIImage>();
     shop->itemDescription =
         L::label(row, "Description", "", 32, L::kInk, {-110, 20}, {480, 42}, UIText::Align::Left, true);
-    L::label(row, "Detail", "Every level and menu without advertisements.", 22, L::kInkSoft, {-110, -20}, {480, 30},
-             UIText::Align::Left);
-    GameObject* buy = L::button(row, "BuyButton", "button_green", "", {340, 0}, {240, 72}, [shop] { shop->onClick(); });
+    L::label(row, "Detail", "Every level and menu without advertisements.", 22, L::kInkSoft, {-110, -20},
+             {480, 30}, UIText::Align::Left);
+    GameObject* buy =
+        L::button(row, "BuyButton", "button_green", "", {340, 0}, {240, 72}, [shop] { shop->onClick(); });
     const PriceWidgets price = priceInside(buy, 240, 30);
     shop->coinImage = price.coin;
     shop->itemCost = price.cost;
@@ -161,25 +168,29 @@ GameObject* previewPanel(GameObject* pageUI) {
 GameObject* pictureSetEntry(GameObject* content, const ItemShopBase& record) {
     const size_t index = content->childCount();
     const float x = -330.0f + 330.0f * static_cast<float>(index);
-    GameObject* card = L::plate(content, "Set" + std::to_string(record.item_id), "shop_cell", {x, 0}, {314, 456}, 30);
+    GameObject* card =
+        L::plate(content, "Set" + std::to_string(record.item_id), "shop_cell", {x, 0}, {314, 456}, 30);
     auto* pack = card->addComponent<UIPackItemController>();
     auto* shop = card->addComponent<ItemShop>();
     pack->itemShop = shop;
     pack->back = card->getComponent<UIImage>();
     GameObject* halo = L::plate(card, "Halo", "level_cell", {0, 112}, {214, 214}, 0);
     halo->getComponent<UIImage>()->color = Color{246, 240, 255, 255};
-    pack->ava = L::picture(card, "Picture", SpriteResource::shared().pictureSet(record.item_id), {0, 112}, {180, 180})
-                    ->getComponent<UIImage>();
+    pack->ava =
+        L::picture(card, "Picture", SpriteResource::shared().pictureSet(record.item_id), {0, 112}, {180, 180})
+            ->getComponent<UIImage>();
     pack->status = L::label(card, "Name", "", 32, L::kInk, {0, -22}, {280, 40}, UIText::Align::Center, true);
-    L::label(card, "Count", std::to_string(GameConfig::total_pokemon_kind) + " pictures", 22, L::kInkSoft, {0, -56},
-             {280, 30});
-    pack->btn_preview = L::button(card, "PreviewButton", "button_blue", "Preview", {0, -110}, {214, 58},
-                                  [pack] { pack->review(); }, 26);
-    GameObject* use = L::button(card, "UseButton", "button_green", "Activate", {0, -180}, {214, 62},
-                                [pack] { pack->use(); }, 28);
+    L::label(card, "Count", std::to_string(GameConfig::total_pokemon_kind) + " pictures", 22, L::kInkSoft,
+             {0, -56}, {280, 30});
+    pack->btn_preview = L::button(
+        card, "PreviewButton", "button_blue", "Preview", {0, -110}, {214, 58}, [pack] { pack->review(); },
+        26);
+    GameObject* use = L::button(
+        card, "UseButton", "button_green", "Activate", {0, -180}, {214, 62}, [pack] { pack->use(); }, 28);
     pack->btn_use = use->getComponent<UIButton>();
     pack->btn_buy_text = use->findChild("Text")->getComponent<UIText>();
-    GameObject* buy = L::button(card, "BuyButton", "button_orange", "", {0, -180}, {214, 62}, [pack] { pack->buy(); });
+    GameObject* buy =
+        L::button(card, "BuyButton", "button_orange", "", {0, -180}, {214, 62}, [pack] { pack->buy(); });
     pack->btn_coin = buy->getComponent<UIButton>();
     const PriceWidgets price = priceInside(buy, 214, 28);
     pack->coin = price.cost;
@@ -198,7 +209,8 @@ GameObject* cardTypeButton(GameObject* form, const std::string& name, const std:
     b->getComponent<UIImage>()->preserveAspect = true;
     GameObject* ring = L::picture(b, "Selected", "icon_check", {58, 34}, {40, 40});
     ring->setActive(false);
-    L::label(form, name + "Caption", caption, 20, L::kInkSoft, {x, -42}, {150, 28}, UIText::Align::Center, true);
+    L::label(form, name + "Caption", caption, 20, L::kInkSoft, {x, -42}, {150, 28}, UIText::Align::Center,
+             true);
     return b;
 }
 
@@ -228,8 +240,8 @@ StoreController2* coinPage(GameObject* pageCoin) {
         L::picture(card, "Icon", icons[i], {-88, 8}, {126, 126});
         *nums[i] = L::label(card, "Coins", "", 46, L::kInk, {66, 46}, {160, 54}, UIText::Align::Center, true);
         L::label(card, "CoinsLabel", "coins", 22, L::kInkSoft, {66, 12}, {160, 28});
-        GameObject* buy = L::button(card, "BuyCoins" + std::to_string(i + 1), "button_orange", "", {66, -46}, {172, 60},
-                                    [coins, i] {
+        GameObject* buy = L::button(card, "BuyCoins" + std::to_string(i + 1), "button_orange", "", {66, -46},
+                                    {172, 60}, [coins, i] {
                                         if (i == 0) coins->onClickItem1();
                                         if (i == 1) coins->onClickItem2();
                                         if (i == 2) coins->onClickItem3();
@@ -240,20 +252,24 @@ StoreController2* coinPage(GameObject* pageCoin) {
 
     GameObject* form = L::plate(pageCoin, "CardForm", "shop_cell", {0, -105}, {980, 246}, 30);
     coins->cardGroup = form;
-    L::label(form, "CardTitle", "Phone card top-up", 28, L::kInk, {-286, 92}, {360, 36}, UIText::Align::Left, true);
-    coins->rateExchange = L::label(form, "Rate", "", 22, kGreen, {-20, 92}, {260, 30}, UIText::Align::Left, true);
-    L::button(form, "RateHelpButton", "button_help", "", {120, 92}, {40, 40}, [coins] { coins->togglePaymentDetail(); });
-    coins->iconVinaphone = cardTypeButton(form, "CardVinaphone", "card_vnp", "Vinaphone", -385, coins,
-                                          StoreController2::VNP);
+    L::label(form, "CardTitle", "Phone card top-up", 28, L::kInk, {-286, 92}, {360, 36}, UIText::Align::Left,
+             true);
+    coins->rateExchange =
+        L::label(form, "Rate", "", 22, kGreen, {-20, 92}, {260, 30}, UIText::Align::Left, true);
+    L::button(form, "RateHelpButton", "button_help", "", {120, 92}, {40, 40},
+              [coins] { coins->togglePaymentDetail(); });
+    coins->iconVinaphone =
+        cardTypeButton(form, "CardVinaphone", "card_vnp", "Vinaphone", -385, coins, StoreController2::VNP);
     coins->iconViettel = cardTypeButton(form, "CardViettel", "card_viettel", "Viettel", -235, coins,
                                         StoreController2::VIETTEL);
-    coins->iconMobifone = cardTypeButton(form, "CardMobifone", "card_vms", "Mobifone", -85, coins,
-                                         StoreController2::VMS);
+    coins->iconMobifone =
+        cardTypeButton(form, "CardMobifone", "card_vms", "Mobifone", -85, coins, StoreController2::VMS);
     coins->statusText = L::label(form, "CardStatus", "", 20, Color{190, 60, 70, 255}, {-235, -90}, {470, 28});
     coins->numCode = cardField(form, "CardCode", "Card code", 50);
     coins->numSeri = cardField(form, "CardSerial", "Serial", -12);
-    GameObject* send = L::button(form, "SendCardButton", "button_green", "Top up", {290, -82}, {240, 56},
-                                 [coins] { coins->onClickSendCard(); }, 28);
+    GameObject* send = L::button(
+        form, "SendCardButton", "button_green", "Top up", {290, -82}, {240, 56},
+        [coins] { coins->onClickSendCard(); }, 28);
     coins->sendButton = send->getComponent<UIButton>();
 
     GameObject* detail = L::plate(form, "PaymentDetail", "panel_small", {290, 62}, {400, 300}, 30);
@@ -262,8 +278,8 @@ StoreController2* coinPage(GameObject* pageCoin) {
     L::label(detail, "Title", "Card value", 26, L::kInk, {0, 104}, {320, 34}, UIText::Align::Center, true);
     std::string rows;
     for (int value : {10000, 20000, 50000, 100000, 200000, 500000})
-        rows += (rows.empty() ? "" : "\n") + StringUtils::getNumberDot(value) + " VND = " +
-                std::to_string(StoreController2::coinsForCardValue(value)) + " coins";
+        rows += (rows.empty() ? "" : "\n") + StringUtils::getNumberDot(value) +
+                " VND = " + std::to_string(StoreController2::coinsForCardValue(value)) + " coins";
     UIText* table = L::label(detail, "Rows", rows, 21, L::kInkSoft, {0, -22}, {340, 190});
     table->wrap = true;
     coins->paymentDetail = detail;
@@ -284,8 +300,9 @@ GameObject* buildStorePanel(GameObject* canvas) {
     Popup::addShowHideStates(*panel->addComponent<Animator>());
     auto* store = panel->addComponent<StoreController>();
     L::header(panel, "Shop", kPanelSize.y);
-    L::button(panel, "StoreCloseButton", "button_close", "", {kPanelSize.x * 0.5f - 20, kPanelSize.y * 0.5f - 20},
-              {76, 76}, [store] { store->hideStore(); });
+    L::button(panel, "StoreCloseButton", "button_close", "",
+              {kPanelSize.x * 0.5f - 20, kPanelSize.y * 0.5f - 20}, {76, 76},
+              [store] { store->hideStore(); });
 
     store->coinTxt = counter(panel, "CoinCounter", "coin", {-360, 250}, 200);
     store->hintTxt = counter(panel, "HintCounter", "item_hint", {150, 250}, 108);

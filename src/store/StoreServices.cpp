@@ -18,7 +18,8 @@ using namespace platform;
 
 std::map<std::string, std::string> adSettings() {
     std::map<std::string, std::string> s;
-    if (auto v = StoreSettings::number("ads_first_load_latency")) s["first_load_latency"] = std::to_string(*v);
+    if (auto v = StoreSettings::number("ads_first_load_latency"))
+        s["first_load_latency"] = std::to_string(*v);
     if (auto v = StoreSettings::number("ads_load_latency")) s["load_latency"] = std::to_string(*v);
     const std::optional<bool> noFill = StoreSettings::flag("ads_no_fill");
     s["no_fill"] = noFill.value_or(Engine::isHeadless()) ? "true" : "false";
@@ -49,7 +50,9 @@ void installStoreServices() {
     GameStatic::showFullAds = [] {
         if (AdsManager::ins) AdsManager::ins->ShowFullAds();
     };
-    GameStatic::setPendingRedirect = [](const std::string& action) { RedirectController::REDIRECT_BY_EVENT = action; };
+    GameStatic::setPendingRedirect = [](const std::string& action) {
+        RedirectController::REDIRECT_BY_EVENT = action;
+    };
     GameStatic::storeControllerOf = [](GameObject* o) -> StoreController* {
         return o ? o->getComponentInChildren<StoreController>() : nullptr;
     };

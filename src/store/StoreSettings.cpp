@@ -52,7 +52,9 @@ std::string StoreSettings::environmentName(const std::string& key) {
     return name;
 }
 
-std::string StoreSettings::filePath() { return platform::Device::dataDir() + "/" + kFileName; }
+std::string StoreSettings::filePath() {
+    return platform::Device::dataDir() + "/" + kFileName;
+}
 
 std::string StoreSettings::text(const std::string& key) {
     if (const char* env = std::getenv(environmentName(key).c_str()); env && *env) return trim(env);

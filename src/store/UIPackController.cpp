@@ -4,9 +4,13 @@
 #include "platform/UI.h"
 #include "store/UIPackListItemController.h"
 
-void UIPackController::awake() { staticViewListItem = viewListItem; }
+void UIPackController::awake() {
+    staticViewListItem = viewListItem;
+}
 
-void UIPackController::start() { staticViewListItem = viewListItem; }
+void UIPackController::start() {
+    staticViewListItem = viewListItem;
+}
 
 void UIPackController::onDestroy() {
     if (staticViewListItem == viewListItem) staticViewListItem = nullptr;
@@ -17,7 +21,8 @@ void UIPackController::showViewListItem(int set, const std::string& title) {
     staticViewListItem->setActive(true);
     if (platform::GameObject* t = staticViewListItem->findChild("Title"))
         if (auto* text = t->getComponent<platform::UIText>()) text->text = title;
-    if (auto* list = staticViewListItem->getComponentInChildren<UIPackListItemController>()) list->showSet(set);
+    if (auto* list = staticViewListItem->getComponentInChildren<UIPackListItemController>())
+        list->showSet(set);
 }
 
 void UIPackController::hideViewListItem() {

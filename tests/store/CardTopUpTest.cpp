@@ -28,7 +28,8 @@ const std::string kPin = "918273645546";
 // transaction id in field 12 when there are that many.
 std::string answer(const std::string& code, size_t count, const std::string& value = "50000") {
     std::string text = code;
-    for (size_t i = 1; i < count; ++i) text += "|" + (i == 10 ? value : i == 12 ? std::string("NL-777") : "f" + std::to_string(i));
+    for (size_t i = 1; i < count; ++i)
+        text += "|" + (i == 10 ? value : i == 12 ? std::string("NL-777") : "f" + std::to_string(i));
     return text;
 }
 
@@ -49,8 +50,8 @@ class CardTopUp : public StoreTest {
                                    std::function<void(const WebResult&)> done) {
             posts.push_back({url, fields, timeout, std::move(done)});
         };
-        for (const char* key : {"card_gateway_host", "card_merchant_id", "card_merchant_password",
-                                "card_merchant_account"})
+        for (const char* key :
+             {"card_gateway_host", "card_merchant_id", "card_merchant_password", "card_merchant_account"})
             ::unsetenv(StoreSettings::environmentName(key).c_str());
         savedDataDir = Device::dataDir();
         Device::setDataDir(dir.path());
@@ -137,8 +138,8 @@ TEST_F(CardTopUp, AnswerTable) {
     } cases[] = {
         {answer("00", 11), true, 50000, ""},
         {answer("00", 13), true, 50000, ""},
-        {answer("00", 11, "abc"), true, 0, ""},               // not a number reads as 0
-        {answer("00", 11, "99999999999"), true, 0, ""},       // beyond 32 bits: not a number
+        {answer("00", 11, "abc"), true, 0, ""},          // not a number reads as 0
+        {answer("00", 11, "99999999999"), true, 0, ""},  // beyond 32 bits: not a number
         {answer("00", 11, " 20000 ") + "\r\n", true, 20000, ""},
         {answer("00", 10), false, 0, NganLuong::kGenericError},  // a success without its value field
         {"00", false, 0, NganLuong::kGenericError},
@@ -151,7 +152,8 @@ TEST_F(CardTopUp, AnswerTable) {
         {"16", false, 0, "Số lần thử (nhập sai liên tiếp) của thẻ vượt quá giới hạn cho phép"},
         {"99|x", false, 0, NganLuong::kGenericError},
         {"", false, 0, NganLuong::kGenericError},
-        {"<html>Bad gateway</html>", false, 0, NganLuong::kGenericError},  // one field: the whole text is the code
+        {"<html>Bad gateway</html>", false, 0,
+         NganLuong::kGenericError},  // one field: the whole text is the code
     };
     NganLuong* g = gateway();
     for (const Case& c : cases) {
@@ -162,13 +164,16 @@ TEST_F(CardTopUp, AnswerTable) {
 
         int successes = 0, errors = 0, value = -1;
         std::string message;
-        g->sendCard(kPin, "1", "VNP", [&](int32_t v) { ++successes, value = v; },
-                    [&](const std::string& m) { ++errors, message = m; });
+        g->sendCard(
+            kPin, "1", "VNP", [&](int32_t v) { ++successes, value = v; },
+            [&](const std::string& m) { ++errors, message = m; });
         reply(c.body);
         EXPECT_EQ(successes + errors, 1) << c.body;
         EXPECT_EQ(successes, c.success ? 1 : 0) << c.body;
-        if (c.success) EXPECT_EQ(value, c.value) << c.body;
-        else EXPECT_EQ(message, c.message) << c.body;
+        if (c.success)
+            EXPECT_EQ(value, c.value) << c.body;
+        else
+            EXPECT_EQ(message, c.message) << c.body;
     }
     EXPECT_EQ(NganLuong::parseAnswer(answer("00", 13)).transactionId, "NL-777");
 }
@@ -178,9 +183,11 @@ TEST_F(CardTopUp, TransportFailuresAndHttpErrorsGiveTheGenericMessage) {
     std::vector<std::string> messages;
     auto err = [&](const std::string& m) { messages.push_back(m); };
     bool succeeded = false;
-    g->sendCard(kPin, "1", "VMS", [&](int32_t) { succeeded = true; }, err);
+    g->sendCard(
+        kPin, "1", "VMS", [&](int32_t) { succeeded = true; }, err);
     failTransport("Could not resolve host: gateway.example.vn");
-    g->sendCard(kPin, "1", "VMS", [&](int32_t) { succeeded = true; }, err);
+    g->sendCard(
+        kPin, "1", "VMS", [&](int32_t) { succeeded = true; }, err);
     reply(answer("00", 11), 500);  // a server error page is never a charged card
     EXPECT_FALSE(succeeded);
     EXPECT_EQ(messages, (std::vector<std::string>{NganLuong::kGenericError, NganLuong::kGenericError}));
@@ -224,10 +231,11 @@ TEST_F(CardTopUp, MissingOrBrokenSettingsLeaveTheTopUpOff) {
 }
 
 TEST_F(CardTopUp, OnlyAPlainHostNameIsAcceptedAsTheGatewayHost) {
-    for (const char* good : {"nganluong.vn", "www.nganluong.vn", "10.0.0.7", "gw.example.vn:8443", "localhost"})
+    for (const char* good :
+         {"nganluong.vn", "www.nganluong.vn", "10.0.0.7", "gw.example.vn:8443", "localhost"})
         EXPECT_TRUE(NganLuong::validHost(good)) << good;
-    for (const char* bad : {"", "https://nganluong.vn", "evil.vn/steal?x=", "a b.vn", "user@host.vn", "host.vn:",
-                            "host.vn:99999", "host.vn:80:80", ".vn", "-x.vn", "host.vn#frag"})
+    for (const char* bad : {"", "https://nganluong.vn", "evil.vn/steal?x=", "a b.vn", "user@host.vn",
+                            "host.vn:", "host.vn:99999", "host.vn:80:80", ".vn", "-x.vn", "host.vn#frag"})
         EXPECT_FALSE(NganLuong::validHost(bad)) << bad;
     NganLuong* g = gateway(false);
     g->configure("evil.vn/path", "1", "2", "3");
@@ -242,7 +250,8 @@ TEST_F(CardTopUp, NeitherThePasswordNorItsSignatureNorTheCardCodeReachTheLogOrTh
     Log::clearRecent();
     NganLuong* g = gateway();
     // The gateway echoes the card code in its answer; it is masked in the log.
-    g->sendCard(kPin, "SER1", "VNP", [](int32_t v) { StoreController2::creditCard(v, "VNP", ""); }, nullptr);
+    g->sendCard(
+        kPin, "SER1", "VNP", [](int32_t v) { StoreController2::creditCard(v, "VNP", ""); }, nullptr);
     reply("00|TL-42|shop@example.vn|" + kPin + "|SER1|VNP|ref|||" + "|50000|50000|NL-1");
     g->sendCard(kPin, "SER1", "VNP", nullptr, nullptr);
     reply("07|TL-42|" + kPassword);
@@ -257,7 +266,8 @@ TEST_F(CardTopUp, NeitherThePasswordNorItsSignatureNorTheCardCodeReachTheLogOrTh
     EXPECT_TRUE(logHas("Res : 00|TL-42|shop@example.vn|****|SER1"));
     Storage::persist();
     Storage::close();
-    const std::string bytes = ScratchDir::read(dir.file("save.db")) + ScratchDir::read(dir.file("save.db-wal"));
+    const std::string bytes =
+        ScratchDir::read(dir.file("save.db")) + ScratchDir::read(dir.file("save.db-wal"));
     ASSERT_FALSE(bytes.empty());
     EXPECT_EQ(bytes.find(kPassword), std::string::npos);
     EXPECT_EQ(bytes.find(kSignature), std::string::npos);
@@ -278,7 +288,9 @@ class CardForm : public CardTopUp {
         ASSERT_NE(form, nullptr);
         ASSERT_NE(NganLuong::ins, nullptr);
     }
-    void configure() { NganLuong::ins->configure("gateway.example.vn", "TL-42", kPassword, "shop@example.vn"); }
+    void configure() {
+        NganLuong::ins->configure("gateway.example.vn", "TL-42", kPassword, "shop@example.vn");
+    }
     void tap(const std::string& name) {
         GameObject* o = backdrop->findDescendant(name);
         ASSERT_NE(o, nullptr) << name;
@@ -388,10 +400,11 @@ TEST_F(CardForm, TheCoinsArriveEvenWhenTheShopIsGoneBeforeTheAnswer) {
 }
 
 TEST(CardValue, CoinsPerTenThousandDongRoundedDown) {
-    const std::pair<int64_t, int> table[] = {{10000, 10}, {20000, 20}, {50000, 50},   {500000, 500},
-                                             {15000, 15}, {9999, 9},   {999, 0},      {0, 0},
-                                             {-10000, 0}, {2147483647, 2147483}};
-    for (const auto& [value, coins] : table) EXPECT_EQ(StoreController2::coinsForCardValue(value), coins) << value;
+    const std::pair<int64_t, int> table[] = {
+        {10000, 10}, {20000, 20}, {50000, 50}, {500000, 500}, {15000, 15},
+        {9999, 9},   {999, 0},    {0, 0},      {-10000, 0},   {2147483647, 2147483}};
+    for (const auto& [value, coins] : table)
+        EXPECT_EQ(StoreController2::coinsForCardValue(value), coins) << value;
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ TEST_F(Catalogue, TabsHoldNineItemPacksThreeSetsAndThreeWindowsWithUniqueOfferId
     EXPECT_EQ(ShopCatalogue::pictureSets().size(), 3u);
     EXPECT_EQ(ShopCatalogue::removeAds().size(), 3u);
     std::set<int> ids;
-    for (const auto* list : {&ShopCatalogue::items(), &ShopCatalogue::pictureSets(), &ShopCatalogue::removeAds()})
+    for (const auto* list :
+         {&ShopCatalogue::items(), &ShopCatalogue::pictureSets(), &ShopCatalogue::removeAds()})
         for (const auto& r : *list) {
             EXPECT_TRUE(ids.insert(r.pack_id).second) << r.pack_id;
             EXPECT_NE(r.pack_id, 0) << "the remove-ads window reads 0 as no pack";
@@ -66,9 +67,13 @@ TEST_F(Catalogue, TabsHoldNineItemPacksThreeSetsAndThreeWindowsWithUniqueOfferId
     std::multiset<int> hints, shuffles, energy;
     for (const auto& r : ShopCatalogue::items()) {
         ASSERT_EQ(r.item_type, Const::TYPE_ITEM_IN_GAME);
-        (r.item_id == Const::REWARD_HINT ? hints : r.item_id == Const::REWARD_RANDOM ? shuffles : energy).insert(r.number);
+        (r.item_id == Const::REWARD_HINT     ? hints
+         : r.item_id == Const::REWARD_RANDOM ? shuffles
+                                             : energy)
+            .insert(r.number);
     }
-    EXPECT_EQ(hints, (std::multiset<int>{GameConfig::num_hint_lite, GameConfig::num_hint_normal, GameConfig::num_hint_big}));
+    EXPECT_EQ(hints, (std::multiset<int>{GameConfig::num_hint_lite, GameConfig::num_hint_normal,
+                                         GameConfig::num_hint_big}));
     EXPECT_EQ(shuffles, (std::multiset<int>{GameConfig::num_random_lite, GameConfig::num_random_normal,
                                             GameConfig::num_random_big}));
     EXPECT_EQ(energy, (std::multiset<int>{GameConfig::num_energy_lite, GameConfig::num_energy_normal,
@@ -112,9 +117,9 @@ TEST_F(Catalogue, EntryWithoutWidgetsCanStillBeFilledAndBought) {
 TEST_F(Catalogue, IconLookupByItemId) {
     const SpriteResource& r = SpriteResource::shared();
     const std::pair<int, std::string> table[] = {
-        {0, r.item_hint},          {1, r.item_random},       {2, r.item_energy},   {900, r.coin_icon_small},
-        {901, r.coin_icon_normal}, {902, r.coin_icon_big},   {999, r.coin_icon},   {800, r.icon_remove_ads},
-        {3, r.item_hint},          {-1, r.item_hint},        {100, r.item_hint},
+        {0, r.item_hint},          {1, r.item_random},     {2, r.item_energy}, {900, r.coin_icon_small},
+        {901, r.coin_icon_normal}, {902, r.coin_icon_big}, {999, r.coin_icon}, {800, r.icon_remove_ads},
+        {3, r.item_hint},          {-1, r.item_hint},      {100, r.item_hint},
     };
     for (const auto& [id, name] : table) EXPECT_EQ(ItemShop::spriteName(r, id), name) << id;
     ItemShop* e = entryFor({1, 800, Const::TYPE_ITEM_REMOVE_ADS, 1, 5, 0, ""});
@@ -155,11 +160,13 @@ TEST_F(Catalogue, EachPurchaseReachesTheDiskInOneCommitOfPriceAndGoods) {
         ItemShopBase record;
         std::string goodsKey;
     } cases[] = {
-        {{101, Const::REWARD_HINT, Const::TYPE_ITEM_IN_GAME, 10, 10, 0, ""}, ItemController::keyOf(ItemController::hint)},
+        {{101, Const::REWARD_HINT, Const::TYPE_ITEM_IN_GAME, 10, 10, 0, ""},
+         ItemController::keyOf(ItemController::hint)},
         {{107, Const::REWARD_ENERGY, Const::TYPE_ITEM_IN_GAME, 20, 10, 0, ""},
          ItemController::keyOf(ItemController::energy)},
         {{205, 5, Const::TYPE_ITEM_UI, 1, 10, 0, ""}, Save::key_pack_info + "5"},
-        {{301, Const::ITEM_REMOVE_ADS, Const::TYPE_ITEM_REMOVE_ADS, 1, 10, 0, ""}, Save::key_time_buy_remove_ads},
+        {{301, Const::ITEM_REMOVE_ADS, Const::TYPE_ITEM_REMOVE_ADS, 1, 10, 0, ""},
+         Save::key_time_buy_remove_ads},
     };
     for (const Case& c : cases) {
         TransactionalStore* store = useTransactionalStore();
@@ -247,7 +254,8 @@ TEST_F(Catalogue, ASecondWindowWhileOneRunsIsRefusedAndDoesNotExtendIt) {
     const int remain = Save::getTimeRemoveAdsRemain();
     platform::Clock::setFixedNow(kNow + 3600);
     for (int days : {1, 7, 30}) {
-        entryFor({300 + days, Const::ITEM_REMOVE_ADS, Const::TYPE_ITEM_REMOVE_ADS, days, 15, 0, ""})->onClick();
+        entryFor({300 + days, Const::ITEM_REMOVE_ADS, Const::TYPE_ITEM_REMOVE_ADS, days, 15, 0, ""})
+            ->onClick();
         EXPECT_EQ(lastToast(), ItemShop::kRemoveAdsBought);
     }
     EXPECT_EQ(Save::getPlayerCoin(), 485);

@@ -124,8 +124,9 @@ TEST_F(Purchases, CancelShowsTheErrorAndGrantsNothing) {
     EXPECT_FALSE(service->isAsking());
     EXPECT_EQ(Save::getPlayerCoin(), 0);
     EXPECT_EQ(lastToast(), StringUtils::error);
-    EXPECT_TRUE(Log::contains("OnPurchaseFailed: FAIL. Product: 'com.twinlink.game.big', PurchaseFailureReason: " +
-                              LocalPurchaseService::kCancelled));
+    EXPECT_TRUE(
+        Log::contains("OnPurchaseFailed: FAIL. Product: 'com.twinlink.game.big', PurchaseFailureReason: " +
+                      LocalPurchaseService::kCancelled));
     EXPECT_TRUE(GameStatic::getLogBuyCoinData().empty());
     EXPECT_TRUE(LocalPurchaseService::pending().empty());
 }

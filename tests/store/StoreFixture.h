@@ -34,10 +34,14 @@ class TransactionalStore : public platform::KeyValueStore {
     }
     int getInt(const std::string& key, int def) override { return get<int>(key, def); }
     float getFloat(const std::string& key, float def) override { return get<float>(key, def); }
-    std::string getString(const std::string& key, const std::string& def) override { return get<std::string>(key, def); }
+    std::string getString(const std::string& key, const std::string& def) override {
+        return get<std::string>(key, def);
+    }
     void setInt(const std::string& key, int value) override { pending_[key] = Value(value); }
     void setFloat(const std::string& key, float value) override { pending_[key] = Value(value); }
-    void setString(const std::string& key, const std::string& value) override { pending_[key] = Value(value); }
+    void setString(const std::string& key, const std::string& value) override {
+        pending_[key] = Value(value);
+    }
     void deleteKey(const std::string& key) override { pending_[key] = std::nullopt; }
     void deleteAll() override {
         for (auto& [k, v] : committed_) pending_[k] = std::nullopt;

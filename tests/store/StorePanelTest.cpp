@@ -68,9 +68,10 @@ TEST_F(StorePanel, TheFallbackOfTheRecoveryOfferShowsThePanelByActivatingTheStor
 
 TEST_F(StorePanel, TabsShowOnePageAndMarkTheirHeader) {
     store->showStore();
-    const std::pair<std::string, StoreController::TAB> tabs[] = {
-        {"TabPictures", StoreController::ui}, {"TabCoins", StoreController::coin},
-        {"TabNoAds", StoreController::other}, {"TabItems", StoreController::item}};
+    const std::pair<std::string, StoreController::TAB> tabs[] = {{"TabPictures", StoreController::ui},
+                                                                 {"TabCoins", StoreController::coin},
+                                                                 {"TabNoAds", StoreController::other},
+                                                                 {"TabItems", StoreController::item}};
     for (const auto& [name, which] : tabs) {
         tap(name);
         EXPECT_EQ(store->currentTab, which);
@@ -148,10 +149,12 @@ TEST_F(StorePanel, UseButtonSwitchesTheStoredSet) {
     store->showStore(StoreController::ui);
     tap("Set2/UseButton");
     EXPECT_EQ(Save::getUsedPack(), 2);
-    EXPECT_EQ(store->pageUI->findDescendant("Set2")->findChild("UseButton/Text")->getComponent<UIText>()->text,
-              StringUtils::actived);
-    EXPECT_EQ(store->pageUI->findDescendant("Set0")->findChild("UseButton/Text")->getComponent<UIText>()->text,
-              StringUtils::active);
+    EXPECT_EQ(
+        store->pageUI->findDescendant("Set2")->findChild("UseButton/Text")->getComponent<UIText>()->text,
+        StringUtils::actived);
+    EXPECT_EQ(
+        store->pageUI->findDescendant("Set0")->findChild("UseButton/Text")->getComponent<UIText>()->text,
+        StringUtils::active);
 }
 
 TEST_F(StorePanel, CloseButtonHidesThePanelAfterItsAnimation) {
