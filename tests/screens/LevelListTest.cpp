@@ -253,6 +253,28 @@ TEST_F(LevelList, TheListIsBuiltOnceWithTheValuesOfTheMomentOfEntry) {
     EXPECT_FALSE(locked(3));
 }
 
+TEST_F(LevelList, FriendPicturesRefreshOnlyWhenAskedAndTheListIsAlwaysEmpty) {
+    Level::registerTemplate();
+    GameObject* obj = Resources::instantiate(Level::kTemplate, nullptr);
+    Level* lv = obj->getComponent<Level>();
+    lv->SetLevel(2);
+    lv->friend1 = GameObject::create("Friend1", obj);
+    lv->friend2 = GameObject::create("Friend2", obj);
+    GameObject* back = GameObject::create("FriendBack", obj);
+    lv->friendBack = back->addComponent<UIImage>();
+    lv->friendBack->fillAmount = 0.3f;
+    run(0.1f);
+    EXPECT_TRUE(lv->friend1->activeSelf());  // nothing asks for a refresh
+    EXPECT_FLOAT_EQ(lv->friendBack->fillAmount, 0.3f);
+    Level::isUpdate = true;
+    run(0.1f);
+    Level::isUpdate = false;
+    EXPECT_TRUE(lv->_isUpdate);
+    EXPECT_FALSE(lv->friend1->activeSelf());
+    EXPECT_FALSE(lv->friend2->activeSelf());
+    EXPECT_FLOAT_EQ(lv->friendBack->fillAmount, 0.5f);
+}
+
 // ------------------------------------------------------------------------------ vertical list
 
 TEST_F(LevelList, TheVerticalListRefreshesOnANewDataVersionAndReturnsItsItems) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
+#include "platform/Services.h"
 #include "platform/Storage.h"
 #include "platform/UI.h"
 #include "screens/Animal.h"
@@ -27,6 +30,7 @@
 #include "screens/MainMenu.h"
 #include "screens/MainSceneUI.h"
 #include "screens/RatePopup.h"
+#include "screens/Splash.h"
 #include "screens/Tutorial.h"
 #include "session/Const.h"
 #include "session/GameConfig.h"
@@ -559,10 +563,38 @@ TEST_F(Menu, ThirtyCreaturesParadeTwoSecondsApartAndEachGoesWhenItsWalkEnds) {
     EXPECT_NE(creatures.front()->transform.localPosition, lastStart);
     EXPECT_EQ(creatures.back()->transform.localPosition, lastStart);
     run(20.5f, 0.1f);  // 30.7 s: only the first is gone
-    EXPECT_TRUE(creatures[0]->isDestroyed() || GameObject::find("Mochi0") == nullptr);
+    EXPECT_EQ(GameObject::find("Mochi0"), nullptr);
     EXPECT_NE(GameObject::find("Mochi1"), nullptr);
     run(60.0f, 0.1f);
     for (const auto& child : parade->children()) EXPECT_EQ(child->getComponent<Animal>(), nullptr);
+}
+
+// ------------------------------------------------------------------------------ splash
+
+class CountingAds : public AdNetwork {
+  public:
+    int* inits;
+    int* splashes;
+    CountingAds(int* i, int* s) : inits(i), splashes(s) {}
+    void initialize(const std::map<std::string, std::string>&) override { ++*inits; }
+    void loadInterstitial() override {}
+    bool isInterstitialReady() const override { return false; }
+    void showInterstitial(std::function<void(bool)> closed) override {
+        if (closed) closed(false);
+    }
+    void showBanner(bool) override {}
+    void showSplash() override { ++*splashes; }
+};
+
+TEST_F(SceneFlow, TheSplashStartsTheSecondaryNetworkOnceAndShowsItsSplashEveryFrame) {
+    int inits = 0, splashes = 0;
+    Services::setSecondaryAds(std::make_unique<CountingAds>(&inits, &splashes));
+    GameObject::create("Splash")->addComponent<Splash>();
+    EXPECT_EQ(inits, 1);
+    run(0.1f);
+    EXPECT_EQ(inits, 1);
+    EXPECT_EQ(splashes, 5);
+    Services::setSecondaryAds(nullptr);
 }
 
 TEST(MenuParade, EveryDrawNamesOneOfTheThirtyPictures) {
