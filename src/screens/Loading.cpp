@@ -106,7 +106,9 @@ GameObject* Loading::createOverlay() {
 
     GameObject* spinner = ui::image(card, "Spinner", "loading_spinner");
     ui::rect(spinner)->setAnchor({0.5f, 0.5f}, {0, 30}, {84, 84});
-    spinner->getComponent<UIImage>()->raycastTarget = false;
+    auto* spinnerImage = spinner->getComponent<UIImage>();
+    spinnerImage->raycastTarget = false;
+    spinnerImage->color = Color{112, 88, 204, 255};  // the white dots would vanish on the cream card
     auto* turn = spinner->addComponent<Animator>();
     AnimClip spin;
     spin.duration = 1.0f;
