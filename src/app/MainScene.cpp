@@ -25,11 +25,6 @@ using namespace screenparts;
 
 namespace {
 
-// Spends one energy through the screen's energy counter; false (with a toast) when none is left.
-bool spendEnergy(ItemController* energy) {
-    return energy ? energy->useEnergyItem() : ItemController::USEEnergyItem();
-}
-
 bool isDesktop() {
     const std::string p = Device::platformName();
     return p == "LinuxPlayer" || p == "WindowsPlayer" || p == "OSXPlayer";
@@ -87,7 +82,7 @@ void breathe(GameObject* o, float amount, float period) {
     a->setDefaultState("breathe");
 }
 
-GameObject* modePopup(GameObject* canvas, MainMenu* menu, ItemController* energy) {
+GameObject* modePopup(GameObject* canvas, MainMenu* menu) {
     const Vector2 size{700, 500};
     GameObject* panel = modal(canvas, "ChooseModePopup", "panel", size);
     header(panel, "Choose a mode", size.y);
@@ -108,16 +103,19 @@ GameObject* modePopup(GameObject* canvas, MainMenu* menu, ItemController* energy
     modeButton("NormalButton", "button_green", "Normal", "choose a level", {-155, 74}, false,
                [menu] { menu->StartOfflineMode(); });
     modeButton("Hard1Button", "button_orange", "Hard 1",
-               std::to_string(GameConfig::num_level_hard1) + " levels", {155, 74}, true, [energy] {
-                   if (spendEnergy(energy)) LoadingScene::ensure()->loadLevelGamplayHard1();
+               std::to_string(GameConfig::num_level_hard1) + " levels", {155, 74}, true, [] {
+                   if (LoadingScene::payEnergy(Const::GAME_MODE_HARD1))
+                       LoadingScene::ensure()->loadLevelGamplayHard1();
                });
     modeButton("Hard2Button", "button_red", "Hard 2", std::to_string(GameConfig::num_level_hard2) + " levels",
-               {-155, -56}, true, [energy] {
-                   if (spendEnergy(energy)) LoadingScene::ensure()->loadLevelGamplayHard2();
+               {-155, -56}, true, [] {
+                   if (LoadingScene::payEnergy(Const::GAME_MODE_HARD2))
+                       LoadingScene::ensure()->loadLevelGamplayHard2();
                });
     modeButton("EventButton", "button_purple", "Event",
-               std::to_string(GameConfig::num_level_event) + " levels", {155, -56}, true, [energy] {
-                   if (spendEnergy(energy)) LoadingScene::ensure()->loadLevelGamplayEvent();
+               std::to_string(GameConfig::num_level_event) + " levels", {155, -56}, true, [] {
+                   if (LoadingScene::payEnergy(Const::GAME_MODE_EVENT))
+                       LoadingScene::ensure()->loadLevelGamplayEvent();
                });
     picture(panel, "ModeNoteIcon", "item_energy", {0.5f, 0.5f}, {-196, -164}, {38, 38});
     label(panel, "ModeNote", "Every new game uses one energy.", 24, kInkSoft, {0.5f, 0.5f}, {18, -164},
@@ -164,7 +162,6 @@ void layOutMenu() {
         if (GameStatic::openStorePanel) GameStatic::openStorePanel();
     });
 
-    ItemController* energy = w.energy;
     auto* column = menuObj->addComponent<MenuColumn>();
     GameObject* play = wideButton(
         menuObj, "PlayButton", "button_green", "Play", {0.5f, 0.5f}, {0, 0}, {340, 104},
@@ -189,7 +186,7 @@ void layOutMenu() {
     column->items = {play, menu->btnContinue, row};
     column->lateUpdate();
 
-    menu->chooseModePopup = modePopup(canvasObj, menu, energy);
+    menu->chooseModePopup = modePopup(canvasObj, menu);
     RatePopup* rate = ratePopup(canvasObj);
     GameObject* store = buildStorePanel(canvasObj);
     GameObject* toasts = toastPool(canvasObj);

@@ -8,8 +8,7 @@
 #include "screens/LoadingScene.h"
 #include "screens/SoundSystem.h"
 #include "screens/Star.h"
-#include "session/GameStatic.h"
-#include "session/ItemController.h"
+#include "session/Const.h"
 #include "session/Save.h"
 
 void LevelRank::awake() {
@@ -45,9 +44,7 @@ void LevelRank::hidePopup() {
 
 bool LevelRank::play() {
     // Starting a level spends one energy.
-    const bool spent =
-        GameStatic::itemEnergy ? GameStatic::itemEnergy->useEnergyItem() : ItemController::USEEnergyItem();
-    if (!spent) return false;
+    if (!LoadingScene::payEnergy(Const::GAME_MODE_NORMAL)) return false;
     LoadingScene* loader = loading ? loading : LoadingScene::ensure();
     loader->loadLevelGamplayNormal(ListLevel::CurrentLevel);
     if (SoundSystem::ins) SoundSystem::ins->play_music_off();

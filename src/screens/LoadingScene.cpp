@@ -12,6 +12,7 @@
 #include "session/Const.h"
 #include "session/GameConfig.h"
 #include "session/GameStatic.h"
+#include "session/ItemController.h"
 #include "session/Save.h"
 #include "session/StringUtils.h"
 
@@ -55,6 +56,16 @@ void LoadingScene::load(const std::string& scene, bool cover, bool asynchronous)
     } else {
         SceneManager::loadScene(scene);
     }
+}
+
+bool LoadingScene::payEnergy(int32_t mode) {
+    // The counters follow the session's mode; the loader sets the mode for good right after.
+    const int32_t previous = GameStatic::currentMode;
+    GameStatic::currentMode = mode;
+    const bool paid = ItemController::USEEnergyItem();
+    GameStatic::currentMode = previous;
+    ItemController::change();
+    return paid;
 }
 
 void LoadingScene::loadLevelGamplayNormal() {

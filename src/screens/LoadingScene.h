@@ -45,6 +45,10 @@ class LoadingScene : public platform::Component {
     // The main menu, without the cover.
     void loadMain();
 
+    // Spends the one energy a new game costs, from the counters of the mode being started (the
+    // event mode keeps its own); false, with a toast, when none is left.
+    static bool payEnergy(int32_t mode);
+
     // "Loading..." + the whole percent of `progress` (truncated) + "%".
     static std::string progressText(float progress);
 

@@ -523,6 +523,35 @@ TEST_F(Menu, AModeButtonSpendsOneEnergyAndStartsItsModeAndDoesNothingWithoutEner
     EXPECT_EQ(SceneManager::activeSceneName(), "LevelSence");
 }
 
+TEST_F(Menu, TheEventButtonPaysFromTheEventCountersAndTheOthersFromTheRegularOnes) {
+    Save::setTutorial(1);
+    ItemController::setEnergyItem(3);  // the regular counter (the session is in the normal mode)
+    GameStatic::currentMode = Const::GAME_MODE_EVENT;
+    ItemController::setEnergyItem(5);
+    GameStatic::currentMode = Const::GAME_MODE_NORMAL;
+    SceneManager::loadScene("Main");
+    run(0.1f);
+    menu()->showChooseModePopup();
+    ASSERT_NE(GameObject::find("EventButton"), nullptr);
+    GameObject::find("EventButton")->getComponent<UIButton>()->click();
+    EXPECT_EQ(GameStatic::currentMode, Const::GAME_MODE_EVENT);
+    EXPECT_EQ(ItemController::getNumEnergyItem(), 4);
+    run(0.3f);
+    ASSERT_EQ(SceneManager::activeSceneName(), "GamePlay");
+
+    // Back on the menu after the event game: a regular mode pays from the regular counter.
+    SceneManager::loadScene("Main");
+    run(0.1f);
+    menu()->showChooseModePopup();
+    ASSERT_NE(GameObject::find("Hard1Button"), nullptr);
+    GameObject::find("Hard1Button")->getComponent<UIButton>()->click();
+    EXPECT_EQ(GameStatic::currentMode, Const::GAME_MODE_HARD1);
+    EXPECT_EQ(ItemController::getNumEnergyItem(), 2);
+    GameStatic::currentMode = Const::GAME_MODE_EVENT;
+    EXPECT_EQ(ItemController::getNumEnergyItem(), 4);
+    GameStatic::currentMode = Const::GAME_MODE_NORMAL;
+}
+
 TEST_F(Menu, ContinueResumesTheSavedGameForFree) {
     Save::setTutorial(1);
     ItemController::setEnergyItem(0);
