@@ -59,6 +59,7 @@ void AdsManager::RequestInterstitial() {
 }
 
 void AdsManager::HandleOnAdLoaded() {
+    failing_ = false;
     Log::debug("ads: interstitial loaded");
     if (isShowStartAds && isFirstAds) {
         isFirstAds = false;
@@ -68,7 +69,8 @@ void AdsManager::HandleOnAdLoaded() {
 }
 
 void AdsManager::HandleOnAdFailedToLoad() {
-    Log::debug("ads: interstitial failed to load; retrying in 10 s");
+    if (!failing_) Log::debug("ads: interstitial failed to load; retrying every 10 s");
+    failing_ = true;
     if (isShowStartAds && isFirstAds) {
         isFirstAds = false;
         if (loadingPanel) loadingPanel->setActive(false);

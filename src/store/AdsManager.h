@@ -43,4 +43,5 @@ class AdsManager : public platform::Component {
   private:
     static platform::Routine retryLater(AdsManager* self);
     bool retryPending_ = false;
+    bool failing_ = false;  // the last load failed (the log names a failure streak once)
 };

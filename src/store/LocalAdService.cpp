@@ -100,7 +100,8 @@ void LocalAdService::finishLoad() {
     loading_ = false;
     loadedOnce_ = true;
     ready_ = !noFill;
-    Log::debug(std::string("ads (") + name_ + "): " + (ready_ ? "interstitial loaded" : "no fill"));
+    if (ready_ || loads_ == 1)
+        Log::debug(std::string("ads (") + name_ + "): " + (ready_ ? "interstitial loaded" : "no fill"));
     if (onLoadResult) {
         auto fn = onLoadResult;
         fn(ready_);
