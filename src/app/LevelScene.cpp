@@ -80,8 +80,12 @@ void layOutLevels() {
         if (loader) loader->loadMain();
     });
     Wallet w = wallet(canvasObj);
-    title(canvasObj, "Title", "Normal mode", 50, {0.5f, 1}, {0, -48},
-          {std::max(300.0f, width - 2 * w.width - 40), 64});
+    // The title is centred when it fits between the corners, else centred in the space between
+    // the back button and the plates (narrow screens).
+    const float titleWidth = 340, backRight = 14 + 68 + 16, walletLeft = width - w.width - 16;
+    const float centredRoom = width - 2 * std::max(w.width + 16, backRight);
+    const float titleX = centredRoom >= titleWidth ? 0 : (backRight + walletLeft) * 0.5f - width * 0.5f;
+    title(canvasObj, "Title", "Normal mode", 50, {0.5f, 1}, {titleX, -48}, {titleWidth, 64});
 
     // The list: a horizontal scroll view between the two arrows.
     const float listTop = kTopBar + 24, listBottom = 92;
