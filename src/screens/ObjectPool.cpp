@@ -26,12 +26,20 @@ ObjectPool::Entry ObjectPool::entryFor(platform::GameObject* g) {
     return e;
 }
 
+void ObjectPool::dropDestroyed() {
+    auto dead = [](const Entry& e) { return !e.live() || e.object->isDestroyed(); };
+    std::erase_if(listAvai, dead);
+    std::erase_if(listInUse, dead);
+}
+
 void ObjectPool::cacheNew(platform::GameObject* g) {
-    if (!g || g->isDestroyed()) return;
+    dropDestroyed();
+    if (!g || g->isDestroyed() || contains(g)) return;
     listInUse.push_back(entryFor(g));
 }
 
 platform::GameObject* ObjectPool::getInCache() {
+    dropDestroyed();
     while (!listAvai.empty()) {
         Entry e = listAvai.front();
         listAvai.erase(listAvai.begin());
@@ -44,6 +52,7 @@ platform::GameObject* ObjectPool::getInCache() {
 }
 
 void ObjectPool::backToCache(platform::GameObject* g) {
+    dropDestroyed();
     if (!g) return;
     auto it = std::find_if(listInUse.begin(), listInUse.end(), [&](const Entry& e) { return e.object == g; });
     Entry e;
@@ -61,6 +70,7 @@ void ObjectPool::backToCache(platform::GameObject* g) {
 }
 
 void ObjectPool::deleteAllCurrent() {
+    dropDestroyed();
     for (Entry& e : listInUse) {
         if (!e.live()) continue;
         e.object->setActive(false);
@@ -80,7 +90,14 @@ size_t ObjectPool::inUseCount() const {
 }
 
 bool ObjectPool::contains(const platform::GameObject* g) const {
-    auto match = [&](const Entry& e) { return e.object == g && e.live(); };
-    return std::any_of(listAvai.begin(), listAvai.end(), match) ||
-           std::any_of(listInUse.begin(), listInUse.end(), match);
+    return entryOf(g).live();
+}
+
+ObjectPool::Entry ObjectPool::entryOf(const platform::GameObject* g) const {
+    auto match = [&](const Entry& e) { return g && e.object == g && e.live(); };
+    for (const auto* list : {&listAvai, &listInUse}) {
+        auto it = std::find_if(list->begin(), list->end(), match);
+        if (it != list->end()) return *it;
+    }
+    return {};
 }

@@ -8,8 +8,10 @@ class GameObject;
 }
 
 // A pool of reusable objects: `listAvai` holds the free (inactive) ones, `listInUse` those handed
-// out. The pool notices objects destroyed behind its back (for example with their scene): a
-// destroyed object is dropped when it would next be handed out and never touched again.
+// out. The pool notices objects destroyed behind its back (for example with their scene): their
+// entries are dropped the next time the pool is used and never touched again. Entries are matched
+// by object and liveness together, because a new object may be allocated at the address of a
+// destroyed one.
 class ObjectPool {
   public:
     // One pooled object and whether it still exists.
@@ -36,7 +38,11 @@ class ObjectPool {
     size_t inUseCount() const;
     // Whether `g` is a live pooled object.
     bool contains(const platform::GameObject* g) const;
+    // The live entry of `g` (an empty entry when `g` is not a live pooled object).
+    Entry entryOf(const platform::GameObject* g) const;
 
   private:
     static Entry entryFor(platform::GameObject* g);
+    // Drops the entries of destroyed objects from both lists.
+    void dropDestroyed();
 };

@@ -14,7 +14,9 @@ using namespace platform;
 
 namespace {
 std::unique_ptr<ObjectPool> pool;
-GameObject* instance = nullptr;  // valid only while the pool still holds it alive
+// The toast used last with its liveness flag: the pointer alone may outlive its object (destroyed
+// with its screen) and another toast may later be made at the same address.
+ObjectPool::Entry instance;
 }  // namespace
 
 ObjectPool& ToastManager::getPool() {
@@ -23,8 +25,9 @@ ObjectPool& ToastManager::getPool() {
 }
 
 GameObject* ToastManager::lastToast() {
-    if (instance && getPool().contains(instance) && !instance->isDestroyed()) return instance;
-    instance = nullptr;
+    if (instance.live() && !instance.object->isDestroyed() && getPool().contains(instance.object))
+        return instance.object;
+    instance = {};
     return nullptr;
 }
 
@@ -49,7 +52,7 @@ void ToastManager::showToast(const std::string& info, bool useLastToast, float t
         }
         p.cacheNew(toast);
     }
-    instance = toast;
+    instance = p.entryOf(toast);
     GameObject* container = GameStatic::toastPool;
     if (!container)
         if (Canvas* c = Canvas::main()) container = c->gameObject();

@@ -297,6 +297,30 @@ TEST(ObjectPoolTest, FreeListOrderAndDeleteAllCurrent) {
     Engine::initForTests();
 }
 
+// An object made at the address of a destroyed pooled one (the allocator reuses freed memory, so
+// this happens after a scene change) must not be confused with the old entry.
+TEST(ObjectPoolTest, AStaleEntryAtTheSameAddressIsNotTakenForTheLiveObject) {
+    Engine::initForTests();
+    ObjectPool pool;
+    GameObject* g = GameObject::create("toast");
+    const auto staleFlag = std::make_shared<bool>(false);
+    pool.listInUse.push_back({g, staleFlag});  // what a destroyed object at this address leaves
+    pool.listAvai.push_back({g, staleFlag});
+    pool.cacheNew(g);
+    EXPECT_TRUE(pool.contains(g));
+    EXPECT_EQ(pool.inUseCount(), 1u);
+
+    g->setActive(false);
+    pool.backToCache(g);
+    EXPECT_EQ(pool.availableCount(), 1u);
+    EXPECT_EQ(pool.inUseCount(), 0u);
+    EXPECT_EQ(pool.listAvai.size() + pool.listInUse.size(), 1u);  // the stale entries are gone
+    EXPECT_EQ(pool.getInCache(), g);
+    EXPECT_TRUE(g->activeSelf());
+    EXPECT_FALSE(pool.entryOf(nullptr).live());
+    Engine::initForTests();
+}
+
 // ------------------------------------------------------------------------------ small pieces
 
 TEST_F(Screens, TimeoutDestroysAndTimeoutDisableDeactivatesOnce) {
