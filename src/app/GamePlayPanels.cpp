@@ -147,15 +147,41 @@ struct TopBar {
     PlayerInfo* coins = nullptr;
     GameObject* pauseButton = nullptr;
     GameObject* settingsButton = nullptr;
+    float height = 0;  // canvas units the bar takes from the top edge
+};
+
+// The bar's pieces at the scale k: one row when the time bar keeps at least kMinTimeBar beside
+// the two groups, otherwise two rows (tall screens): pause, score, coins, energy and settings
+// on top, the time bar with hint and shuffle under them.
+struct TopBarMetrics {
+    float k = 1, button = 62, gap = 10, scoreW = 160, energyW = 158, coinW = 124;
+    static constexpr float kMargin = 12, kRow = 84, kClock = 46, kMinTimeBar = 160;
+    explicit TopBarMetrics(float scale)
+        : k(scale),
+          button(62 * k),
+          gap(10 * k),
+          scoreW(std::max(144.0f, 160 * k)),
+          energyW(158 * k),
+          coinW(124 * k) {}
+    float leftGroup() const { return kMargin + button + gap + scoreW + gap; }
+    float rightGroup() const { return kMargin + 3 * (button + gap) + energyW + gap + coinW + gap; }
+    bool fitsOneRow(float width) const {
+        return leftGroup() + kClock * 0.6f + kMinTimeBar + gap + rightGroup() <= width;
+    }
 };
 
 TopBar buildTopBar(GameObject* canvas, Map* map, float width) {
     TopBar bar;
-    const float k = std::clamp(width / 1280.0f, 0.78f, 1.0f);  // narrow screens get smaller pieces
-    const float height = 84;
-    const float button = 62 * k;
-    const float gap = 10 * k;
-    const float margin = 12;
+    // Narrow screens get smaller pieces; a screen too narrow for one row at that size gets two
+    // rows at full size.
+    TopBarMetrics m(std::clamp(width / 1280.0f, 0.78f, 1.0f));
+    const bool twoRows = !m.fitsOneRow(width);
+    if (twoRows) m = TopBarMetrics(1.0f);
+    const float button = m.button, gap = m.gap, margin = TopBarMetrics::kMargin;
+    const float height = TopBarMetrics::kRow * (twoRows ? 2 : 1);
+    const float row1 = twoRows ? TopBarMetrics::kRow * 0.5f : 0;   // centre of the first row
+    const float row2 = twoRows ? -TopBarMetrics::kRow * 0.5f : 0;  // time bar, hint and shuffle
+    bar.height = height;
 
     GameObject* hud = GameObject::create("TopBar", canvas);
     RectTransform* hudRect = ui::rect(hud);
@@ -169,12 +195,12 @@ TopBar buildTopBar(GameObject* canvas, Map* map, float width) {
     // Left: pause, then level and score.
     float x = margin;
     bar.pauseButton =
-        iconButton(hud, "PauseButton", "button_pause", left, {x + button * 0.5f, 0}, button, [] {
+        iconButton(hud, "PauseButton", "button_pause", left, {x + button * 0.5f, row1}, button, [] {
             if (GameStatic::pauseBar) GameStatic::pauseBar->showResult();
         });
     x += button + gap;
-    const float scoreW = std::max(144.0f, 160 * k);
-    GameObject* scorePlate = plate(hud, "ScorePlate", left, {x + scoreW * 0.5f, 0}, {scoreW, 66});
+    const float scoreW = m.scoreW;
+    GameObject* scorePlate = plate(hud, "ScorePlate", left, {x + scoreW * 0.5f, row1}, {scoreW, 66});
     // Captions on the left, values right-aligned on the right, sized to the plate.
     const float valueW = scoreW - 14 - 58;
     label(scorePlate, "LevelLabel", "Level", 18, kInkSoft, {0, 0.5f}, {10 + 28, 14}, {56, 26},
@@ -189,16 +215,16 @@ TopBar buildTopBar(GameObject* canvas, Map* map, float width) {
     bar.scoreBar->levelTxt = levelTxt;
     bar.scoreBar->scoreTxt = scoreTxt;
     x += scoreW + gap;
-    const float leftEnd = x;
+    const float leftEnd = twoRows ? margin : x;  // where the clock and time bar start
 
     // Right, from the edge inward: settings, energy, coins, shuffle, hint.
     float r = margin;
     bar.settingsButton = iconButton(hud, "SettingsButton", "button_settings", right,
-                                    {-(r + button * 0.5f), 0}, button, nullptr);
+                                    {-(r + button * 0.5f), row1}, button, nullptr);
     r += button + gap;
 
-    const float energyW = 158 * k;
-    GameObject* energyPlate = plate(hud, "EnergyPlate", right, {-(r + energyW * 0.5f), 0}, {energyW, 66});
+    const float energyW = m.energyW;
+    GameObject* energyPlate = plate(hud, "EnergyPlate", right, {-(r + energyW * 0.5f), row1}, {energyW, 66});
     picture(energyPlate, "EnergyIcon", "item_energy", {0, 0.5f}, {6 + 22, 0}, {44, 44})
         ->getComponent<UIImage>()
         ->raycastTarget = false;
@@ -224,8 +250,8 @@ TopBar buildTopBar(GameObject* canvas, Map* map, float width) {
     bar.energyBar->txtTime = energyTime;
     r += energyW + gap;
 
-    const float coinW = 124 * k;
-    GameObject* coinPlate = plate(hud, "CoinPlate", right, {-(r + coinW * 0.5f), 0}, {coinW, 66});
+    const float coinW = m.coinW;
+    GameObject* coinPlate = plate(hud, "CoinPlate", right, {-(r + coinW * 0.5f), row1}, {coinW, 66});
     picture(coinPlate, "CoinIcon", "coin", {0, 0.5f}, {8 + 20, 0}, {40, 40})
         ->getComponent<UIImage>()
         ->raycastTarget = false;
@@ -234,17 +260,18 @@ TopBar buildTopBar(GameObject* canvas, Map* map, float width) {
     bar.coins = coinText->gameObject()->addComponent<PlayerInfo>();
     bar.coins->numCoin = coinText;
     r += coinW + gap;
+    if (twoRows) r = margin;
 
-    GameObject* shuffle =
-        iconButton(hud, "ShuffleButton", "button_shuffle", right, {-(r + button * 0.5f), 0}, button, [map] {
-            if (map) map->ItemRandomMap();
-        });
+    GameObject* shuffle = iconButton(hud, "ShuffleButton", "button_shuffle", right,
+                                     {-(r + button * 0.5f), row2}, button, [map] {
+                                         if (map) map->ItemRandomMap();
+                                     });
     bar.random = badge(shuffle, button)->gameObject()->addComponent<ItemController>();
     bar.random->itemType = ItemController::random;
     r += button + gap;
 
     GameObject* hintButton =
-        iconButton(hud, "HintButton", "button_hint", right, {-(r + button * 0.5f), 0}, button, [map] {
+        iconButton(hud, "HintButton", "button_hint", right, {-(r + button * 0.5f), row2}, button, [map] {
             if (map) map->Hint();
         });
     bar.hint = badge(hintButton, button)->gameObject()->addComponent<ItemController>();
@@ -252,10 +279,11 @@ TopBar buildTopBar(GameObject* canvas, Map* map, float width) {
     r += button + gap;
 
     // The time bar takes what is left between the two groups, after its clock icon.
-    const float clock = 46;
+    const float clock = TopBarMetrics::kClock;
     const float barLeft = leftEnd + clock * 0.6f;
-    const float barW = std::max(160.0f, width - r - barLeft - gap);
-    GameObject* back = picture(hud, "TimeBar", "bar_time_back", left, {barLeft + barW * 0.5f, 0}, {barW, 36});
+    const float barW = std::max(TopBarMetrics::kMinTimeBar, width - r - barLeft - gap);
+    GameObject* back =
+        picture(hud, "TimeBar", "bar_time_back", left, {barLeft + barW * 0.5f, row2}, {barW, 36});
     back->getComponent<UIImage>()->sliceBorder = 18;
     back->getComponent<UIImage>()->raycastTarget = false;
     GameObject* fill = ui::image(back, "TimeFill", "bar_time_fill");
@@ -264,7 +292,7 @@ TopBar buildTopBar(GameObject* canvas, Map* map, float width) {
     timeFill->fill = UIImage::Fill::Horizontal;
     timeFill->sliceBorder = 14;
     timeFill->raycastTarget = false;
-    picture(hud, "TimeIcon", "icon_clock", left, {leftEnd + clock * 0.5f, 0}, {clock, clock})
+    picture(hud, "TimeIcon", "icon_clock", left, {leftEnd + clock * 0.5f, row2}, {clock, clock})
         ->getComponent<UIImage>()
         ->raycastTarget = false;
     // The bar empties from its right end toward its left end; a threshold t sits where the fill's
@@ -440,16 +468,18 @@ MessagePopup* buildRecoverLifePopup(GameObject* canvas, Map* map) {
     auto* popup = panel->addComponent<MessagePopup>();
     popup->text =
         label(panel, "Text", "Recover your life and get", 28, kInk, {0.5f, 0.5f}, {0, 112}, {540, 40});
-    picture(panel, "GiftHintIcon", "item_hint", {0.5f, 0.5f}, {-130, 52}, {64, 64});
-    popup->numHint = label(panel, "GiftHint", "+10", 34, kInk, {0.5f, 0.5f}, {-60, 52}, {80, 44},
+    // Each gift is its icon with the count just right of it; the price row is "for", the coin
+    // and the price, with clear gaps around the coin.
+    picture(panel, "GiftHintIcon", "item_hint", {0.5f, 0.5f}, {-124, 52}, {64, 64});
+    popup->numHint = label(panel, "GiftHint", "+10", 34, kInk, {0.5f, 0.5f}, {-36, 52}, {90, 44},
                            UIText::Align::Left, true);
-    picture(panel, "GiftRandomIcon", "item_random", {0.5f, 0.5f}, {40, 52}, {64, 64});
-    popup->numRandom = label(panel, "GiftRandom", "+10", 34, kInk, {0.5f, 0.5f}, {110, 52}, {80, 44},
+    picture(panel, "GiftRandomIcon", "item_random", {0.5f, 0.5f}, {60, 52}, {64, 64});
+    popup->numRandom = label(panel, "GiftRandom", "+10", 34, kInk, {0.5f, 0.5f}, {148, 52}, {90, 44},
                              UIText::Align::Left, true);
-    label(panel, "PriceLabel", "for", 26, kInkSoft, {0.5f, 0.5f}, {-96, -8}, {100, 36}, UIText::Align::Right);
-    picture(panel, "PriceCoin", "coin", {0.5f, 0.5f}, {-18, -8}, {44, 44});
-    popup->numCoin =
-        label(panel, "PriceText", "5", 34, kInk, {0.5f, 0.5f}, {50, -8}, {80, 44}, UIText::Align::Left, true);
+    label(panel, "PriceLabel", "for", 26, kInkSoft, {0.5f, 0.5f}, {-92, -8}, {120, 36}, UIText::Align::Right);
+    picture(panel, "PriceCoin", "coin", {0.5f, 0.5f}, {0, -8}, {44, 44});
+    popup->numCoin = label(panel, "PriceText", "5", 34, kInk, {0.5f, 0.5f}, {82, -8}, {100, 44},
+                           UIText::Align::Left, true);
     popup->no = wideButton(panel, "GiveUpButton", "button_red", "Give up", {-130, -112}, {220, 80}, [map] {
         if (map) map->letMeDieOnClick();
     });
@@ -487,7 +517,7 @@ void addGamePlayPanels(GamePlayContext& ctx) {
 
     auto* playOff = canvasObj->addComponent<PlayOffUI>();
     TopBar top = buildTopBar(canvasObj, map, width);
-    SettingBar* settings = buildSettingBar(canvasObj, map, 84);
+    SettingBar* settings = buildSettingBar(canvasObj, map, top.height);
     top.settingsButton->getComponent<UIButton>()->onClick = [settings, map] {
         settings->toogle();
         if (map) map->showSetting();

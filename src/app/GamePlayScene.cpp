@@ -201,7 +201,13 @@ GamePlayContext layOutGamePlay() {
     ctx.map->finger = ctx.finger;
 
     ctx.canvas = GameObject::create("Canvas");
-    ctx.canvas->addComponent<platform::Canvas>();
+    auto* canvas = ctx.canvas->addComponent<platform::Canvas>();
+    // A tall screen keeps 720 canvas units across (as a landscape screen keeps 720 down), so the
+    // panels and the top bar are laid out on a width they fit.
+    const int screenW = platform::Input::screenWidth(), screenH = platform::Input::screenHeight();
+    if (screenW > 0 && screenH > screenW)
+        canvas->referenceHeight =
+            canvas->referenceHeight * static_cast<float>(screenH) / static_cast<float>(screenW);
     ctx.first = GameObject::create("First", ctx.canvas);
     platform::ui::rect(ctx.first)->stretch();
 
