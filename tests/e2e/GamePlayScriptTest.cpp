@@ -2,81 +2,33 @@
 // and a level that runs out of time and is given up. Screenshots are kept for review when
 // TWINLINK_KEEP_SHOTS names a folder.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <vector>
 
-#ifndef TWINLINK_BINARY
-#error "TWINLINK_BINARY must name the game executable"
-#endif
+#include "HeadlessRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class Scratch {
+// A scratch folder whose screenshots are copied to TWINLINK_KEEP_SHOTS, when that names a folder,
+// before the folder goes.
+class ShotsDir : public ScratchDir {
   public:
-    Scratch() {
-        std::string pattern = (fs::temp_directory_path() / "twinlink-play-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~Scratch() {
+    ~ShotsDir() {
+        const char* keep = std::getenv("TWINLINK_KEEP_SHOTS");
+        if (!keep || !*keep || path().empty()) return;
         std::error_code ec;
-        if (const char* keep = std::getenv("TWINLINK_KEEP_SHOTS"); keep && *keep) {
-            fs::create_directories(keep, ec);
-            for (const auto& e : fs::directory_iterator(path_, ec))
-                if (e.path().extension() == ".png")
-                    fs::copy_file(e.path(), fs::path(keep) / e.path().filename(),
-                                  fs::copy_options::overwrite_existing, ec);
-        }
-        if (!path_.empty()) fs::remove_all(path_, ec);
+        fs::create_directories(keep, ec);
+        for (const auto& e : fs::directory_iterator(path(), ec))
+            if (e.path().extension() == ".png")
+                fs::copy_file(e.path(), fs::path(keep) / e.path().filename(),
+                              fs::copy_options::overwrite_existing, ec);
     }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
 };
-
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
-
-RunResult runGame(const std::string& args) {
-    RunResult r;
-    const std::string cmd = std::string("'") + TWINLINK_BINARY + "' " + args + " 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-    const int status = ::pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-nlohmann::json readJson(const std::string& path) {
-    std::ifstream in(path);
-    return nlohmann::json::parse(in, nullptr, false);
-}
-
-// Width and height of a PNG file, from its header; 0 × 0 when it is not one.
-std::pair<int, int> pngSize(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> h(24);
-    in.read(reinterpret_cast<char*>(h.data()), 24);
-    if (in.gcount() != 24 || h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return {0, 0};
-    auto be = [&](int i) { return (h[i] << 24) | (h[i + 1] << 16) | (h[i + 2] << 8) | h[i + 3]; };
-    return {be(16), be(20)};
-}
 
 int tilesLeft(const nlohmann::json& dump) {
     int n = 0;
@@ -89,7 +41,7 @@ int tilesLeft(const nlohmann::json& dump) {
 }
 
 TEST(GamePlayScript, PlaysALevelFromTheDealToTheWinUsingHints) {
-    Scratch dir;
+    ShotsDir dir;
     std::string script =
         "wait 0.5\nscreenshot " + dir.file("win_start.png") + "\ndump " + dir.file("start.json") + "\n";
     // Each round asks for a hint (while hint items last) and takes the hinted pair, or the next
@@ -102,13 +54,10 @@ TEST(GamePlayScript, PlaysALevelFromTheDealToTheWinUsingHints) {
         script += "wait 0.7\n";
     }
     script += "wait 1\ndump " + dir.file("end.json") + "\nscreenshot " + dir.file("win_end.png") + "\nquit\n";
-    std::ofstream(dir.file("win.txt")) << script;
-
-    const RunResult r = runGame(
-        "--headless --scene GamePlay --mode 0 --level 1 --dt 0.1 --seed 11 --width 960 "
-        "--height 540 --data-dir '" +
-        dir.file("data") + "' --script '" + dir.file("win.txt") + "'");
-    ASSERT_EQ(r.exitCode, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+    const RunResult r =
+        runScript(dir, "win.txt", script,
+                  "--scene GamePlay --mode 0 --level 1 --dt 0.1 --seed 11 --width 960 --height 540");
+    ASSERT_EQ(r.exitCode, 0) << lastBytes(r.output, 4000);
 
     const nlohmann::json start = readJson(dir.file("start.json"));
     ASSERT_TRUE(start.is_object());
@@ -127,7 +76,7 @@ TEST(GamePlayScript, PlaysALevelFromTheDealToTheWinUsingHints) {
 }
 
 TEST(GamePlayScript, RunsOutOfTimeAndGivesUp) {
-    Scratch dir;
+    ShotsDir dir;
     // Hard-2 level 35 lasts 205 s.
     const std::string script =
         "wait 1\ntap PairCell1\ntap PairCell2\nwait 1\n"
@@ -139,12 +88,10 @@ TEST(GamePlayScript, RunsOutOfTimeAndGivesUp) {
         "\n"
         "tap GiveUpButton\nwait 1\ndump " +
         dir.file("end.json") + "\nscreenshot " + dir.file("timeout_end.png") + "\nquit\n";
-    std::ofstream(dir.file("timeout.txt")) << script;
-    const RunResult r = runGame(
-        "--headless --scene GamePlay --mode 2 --level 35 --dt 0.1 --seed 5 --width 640 "
-        "--height 360 --data-dir '" +
-        dir.file("data") + "' --script '" + dir.file("timeout.txt") + "'");
-    ASSERT_EQ(r.exitCode, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+    const RunResult r =
+        runScript(dir, "timeout.txt", script,
+                  "--scene GamePlay --mode 2 --level 35 --dt 0.1 --seed 5 --width 640 --height 360");
+    ASSERT_EQ(r.exitCode, 0) << lastBytes(r.output, 4000);
 
     const nlohmann::json before = readJson(dir.file("before.json"));
     ASSERT_TRUE(before.is_object());

@@ -11,10 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -22,14 +19,11 @@
 #include <thread>
 #include <vector>
 
+#include "HeadlessRun.h"
 #include "app/CommandLine.h"
 #include "platform/Log.h"
 #include "platform/Storage.h"
 #include "session/SavedGame.h"
-
-#ifndef TWINLINK_BINARY
-#error "TWINLINK_BINARY must name the game executable"
-#endif
 
 extern char** environ;
 
@@ -38,25 +32,8 @@ namespace {
 using nlohmann::json;
 using platform::Storage;
 
-class Folder {
-  public:
-    Folder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "twinlink-session-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~Folder() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
-
 // The common headless options: fixed step, small offscreen size (fast software drawing).
-std::vector<std::string> baseArgs(const Folder& dir, uint32_t seed) {
+std::vector<std::string> baseArgs(const ScratchDir& dir, uint32_t seed) {
     return {"--headless", "--dt", "0.1",        "--seed",  std::to_string(seed), "--width", "320",
             "--height",   "180",  "--data-dir", dir.path()};
 }
@@ -86,16 +63,9 @@ int runGame(const std::vector<std::string>& args, const std::string& logFile) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string tail(const std::string& path, size_t bytes = 3000) {
-    std::ifstream in(path, std::ios::binary);
-    std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return s.size() > bytes ? s.substr(s.size() - bytes) : s;
-}
-
-json readJson(const std::string& path) {
-    std::ifstream in(path);
-    json j = json::parse(in, nullptr, false);
-    return j.is_discarded() ? json::object() : j;
+// The end of a game's log.
+std::string tail(const std::string& path) {
+    return lastBytes(ScratchDir::read(path), 3000);
 }
 
 // Script lines that take `pairs` takeable pairs through the two pair markers.
@@ -104,10 +74,6 @@ std::string playPairs(int pairs, const char* wait = "0.6") {
     for (int i = 0; i < pairs; ++i)
         s += std::string("tap PairCell1\nwait_frames 1\ntap PairCell2\nwait ") + wait + "\n";
     return s;
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
 }
 
 // Store values read with the game not running.
@@ -144,7 +110,7 @@ class SessionGame : public ::testing::Test {
     std::string log() const { return dir.file("game.log"); }
     // Runs a script; fails the test with the log's end when the game does not finish cleanly.
     void play(const std::string& script, std::vector<std::string> extra, uint32_t seed = 3) {
-        writeFile(dir.file("script.txt"), script);
+        ScratchDir::write(dir.file("script.txt"), script);
         std::vector<std::string> args = baseArgs(dir, seed);
         args.insert(args.end(), extra.begin(), extra.end());
         args.push_back("--script");
@@ -152,9 +118,13 @@ class SessionGame : public ::testing::Test {
         const int code = runGame(args, log());
         ASSERT_EQ(code, 0) << tail(log());
     }
-    json dump(const std::string& name) const { return readJson(dir.file(name)); }
+    // A state dump; an empty object when the game did not write it.
+    json dump(const std::string& name) const {
+        json j = readJson(dir.file(name));
+        return j.is_discarded() ? json::object() : j;
+    }
     std::string at(const std::string& name) const { return dir.file(name); }
-    Folder dir;
+    ScratchDir dir;
 };
 
 TEST_F(SessionGame, WinALevelAndGoOnToTheNext) {
@@ -351,7 +321,7 @@ TEST_F(SessionGame, KilledAtRandomMomentsTheStoreAlwaysOpensAndNothingGoesBack) 
     constexpr int kKills = 200;
     seedStore(db(), {{"player_coin", 30}});
     // A long game that only takes pairs: nothing in it lowers coins, items, stars or scores.
-    writeFile(dir.file("kill.txt"), "wait_frames 2\n" + playPairs(600, "0.5"));
+    ScratchDir::write(dir.file("kill.txt"), "wait_frames 2\n" + playPairs(600, "0.5"));
     std::mt19937 rng(20240601);
     std::uniform_int_distribution<int> delayMs(150, 1000);
     std::map<std::string, int> before;
