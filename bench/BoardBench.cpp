@@ -125,38 +125,38 @@ const SearchSet& searchSet() {
     return set;
 }
 
-void BM_CheckPaire(benchmark::State& state) {
-    platform::Log::setEcho(false);
+// Runs a search over every board of the set: `load` copies a board in, `connected` tests a pair.
+template <class Load, class Connected>
+void searchAll(benchmark::State& state, Load load, Connected connected) {
     const SearchSet& set = searchSet();
-    Map map;
-    map.LMap(10, 18);
     int64_t calls = 0, found = 0;
     for (auto _ : state) {
         for (size_t i = 0; i < set.boards.size(); ++i) {
-            map.MAP = set.boards[i];
-            for (const auto& [a, b] : set.pairs[i]) found += map.checkPaire(a, b, false);
+            load(set.boards[i]);
+            for (const auto& [a, b] : set.pairs[i]) found += connected(a, b);
             calls += static_cast<int64_t>(set.pairs[i].size());
         }
     }
     state.SetItemsProcessed(calls);
     state.counters["found"] = benchmark::Counter(static_cast<double>(found) / static_cast<double>(calls));
 }
+
+void BM_CheckPaire(benchmark::State& state) {
+    platform::Log::setEcho(false);
+    Map map;
+    map.LMap(10, 18);
+    searchAll(
+        state, [&](const BoardGrid<int32_t>& board) { map.MAP = board; },
+        [&](const Vec2& a, const Vec2& b) { return map.checkPaire(a, b, false); });
+}
 BENCHMARK(BM_CheckPaire);
 
 void BM_OracleBfs(benchmark::State& state) {
-    const SearchSet& set = searchSet();
     ConnectionOracle oracle;
     BoardGrid<int32_t> grid;
-    int64_t calls = 0, found = 0;
-    for (auto _ : state) {
-        for (size_t i = 0; i < set.boards.size(); ++i) {
-            grid = set.boards[i];
-            for (const auto& [a, b] : set.pairs[i]) found += oracle.connected(grid, a, b);
-            calls += static_cast<int64_t>(set.pairs[i].size());
-        }
-    }
-    state.SetItemsProcessed(calls);
-    state.counters["found"] = benchmark::Counter(static_cast<double>(found) / static_cast<double>(calls));
+    searchAll(
+        state, [&](const BoardGrid<int32_t>& board) { grid = board; },
+        [&](const Vec2& a, const Vec2& b) { return oracle.connected(grid, a, b); });
 }
 BENCHMARK(BM_OracleBfs);
 

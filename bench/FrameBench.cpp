@@ -7,11 +7,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "BenchStats.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/FrameLoop.h"
@@ -91,28 +90,11 @@ void BM_GameCpuPerFrame(benchmark::State& state) {
 BENCHMARK(BM_GameCpuPerFrame)->Unit(benchmark::kMillisecond);
 
 void fullFrame(benchmark::State& state, const char* rendererName) {
-    Engine::initForTests();
-    EngineOptions o;
-    o.headless = true;
-    o.renderer = rendererName;
-    o.width = 1280;
-    o.height = 720;
-    o.fixedDt = kStep;
-    o.dataDir = (std::filesystem::temp_directory_path() / "twinlink-bench").string();
-    if (!Engine::init(o)) {
-        state.SkipWithError("the renderer is not available on the offscreen driver");
-        Engine::shutdown();
-        return;
-    }
+    if (!startOffscreenEngine(state, rendererName, kStep, "twinlink-bench")) return;
     buildScene();
     std::vector<uint8_t> pixels;
-    int w = 0, h = 0;
     for (int i = 0; i < 3; ++i) Engine::step(kStep);  // text textures and pictures are uploaded here
-    for (auto _ : state) {
-        Engine::step(kStep);
-        Renderer::current()->readPixels(pixels, w, h);
-        benchmark::DoNotOptimize(pixels.data());
-    }
+    for (auto _ : state) drawFrameAndReadBack(kStep, pixels);
     Engine::shutdown();
     Engine::initForTests();
 }

@@ -11,10 +11,12 @@
 //                             "Disk" variant commits to the SQLite store as the game does).
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "BenchStats.h"
 #include "app/Scenes.h"
 #include "board/Map.h"
 #include "board/PathSystem.h"
@@ -47,16 +49,22 @@ std::vector<Vec2> longLine() {
     return line;
 }
 
-// Loads the GamePlay scene on level 1 of the normal mode and adds three running spawner clocks.
-Map* startPlay(void (*stepFn)(float)) {
+// Starts a new game of the mode on the GamePlay scene at the level and runs its first frames;
+// the scene's board.
+Map* openLevel(int mode, int level, uint32_t seed, void (*stepFn)(float)) {
     Log::setEcho(false);
-    Random::seed(5);
+    Random::seed(seed);
     registerScenes();
-    GameStatic::loadNewGameRegular(Const::GAME_MODE_NORMAL);
-    GameStatic::currentLevel = 1;
+    GameStatic::loadNewGameRegular(mode);
+    GameStatic::currentLevel = level;
     SceneManager::loadScene("GamePlay");
     for (int i = 0; i < 4; ++i) stepFn(kStep);
-    Map* map = Map::ins;
+    return Map::ins;
+}
+
+// Level 1 of the normal mode with three running spawner clocks added.
+Map* startPlay(void (*stepFn)(float)) {
+    Map* map = openLevel(Const::GAME_MODE_NORMAL, 1, 5, stepFn);
     if (!map) return nullptr;
     for (int i = 0; i < 3; ++i) map->genAutoGen(AutoGenData(Const::AUTO_GEN_FROZEN, 0.0f, 1.0e6f));
     for (int i = 0; i < 3; ++i) stepFn(kStep);
@@ -96,19 +104,7 @@ void BM_GamePlayCpuPerFrame(benchmark::State& state) {
 BENCHMARK(BM_GamePlayCpuPerFrame)->Unit(benchmark::kMillisecond);
 
 void fullFrame(benchmark::State& state, bool background) {
-    Engine::initForTests();
-    EngineOptions o;
-    o.headless = true;
-    o.renderer = "opengl";
-    o.width = 1280;
-    o.height = 720;
-    o.fixedDt = kStep;
-    o.dataDir = (std::filesystem::temp_directory_path() / "twinlink-bench-mechanics").string();
-    if (!Engine::init(o)) {
-        state.SkipWithError("the OpenGL renderer is not available on the offscreen driver");
-        Engine::shutdown();
-        return;
-    }
+    if (!startOffscreenEngine(state, "opengl", kStep, "twinlink-bench-mechanics")) return;
     Map* map = startPlay(engineStep);
     if (!map) {
         state.SkipWithError("the play scene did not start");
@@ -120,13 +116,10 @@ void fullFrame(benchmark::State& state, bool background) {
             if (root->getComponent<BackgroundController>()) root->setActive(false);
     const std::vector<Vec2> line = longLine();
     std::vector<uint8_t> pixels;
-    int w = 0, h = 0;
     long frame = 0;
     for (auto _ : state) {
         if (frame++ % 25 == 0 && map->pathSystem) map->pathSystem->draw(line, false);
-        Engine::step(kStep);
-        Renderer::current()->readPixels(pixels, w, h);
-        benchmark::DoNotOptimize(pixels.data());
+        drawFrameAndReadBack(kStep, pixels);
     }
     Engine::shutdown();
     Engine::initForTests();
@@ -152,14 +145,7 @@ void postRemoval(benchmark::State& state, bool disk) {
         Storage::useMemoryStore();
     }
     Input::setScreenSize(1280, 720);
-    Log::setEcho(false);
-    Random::seed(9);
-    registerScenes();
-    GameStatic::loadNewGameRegular(Const::GAME_MODE_HARD2);
-    GameStatic::currentLevel = 40;
-    SceneManager::loadScene("GamePlay");
-    for (int i = 0; i < 4; ++i) FrameLoop::runFrame(kStep);
-    Map* map = Map::ins;
+    Map* map = openLevel(Const::GAME_MODE_HARD2, 40, 9, frameStep);
     if (!map || !map->logicLevel) {
         state.SkipWithError("the play scene did not start");
         return;

@@ -4,19 +4,15 @@
 //
 //   ./build-bench/SessionBench [--data-dir DIR] [benchmark flags] 2>/dev/null
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "BenchStats.h"
 #include "board/Map.h"
 #include "level/AutoGenController.h"
 #include "level/LevelData.h"
@@ -37,28 +33,10 @@
 namespace {
 
 constexpr int kOps = 1000;
-using Clock = std::chrono::steady_clock;
 
 std::string g_dir;
 std::vector<double> g_saveUs, g_pacedSaveUs, g_timeUs, g_pacedTimeUs;
 size_t g_textBytes = 0;
-
-struct Summary {
-    double median = 0, p99 = 0;
-};
-
-Summary summarize(std::vector<double> us) {
-    Summary s;
-    if (us.empty()) return s;
-    std::sort(us.begin(), us.end());
-    s.median = us[us.size() / 2];
-    s.p99 = us[static_cast<size_t>(std::ceil(0.99 * static_cast<double>(us.size()))) - 1];
-    return s;
-}
-
-void removeStoreFiles(const std::string& path) {
-    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
-}
 
 // A play screen without drawing: the board dealt with ice, stones and spawners whose clocks run.
 struct Board {
@@ -120,69 +98,34 @@ void run(benchmark::State& state, bool fullSave, std::vector<double>& all) {
         for (auto _ : state) {
             if (pause.count() > 0) std::this_thread::sleep_for(pause);
             board.timer->currentTime -= 0.37f;
-            const auto start = Clock::now();
-            if (fullSave)
-                GameStatic::saveGame();
-            else
-                GameStatic::saveGameTime();
-            const std::chrono::duration<double> took = Clock::now() - start;
-            state.SetIterationTime(took.count());
-            samples.push_back(took.count() * 1e6);
+            timeOne(state, samples, [&] {
+                if (fullSave)
+                    GameStatic::saveGame();
+                else
+                    GameStatic::saveGameTime();
+            });
         }
         if (Save::getMapData().empty()) state.SkipWithError("nothing was saved");
     }
     platform::Storage::close();
     removeStoreFiles(path);
-    const Summary s = summarize(samples);
-    state.counters["median_us"] = s.median;
-    state.counters["p99_us"] = s.p99;
-    all.insert(all.end(), samples.begin(), samples.end());
+    reportSamples(state, samples, all);
 }
 
 void BM_SaveGame(benchmark::State& state) {
     run(state, true, state.range(0) > 0 ? g_pacedSaveUs : g_saveUs);
 }
-BENCHMARK(BM_SaveGame)
-    ->Arg(0)
-    ->Arg(3)
-    ->ArgName("pause_ms")
-    ->Iterations(kOps)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveGame)->Apply(pacedOperations<kOps>);
 
 void BM_SaveGameTime(benchmark::State& state) {
     run(state, false, state.range(0) > 0 ? g_pacedTimeUs : g_timeUs);
 }
-BENCHMARK(BM_SaveGameTime)
-    ->Arg(0)
-    ->Arg(3)
-    ->ArgName("pause_ms")
-    ->Iterations(kOps)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveGameTime)->Apply(pacedOperations<kOps>);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--data-dir") == 0 && i + 1 < argc) {
-            platform::Device::setDataDir(argv[++i]);
-        } else if (std::strncmp(argv[i], "--data-dir=", 11) == 0) {
-            platform::Device::setDataDir(argv[i] + 11);
-        } else {
-            args.push_back(argv[i]);
-        }
-    }
-    int count = static_cast<int>(args.size());
-    g_dir = platform::Device::dataDir() + "/session-bench-" + std::to_string(::getpid());
-    std::filesystem::create_directories(g_dir);
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ec;
-    std::filesystem::remove_all(g_dir, ec);
+    if (!runInDataFolder(argc, argv, "session-bench", g_dir)) return 1;
 
     if (!g_saveUs.empty() && !g_timeUs.empty()) {
         const Summary save = summarize(g_saveUs), pacedSave = summarize(g_pacedSaveUs);
@@ -190,12 +133,8 @@ int main(int argc, char** argv) {
         std::printf("\nsession saves on disk, %zu samples each, board text %zu bytes, folder %s\n",
                     g_saveUs.size(), g_textBytes, platform::Device::dataDir().c_str());
         std::printf("                              back to back                 3 ms apart\n");
-        std::printf(
-            "  saveGame (full):       median %7.1f us  p99 %7.1f us   median %7.1f us  p99 %7.1f us\n",
-            save.median, save.p99, pacedSave.median, pacedSave.p99);
-        std::printf(
-            "  saveGameTime:          median %7.1f us  p99 %7.1f us   median %7.1f us  p99 %7.1f us\n",
-            time.median, time.p99, pacedTime.median, pacedTime.p99);
+        printPacedRow("  saveGame (full):       ", save, pacedSave);
+        printPacedRow("  saveGameTime:          ", time, pacedTime);
         std::printf("  target: p99 <= 2 ms\n");
     }
     return 0;

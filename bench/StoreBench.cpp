@@ -7,18 +7,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "BenchStats.h"
 #include "platform/Device.h"
 #include "platform/SqliteStore.h"
 
@@ -26,8 +22,6 @@ namespace {
 
 constexpr int kKeys = 200;
 constexpr int kOps = 1000;
-
-using Clock = std::chrono::steady_clock;
 
 std::string g_dir;              // scratch folder inside the data folder
 std::vector<double> g_storeUs;  // every sample of every repetition, back to back
@@ -37,29 +31,6 @@ std::vector<double> g_pacedFileUs;
 
 std::string keyName(int k) {
     return "num_item_type_" + std::to_string(k);
-}
-
-struct Summary {
-    double median = 0, p99 = 0;
-};
-
-Summary summarize(std::vector<double> us) {
-    Summary s;
-    if (us.empty()) return s;
-    std::sort(us.begin(), us.end());
-    s.median = us[us.size() / 2];
-    s.p99 = us[static_cast<size_t>(std::ceil(0.99 * static_cast<double>(us.size()))) - 1];
-    return s;
-}
-
-void addCounters(benchmark::State& state, const std::vector<double>& us) {
-    const Summary s = summarize(us);
-    state.counters["median_us"] = s.median;
-    state.counters["p99_us"] = s.p99;
-}
-
-void removeStoreFiles(const std::string& path) {
-    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
 }
 
 // Arg: milliseconds between two operations. Back to back (0) measures the commit alone; paced (3)
@@ -80,28 +51,18 @@ void BM_StoreSetIntPersist(benchmark::State& state) {
         int n = 0;
         for (auto _ : state) {
             if (pause.count() > 0) std::this_thread::sleep_for(pause);
-            const auto start = Clock::now();
-            store.setInt(keys[static_cast<size_t>(n % kKeys)], n);
-            const bool ok = store.persist();
-            const std::chrono::duration<double> took = Clock::now() - start;
+            const bool ok = timeOne(state, samples, [&] {
+                store.setInt(keys[static_cast<size_t>(n % kKeys)], n);
+                return store.persist();
+            });
             if (!ok) state.SkipWithError("persist failed");
-            state.SetIterationTime(took.count());
-            samples.push_back(took.count() * 1e6);
             ++n;
         }
     }
     removeStoreFiles(path);
-    addCounters(state, samples);
-    auto& all = pause.count() > 0 ? g_pacedUs : g_storeUs;
-    all.insert(all.end(), samples.begin(), samples.end());
+    reportSamples(state, samples, pause.count() > 0 ? g_pacedUs : g_storeUs);
 }
-BENCHMARK(BM_StoreSetIntPersist)
-    ->Arg(0)
-    ->Arg(3)
-    ->ArgName("pause_ms")
-    ->Iterations(kOps)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreSetIntPersist)->Apply(pacedOperations<kOps>);
 
 bool writeWholeFile(const std::string& path, const std::string& text) {
     const std::string tmp = path + ".tmp";
@@ -124,52 +85,22 @@ void BM_PrefsFileRewrite(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         if (pause.count() > 0) std::this_thread::sleep_for(pause);
-        const auto start = Clock::now();
-        prefs[keyName(n % kKeys)] = n;
-        const bool ok = writeWholeFile(path, prefs.dump());
-        const std::chrono::duration<double> took = Clock::now() - start;
+        const bool ok = timeOne(state, samples, [&] {
+            prefs[keyName(n % kKeys)] = n;
+            return writeWholeFile(path, prefs.dump());
+        });
         if (!ok) state.SkipWithError("rewrite failed");
-        state.SetIterationTime(took.count());
-        samples.push_back(took.count() * 1e6);
         ++n;
     }
     std::remove(path.c_str());
-    addCounters(state, samples);
-    auto& all = pause.count() > 0 ? g_pacedFileUs : g_fileUs;
-    all.insert(all.end(), samples.begin(), samples.end());
+    reportSamples(state, samples, pause.count() > 0 ? g_pacedFileUs : g_fileUs);
 }
-BENCHMARK(BM_PrefsFileRewrite)
-    ->Arg(0)
-    ->Arg(3)
-    ->ArgName("pause_ms")
-    ->Iterations(kOps)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrefsFileRewrite)->Apply(pacedOperations<kOps>);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // --data-dir DIR (or --data-dir=DIR) is ours; everything else goes to Google Benchmark.
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--data-dir") == 0 && i + 1 < argc) {
-            platform::Device::setDataDir(argv[++i]);
-        } else if (std::strncmp(argv[i], "--data-dir=", 11) == 0) {
-            platform::Device::setDataDir(argv[i] + 11);
-        } else {
-            args.push_back(argv[i]);
-        }
-    }
-    int count = static_cast<int>(args.size());
-    g_dir = platform::Device::dataDir() + "/store-bench-" + std::to_string(::getpid());
-    std::filesystem::create_directories(g_dir);
-
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ec;
-    std::filesystem::remove_all(g_dir, ec);
+    if (!runInDataFolder(argc, argv, "store-bench", g_dir)) return 1;
 
     if (!g_storeUs.empty() && !g_pacedUs.empty() && !g_fileUs.empty() && !g_pacedFileUs.empty()) {
         const Summary store = summarize(g_storeUs), paced = summarize(g_pacedUs);
@@ -177,14 +108,8 @@ int main(int argc, char** argv) {
         std::printf("\nset one int + make it persistent, %zu samples each, folder %s\n", g_storeUs.size(),
                     platform::Device::dataDir().c_str());
         std::printf("                                           back to back                 3 ms apart\n");
-        std::printf(
-            "  SQLite store (WAL, synchronous=NORMAL): median %7.1f us  p99 %7.1f us   median %7.1f us  p99 "
-            "%7.1f us\n",
-            store.median, store.p99, paced.median, paced.p99);
-        std::printf(
-            "  whole file, temp + fsync + rename:      median %7.1f us  p99 %7.1f us   median %7.1f us  p99 "
-            "%7.1f us\n",
-            file.median, file.p99, pacedFile.median, pacedFile.p99);
+        printPacedRow("  SQLite store (WAL, synchronous=NORMAL): ", store, paced);
+        printPacedRow("  whole file, temp + fsync + rename:      ", file, pacedFile);
         std::printf(
             "  median speed-up %.1fx back to back, %.1fx paced (target >= 10x);"
             " store p99 %.3f / %.3f ms (target <= 2 ms)\n",
