@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -51,7 +52,9 @@ class FixtureRoot {
     std::string saved_;
 };
 
-bool isHard(int32_t mode) { return mode != Const::GAME_MODE_NORMAL; }
+bool isHard(int32_t mode) {
+    return mode != Const::GAME_MODE_NORMAL;
+}
 
 // ------------------------------------------------------------------------------ shipped levels
 
@@ -99,8 +102,10 @@ TEST(ShippedLevels, EveryLevelLoadsAndDealsAnEvenFullBoardInEveryMode) {
 // four pairs in order whatever the deal; after them the hint has a pair to show, and the shuffle
 // has tiles to move and leaves a pair.
 TEST(TutorialLevel, TheTourPairsMatchJoinInOrderAndLeaveAHintAndAShuffle) {
-    const std::vector<std::pair<Vec2, Vec2>> tour = {
-        {Vec2(8, 6), Vec2(8, 12)}, {Vec2(1, 2), Vec2(1, 15)}, {Vec2(1, 3), Vec2(1, 14)}, {Vec2(1, 5), Vec2(1, 12)}};
+    const std::vector<std::pair<Vec2, Vec2>> tour = {{Vec2(8, 6), Vec2(8, 12)},
+                                                     {Vec2(1, 2), Vec2(1, 15)},
+                                                     {Vec2(1, 3), Vec2(1, 14)},
+                                                     {Vec2(1, 5), Vec2(1, 12)}};
     for (uint32_t seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         levelcheck::HeadlessBoard b = levelcheck::startBoard({Const::GAME_MODE_NORMAL, 9001}, seed, true);
@@ -161,10 +166,23 @@ TEST(TutorialLevel, TheTourPairsMatchJoinInOrderAndLeaveAHintAndAShuffle) {
 
 // Every level of every mode, 20 seeds each, played by the random bot: normal levels are won in at
 // least 95 % of the seeds, hard and event levels in at least 80 %, and no level is lost by an ice
-// dead end in more than 10 %.
-TEST(ShippedLevels, TheBotWinsEveryLevelOftenEnoughWithoutIceDeadEnds) {
+// dead end in more than 10 %. One test per part of a mode, so they can run side by side.
+struct LevelRange {
+    int32_t mode;
+    int32_t from, to;  // level numbers, inclusive
+};
+
+void PrintTo(const LevelRange& r, std::ostream* os) {
+    *os << levelcheck::modeName(r.mode) << " " << r.from << "-" << r.to;
+}
+
+class EveryLevelPlayed : public ::testing::TestWithParam<LevelRange> {};
+
+TEST_P(EveryLevelPlayed, TheBotWinsOftenEnoughWithoutIceDeadEnds) {
+    const LevelRange range = GetParam();
     std::vector<levelcheck::LevelReport> reports;
-    for (const LevelId& id : levelcheck::allLevels()) {
+    for (const LevelId& id : levelcheck::levelsOf(range.mode)) {
+        if (id.level < range.from || id.level > range.to) continue;
         const levelcheck::LevelReport r = levelcheck::checkLevel(id, 20);
         SCOPED_TRACE(id.label());
         EXPECT_TRUE(r.loaded) << r.problem;
@@ -179,16 +197,29 @@ TEST(ShippedLevels, TheBotWinsEveryLevelOftenEnoughWithoutIceDeadEnds) {
             if (g.outcome == Outcome::won) EXPECT_EQ(g.moves * 2, g.tilesDealt) << "seed " << g.seed;
         reports.push_back(r);
     }
-    if (HasFailure()) std::fputs(levelcheck::formatTable(reports).c_str(), stderr);
+    EXPECT_FALSE(reports.empty());
+    if (HasFailure()) std::fputs(levelcheck::formatTable(reports, true).c_str(), stderr);
 }
+
+INSTANTIATE_TEST_SUITE_P(AllModes, EveryLevelPlayed,
+                         ::testing::Values(LevelRange{Const::GAME_MODE_NORMAL, 1, 15},
+                                           LevelRange{Const::GAME_MODE_NORMAL, 16, 9001},
+                                           LevelRange{Const::GAME_MODE_HARD1, 1, 10},
+                                           LevelRange{Const::GAME_MODE_HARD2, 1, 20},
+                                           LevelRange{Const::GAME_MODE_HARD2, 21, 40},
+                                           LevelRange{Const::GAME_MODE_EVENT, 1, 10}),
+                         [](const ::testing::TestParamInfo<LevelRange>& info) {
+                             return std::string(levelcheck::modeName(info.param.mode)) + "_" +
+                                    std::to_string(info.param.from) + "_" + std::to_string(info.param.to);
+                         });
 
 // ------------------------------------------------------------------------------ the checker itself
 
 struct KnownLevel {
     int32_t level;
     Outcome outcome;
-    int32_t moves;     // exact
-    float timeUsed;    // within half a second
+    int32_t moves;   // exact
+    float timeUsed;  // within half a second
     int32_t stars;
 };
 
@@ -275,8 +306,8 @@ TEST(LevelChecker, TheSameSeedPlaysTheSameGame) {
 TEST(LevelChecker, CommandLineJsonAndTable) {
     const std::string saved = platform::Resources::root();
     std::string out, err;
-    const int code = levelcheck::runCommandLine({"--resources", fixtureRoot(), "--mode", "normal", "--level", "1-2,4",
-                                                 "--seeds", "2", "--json", "--no-times"},
+    const int code = levelcheck::runCommandLine({"--resources", fixtureRoot(), "--mode", "normal", "--level",
+                                                 "1-2,4", "--seeds", "2", "--json", "--no-times"},
                                                 out, err);
     platform::Resources::setRoot(saved);
     EXPECT_EQ(code, 1) << "level 4 does not deal";
@@ -303,7 +334,8 @@ TEST(LevelChecker, CommandLineJsonAndTable) {
 TEST(LevelChecker, TheTableIsAligned) {
     FixtureRoot root;
     std::vector<levelcheck::LevelReport> reports;
-    for (int32_t level : {1, 2, 3}) reports.push_back(levelcheck::checkLevel({Const::GAME_MODE_NORMAL, level}, 1));
+    for (int32_t level : {1, 2, 3})
+        reports.push_back(levelcheck::checkLevel({Const::GAME_MODE_NORMAL, level}, 1));
     std::istringstream in(levelcheck::formatTable(reports));
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -322,9 +354,14 @@ TEST(LevelChecker, TheTableIsAligned) {
 }
 
 TEST(LevelChecker, BadArgumentsAreRefused) {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--seeds", "0"}, {"--seeds"}, {"--mode", "easy"}, {"--level", "5-2"}, {"--level", "x"},
-             {"--bot", "clever"}, {"--move-seconds", "0"}, {"--frobnicate"}}) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"--seeds", "0"},
+                                                                                      {"--seeds"},
+                                                                                      {"--mode", "easy"},
+                                                                                      {"--level", "5-2"},
+                                                                                      {"--level", "x"},
+                                                                                      {"--bot", "clever"},
+                                                                                      {"--move-seconds", "0"},
+                                                                                      {"--frobnicate"}}) {
         std::string out, err;
         EXPECT_EQ(levelcheck::runCommandLine(args, out, err), 2) << args[0];
         EXPECT_FALSE(err.empty()) << args[0];

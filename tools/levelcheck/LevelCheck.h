@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+class Map;
+class LogicLevel;
+class TimeBar;
+
 namespace levelcheck {
 
 // One level as the game starts it: a mode (Const::GAME_MODE_*) and a level number of that mode.
@@ -44,7 +48,7 @@ enum class Bot {
 
 struct PlayOptions {
     float moveSeconds = 2.5f;  // level time per move
-    float frameStep = 0.1f;    // engine frame step
+    float frameStep = 0.1f;    // engine frame step, at most 0.1 (the engine's longest frame)
     Bot bot = Bot::random;
 };
 
@@ -58,7 +62,9 @@ struct GameResult {
     int32_t stars = 0;       // the timer's stars at the end (a win only)
     bool dealValid = false;  // the deal filled every open cell with an even number of each kind
     int32_t tilesDealt = 0;
+    int32_t tilesLeft = 0;   // tiles on the board at the end
     std::string problem;     // why the deal or the load failed, or why the bot got stuck
+    std::string finalBoard;  // the board when a game is lost (boardText), empty for a win
 };
 
 GameResult playLevel(const LevelId& id, uint32_t seed, const PlayOptions& options = {});
@@ -71,9 +77,6 @@ GameResult dealLevel(const LevelId& id, uint32_t seed);
 // and the level logic wired as the play screen wires them, then the game's board setup (level
 // start and deal). The tile pieces are the game's Pokemon component without pictures. With
 // `tutorial` the board starts the tutorial level as the tutorial screen does.
-class Map;
-class LogicLevel;
-class TimeBar;
 struct HeadlessBoard {
     Map* map = nullptr;
     LogicLevel* logic = nullptr;  // null levelData when the level did not start
@@ -87,6 +90,9 @@ void endBoard();
 // The problem of a dealt board (an odd deck, an open cell left empty, a kind an odd number of
 // times, nothing dealt); empty when the deal is valid. `tiles` gets the number of tiles dealt.
 std::string dealProblem(const Map& map, int32_t& tiles);
+// The board as text, top row first: one cell is two characters, the kind in base 36 (0-9, a-z)
+// or '.' for empty, '#' for a stone, '+' for a crate, followed by '*' under ice and ' ' otherwise.
+std::string boardText(const Map& map);
 
 // Everything the checker reports about one level over its seeds.
 struct LevelReport {
@@ -94,18 +100,18 @@ struct LevelReport {
     std::string resource;
     int32_t seeds = 0;
     bool loaded = false;
-    bool dealValid = false;  // every seed dealt a valid board
-    std::string problem;     // the first load or deal problem
+    bool dealValid = false;                                           // every seed dealt a valid board
+    std::string problem;                                              // the first load or deal problem
     float timeDead = 0, timeStar1 = 0, timeStar2 = 0, timeStar3 = 0;  // from the level file
     int32_t wins = 0;
     int32_t timeOuts = 0, iceDeadEnds = 0, stuck = 0, noDeal = 0;
-    double meanMoves = 0;       // over all seeds
-    double meanReshuffles = 0;  // over all seeds
-    double meanTimeWon = 0;     // over the wins
-    float maxTimeWon = 0;       // over the wins
+    double meanMoves = 0;            // over all seeds
+    double meanReshuffles = 0;       // over all seeds
+    double meanTimeWon = 0;          // over the wins
+    float maxTimeWon = 0;            // over the wins
     std::array<int32_t, 4> stars{};  // wins by stars earned (index 0 … 3)
-    double seconds = 0;         // wall time spent on this level
-    std::vector<GameResult> games;  // one per seed, in seed order
+    double seconds = 0;              // wall time spent on this level
+    std::vector<GameResult> games;   // one per seed, in seed order
 
     double winRate() const { return seeds > 0 ? static_cast<double>(wins) / seeds : 0.0; }
     double iceRate() const { return seeds > 0 ? static_cast<double>(iceDeadEnds) / seeds : 0.0; }
@@ -123,14 +129,16 @@ std::vector<LevelId> allLevels();
 std::optional<int32_t> modeFromName(const std::string& name);
 const char* modeName(int32_t mode);
 
-// The designer's table: one aligned line per level; with `games`, one line per game below it.
-std::string formatTable(const std::vector<LevelReport>& reports, bool games = false);
+// The designer's table: one aligned line per level; with `games`, one line per game below it, and
+// with `boards` also the final board of every game that was not won.
+std::string formatTable(const std::vector<LevelReport>& reports, bool games = false, bool boards = false);
 // With `games`, each level also lists its games.
 nlohmann::json toJson(const LevelReport& report, bool games = false);
 nlohmann::json toJson(const std::vector<LevelReport>& reports, bool games = false);
 
 // The command line: levelcheck [--seeds N] [--first-seed S] [--mode M] [--level L[,L|-L…]]
-// [--bot random|smart] [--move-seconds T] [--resources DIR] [--json] [--games] [--no-times]. Writes to `out` and `err`;
+// [--bot random|smart] [--move-seconds T] [--frame-step S] [--resources DIR] [--json] [--games]
+// [--boards] [--no-times]. Writes to `out` and `err`;
 // returns the exit code (0 when every level dealt and loaded, 1 otherwise, 2 on bad arguments).
 int runCommandLine(const std::vector<std::string>& args, std::string& out, std::string& err);
 

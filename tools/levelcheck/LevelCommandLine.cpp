@@ -22,9 +22,11 @@ const char* kUsage =
     "  --level L          level numbers: 7, 3,5,9 or 10-20 (default every level of the mode)\n"
     "  --bot B            random (any takeable pair, default) or smart (clocks and ice first)\n"
     "  --move-seconds T   level time per move (default 2.5)\n"
+    "  --frame-step S     engine frame step in seconds, at most 0.1 (default 0.1)\n"
     "  --resources DIR    read the level files from DIR/Level/... instead of the game's resources\n"
     "  --json             print JSON instead of the table\n"
     "  --games            list every game (seed, outcome, moves, reshuffles, time, stars)\n"
+    "  --boards           with --games: the final board of every game that was not won\n"
     "  --no-times         leave the run time out of the output (for comparing runs)\n";
 
 bool parseInt(const std::string& s, long& out) {
@@ -59,7 +61,7 @@ int runCommandLine(const std::vector<std::string>& args, std::string& out, std::
     int32_t mode = -1;  // -1: every mode
     std::set<int32_t> levels;
     PlayOptions options;
-    bool json = false, times = true, games = false;
+    bool json = false, times = true, games = false, boards = false;
     std::string resources;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -76,6 +78,8 @@ int runCommandLine(const std::vector<std::string>& args, std::string& out, std::
             json = true;
         } else if (a == "--games") {
             games = true;
+        } else if (a == "--boards") {
+            boards = true;
         } else if (a == "--no-times") {
             times = false;
         } else if (a == "--seeds") {
@@ -125,6 +129,18 @@ int runCommandLine(const std::vector<std::string>& args, std::string& out, std::
                 return 2;
             }
             options.moveSeconds = t;
+        } else if (a == "--frame-step") {
+            if (!value(v)) {
+                err += "--frame-step needs a time\n";
+                return 2;
+            }
+            char* end = nullptr;
+            const float t = std::strtof(v.c_str(), &end);
+            if (!end || *end != '\0' || !(t >= 0.005f && t <= 0.1f)) {
+                err += "--frame-step takes a time from 0.005 to 0.1\n";
+                return 2;
+            }
+            options.frameStep = t;
         } else if (a == "--resources") {
             if (!value(resources)) {
                 err += "--resources needs a folder\n";
@@ -151,7 +167,8 @@ int runCommandLine(const std::vector<std::string>& args, std::string& out, std::
     const auto started = std::chrono::steady_clock::now();
     std::vector<LevelReport> reports;
     for (const LevelId& id : ids)
-        reports.push_back(checkLevel(id, static_cast<int32_t>(seeds), options, static_cast<uint32_t>(firstSeed)));
+        reports.push_back(
+            checkLevel(id, static_cast<int32_t>(seeds), options, static_cast<uint32_t>(firstSeed)));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
     bool allGood = true;
@@ -162,6 +179,7 @@ int runCommandLine(const std::vector<std::string>& args, std::string& out, std::
         j["first_seed"] = firstSeed;
         j["bot"] = options.bot == Bot::smart ? "smart" : "random";
         j["move_seconds"] = options.moveSeconds;
+        j["frame_step"] = options.frameStep;
         if (times) {
             j["seconds"] = seconds;
         } else {
@@ -170,7 +188,7 @@ int runCommandLine(const std::vector<std::string>& args, std::string& out, std::
         }
         out += j.dump(2) + "\n";
     } else {
-        out += formatTable(reports, games);
+        out += formatTable(reports, games || boards, boards);
         if (times) {
             std::ostringstream s;
             s.setf(std::ios::fixed);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -27,35 +28,61 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/MemoryStore.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/Storage.h"
 #include "session/Const.h"
 #include "session/GameConfig.h"
 #include "session/GameStatic.h"
+#include "session/Save.h"
 #include "session/TimeBar.h"
 
 namespace levelcheck {
 namespace {
 
-constexpr float kRemovalSeconds = 0.5f;     // tap to the board's return to play
-constexpr float kReadyWaitSeconds = 3.0f;   // longest wait for a pending removal or reshuffle
-constexpr float kSpareSeconds = 60.0f;      // past the level's limit, the game is cut off
+constexpr float kLongestFrame = 0.1f;      // the engine's longest frame step
+constexpr float kRemoveDelay = 0.4f;       // a matched pair leaves the grids after this
+constexpr float kChecksDelay = 0.1f;       // the checks run this long after the rule pass
+constexpr float kReadyWaitSeconds = 3.0f;  // longest wait for a pending removal or reshuffle
+constexpr float kSpareSeconds = 60.0f;     // past the level's limit, the game is cut off
 constexpr const char* kShuffleLine = ":::::Reset MAP::::";
 constexpr const char* kOddDeckLine = "Amount of pokemon must be even";
 
 // The tile piece without its pictures: the same Pokemon component (kind, cell, state), but no
-// picture renderer, plates or animator, which only draw and cost a frame's walk over them.
+// picture renderer, plates or animator, which only draw. The component is left out of the frame
+// updates too: its start only sets the normal state, which a new piece already has, and its
+// per-frame step only replays the hint animation. So the frame walks the board, the spawners
+// and the countdown, not 128 pieces.
 platform::GameObject* makeHeadlessPiece(platform::GameObject* parent) {
     platform::GameObject* piece = platform::GameObject::create(PokemonTemplateNames::item, parent);
-    piece->addComponent<Pokemon>();
+    piece->addComponent<Pokemon>()->setEnabled(false);
     return piece;
+}
+
+// The in-memory store, except that it keeps no saved board: the board text written after every
+// removal is never read back here, and without it the timer's save every 3 s has nothing to
+// rewrite (it would parse and print the whole board text each time).
+class BoardlessStore : public platform::MemoryStore {
+  public:
+    void setString(const std::string& key, const std::string& value) override {
+        const bool board = key == Save::key_map_data || key == Save::key_map_data_event;
+        platform::MemoryStore::setString(key, board ? std::string() : value);
+    }
+};
+
+// Frames of `dt` until a wait of `seconds` is over: the engine resumes a wait once the frame
+// times after it add up to it (within a ten-thousandth of a second).
+long framesFor(float seconds, float dt) {
+    long n = 1;
+    for (float t = dt; t + 1e-4f < seconds; t += dt) ++n;
+    return n;
 }
 
 // A fresh engine world, store and random stream for one game.
 void freshWorld(uint32_t seed) {
     platform::Engine::initForTests();
-    platform::Storage::useMemoryStore();
+    platform::Storage::setStore(std::make_unique<BoardlessStore>());
     platform::Log::setEcho(false);
     platform::Log::clearRecent();
     platform::Random::seed(seed);
@@ -72,7 +99,9 @@ void freshWorld(uint32_t seed) {
     GameStatic::countPlayAgain = 0;
 }
 
-bool nextTo(const Vec2& a, const Vec2& b) { return std::abs(a.R - b.R) + std::abs(a.C - b.C) <= 1; }
+bool nextTo(const Vec2& a, const Vec2& b) {
+    return std::abs(a.R - b.R) + std::abs(a.C - b.C) <= 1;
+}
 
 // The pair the bot takes, as an index into the board's pair lists.
 size_t choosePair(const Map& map, Bot bot, std::mt19937& rng) {
@@ -83,7 +112,8 @@ size_t choosePair(const Map& map, Bot bot, std::mt19937& rng) {
         if (gen && gen->state == AutoGenController::STATE_RUNNING && !gen->isLock && gen->pos)
             threats.push_back(*gen->pos);
     auto iceNextTo = [&](const Vec2& p) {
-        const Vec2 around[4] = {Vec2(p.R - 1, p.C), Vec2(p.R + 1, p.C), Vec2(p.R, p.C - 1), Vec2(p.R, p.C + 1)};
+        const Vec2 around[4] = {Vec2(p.R - 1, p.C), Vec2(p.R + 1, p.C), Vec2(p.R, p.C - 1),
+                                Vec2(p.R, p.C + 1)};
         for (const Vec2& q : around)
             if (map.isPlayable(q) && map.MAP_FROZEN[q.R][q.C] != -1) return true;
         return false;
@@ -127,6 +157,31 @@ std::string dealProblem(const Map& map, int32_t& tiles) {
         if (n % 2 != 0) return "kind " + std::to_string(kind) + " dealt " + std::to_string(n) + " times";
     if (empty > 0) return std::to_string(empty) + " open cells left empty";
     return {};
+}
+
+std::string boardText(const Map& map) {
+    std::string out;
+    for (int32_t r = map.row - 2; r >= 1; --r) {
+        for (int32_t c = 1; c <= map.col - 2; ++c) {
+            const int32_t code = map.MAP[r][c];
+            char ch = '?';
+            if (code == -1)
+                ch = '.';
+            else if (code == Const::STONE_FIXED_ID)
+                ch = '#';
+            else if (code == Const::STONE_MOVING_ID)
+                ch = '+';
+            else if (code >= 0 && code < 10)
+                ch = static_cast<char>('0' + code);
+            else if (code >= 10 && code < 36)
+                ch = static_cast<char>('a' + code - 10);
+            out += ch;
+            out += map.MAP_FROZEN[r][c] != -1 ? '*' : ' ';
+        }
+        while (!out.empty() && out.back() == ' ') out.pop_back();
+        out += '\n';
+    }
+    return out;
 }
 
 HeadlessBoard startBoard(const LevelId& id, uint32_t seed, bool tutorial) {
@@ -183,11 +238,17 @@ bool levelLoads(const LevelId& id, GameResult& res) {
     }
 }
 
+// The tutorial board is started as the tutorial screen starts it (the level start would cut its
+// number down to the mode's last level); it has no countdown.
+bool isTutorialLevel(const LevelId& id) {
+    return id.mode == Const::GAME_MODE_NORMAL && id.level == LogicLevel::kTutorialLevel;
+}
+
 // Starts the board and checks the deal; false (with the outcome set) when there is nothing to play.
 bool dealt(const LevelId& id, uint32_t seed, GameResult& res, HeadlessBoard& b) {
     res.seed = seed;
     if (!levelLoads(id, res)) return false;
-    b = startBoard(id, seed);
+    b = startBoard(id, seed, isTutorialLevel(id));
     res.problem = dealProblem(*b.map, res.tilesDealt);
     res.dealValid = res.problem.empty() && b.logic->levelData != nullptr;
     if (!res.dealValid) {
@@ -198,6 +259,20 @@ bool dealt(const LevelId& id, uint32_t seed, GameResult& res, HeadlessBoard& b) 
     }
     if (platform::Log::contains(kShuffleLine)) res.reshuffles = 1;  // the deal had no pair
     return true;
+}
+
+// Which ice ended the level, as the game's dead-end test finds it.
+std::string iceDeadEnd(const Map& map) {
+    if (map.checkGameOverByAllFrozen()) return "fewer than two tiles free of ice";
+    for (const Vec2& cell : map.list_block_frozen_normal)
+        if (!map.canDestroyFrozen(cell)) return "ice at " + cell.Print() + " can no longer be broken";
+    for (const auto& group : map.list_block_frozen_special) {
+        bool breakable = false;
+        for (const auto& [key, cell] : group) breakable = breakable || map.canDestroyFrozen(cell);
+        if (!breakable && !group.empty())
+            return "ice group at " + group.begin()->second.Print() + " can no longer be broken";
+    }
+    return "ice dead end";
 }
 
 }  // namespace
@@ -217,9 +292,14 @@ GameResult playLevel(const LevelId& id, uint32_t seed, const PlayOptions& option
     if (!dealt(id, seed, res, b)) return res;
     Map& map = *b.map;
 
-    const float dt = options.frameStep > 0 ? options.frameStep : 0.1f;
+    // The engine cuts longer frames to 0.1 s, and the countdown runs on the smoothed frame time,
+    // so the step is one fixed value of at most 0.1 s.
+    const float dt =
+        options.frameStep > 0 && options.frameStep <= kLongestFrame ? options.frameStep : kLongestFrame;
     const long framesPerMove = std::max(1L, std::lround(options.moveSeconds / dt));
-    const long removalFrames = std::min(framesPerMove - 1, std::lround(kRemovalSeconds / dt));
+    // The removal: the pieces leave, the rule pass runs one frame later, the checks after that.
+    const long removalFrames =
+        std::min(framesPerMove - 1, framesFor(kRemoveDelay, dt) + 1 + framesFor(kChecksDelay, dt));
     const long readyWaitFrames = std::lround(kReadyWaitSeconds / dt);
     const long lastFrame = std::lround((b.logic->levelData->time_dead + kSpareSeconds) / dt);
     std::mt19937 rng(seed * 2654435761u + 97u);
@@ -284,7 +364,9 @@ GameResult playLevel(const LevelId& id, uint32_t seed, const PlayOptions& option
         }
     }
 
-    res.timeUsed = b.bar->totalTime - b.bar->currentTime;
+    // The countdown's elapsed time; the tutorial board has none, so there it is the frames run.
+    res.timeUsed =
+        isTutorialLevel(id) ? static_cast<float>(frame) * dt : b.bar->totalTime - b.bar->currentTime;
     if (!ended) {
         if (map.mapState == Map::MapState::result) {
             res.outcome = Outcome::won;
@@ -294,8 +376,13 @@ GameResult playLevel(const LevelId& id, uint32_t seed, const PlayOptions& option
             res.timeUsed = b.bar->totalTime;
         } else {
             res.outcome = Outcome::ice;
+            res.problem = iceDeadEnd(map);
         }
     }
+    for (int32_t r = 1; r <= map.row - 2; ++r)
+        for (int32_t c = 1; c <= map.col - 2; ++c)
+            if (Map::isTileCode(map.MAP[r][c])) ++res.tilesLeft;
+    if (res.outcome != Outcome::won) res.finalBoard = boardText(map);
     endBoard();
     return res;
 }

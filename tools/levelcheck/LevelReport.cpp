@@ -62,7 +62,7 @@ std::string LevelId::label() const {
     if (mode == Const::GAME_MODE_EVENT && level >= 1 &&
         level <= static_cast<int32_t>(GameConfig::list_level_event.size()))
         s += " (hard2 " + std::to_string(GameConfig::list_level_event[static_cast<size_t>(level - 1)]) + ")";
-    if (mode == Const::GAME_MODE_NORMAL && level == LogicLevel::kTutorialLevel) s += " (tutorial)";
+    if (mode == Const::GAME_MODE_NORMAL && level == LogicLevel::kTutorialLevel) s += " (tutorial, untimed)";
     return s;
 }
 
@@ -113,7 +113,8 @@ LevelReport checkLevel(const LevelId& id, int32_t seeds, const PlayOptions& opti
     }
     double moves = 0, reshuffles = 0, timeWon = 0;
     for (int32_t s = 0; r.loaded && s < seeds; ++s) {
-        const GameResult& g = r.games.emplace_back(playLevel(id, firstSeed + static_cast<uint32_t>(s), options));
+        const GameResult& g =
+            r.games.emplace_back(playLevel(id, firstSeed + static_cast<uint32_t>(s), options));
         moves += g.moves;
         reshuffles += g.reshuffles;
         if (!g.dealValid) {
@@ -170,12 +171,13 @@ std::string pad(const std::string& s, size_t width, bool right) {
 
 }  // namespace
 
-std::string formatTable(const std::vector<LevelReport>& reports, bool games) {
+std::string formatTable(const std::vector<LevelReport>& reports, bool games, bool boards) {
     // Columns: name, alignment (true = right).
     const std::vector<std::pair<std::string, bool>> head = {
-        {"level", false},  {"file", false},   {"deal", false},  {"win%", true},  {"moves", true},
-        {"shuffles", true}, {"ice", true},    {"time", true},   {"stuck", true}, {"used mean/max", true},
-        {"limit", true},   {"stars at", true}, {"stars 3/2/1/0", true}};
+        {"level", false},       {"file", false},         {"deal", false}, {"win%", true},
+        {"moves", true},        {"shuffles", true},      {"ice", true},   {"time", true},
+        {"stuck", true},        {"used mean/max", true}, {"limit", true}, {"stars at", true},
+        {"stars 3/2/1/0", true}};
     std::vector<std::vector<std::string>> rows;
     for (const LevelReport& r : reports) {
         std::string file = r.resource;
@@ -184,7 +186,9 @@ std::string formatTable(const std::vector<LevelReport>& reports, bool games) {
         rows.push_back({
             r.id.label(),
             file,
-            !r.loaded ? "LOAD" : r.dealValid ? "ok" : "BAD",
+            !r.loaded     ? "LOAD"
+            : r.dealValid ? "ok"
+                          : "BAD",
             r.loaded ? fixed(100.0 * r.winRate(), 1) : "-",
             r.loaded ? fixed(r.meanMoves, 1) : "-",
             r.loaded ? fixed(r.meanReshuffles, 2) : "-",
@@ -220,12 +224,20 @@ std::string formatTable(const std::vector<LevelReport>& reports, bool games) {
         line(rows[k]);
         if (!games) continue;
         for (const GameResult& g : reports[k].games) {
-            out << "    seed " << pad(std::to_string(g.seed), 6, false) << pad(outcomeName(g.outcome), 12, false)
-                << "moves " << pad(std::to_string(g.moves), 4, true) << "  shuffles "
-                << pad(std::to_string(g.reshuffles), 3, true) << "  time " << pad(fixed(g.timeUsed, 1), 6, true);
-            if (g.outcome == Outcome::won) out << "  stars " << g.stars;
+            out << "    seed " << pad(std::to_string(g.seed), 6, false)
+                << pad(outcomeName(g.outcome), 12, false) << "moves " << pad(std::to_string(g.moves), 4, true)
+                << "  shuffles " << pad(std::to_string(g.reshuffles), 3, true) << "  time "
+                << pad(fixed(g.timeUsed, 1), 6, true);
+            if (g.outcome == Outcome::won)
+                out << "  stars " << g.stars;
+            else
+                out << "  tiles left " << g.tilesLeft;
             if (!g.problem.empty()) out << "  " << g.problem;
             out << "\n";
+            if (boards && !g.finalBoard.empty()) {
+                std::istringstream lines(g.finalBoard);
+                for (std::string l; std::getline(lines, l);) out << "        |" << l << "\n";
+            }
         }
     }
     for (const LevelReport& r : reports)
@@ -262,11 +274,17 @@ nlohmann::json toJson(const LevelReport& r, bool games) {
     if (games) {
         j["games"] = nlohmann::json::array();
         for (const GameResult& g : r.games) {
-            nlohmann::json e = {{"seed", g.seed},         {"outcome", outcomeName(g.outcome)},
-                                {"moves", g.moves},       {"reshuffles", g.reshuffles},
-                                {"time_used", g.timeUsed}, {"stars", g.stars},
-                                {"deal_valid", g.dealValid}, {"tiles", g.tilesDealt}};
+            nlohmann::json e = {{"seed", g.seed},
+                                {"outcome", outcomeName(g.outcome)},
+                                {"moves", g.moves},
+                                {"reshuffles", g.reshuffles},
+                                {"time_used", g.timeUsed},
+                                {"stars", g.stars},
+                                {"deal_valid", g.dealValid},
+                                {"tiles", g.tilesDealt},
+                                {"tiles_left", g.tilesLeft}};
             if (!g.problem.empty()) e["problem"] = g.problem;
+            if (!g.finalBoard.empty()) e["final_board"] = g.finalBoard;
             j["games"].push_back(std::move(e));
         }
     }

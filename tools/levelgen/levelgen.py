@@ -186,7 +186,9 @@ ICE = {
     "blocks": mirror_lr(rect(4, 3, 5, 4)),
     "centre": rect(4, 7, 5, 10),
     "line_low": [(3, c) for c in range(4, 14)],          # for falling boards: row 4 rests on it
-    "line_short": [(3, c) for c in range(6, 12)],
+    # for falling boards: row 3 lands on it and row 1 is held under it; on row 3 instead, a tile
+    # that lands on its own twin under the ice strands the last pair
+    "line_short": [(2, c) for c in range(6, 12)],
     "line_mid": [(4, c) for c in (3, 4, 7, 8, 9, 10, 13, 14)],
     "posts_low": mirror_lr([(2, 3), (2, 6), (4, 7)]),
     "col_left": [(r, 3) for r in (3, 4, 5, 6)] + [(r, 14) for r in (3, 4, 5, 6)],   # for sideways boards
@@ -197,6 +199,8 @@ ICE = {
     "ring": [(4, 7), (5, 7), (4, 10), (5, 10)],
     # for boards whose left half falls and right half rises
     "updown_pairs": [(3, 6), (3, 7), (6, 10), (6, 11)],
+    # one cell in each half, next to the end the tiles are packed toward
+    "updown_singles": [(2, 6), (7, 11)],
     "updown_pairs2": [(2, 6), (2, 7), (7, 10), (7, 11)],
     # inside the moving outer thirds and in the still middle
     "sides_ice": [(3, 2), (3, 4), (6, 13), (6, 15), (4, 8), (5, 9)],
@@ -319,22 +323,22 @@ DESIGN = [
     L(N, 28, "Rules, stones, crates and ice together.", rules="down", stones="shelves", crates="top_row",
       ice="low_mid", pace="busy"),
     L(N, 29, "Finale: a split falling board with stones, ice and a clock.", rules="half_down_up",
-      stones="pillars", ice="updown_pairs", spawners=[(45, 25)], pace="busy"),
+      stones="pillars", ice="updown_singles", spawners=[(45, 25)], pace="busy"),
 
     # ---- hard mode 1
     L(H1, 1, "Falling board with shelves and little time.", rules="down", stones="shelves", pace="hard1"),
     L(H1, 2, "Halves sliding together with crates.", rules="lr_in", crates="scatter", pace="hard1"),
     L(H1, 3, "Pinwheel with ice.", rules="pinwheel", ice="col_mid", pace="hard1+"),
     L(H1, 4, "Stripes around a T of stones.", rules="stripes", stones="tee", pace="hard1"),
-    L(H1, 5, "A clock on a board of sliding bands.", rules="bands", spawners=[(30, 25)], pace="hard1+"),
+    L(H1, 5, "A clock on a board of sliding bands.", rules="bands", spawners=[(40, 35)], pace="hard1+"),
     L(H1, 6, "Ice everywhere, no rules.", ice="singles8", stones="brackets", pace="hard1+"),
     L(H1, 7, "Rising board with crates under a stone frame.", rules="up", stones="frame", crates="few",
       pace="hard1"),
     L(H1, 8, "Two rules in one rectangle: fall, then slide left.", rules="down_left", stones="dots",
       pace="hard1"),
-    L(H1, 9, "Two clocks and ice.", ice="pairs", spawners=[(30, 25), (30, 40)], pace="hard1+"),
+    L(H1, 9, "Two clocks and ice.", ice="pairs", spawners=[(40, 30), (40, 45)], pace="hard1+"),
     L(H1, 10, "Everything: split falling board, stones, crates, ice and a clock.", rules="ud_out",
-      stones="pillars", crates="few", ice="high_low", spawners=[(30, 25)], pace="hard1+"),
+      stones="pillars", crates="few", ice="high_low", spawners=[(50, 40)], pace="hard1+"),
 
     # ---- hard mode 2 (event levels: 1, 3, 5, 7, 9, 20, 22, 25, 30, 32)
     L(H2, 1, "Event opener: falling board over a stone slab.", rules="down", stones="slab", pace="hard2"),
@@ -344,7 +348,7 @@ DESIGN = [
     L(H2, 5, "Event: ice blocks on a still board with stone brackets.", stones="brackets", ice="blocks",
       pace="hard2+"),
     L(H2, 6, "Bands sliding left and right with posts.", rules="bands", stones="posts", pace="hard2"),
-    L(H2, 7, "Event: a clock on a board of split halves.", rules="lr_in", stones="tee", spawners=[(25, 25)],
+    L(H2, 7, "Event: a clock on a board of split halves.", rules="lr_in", stones="tee", spawners=[(40, 35)],
       pace="hard2+"),
     L(H2, 8, "Stripes with crates.", rules="stripes", crates="columns", pace="hard2"),
     L(H2, 9, "Event: falling board on an ice line, shelves above.", rules="down", stones="shelves", ice="line_short",
@@ -355,19 +359,19 @@ DESIGN = [
     L(H2, 12, "Outer thirds fall and rise, ice pairs.", rules="sides_updown", ice="sides_ice", pace="hard2+"),
     L(H2, 13, "Fall then slide left, with crates.", rules="down_left", crates="top_row", pace="hard2"),
     L(H2, 14, "Rise then slide right, with a stone ladder.", rules="up_right", stones="ladder", pace="hard2"),
-    L(H2, 15, "Two clocks on a still board.", stones="teeth", spawners=[(25, 25), (25, 40)], pace="hard2+"),
+    L(H2, 15, "Two clocks on a still board.", stones="teeth", spawners=[(45, 40), (45, 60)], pace="hard2+"),
     L(H2, 16, "Halves fall in opposite directions around a wall.", rules="half_down_up", stones="wall",
       pace="hard2"),
     L(H2, 17, "Quadrants pull outward, ice in the corners.", rules="quads_out", ice="col_left", pace="hard2+"),
     L(H2, 18, "Quadrants fall toward the middle line.", rules="quads_mid", stones="corners", pace="hard2"),
     L(H2, 19, "Crates and stones on a rising board.", rules="up", stones="ledges", crates="few", pace="hard2"),
-    L(H2, 20, "Event: ice diagonal with a clock.", ice="diag", stones="dots", spawners=[(25, 25)],
+    L(H2, 20, "Event: ice diagonal with a clock.", ice="diag", stones="dots", spawners=[(40, 35)],
       pace="hard2+"),
     L(H2, 21, "Split outward with crates piled in the middle.", rules="lr_out", crates="pile", pace="hard2"),
     L(H2, 22, "Event: bands with ice columns.", rules="bands", ice="zig", stones="posts", pace="hard2+"),
     L(H2, 23, "Right-sliding board with bars.", rules="right", stones="bars", pace="hard2"),
     L(H2, 24, "Still board, side ledges, ice in the middle.", stones="sideledges", ice="ring", pace="hard2+"),
-    L(H2, 25, "Event: stripes, crates and a clock.", rules="stripes", crates="few", spawners=[(25, 25)],
+    L(H2, 25, "Event: stripes, crates and a clock.", rules="stripes", crates="few", spawners=[(50, 40)],
       pace="hard2+"),
     L(H2, 26, "Falling board, stone ladder, crates on top.", rules="down", stones="ladder", crates="top_row",
       pace="hard2"),
@@ -379,18 +383,18 @@ DESIGN = [
       crates="top_row", ice="low_mid", pace="hard2+"),
     L(H2, 31, "Only the middle falls, ice low.", rules="centre_down", ice="posts_low", pace="hard2+"),
     L(H2, 32, "Event: a clock between stone pillars, with crates.", stones="pillars", crates="scatter",
-      spawners=[(25, 30)], pace="hard2+"),
+      spawners=[(40, 35)], pace="hard2+"),
     L(H2, 33, "Fall then slide left around a broken spine.", rules="down_left", stones="spine", pace="hard2"),
     L(H2, 34, "Counter pinwheel with ice pairs.", rules="pinwheel_ccw", ice="col_mid", pace="hard2+"),
     L(H2, 35, "Bands with crates and brackets.", rules="bands", stones="brackets", crates="middle",
       pace="hard2"),
     L(H2, 36, "Rising board, ice near the corners.", rules="up", ice="cornerish", pace="hard2+"),
     L(H2, 37, "Halves together between stone pairs.", rules="lr_in", stones="pairs_cols", pace="hard2"),
-    L(H2, 38, "Outer thirds with two clocks.", rules="sides_updown", stones="posts", spawners=[(25, 25), (25, 40)],
+    L(H2, 38, "Outer thirds with two clocks.", rules="sides_updown", stones="posts", spawners=[(50, 40), (50, 60)],
       pace="hard2+"),
     L(H2, 39, "Stripes with ice and stones.", rules="stripes", stones="ledges", ice="line_mid", pace="hard2+"),
     L(H2, 40, "Grand finale: falling halves, stones, crates, ice and a clock.", rules="half_down_up",
-      stones="pillars", crates="few", ice="updown_pairs2", spawners=[(25, 25)], pace="hard2+"),
+      stones="pillars", crates="few", ice="updown_pairs2", spawners=[(50, 40)], pace="hard2+"),
 ]
 
 # The tutorial board: four fixed pairs that the guided tour removes in this order, plus one
