@@ -193,8 +193,11 @@ TEST_P(EveryLevelPlayed, TheBotWinsOftenEnoughWithoutIceDeadEnds) {
                                      << ", ice " << r.iceDeadEnds << ", stuck " << r.stuck << ")";
         EXPECT_LE(r.iceRate(), 0.10) << id.label() << ": " << r.iceDeadEnds << " ice dead ends of 20";
         // A won game clears every tile: as many moves as pairs dealt.
-        for (const levelcheck::GameResult& g : r.games)
-            if (g.outcome == Outcome::won) EXPECT_EQ(g.moves * 2, g.tilesDealt) << "seed " << g.seed;
+        for (const levelcheck::GameResult& g : r.games) {
+            if (g.outcome == Outcome::won) {
+                EXPECT_EQ(g.moves * 2, g.tilesDealt) << "seed " << g.seed;
+            }
+        }
         reports.push_back(r);
     }
     EXPECT_FALSE(reports.empty());
