@@ -1,6 +1,7 @@
 // The checker's command line: which levels, how many seeds, which bot, where the resources are,
 // and the table or JSON output.
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <sstream>
@@ -178,10 +179,10 @@ int runCommandLine(const std::vector<std::string>& args, std::string& out, std::
         j["seeds_per_level"] = seeds;
         j["first_seed"] = firstSeed;
         j["bot"] = options.bot == Bot::smart ? "smart" : "random";
-        j["move_seconds"] = options.moveSeconds;
-        j["frame_step"] = options.frameStep;
+        j["move_seconds"] = std::round(options.moveSeconds * 1000.0) / 1000.0;
+        j["frame_step"] = std::round(options.frameStep * 1000.0) / 1000.0;
         if (times) {
-            j["seconds"] = seconds;
+            j["seconds"] = std::round(seconds * 1000.0) / 1000.0;
         } else {
             j.erase("seconds");
             for (auto& l : j["levels"]) l.erase("seconds");

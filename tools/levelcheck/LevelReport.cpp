@@ -169,6 +169,11 @@ std::string pad(const std::string& s, size_t width, bool right) {
     return right ? fill + s : s + fill;
 }
 
+// A time for the JSON output, to the millisecond (the float steps add up to long fractions).
+double ms(double seconds) {
+    return std::round(seconds * 1000.0) / 1000.0;
+}
+
 }  // namespace
 
 std::string formatTable(const std::vector<LevelReport>& reports, bool games, bool boards) {
@@ -263,14 +268,14 @@ nlohmann::json toJson(const LevelReport& r, bool games) {
     j["ice_rate"] = r.iceRate();
     j["mean_moves"] = r.meanMoves;
     j["mean_reshuffles"] = r.meanReshuffles;
-    j["time_used_mean"] = r.meanTimeWon;
-    j["time_used_max"] = r.maxTimeWon;
-    j["time_dead"] = r.timeDead;
-    j["time_star_1"] = r.timeStar1;
-    j["time_star_2"] = r.timeStar2;
-    j["time_star_3"] = r.timeStar3;
+    j["time_used_mean"] = ms(r.meanTimeWon);
+    j["time_used_max"] = ms(r.maxTimeWon);
+    j["time_dead"] = ms(r.timeDead);
+    j["time_star_1"] = ms(r.timeStar1);
+    j["time_star_2"] = ms(r.timeStar2);
+    j["time_star_3"] = ms(r.timeStar3);
     j["stars"] = {r.stars[0], r.stars[1], r.stars[2], r.stars[3]};
-    j["seconds"] = r.seconds;
+    j["seconds"] = ms(r.seconds);
     if (games) {
         j["games"] = nlohmann::json::array();
         for (const GameResult& g : r.games) {
@@ -278,7 +283,7 @@ nlohmann::json toJson(const LevelReport& r, bool games) {
                                 {"outcome", outcomeName(g.outcome)},
                                 {"moves", g.moves},
                                 {"reshuffles", g.reshuffles},
-                                {"time_used", g.timeUsed},
+                                {"time_used", ms(g.timeUsed)},
                                 {"stars", g.stars},
                                 {"deal_valid", g.dealValid},
                                 {"tiles", g.tilesDealt},
@@ -299,7 +304,7 @@ nlohmann::json toJson(const std::vector<LevelReport>& reports, bool games) {
         j["levels"].push_back(toJson(r, games));
         seconds += r.seconds;
     }
-    j["seconds"] = seconds;
+    j["seconds"] = ms(seconds);
     return j;
 }
 
