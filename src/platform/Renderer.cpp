@@ -10,6 +10,7 @@
 #include <numbers>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
@@ -23,6 +24,33 @@
 
 namespace platform {
 namespace {
+
+// Whether every pixel of the picture is fully opaque: no alpha channel and no colour key, or an
+// alpha channel that is 255 everywhere (pictures saved as RGBA without using it).
+bool isOpaque(SDL_Surface* s) {
+    if (SDL_HasColorKey(s)) return false;
+    const SDL_PixelFormat* f = s->format;
+    if (f->palette) {
+        for (int i = 0; i < f->palette->ncolors; ++i)
+            if (f->palette->colors[i].a != 255) return false;
+        return true;
+    }
+    if (f->Amask == 0) return true;
+    if (f->BytesPerPixel != 4) return false;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & f->Amask) != f->Amask) {
+                opaque = false;
+                break;
+            }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
+}
 
 Renderer* g_current = nullptr;
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
@@ -371,15 +399,24 @@ struct Renderer::Impl {
     // Accelerated renderers issue one draw call per picture copy; runs of copies of the same
     // texture are sent as one triangle list instead. The software renderer keeps its exact blits.
     bool batchQuads = false;
+    // Pictures without transparent pixels (backgrounds): drawn at full alpha they are copied
+    // without blending, which spares the rasteriser a read of the back buffer per pixel.
+    std::unordered_set<const void*> opaqueTextures;
     SDL_Texture* batchTexture = nullptr;
+    SDL_BlendMode batchBlend = SDL_BLENDMODE_BLEND;
     float batchTexW = 1, batchTexH = 1;
     std::vector<SDL_Vertex> batchVertices;
     std::vector<int> batchIndices;
+
+    SDL_BlendMode blendFor(const void* tex, const Color& tint) const {
+        return tint.a == 255 && opaqueTextures.count(tex) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    }
 
     void flush(SDL_Renderer* r) {
         if (batchTexture && !batchIndices.empty()) {
             SDL_SetTextureColorMod(batchTexture, 255, 255, 255);
             SDL_SetTextureAlphaMod(batchTexture, 255);
+            SDL_SetTextureBlendMode(batchTexture, batchBlend);
             SDL_RenderGeometry(r, batchTexture, batchVertices.data(), static_cast<int>(batchVertices.size()),
                                batchIndices.data(), static_cast<int>(batchIndices.size()));
         }
@@ -389,11 +426,13 @@ struct Renderer::Impl {
     }
 
     void addQuad(SDL_Renderer* r, SDL_Texture* tex, const DrawCommand& c) {
-        if (tex != batchTexture) {
+        const SDL_BlendMode blend = blendFor(tex, c.color);
+        if (tex != batchTexture || blend != batchBlend) {
             flush(r);
             int w = 1, h = 1;
             SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
             batchTexture = tex;
+            batchBlend = blend;
             batchTexW = static_cast<float>(std::max(1, w));
             batchTexH = static_cast<float>(std::max(1, h));
         }
@@ -632,6 +671,7 @@ void Renderer::render(const DrawList& list) {
                 if (!tex) break;
                 SDL_SetTextureColorMod(tex, c.color.r, c.color.g, c.color.b);
                 SDL_SetTextureAlphaMod(tex, c.color.a);
+                SDL_SetTextureBlendMode(tex, impl_->blendFor(tex, c.color));
                 const SDL_Rect src{c.sx, c.sy, c.sw, c.sh};
                 SDL_RenderCopyExF(sdl_, tex, c.hasSource ? &src : nullptr, &dst, c.angle, nullptr,
                                   static_cast<SDL_RendererFlip>(flip));
@@ -727,9 +767,11 @@ void* Renderer::loadTexture(const std::string& fullPath, int& w, int& h) {
     }
     w = s->w;
     h = s->h;
+    const bool opaque = isOpaque(s);
     SDL_Texture* t = sdl_ ? SDL_CreateTextureFromSurface(sdl_, s) : nullptr;
     SDL_FreeSurface(s);
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (t && opaque) impl_->opaqueTextures.insert(t);
     return t;
 }
 
