@@ -404,6 +404,16 @@ struct Renderer::Impl {
     std::unordered_set<const void*> opaqueTextures;
     SDL_Texture* batchTexture = nullptr;
     SDL_BlendMode batchBlend = SDL_BLENDMODE_BLEND;
+    // A large opaque picture drawn at another size than its own (the background, scaled to cover
+    // the screen) is scaled once into a texture of the drawn size and copied 1:1 afterwards;
+    // one copy per picture, made again when the drawn size changes.
+    struct ScaledCopy {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+    };
+    std::unordered_map<const void*, ScaledCopy> scaledCopies;
+    bool targetTextures = false;
+    int maxTextureW = 0, maxTextureH = 0;
     float batchTexW = 1, batchTexH = 1;
     std::vector<SDL_Vertex> batchVertices;
     std::vector<int> batchIndices;
@@ -423,6 +433,47 @@ struct Renderer::Impl {
         batchVertices.clear();
         batchIndices.clear();
         batchTexture = nullptr;
+    }
+
+    // The scaled copy to draw in place of `tex` for this command, or null to draw `tex` itself.
+    SDL_Texture* scaledCopy(SDL_Renderer* r, SDL_Texture* tex, const DrawCommand& c, int screenW,
+                            int screenH) {
+        if (!targetTextures || c.hasSource || c.angle != 0 || c.flipX || c.flipY) return nullptr;
+        if (c.color.r != 255 || c.color.g != 255 || c.color.b != 255 ||
+            blendFor(tex, c.color) != SDL_BLENDMODE_NONE)
+            return nullptr;
+        const int w = static_cast<int>(std::lround(c.w)), h = static_cast<int>(std::lround(c.h));
+        if (w <= 0 || h <= 0 || (maxTextureW > 0 && w > maxTextureW) || (maxTextureH > 0 && h > maxTextureH))
+            return nullptr;
+        // Only pictures that cover at least a quarter of the screen are worth a copy.
+        if (static_cast<int64_t>(w) * h * 4 < static_cast<int64_t>(screenW) * screenH) return nullptr;
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        if (tw == w && th == h) return nullptr;
+        ScaledCopy& copy = scaledCopies[tex];
+        if (copy.texture && copy.w == w && copy.h == h) return copy.texture;
+        if (copy.texture) SDL_DestroyTexture(copy.texture);
+        copy = {};
+        SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!t) return nullptr;
+        flush(r);  // the copy is drawn on its own target; what is batched goes to the frame first
+        SDL_Texture* previous = SDL_GetRenderTarget(r);
+        if (SDL_SetRenderTarget(r, t) != 0) {
+            SDL_DestroyTexture(t);
+            targetTextures = false;
+            return nullptr;
+        }
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(r, tex, nullptr, nullptr);
+        SDL_SetRenderTarget(r, previous);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        // Copied 1:1, the nearest texel is the exact one and the cheapest to fetch.
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+        opaqueTextures.insert(t);
+        copy = {t, w, h};
+        return t;
     }
 
     void addQuad(SDL_Renderer* r, SDL_Texture* tex, const DrawCommand& c) {
@@ -469,6 +520,8 @@ struct Renderer::Impl {
         for (auto& [key, f] : fonts)
             if (f) TTF_CloseFont(f);
         if (checker) SDL_DestroyTexture(checker);
+        for (auto& [key, copy] : scaledCopies)
+            if (copy.texture) SDL_DestroyTexture(copy.texture);
     }
     static void destroy(TextEntry& e) {
         if (e.fill) SDL_DestroyTexture(e.fill);
@@ -575,8 +628,12 @@ Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl), impl_(std::make_unique<Impl>(
     if (!sdl_) return;
     g_current = this;
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(sdl_, &info) == 0 && info.name)
+    if (SDL_GetRendererInfo(sdl_, &info) == 0 && info.name) {
         impl_->batchQuads = std::string(info.name) != "software";
+        impl_->targetTextures = impl_->batchQuads && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+        impl_->maxTextureW = info.max_texture_width;
+        impl_->maxTextureH = info.max_texture_height;
+    }
 }
 
 Renderer::~Renderer() {
@@ -640,7 +697,11 @@ void Renderer::render(const DrawList& list) {
         using K = DrawCommand::Kind;
         if (im.batchQuads && !clipEmpty && (c.kind == K::Texture || c.kind == K::Placeholder)) {
             if (c.kind == K::Texture) {
-                if (c.texture) im.addQuad(sdl_, static_cast<SDL_Texture*>(c.texture), c);
+                auto* tex = static_cast<SDL_Texture*>(c.texture);
+                if (!tex) continue;
+                if (SDL_Texture* copy = im.scaledCopy(sdl_, tex, c, list.screenWidth, list.screenHeight))
+                    tex = copy;
+                im.addQuad(sdl_, tex, c);
             } else if (SDL_Texture* checker = im.checkerTexture(sdl_)) {
                 DrawCommand plain = c;  // the checker is never tinted, only faded
                 plain.color = Color{255, 255, 255, c.color.a};
