@@ -166,6 +166,10 @@ void Map::_resetMap() {
         }
         freeCells = getRandomList(freeCells);
         icedCells = getRandomList(icedCells);
+        // The tiles are dealt out in random order too: in collection order the same tiles would
+        // always fill the cells without ice, so the kinds under ice could never change and an
+        // ending whose free tiles hold no pair could never be repaired.
+        tiles = getRandomList(tiles);
 
         size_t nextFree = 0;
         for (const Piece& crate : crates) {

@@ -213,6 +213,20 @@ TEST_F(Shuffle, SparseBoardEndsWithATakeablePair) {
     EXPECT_GT(map->getNumberPokemonCanEat(), 0);
 }
 
+TEST_F(Shuffle, KindsUnderIceChangeSoAnEndingWithIceCanBeRepaired) {
+    // The two tiles without ice are of different kinds; each has its twin under ice. Only a
+    // shuffle that moves kinds between iced and free cells can make a takeable pair.
+    lay({{Vec2(2, 2), 0}, {Vec2(2, 6), 1}, {Vec2(5, 2), 0}, {Vec2(5, 6), 1}});
+    freeze(Vec2(5, 2));
+    freeze(Vec2(5, 6));
+    ASSERT_EQ(map->getNumberPokemonCanEat(), 0);
+    const Snapshot before = snapshot(*map);
+    map->_resetMap();
+    expectShuffleInvariants(*map, before);
+    EXPECT_GT(map->getNumberPokemonCanEat(), 0);
+    EXPECT_EQ(map->_numberResetMap, 0);
+}
+
 TEST_F(Shuffle, GivesUpAfterFiveHundredAttempts) {
     // Six different kinds: no pair can ever be taken.
     lay({{Vec2(1, 1), 0},
