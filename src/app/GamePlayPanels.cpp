@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/GamePlayScene.h"
+#include "app/ScreenParts.h"
 #include "board/Map.h"
 #include "level/LogicLevel.h"
 #include "platform/Animator.h"
@@ -33,41 +34,19 @@ using namespace platform;
 
 namespace {
 
-const Color kInk{64, 44, 120, 255};       // text on the cream panels and white plates
-const Color kInkSoft{110, 96, 150, 255};  // secondary text
+using screenparts::iconButton;
+using screenparts::kInk;
+using screenparts::kInkSoft;
+using screenparts::label;
+using screenparts::place;
 const Color kBadge{232, 64, 72, 255};
 
 // ------------------------------------------------------------------------------ small builders
-
-RectTransform* place(GameObject* o, Vector2 anchor, Vector2 pos, Vector2 size) {
-    RectTransform* rt = ui::rect(o);
-    rt->setAnchor(anchor, pos, size);
-    return rt;
-}
 
 GameObject* picture(GameObject* parent, const std::string& name, const std::string& sprite, Vector2 anchor,
                     Vector2 pos, Vector2 size) {
     GameObject* o = ui::image(parent, name, sprite);
     place(o, anchor, pos, size);
-    return o;
-}
-
-UIText* label(GameObject* parent, const std::string& name, const std::string& content, float fontSize,
-              Color color, Vector2 anchor, Vector2 pos, Vector2 size,
-              UIText::Align align = UIText::Align::Center, bool bold = false) {
-    GameObject* o = ui::text(parent, name, content, fontSize, color);
-    place(o, anchor, pos, size);
-    auto* t = o->getComponent<UIText>();
-    t->align = align;
-    t->bold = bold;
-    t->wrap = false;
-    return t;
-}
-
-GameObject* iconButton(GameObject* parent, const std::string& name, const std::string& sprite, Vector2 anchor,
-                       Vector2 pos, float size, std::function<void()> onClick) {
-    GameObject* o = ui::button(parent, name, sprite, "", std::move(onClick));
-    place(o, anchor, pos, {size, size});
     return o;
 }
 
@@ -232,22 +211,7 @@ TopBar buildTopBar(GameObject* canvas, Map* map, float width) {
                                 UIText::Align::Left, true);
     bar.energy = energyCount->gameObject()->addComponent<ItemController>();
     bar.energy->itemType = ItemController::energy;
-    const float meterW = energyW - 62 - 10;
-    GameObject* meter = picture(energyPlate, "EnergyMeter", "bar_energy_back", {0, 0.5f},
-                                {56 + meterW * 0.5f, -10}, {meterW, 14});
-    meter->getComponent<UIImage>()->sliceBorder = 7;
-    GameObject* meterFill = ui::image(meter, "EnergyFill", "bar_energy_fill");
-    ui::rect(meterFill)->stretch(2, 2, 2, 2);
-    auto* fillImg = meterFill->getComponent<UIImage>();
-    fillImg->fill = UIImage::Fill::Horizontal;
-    fillImg->fillAmount = 0;
-    fillImg->sliceBorder = 6;
-    UIText* energyTime = label(energyPlate, "EnergyTime", "", 15, kInkSoft, {0, 0.5f},
-                               {56 + meterW * 0.5f, -25}, {meterW + 20, 18}, UIText::Align::Center);
-    bar.energyBar = meterFill->addComponent<EnergyBar>();
-    bar.energyBar->fillImage = fillImg;
-    bar.energyBar->itemController = bar.energy;
-    bar.energyBar->txtTime = energyTime;
+    bar.energyBar = screenparts::energyMeter(energyPlate, bar.energy, 56, energyW - 62 - 10, -10, -25);
     r += energyW + gap;
 
     const float coinW = m.coinW;

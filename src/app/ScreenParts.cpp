@@ -144,6 +144,27 @@ GameObject* screenCanvas(Color sky) {
     return canvas;
 }
 
+EnergyBar* energyMeter(GameObject* plate, ItemController* energy, float left, float width, float meterY,
+                       float timeY) {
+    GameObject* meter =
+        picture(plate, "EnergyMeter", "bar_energy_back", {0, 0.5f}, {left + width * 0.5f, meterY}, {width, 14});
+    meter->getComponent<UIImage>()->sliceBorder = 7;
+    GameObject* meterFill = ui::image(meter, "EnergyFill", "bar_energy_fill");
+    ui::rect(meterFill)->stretch(2, 2, 2, 2);
+    auto* fillImg = meterFill->getComponent<UIImage>();
+    fillImg->fill = UIImage::Fill::Horizontal;
+    fillImg->fillAmount = 0;
+    fillImg->sliceBorder = 6;
+    fillImg->raycastTarget = false;
+    UIText* time = label(plate, "EnergyTime", "", 15, kInkSoft, {0, 0.5f}, {left + width * 0.5f, timeY},
+                         {width + 20, 18}, UIText::Align::Center);
+    auto* bar = meterFill->addComponent<EnergyBar>();
+    bar->fillImage = fillImg;
+    bar->itemController = energy;
+    bar->txtTime = time;
+    return bar;
+}
+
 Wallet wallet(GameObject* parent, float topOffset) {
     Wallet w;
     const float margin = 14, gap = 10, h = 64;
@@ -160,23 +181,7 @@ Wallet wallet(GameObject* parent, float topOffset) {
                           UIText::Align::Left, true);
     w.energy = count->gameObject()->addComponent<ItemController>();
     w.energy->itemType = ItemController::energy;
-    const float meterW = energyW - 66 - 12;
-    GameObject* meter = picture(energyPlate, "EnergyMeter", "bar_energy_back", {0, 0.5f},
-                                {60 + meterW * 0.5f, -9}, {meterW, 14});
-    meter->getComponent<UIImage>()->sliceBorder = 7;
-    GameObject* meterFill = ui::image(meter, "EnergyFill", "bar_energy_fill");
-    ui::rect(meterFill)->stretch(2, 2, 2, 2);
-    auto* fillImg = meterFill->getComponent<UIImage>();
-    fillImg->fill = UIImage::Fill::Horizontal;
-    fillImg->fillAmount = 0;
-    fillImg->sliceBorder = 6;
-    fillImg->raycastTarget = false;
-    UIText* time = label(energyPlate, "EnergyTime", "", 15, kInkSoft, {0, 0.5f}, {60 + meterW * 0.5f, -24},
-                         {meterW + 20, 18}, UIText::Align::Center);
-    w.energyBar = meterFill->addComponent<EnergyBar>();
-    w.energyBar->fillImage = fillImg;
-    w.energyBar->itemController = w.energy;
-    w.energyBar->txtTime = time;
+    w.energyBar = energyMeter(energyPlate, w.energy, 60, energyW - 66 - 12, -9, -24);
     r += energyW + gap;
 
     const float coinW = 140;

@@ -60,6 +60,11 @@ platform::GameObject* coverBackground(platform::GameObject* canvas, const std::s
 // A camera and the interface root panel of a screen.
 platform::GameObject* screenCanvas(platform::Color sky = {30, 30, 40, 255});
 
+// The refill meter and its countdown on an energy plate: the meter starts `left` units from the
+// plate's left edge and is `width` wide; returns the bar that drives them.
+EnergyBar* energyMeter(platform::GameObject* plate, ItemController* energy, float left, float width,
+                       float meterY, float timeY);
+
 // Coin and energy plates, laid out from the top-right corner inward.
 struct Wallet {
     ItemController* energy = nullptr;
