@@ -86,10 +86,13 @@ run_case() {
   if [ "$label" = "play-removals-2cores" ]; then pin=(taskset -c 0,1); fi
   local renderer=()
   if [ -n "$RENDERER" ]; then renderer=(--renderer "$RENDERER"); fi
-  # A player who has been through the tutorial (the menu sends a new player there).
+  # A player who has been through the tutorial (the menu sends a new player there) and bought a
+  # day without advertisements (a card would cover the screen being measured).
   mkdir -p "$dir/data"
   sqlite3 "$dir/data/save.db" "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;
-    INSERT OR REPLACE INTO kv VALUES ('tutorial', 0, 1);"
+    INSERT OR REPLACE INTO kv VALUES ('tutorial', 0, 1);
+    INSERT OR REPLACE INTO kv VALUES ('time_buy_remove_ads', 2, '$(date '+%Y-%m-%d %H:%M:%S')');
+    INSERT OR REPLACE INTO kv VALUES ('time_remove_ads', 0, 1);"
   "${pin[@]}" "$BIN" --width 1280 --height 720 --seed 5 --data-dir "$dir/data" "${renderer[@]}" \
     --script "$dir/script.txt" "$@" > "$dir/log.txt" 2>&1 &
   GAME_PID=$!

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -54,6 +55,23 @@ struct EngineState {
     bool closeRequested = false;
     SDL_FingerID primaryFinger = 0;
     bool fingerDown = false;
+    bool openGl = false;                  // the OpenGL renderer (its frames are waited for)
+    void (*glFinish)() = nullptr;
+    // The loop (run / iterate).
+    bool paced = false;                   // a window without a fixed step: frames as needed
+    bool running = false;
+    bool runOver = false;
+    int exitCode = 0;
+    long long frames = 0;
+    long long presented = 0;
+    bool reportStartup = false;
+    SteadyClock::time_point lastFrame;    // when the last frame began
+    double lastFrameReal = 0;             // the same in Time::realtimeSinceStartup seconds
+    double lastWallPhase = 0;             // seconds past the wall clock's second then
+    FrameDemand demand;                   // what the last frame asked of the next ones
+    bool presentedLast = false;
+    bool redrawWanted = true;             // the window lost or changed its picture: draw it all
+    bool eventsArrived = false;           // since the last frame
 };
 
 EngineState& state() {
@@ -63,7 +81,14 @@ EngineState& state() {
 
 void afterUpdate() {
     EngineState& s = state();
-    if (s.script) s.script->afterFrame();
+    if (s.script && s.script->afterFrame() == ScriptRunner::Status::Running) {
+        // A script that waits for game time is due when that time comes (game time follows real
+        // time while the loop rests); otherwise it has something to do on the next frame.
+        if (auto until = s.script->waitingForGameTime())
+            FrameLoop::requestFrameAt(Time::realtimeSinceStartup() + std::max(0.0, *until - Time::time()));
+        else
+            FrameLoop::requestFrame();
+    }
     if (s.frameHook) s.frameHook();
 }
 
@@ -107,6 +132,7 @@ void pollEvents() {
     EngineState& s = state();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        s.eventsArrived = true;
         switch (e.type) {
             case SDL_QUIT:
                 s.closeRequested = true;
@@ -115,6 +141,14 @@ void pollEvents() {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESIZED)
                     updateScreenSize();
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED ||
+                    e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    s.redrawWanted = true;
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                s.redrawWanted = true;
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -178,11 +212,25 @@ long readVmRssKb() {
     return -1;
 }
 
+// Draws and presents the frame. A paced loop presents only a picture that changed (or one the
+// window asks for again); the others present every frame. With OpenGL the frame is waited for:
+// otherwise a renderer that does not block on present queues frame after frame (Mesa's CPU
+// rasteriser grows by hundreds of megabytes).
 void present() {
     EngineState& s = state();
     if (!s.renderer) return;
-    s.renderer->drawFrame();
+    const bool all = !s.paced || s.redrawWanted;
+    const bool drawn = s.renderer->drawFrameIfChanged(all);
+    // A picture that changed although nothing asked for frames: something moves that the loop does
+    // not know of, so it keeps looking at the full rate until the picture holds still.
+    if (drawn && s.renderer->lastFrameChanged() && FrameLoop::demand().rate == FrameDemand::Rate::Rest)
+        FrameLoop::requestFrame();
+    s.redrawWanted = false;
+    s.presentedLast = drawn;
+    if (!drawn) return;
     SDL_RenderPresent(s.sdlRenderer);
+    if (s.glFinish) s.glFinish();
+    ++s.presented;
 }
 
 // Whether the machine has a GPU render node. Without one, Mesa's OpenGL is a CPU rasteriser that
@@ -236,7 +284,16 @@ bool createRenderer(EngineState& s) {
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(s.sdlRenderer, &info);
-    s.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    const bool software = info.name && std::string(info.name) == "software";
+    // Presents wait for the display's refresh wherever the renderer can; the loop's own pacing
+    // (60 frames a second at most, sleeping in between) holds either way, as a claimed vsync may not
+    // block (no display behind the window, a software window surface).
+    if (!s.options.headless && !software && !(info.flags & SDL_RENDERER_PRESENTVSYNC) &&
+        SDL_RenderSetVSync(s.sdlRenderer, 1) == 0)
+        SDL_GetRendererInfo(s.sdlRenderer, &info);
+    s.vsync = !software && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    s.openGl = info.name && std::string(info.name).rfind("opengl", 0) == 0;
+    s.glFinish = s.openGl ? reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish")) : nullptr;
     return true;
 }
 
@@ -246,6 +303,7 @@ bool Engine::init(const EngineOptions& options) {
     EngineState& s = state();
     s.options = options;
     s.closeRequested = false;
+    s.running = s.runOver = false;
 
     if (options.headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -300,60 +358,131 @@ void Engine::step(float dt) {
     present();
 }
 
-int Engine::run() {
-    EngineState& s = state();
+namespace {
+
+// Seconds past the wall clock's current second.
+double wallPhase() {
+    const auto since = std::chrono::system_clock::now().time_since_epoch();
+    const auto ms = std::chrono::duration_cast<std::chrono::microseconds>(since).count() % 1000000;
+    return static_cast<double>(ms) / 1e6;
+}
+
+void finishRun(EngineState& s) {
+    s.running = false;
+    s.runOver = true;
+    if (!s.options.screenshot.empty() && !Engine::screenshot(s.options.screenshot)) {
+        std::fprintf(stderr, "cannot write the screenshot %s\n", s.options.screenshot.c_str());
+        if (s.exitCode == 0) s.exitCode = 1;
+    }
+}
+
+bool startRun(EngineState& s) {
+    s.exitCode = 0;
+    s.frames = 0;
+    s.presented = 0;
+    s.running = true;
+    s.redrawWanted = true;
+    s.demand = FrameDemand{};
+    s.demand.full();
+    s.paced = !s.options.headless && !s.options.fixedDt;
+    s.reportStartup = std::getenv("TWINLINK_STARTUP_REPORT") != nullptr;
     if (!s.options.script.empty()) {
         try {
             s.script = std::make_unique<ScriptRunner>(ScriptRunner::fromFile(s.options.script));
         } catch (const ScriptError& e) {
             std::fprintf(stderr, "script error: %s\n", e.what());
-            return 1;
+            s.exitCode = 1;
+            s.running = false;
+            s.runOver = true;
+            return false;
         }
     }
-    const bool reportStartup = std::getenv("TWINLINK_STARTUP_REPORT") != nullptr;
-    int exitCode = 0;
-    long long frames = 0;
-    auto last = SteadyClock::now();
-    while (true) {
-        pollEvents();
-        if (s.closeRequested) break;
-        const auto now = SteadyClock::now();
-        float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
-        if (frames == 0) dt = kFirstFrameStep;
-        dt = s.options.fixedDt ? *s.options.fixedDt : std::clamp(dt, 0.0f, kMaxFrameStep);
+    s.lastFrame = SteadyClock::now();
+    return true;
+}
 
-        uilayout::prepareFrame();
-        FrameLoop::runFrame(dt);
-        Web::pump();
-        present();
-        ++frames;
+}  // namespace
 
-        if (frames == 1 && reportStartup) {
-            const double ms =
-                std::chrono::duration<double, std::milli>(SteadyClock::now() - g_processStart).count();
-            std::fprintf(stderr, "startup: first frame presented %.1f ms after start, VmRSS %ld kB\n", ms,
-                         readVmRssKb());
-        }
-        if (s.script && s.script->status() == ScriptRunner::Status::Failed) {
-            std::fprintf(stderr, "script error: %s\n", s.script->error().c_str());
-            exitCode = 1;
-            break;
-        }
-        if (s.script && s.script->status() == ScriptRunner::Status::Finished) break;
-        if (s.options.frames && frames >= *s.options.frames) break;
-        if (Device::quitRequested()) break;
-        if (!s.options.headless && !s.vsync) {
-            // No vsync: keep a windowed game from spinning a core at thousands of frames a second.
-            const float spent = std::chrono::duration<float>(SteadyClock::now() - now).count();
-            if (spent < 1.0f / 120.0f) SDL_Delay(static_cast<Uint32>((1.0f / 120.0f - spent) * 1000.0f));
-        }
+double Engine::secondsUntilNextFrame() {
+    EngineState& s = state();
+    if (!s.running || !s.paced || s.frames == 0 || s.eventsArrived || s.redrawWanted) return 0;
+    return FrameLoop::secondsUntilDue(s.demand, s.lastFrameReal, Time::realtimeSinceStartup(), s.lastWallPhase);
+}
+
+bool Engine::iterate() {
+    EngineState& s = state();
+    if (!s.running && (s.runOver || !startRun(s))) return false;
+    pollEvents();
+    if (s.closeRequested) {
+        finishRun(s);
+        return false;
     }
-    if (!s.options.screenshot.empty() && !screenshot(s.options.screenshot)) {
-        std::fprintf(stderr, "cannot write the screenshot %s\n", s.options.screenshot.c_str());
-        if (exitCode == 0) exitCode = 1;
+    if (secondsUntilNextFrame() > 0) return true;
+    s.eventsArrived = false;
+
+    const auto now = SteadyClock::now();
+    float dt = std::chrono::duration<float>(now - s.lastFrame).count();
+    s.lastFrame = now;
+    const bool rested = s.frames > 0 && s.paced && s.demand.rate == FrameDemand::Rate::Rest;
+    if (s.frames == 0) dt = kFirstFrameStep;
+    if (s.options.fixedDt)
+        dt = *s.options.fixedDt;
+    else if (!rested)
+        dt = std::clamp(dt, 0.0f, kMaxFrameStep);
+
+    s.lastFrameReal = Time::realtimeSinceStartup();
+    s.lastWallPhase = wallPhase();
+    uilayout::prepareFrame();
+    FrameLoop::runFrame(dt, rested);
+    Web::pump();
+    // Web answers are polled while some are outstanding.
+    if (Web::pending() > 0) FrameLoop::requestFrameAt(Time::realtimeSinceStartup() + 0.05);
+    present();
+    s.demand = FrameLoop::demand();
+    ++s.frames;
+
+    if (s.frames == 1 && s.reportStartup) {
+        const double ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - g_processStart).count();
+        std::fprintf(stderr, "startup: first frame presented %.1f ms after start, VmRSS %ld kB\n", ms,
+                     readVmRssKb());
     }
-    return exitCode;
+    bool over = false;
+    if (s.script && s.script->status() == ScriptRunner::Status::Failed) {
+        std::fprintf(stderr, "script error: %s\n", s.script->error().c_str());
+        s.exitCode = 1;
+        over = true;
+    }
+    if (s.script && s.script->status() == ScriptRunner::Status::Finished) over = true;
+    if (s.options.frames && s.frames >= *s.options.frames) over = true;
+    if (Device::quitRequested()) over = true;
+    if (over) {
+        finishRun(s);
+        return false;
+    }
+    return true;
+}
+
+int Engine::run() {
+    EngineState& s = state();
+    while (iterate()) {
+        const double wait = secondsUntilNextFrame();
+        if (wait <= 0) continue;
+        // Sleeps until the frame is due or an event arrives (never spins: the wait is in the kernel).
+        const int ms = std::isinf(wait) ? -1 : std::max(1, static_cast<int>(std::ceil(wait * 1000.0)));
+        if (ms < 0)
+            SDL_WaitEvent(nullptr);
+        else
+            SDL_WaitEventTimeout(nullptr, ms);
+    }
+    return s.exitCode;
+}
+
+int Engine::exitCode() {
+    return state().exitCode;
+}
+
+long long Engine::presentedFrames() {
+    return state().presented;
 }
 
 void Engine::shutdown() {

@@ -13,6 +13,7 @@
 #include <unordered_set>
 
 #include "platform/Camera.h"
+#include "platform/FrameLoop.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -307,6 +308,9 @@ void addText(const uilayout::Node& n, const ScreenMap& map, DrawList& list) {
         } else {
             content = input->text;
             if (input->focused && std::fmod(Time::time(), 1.0) < 0.5) content += "|";
+            // The caret blinks every half second.
+            if (input->focused)
+                FrameLoop::requestFrameAt(Time::realtimeSinceStartup() + 0.5 - std::fmod(Time::time(), 0.5));
         }
     }
     if (content.empty()) return;
@@ -799,6 +803,62 @@ void Renderer::render(const DrawList& list) {
 void Renderer::drawFrame() {
     buildDrawList(scratch_);
     render(scratch_);
+    std::swap(scratch_, lastRendered_);
+    haveLast_ = true;
+}
+
+bool Renderer::drawFrameIfChanged(bool always) {
+    buildDrawList(scratch_);
+    lastChanged_ = !haveLast_ || !samePicture(scratch_, lastRendered_);
+    if (!always && !lastChanged_) return false;
+    render(scratch_);
+    std::swap(scratch_, lastRendered_);
+    haveLast_ = true;
+    return true;
+}
+
+namespace {
+// Positions on a grid of a quarter pixel (floored, as the software renderer truncates).
+int64_t quarter(float v) {
+    return static_cast<int64_t>(std::floor(v * 4.0f));
+}
+bool sameColor(const Color& a, const Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+bool sameCommand(const DrawCommand& a, const DrawCommand& b) {
+    return a.kind == b.kind && a.hasSource == b.hasSource && a.flipX == b.flipX && a.flipY == b.flipY &&
+           sameColor(a.color, b.color) && a.texture == b.texture && quarter(a.x) == quarter(b.x) &&
+           quarter(a.y) == quarter(b.y) && quarter(a.w) == quarter(b.w) && quarter(a.h) == quarter(b.h) &&
+           (!a.hasSource || (a.sx == b.sx && a.sy == b.sy && a.sw == b.sw && a.sh == b.sh)) &&
+           (a.kind != DrawCommand::Kind::Text || a.sw == b.sw) &&
+           std::lround(a.angle * 20.0f) == std::lround(b.angle * 20.0f) && a.first == b.first &&
+           a.count == b.count;
+}
+bool sameVertex(const DrawVertex& a, const DrawVertex& b) {
+    return quarter(a.x) == quarter(b.x) && quarter(a.y) == quarter(b.y) && sameColor(a.color, b.color) &&
+           std::lround(a.u * 4096.0f) == std::lround(b.u * 4096.0f) &&
+           std::lround(a.v * 4096.0f) == std::lround(b.v * 4096.0f);
+}
+bool sameText(const TextRun& a, const TextRun& b) {
+    return a.text == b.text && a.pixelSize == b.pixelSize && a.bold == b.bold && a.wrap == b.wrap &&
+           a.align == b.align && a.outline == b.outline && sameColor(a.outlineColor, b.outlineColor) &&
+           std::lround(a.scaleX * 4096.0f) == std::lround(b.scaleX * 4096.0f) &&
+           std::lround(a.scaleY * 4096.0f) == std::lround(b.scaleY * 4096.0f);
+}
+}  // namespace
+
+bool Renderer::samePicture(const DrawList& a, const DrawList& b) {
+    if (a.screenWidth != b.screenWidth || a.screenHeight != b.screenHeight || !sameColor(a.clearColor, b.clearColor) ||
+        a.commands.size() != b.commands.size() || a.vertices.size() != b.vertices.size() ||
+        a.texts.size() != b.texts.size())
+        return false;
+    for (size_t i = 0; i < a.commands.size(); ++i)
+        if (!sameCommand(a.commands[i], b.commands[i])) return false;
+    for (size_t i = 0; i < a.vertices.size(); ++i)
+        if (!sameVertex(a.vertices[i], b.vertices[i])) return false;
+    for (size_t i = 0; i < a.texts.size(); ++i)
+        if (!sameText(a.texts[i], b.texts[i])) return false;
+    return true;
 }
 
 bool Renderer::readPixels(std::vector<uint8_t>& rgba, int& w, int& h) {

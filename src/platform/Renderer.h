@@ -79,6 +79,14 @@ class Renderer {
     void buildDrawList(DrawList& out) const;  // reuses the list's storage
     void render(const DrawList& list);
     void drawFrame();  // build + render into the back buffer (no present)
+    // Builds the frame and renders it when it looks different from the last one rendered (or
+    // always with `always`); true when it rendered (and the frame should be presented).
+    bool drawFrameIfChanged(bool always);
+    // Whether the last frame drawn looked different from the one before it.
+    bool lastFrameChanged() const { return lastChanged_; }
+    // Whether two lists draw the same picture: the same steps with the same pictures, colours and
+    // texts, at positions and sizes equal to a quarter of a pixel (and angles to 0.05 degrees).
+    static bool samePicture(const DrawList& a, const DrawList& b);
     // The pixels of the back buffer as opaque RGBA rows from the top; false when they cannot be read.
     bool readPixels(std::vector<uint8_t>& rgba, int& w, int& h);
 
@@ -94,6 +102,9 @@ class Renderer {
     SDL_Renderer* sdl_;
     std::unique_ptr<Impl> impl_;
     mutable DrawList scratch_;
+    DrawList lastRendered_;
+    bool haveLast_ = false;
+    bool lastChanged_ = true;
 };
 
 }  // namespace platform

@@ -204,6 +204,7 @@ nlohmann::json ScriptRunner::stateDump() {
     j["scene"] = SceneManager::activeSceneName();
     j["frame"] = Time::frameCount();
     j["time"] = Time::time();
+    j["presented"] = Engine::presentedFrames();
     if (auto& dumper = stateDumper()) {
         nlohmann::json extra = dumper();
         if (extra.is_object()) {
@@ -236,6 +237,13 @@ std::optional<Vector2> ScriptRunner::screenPointOf(const std::string& name, std:
     }
     const Vector3 s = cam->worldToScreen(obj->transform.position());
     return Vector2{s.x, s.y};
+}
+
+std::optional<double> ScriptRunner::waitingForGameTime() const {
+    if (status_ != Status::Running || tapReleasePending_ || !waiting_ || pc_ >= commands_.size() ||
+        commands_[pc_].kind != ScriptCommand::Kind::Wait)
+        return std::nullopt;
+    return waitUntilTime_;
 }
 
 ScriptRunner::Status ScriptRunner::afterFrame() {

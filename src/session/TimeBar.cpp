@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/Map.h"
+#include "platform/FrameLoop.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
@@ -86,7 +87,9 @@ void TimeBar::timeOut() {
 }
 
 void TimeBar::update() {
-    if (isRun) step(Time::smoothDeltaTime());
+    if (!isRun) return;
+    step(Time::smoothDeltaTime());
+    FrameLoop::requestFrame();  // the bar runs down continuously
 }
 
 void TimeBar::step(float dt) {
