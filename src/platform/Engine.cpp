@@ -228,7 +228,15 @@ void present() {
     s.redrawWanted = false;
     s.presentedLast = drawn;
     if (!drawn) return;
-    SDL_RenderPresent(s.sdlRenderer);
+    const std::vector<SDL_Rect>& regions = s.renderer->lastRegions();
+    if (s.renderer->retainsFrame() && !regions.empty() && s.window && !s.options.headless) {
+        // The software renderer draws into the window's surface: only the repainted regions go to
+        // the screen.
+        SDL_RenderFlush(s.sdlRenderer);
+        SDL_UpdateWindowSurfaceRects(s.window, regions.data(), static_cast<int>(regions.size()));
+    } else {
+        SDL_RenderPresent(s.sdlRenderer);
+    }
     if (s.glFinish) s.glFinish();
     ++s.presented;
 }
