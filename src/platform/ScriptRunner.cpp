@@ -11,6 +11,7 @@
 
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/FrameLoop.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/SceneManager.h"
@@ -205,6 +206,9 @@ nlohmann::json ScriptRunner::stateDump() {
     j["frame"] = Time::frameCount();
     j["time"] = Time::time();
     j["presented"] = Engine::presentedFrames();
+    // What this frame asked of the next ones: how a windowed loop would pace them.
+    const FrameDemand& d = FrameLoop::demand();
+    j["pace"] = d.rate == FrameDemand::Rate::Full ? "full" : d.rate == FrameDemand::Rate::Ambient ? "ambient" : "rest";
     if (auto& dumper = stateDumper()) {
         nlohmann::json extra = dumper();
         if (extra.is_object()) {
