@@ -122,8 +122,8 @@ LevelReport checkLevel(const LevelId& id, int32_t seeds, const PlayOptions& opti
                        uint32_t firstSeed = 1);
 
 // checkLevel for each level, spread over `jobs` worker processes (the engine's world is one per
-// process); the reports come back in the order of `ids`, the same as from one process. A worker
-// that fails is replaced by checking its levels here.
+// process); the reports come back in the order of `ids`, the same as from one process. The levels
+// a failed worker did not bring back are checked here.
 std::vector<LevelReport> checkLevels(const std::vector<LevelId>& ids, int32_t seeds, const PlayOptions& options,
                                      uint32_t firstSeed, int jobs);
 // The whole report, every game included, and back (what a worker sends).

@@ -1,10 +1,13 @@
-// Checking levels in parallel: the engine keeps one world per process, so the levels are dealt
-// out to forked worker processes, each of which sends its reports back through a pipe as JSON.
+// Checking levels in parallel: the engine keeps one world per process, so forked worker processes
+// take the levels one at a time and send their reports back through a pipe as JSON.
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -106,7 +109,6 @@ std::string readAll(int fd) {
 struct Worker {
     pid_t pid = -1;
     int fd = -1;
-    std::vector<size_t> levels;  // indexes into the ids
 };
 
 }  // namespace
@@ -119,9 +121,15 @@ std::vector<LevelReport> checkLevels(const std::vector<LevelId>& ids, int32_t se
         for (size_t i = 0; i < ids.size(); ++i) reports[i] = checkLevel(ids[i], seeds, options, firstSeed);
         return reports;
     }
-    // Levels dealt round-robin: neighbouring levels cost about the same, so the shares even out.
+    // The workers take the next unchecked level from a counter they share, so a worker that drew
+    // quick levels takes more of them.
+    void* shared = ::mmap(nullptr, sizeof(std::atomic<size_t>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) {
+        for (size_t i = 0; i < ids.size(); ++i) reports[i] = checkLevel(ids[i], seeds, options, firstSeed);
+        return reports;
+    }
+    auto* next = new (shared) std::atomic<size_t>(0);
     std::vector<Worker> pool(workers);
-    for (size_t i = 0; i < ids.size(); ++i) pool[i % workers].levels.push_back(i);
     std::fflush(stdout);
     std::fflush(stderr);
     for (Worker& w : pool) {
@@ -131,7 +139,8 @@ std::vector<LevelReport> checkLevels(const std::vector<LevelId>& ids, int32_t se
         if (pid == 0) {
             ::close(fds[0]);
             nlohmann::json out = nlohmann::json::array();
-            for (size_t i : w.levels) out.push_back(reportToWire(checkLevel(ids[i], seeds, options, firstSeed)));
+            for (size_t i = next->fetch_add(1); i < ids.size(); i = next->fetch_add(1))
+                out.push_back({{"index", i}, {"report", reportToWire(checkLevel(ids[i], seeds, options, firstSeed))}});
             const bool ok = writeAll(fds[1], out.dump());
             ::close(fds[1]);
             ::_exit(ok ? 0 : 1);
@@ -154,15 +163,18 @@ std::vector<LevelReport> checkLevels(const std::vector<LevelId>& ids, int32_t se
         }
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) continue;
         const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-        if (!j.is_array() || j.size() != w.levels.size()) continue;
+        if (!j.is_array()) continue;
         try {
-            for (size_t k = 0; k < w.levels.size(); ++k) {
-                reports[w.levels[k]] = reportFromWire(j[k]);
-                done[w.levels[k]] = true;
+            for (const auto& e : j) {
+                const size_t i = e.at("index").get<size_t>();
+                if (i >= ids.size()) continue;
+                reports[i] = reportFromWire(e.at("report"));
+                done[i] = true;
             }
         } catch (const nlohmann::json::exception&) {
         }
     }
+    ::munmap(shared, sizeof(std::atomic<size_t>));
     // What no worker brought back is checked here.
     for (size_t i = 0; i < ids.size(); ++i)
         if (!done[i]) reports[i] = checkLevel(ids[i], seeds, options, firstSeed);
