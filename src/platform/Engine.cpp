@@ -72,6 +72,7 @@ struct EngineState {
     bool presentedLast = false;
     bool redrawWanted = true;             // the window lost or changed its picture: draw it all
     bool eventsArrived = false;           // since the last frame
+    SteadyClock::time_point windowAt;     // when the window was created
 };
 
 EngineState& state() {
@@ -274,6 +275,7 @@ bool createRenderer(EngineState& s) {
         Log::error(std::string("cannot open the window: ") + SDL_GetError());
         return false;
     }
+    s.windowAt = SteadyClock::now();
     if (wantSoftware) {
         s.sdlRenderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
     } else if (wantOpenGl) {
@@ -450,9 +452,12 @@ bool Engine::iterate() {
     ++s.frames;
 
     if (s.frames == 1 && s.reportStartup) {
-        const double ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - g_processStart).count();
-        std::fprintf(stderr, "startup: first frame presented %.1f ms after start, VmRSS %ld kB\n", ms,
-                     readVmRssKb());
+        const auto t = SteadyClock::now();
+        const double ms = std::chrono::duration<double, std::milli>(t - g_processStart).count();
+        const double sinceWindow = std::chrono::duration<double, std::milli>(t - s.windowAt).count();
+        std::fprintf(stderr,
+                     "startup: first frame presented %.1f ms after start (%.1f ms after the window), VmRSS %ld kB\n",
+                     ms, sinceWindow, readVmRssKb());
     }
     bool over = false;
     if (s.script && s.script->status() == ScriptRunner::Status::Failed) {

@@ -47,7 +47,7 @@ class FrameLoop {
 
     // Frame rates of a paced (windowed) loop, in frames per second.
     static constexpr double kFullRate = 60.0;
-    static constexpr double kAmbientRate = 12.0;
+    static constexpr double kAmbientRate = 10.0;
 
     // Called during a frame by what changes the picture on its own: something moves and needs the
     // next frame at the full rate; a slow decorative loop is fine at the ambient rate; a change

@@ -140,7 +140,7 @@ TEST_F(FramePacing, WhenTheNextFrameIsDue) {
     const Case cases[] = {
         {"full rate", &full, 10.004, 0.25, 1.0 / 60 - 0.004},
         {"full rate, late already", &full, 10.5, 0.25, 0.0},
-        {"ambient rate", &ambient, 10.0, 0.25, 1.0 / 12},
+        {"ambient rate", &ambient, 10.0, 0.25, 1.0 / FrameLoop::kAmbientRate},
         {"rest: the wall clock's next second", &rest, 10.1, 0.25, 0.75 + 0.002 - 0.1},
         {"rest: a change scheduled before it", &soon, 10.1, 0.25, 0.2},
         {"rest: one scheduled after it", &later, 10.1, 0.25, 0.75 + 0.002 - 0.1},
