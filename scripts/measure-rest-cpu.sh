@@ -8,6 +8,7 @@
 #
 #   scripts/measure-rest-cpu.sh [SECONDS]            (default 10)
 #   BIN=path/to/twinlink RENDERER=opengl scripts/measure-rest-cpu.sh
+#   CASES="menu play-timer-only" scripts/measure-rest-cpu.sh     (only the cases named)
 #
 # Cases: the menu, the level list, the pause panel, the shop opened over the menu, the play screen
 # with only the timer moving, and play with a pair removed every half second on 2 cores (taskset).
@@ -66,6 +67,7 @@ wait_file() {
 # run_case LABEL "SCRIPT BEFORE THE MEASURED WINDOW" "COMMANDS REPEATED DURING IT (or empty)" ARGS...
 run_case() {
   local label=$1 prelude=$2 during=$3; shift 3
+  if [ -n "${CASES:-}" ] && [[ " $CASES " != *" $label "* ]]; then return; fi
   local dir="$WORK/$label"
   mkdir -p "$dir"
   {

@@ -57,6 +57,12 @@ struct EngineState {
     bool fingerDown = false;
     bool openGl = false;                  // the OpenGL renderer (its frames are waited for)
     void (*glFinish)() = nullptr;
+    // Fences (where the driver has them): a present waits for the frame before it, so one frame
+    // is drawn while the next is prepared and no more queue up.
+    void* (*glFenceSync)(unsigned, unsigned) = nullptr;
+    unsigned (*glClientWaitSync)(void*, unsigned, uint64_t) = nullptr;
+    void (*glDeleteSync)(void*) = nullptr;
+    void* frameFence = nullptr;
     // The loop (run / iterate).
     bool paced = false;                   // a window without a fixed step: frames as needed
     bool running = false;
@@ -213,9 +219,24 @@ long readVmRssKb() {
     return -1;
 }
 
+void waitForEarlierFrames(EngineState& s) {
+    if (!s.openGl) return;
+    constexpr unsigned kGpuCommandsComplete = 0x9117, kFlushCommands = 0x1;
+    constexpr uint64_t kOneSecond = 1000000000ull;
+    if (s.glFenceSync && s.glClientWaitSync && s.glDeleteSync) {
+        if (s.frameFence) {
+            s.glClientWaitSync(s.frameFence, kFlushCommands, kOneSecond);
+            s.glDeleteSync(s.frameFence);
+        }
+        s.frameFence = s.glFenceSync(kGpuCommandsComplete, 0);
+        if (s.frameFence) return;
+    }
+    if (s.glFinish) s.glFinish();
+}
+
 // Draws and presents the frame. A paced loop presents only a picture that changed (or one the
-// window asks for again); the others present every frame. With OpenGL the frame is waited for:
-// otherwise a renderer that does not block on present queues frame after frame (Mesa's CPU
+// window asks for again); the others present every frame. With OpenGL the frame before is waited
+// for: otherwise a renderer that does not block on present queues frame after frame (Mesa's CPU
 // rasteriser grows by hundreds of megabytes).
 void present() {
     EngineState& s = state();
@@ -238,7 +259,7 @@ void present() {
     } else {
         SDL_RenderPresent(s.sdlRenderer);
     }
-    if (s.glFinish) s.glFinish();
+    waitForEarlierFrames(s);
     ++s.presented;
 }
 
@@ -304,6 +325,12 @@ bool createRenderer(EngineState& s) {
     s.vsync = !software && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     s.openGl = info.name && std::string(info.name).rfind("opengl", 0) == 0;
     s.glFinish = s.openGl ? reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish")) : nullptr;
+    if (s.openGl && (SDL_GL_ExtensionSupported("GL_ARB_sync") || SDL_GL_ExtensionSupported("GL_APPLE_sync"))) {
+        s.glFenceSync = reinterpret_cast<void* (*)(unsigned, unsigned)>(SDL_GL_GetProcAddress("glFenceSync"));
+        s.glClientWaitSync =
+            reinterpret_cast<unsigned (*)(void*, unsigned, uint64_t)>(SDL_GL_GetProcAddress("glClientWaitSync"));
+        s.glDeleteSync = reinterpret_cast<void (*)(void*)>(SDL_GL_GetProcAddress("glDeleteSync"));
+    }
     return true;
 }
 
@@ -500,6 +527,13 @@ long long Engine::presentedFrames() {
 
 void Engine::shutdown() {
     EngineState& s = state();
+    if (s.frameFence && s.glDeleteSync) s.glDeleteSync(s.frameFence);
+    s.frameFence = nullptr;
+    s.glFenceSync = nullptr;
+    s.glClientWaitSync = nullptr;
+    s.glDeleteSync = nullptr;
+    s.glFinish = nullptr;
+    s.openGl = false;
     s.script.reset();
     SceneManager::shutdown();
     Audio::shutdown();
