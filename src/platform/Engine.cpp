@@ -79,6 +79,7 @@ struct EngineState {
     bool redrawWanted = true;             // the window lost or changed its picture: draw it all
     bool eventsArrived = false;           // since the last frame
     SteadyClock::time_point windowAt;     // when the window was created
+    bool audioPending = false;            // the audio device opens after the first frame
 };
 
 EngineState& state() {
@@ -383,7 +384,10 @@ bool Engine::init(const EngineOptions& options) {
     std::filesystem::create_directories(Device::dataDir(), ec);
     Storage::openFile((std::filesystem::path(Device::dataDir()) / "save.db").string());
 
-    Audio::init(options.headless || options.silent);
+    // A window opens its audio device after the first frame is on the screen (opening it can take
+    // longer than the whole first frame); headless and silent runs need no device.
+    s.audioPending = !(options.headless || options.silent);
+    if (!s.audioPending) Audio::init(true);
     FrameLoop::setAfterUpdate(afterUpdate);
     return true;
 }
@@ -485,6 +489,10 @@ bool Engine::iterate() {
         std::fprintf(stderr,
                      "startup: first frame presented %.1f ms after start (%.1f ms after the window), VmRSS %ld kB\n",
                      ms, sinceWindow, readVmRssKb());
+    }
+    if (s.audioPending) {
+        s.audioPending = false;
+        Audio::init(false);
     }
     bool over = false;
     if (s.script && s.script->status() == ScriptRunner::Status::Failed) {
