@@ -113,8 +113,8 @@ struct Worker {
 
 }  // namespace
 
-std::vector<LevelReport> checkLevels(const std::vector<LevelId>& ids, int32_t seeds, const PlayOptions& options,
-                                     uint32_t firstSeed, int jobs) {
+std::vector<LevelReport> checkLevels(const std::vector<LevelId>& ids, int32_t seeds,
+                                     const PlayOptions& options, uint32_t firstSeed, int jobs) {
     std::vector<LevelReport> reports(ids.size());
     const size_t workers = std::min(ids.size(), static_cast<size_t>(std::max(1, jobs)));
     if (workers <= 1) {
@@ -123,7 +123,8 @@ std::vector<LevelReport> checkLevels(const std::vector<LevelId>& ids, int32_t se
     }
     // The workers take the next unchecked level from a counter they share, so a worker that drew
     // quick levels takes more of them.
-    void* shared = ::mmap(nullptr, sizeof(std::atomic<size_t>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    void* shared = ::mmap(nullptr, sizeof(std::atomic<size_t>), PROT_READ | PROT_WRITE,
+                          MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (shared == MAP_FAILED) {
         for (size_t i = 0; i < ids.size(); ++i) reports[i] = checkLevel(ids[i], seeds, options, firstSeed);
         return reports;
@@ -140,7 +141,8 @@ std::vector<LevelReport> checkLevels(const std::vector<LevelId>& ids, int32_t se
             ::close(fds[0]);
             nlohmann::json out = nlohmann::json::array();
             for (size_t i = next->fetch_add(1); i < ids.size(); i = next->fetch_add(1))
-                out.push_back({{"index", i}, {"report", reportToWire(checkLevel(ids[i], seeds, options, firstSeed))}});
+                out.push_back(
+                    {{"index", i}, {"report", reportToWire(checkLevel(ids[i], seeds, options, firstSeed))}});
             const bool ok = writeAll(fds[1], out.dump());
             ::close(fds[1]);
             ::_exit(ok ? 0 : 1);
