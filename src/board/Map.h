@@ -264,13 +264,17 @@ class Map : public platform::Component {
 
     // ================================================================ spawners
     void genAutoGen(const AutoGenData& auto_gen_data);
-    void genAutoGenFix(const AutoGenData& auto_gen_data, float currentTime, float currentClockTime,
-                       const Vec2& pos);
+    // A saved spawner whose clock was running, on its cell (none: the run was locked unseen).
+    AutoGenController* genAutoGenFix(const AutoGenData& auto_gen_data, float currentTime,
+                                     float currentClockTime, const std::optional<Vec2>& pos);
+    // A saved spawner that was waiting (also one saved before its first clock picked a cell).
+    AutoGenController* genAutoGenWaiting(const AutoGenData& auto_gen_data, float currentTime,
+                                         const std::optional<Vec2>& lastCell);
     std::optional<Vec2> getNextAutoGenFrozenPos() const;
     void autoGenFrozen();
     void updateLogicAutoGen();
     void updateClockState(const std::optional<Vec2>& pos);
-    // Destroys every spawner of listAutoGens and empties the list (replay, next level, restore).
+    // Destroys every spawner of listAutoGens and empties the list (replay, next level).
     void destroyAutoGens();
 
     // ================================================================ saved board

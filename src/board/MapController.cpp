@@ -6,6 +6,7 @@
 
 #include "board/Map.h"
 #include "board/PathSystem.h"
+#include "board/PlayClockHold.h"
 #include "level/AutoGenController.h"
 #include "level/LevelData.h"
 #include "level/LogicLevel.h"
@@ -100,7 +101,8 @@ void Map::update() {
         if (isTutorial && tutorial && !tutorial->onClick(cell.R, cell.C)) return;
         Select(cell);
     }
-    if (mapState != MapState::pause) {
+    // A panel over the board (advertisement, shop) holds the board clock with the level's.
+    if (mapState != MapState::pause && !PlayClockHold::held()) {
         if (!isTutorial) {
             currentTime += platform::Time::deltaTime();
             if (currentTime > countSaveGameTime * kTimeSaveInterval) {
@@ -208,16 +210,7 @@ void Map::recoverLifeOnClick() {
     // A recovery restarts the level with its full time, also in a resumed game.
     GameStatic::mapData.reset();
     Replay();
-    const int32_t price = GameStatic::coin_need_to_recover;
-    const int32_t balance = Save::getPlayerCoin() - price;
-    if (GameStatic::playerInfo) {
-        GameStatic::playerInfo->saveCoin(balance);
-    } else {
-        Save::setPlayerCoin(balance);
-        Save::increaseClientCoinVersion();
-    }
-    GameStatic::logUseCoin(GameStatic::currentMode, GameStatic::currentLevel, price, Save::getPlayerCoin());
-    GameStatic::saveGameForReplay();
+    GameStatic::payForReplay(GameStatic::coin_need_to_recover);
 }
 
 void Map::nextLevel() {

@@ -33,6 +33,9 @@ class ItemController : public platform::Component {
     static const std::string& item_key();
     static std::string keyOf(ItemType type);
     static void change() { ++updateVersion; }
+    // Keeps the session's copy of a hint or shuffle count equal to a value just written to the
+    // store (writers outside this class call it after their own write).
+    static void followStore(ItemType type, int32_t number);
 
     // Counts; a missing counter first gets its first-run stock (stored, persisted, changed).
     static int32_t getNumHintItem();
@@ -44,7 +47,7 @@ class ItemController : public platform::Component {
     static void setRandomItem(int32_t number);  // also GameStatic::currentRandom
     static void setEnergyItem(int32_t number);  // stores max(0, number)
 
-    // Store current + number (saturating); the session's allowance is not touched.
+    // Store current + number (saturating); the session's allowance follows.
     static void addHintItem(int32_t number);
     static void addRandomItem(int32_t number);
     static void addEnergyItem(int32_t number);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/Map.h"
+#include "board/PlayClockHold.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
@@ -86,7 +87,8 @@ void TimeBar::timeOut() {
 }
 
 void TimeBar::update() {
-    if (isRun) step(Time::smoothDeltaTime());
+    // A panel over the board (advertisement, shop) holds the level clock.
+    if (isRun && !PlayClockHold::held()) step(Time::smoothDeltaTime());
 }
 
 void TimeBar::step(float dt) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/PlayClockHold.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
@@ -335,6 +336,8 @@ GameObject* buildStorePanel(GameObject* canvas) {
     store->packUIHeight = 456;
     store->packCoinHeight = 190;
 
+    // The shop (and the card form on its coin page) holds the play clocks while it is open.
+    backdrop->addComponent<PlayClockHold>();
     backdrop->setActive(false);
     return backdrop;
 }
