@@ -327,8 +327,10 @@ void GameStatic::saveGameForReplay() {
 void GameStatic::stageReplay() {
     const GameKeys& keys = currentKeys();
     // The gift goes on top of what the store holds now (shop purchases and rewards included).
-    currentHint = saturating(int64_t{ItemController::getNumHintItem()} + GameConfig::num_hint_bonus);
-    currentRandom = saturating(int64_t{ItemController::getNumRandomItem()} + GameConfig::num_random_bonus);
+    // Read without a commit of its own: the caller commits everything at once.
+    currentHint = saturating(int64_t{ItemController::peekNumItem(ItemController::hint)} + GameConfig::num_hint_bonus);
+    currentRandom =
+        saturating(int64_t{ItemController::peekNumItem(ItemController::random)} + GameConfig::num_random_bonus);
     countPlayAgain = saturating(int64_t{countPlayAgain} + 1);
     Storage::setInt(keys.level, currentLevel);
     Storage::setInt(keys.score, currentScore);

@@ -58,6 +58,13 @@ int32_t ItemController::getNumItem(ItemType type) {
     return value;
 }
 
+int32_t ItemController::peekNumItem(ItemType type) {
+    const std::string key = keyOf(type);
+    const int32_t value = Storage::hasKey(key) ? Storage::getInt(key, 0) : startStock(type);
+    if (type == energy && value < 1) return 0;
+    return value;
+}
+
 int32_t ItemController::getNumHintItem() {
     return getNumItem(hint);
 }

@@ -42,6 +42,9 @@ class ItemController : public platform::Component {
     static int32_t getNumRandomItem();
     static int32_t getNumEnergyItem();  // a stored value below 1 reads as 0
     static int32_t getNumItem(ItemType type);
+    // The count as getNumItem() gives it, without storing a missing counter's stock (for writers
+    // that commit it together with their own writes).
+    static int32_t peekNumItem(ItemType type);
 
     static void setHintItem(int32_t number);    // also GameStatic::currentHint
     static void setRandomItem(int32_t number);  // also GameStatic::currentRandom

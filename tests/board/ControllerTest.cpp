@@ -384,6 +384,7 @@ TEST_F(Controller, APaidRecoveryIsOneCommitSoAKillNeverHalfDoesItNorMakesThePlay
     map->gameOver(true);
     step(0.02f);
     const size_t before = disk->commits.size();
+    const CommitRecordingStore::Value lostBoard = disk->commits.back().at("map_data");
     map->recoverLifeOnClick();
     ASSERT_GT(disk->commits.size(), before);
     // What each of the keys of a recovery holds once it is done.
@@ -401,6 +402,8 @@ TEST_F(Controller, APaidRecoveryIsOneCommitSoAKillNeverHalfDoesItNorMakesThePlay
         // A kill after this commit finds all of the recovery or none of it.
         EXPECT_TRUE(changed == 0 || changed == done.size()) << changed << " of " << done.size();
         EXPECT_EQ(hasLog, changed == done.size());
+        // Before the payment the lost game stays as it was: no free restarted board.
+        if (changed == 0) EXPECT_TRUE(commit.at("map_data") == lostBoard);
         if (changed == done.size()) {
             // ...and a game that goes on: the restarted board with its full time, continuable.
             const std::string& text = std::get<std::string>(commit.at("map_data"));
