@@ -155,6 +155,41 @@ TEST_F(SessionGame, WinALevelAndGoOnToTheNext) {
     EXPECT_EQ(store.s("map_data"), "");
 }
 
+TEST_F(SessionGame, TheNextLevelsClockWaitsBehindTheAdvertisementShownOnNext) {
+    // Advertisements that always load at once: the start-up one, then one when Next is tapped.
+    ScratchDir::write(dir.file("settings.json"),
+                      R"({"ads_no_fill": false, "ads_first_load_latency": 0, "ads_load_latency": 0})");
+    const std::string script = "wait_frames 3\ntap AdCloseButton\nwait 1\n" + playPairs(70) +
+                               "wait 1\ntap NextButton\nwait 1\ndump " + at("shown.json") + "\nwait 5\ndump " +
+                               at("behind.json") + "\ntap AdCloseButton\nwait 2\ndump " + at("after.json") +
+                               "\nquit\n";
+    play(script, {"--scene", "GamePlay", "--mode", "normal", "--level", "1"});
+    const json shown = dump("shown.json"), behind = dump("behind.json"), after = dump("after.json");
+    ASSERT_TRUE(shown.contains("timeRemain") && behind.contains("timeRemain") && after.contains("timeRemain"))
+        << tail(log());
+    EXPECT_EQ(shown["level"], 2);
+    EXPECT_TRUE(shown["timeRun"]);  // the next level has started, behind the card
+    // Five seconds behind the card change nothing; closing it lets the clock go on.
+    EXPECT_EQ(behind["timeRemain"], shown["timeRemain"]);
+    EXPECT_NEAR(after["timeRemain"].get<float>(), behind["timeRemain"].get<float>() - 2.0f, 0.25f);
+}
+
+TEST_F(SessionGame, ResumingKeepsASpawnerSavedBeforeItChoseACell) {
+    // Hard 2, level 20 has a spawner; its first wait outlasts the eight pairs.
+    play("wait_frames 3\n" + playPairs(8) + "wait 40\ndump " + at("quit.json") + "\nquit\n",
+         {"--scene", "GamePlay", "--mode", "hard2", "--level", "20"});
+    ASSERT_FALSE(dump("quit.json")["spawners"].empty()) << tail(log());
+    play("wait_frames 2\ndump " + at("resumed.json") + "\nwait 60\ndump " + at("later.json") + "\nquit\n",
+         {"--continue"});
+    const json resumed = dump("resumed.json"), later = dump("later.json");
+    EXPECT_EQ(resumed["level"], 20);
+    ASSERT_EQ(resumed["spawners"].size(), dump("quit.json")["spawners"].size()) << tail(log());
+    EXPECT_EQ(resumed["spawners"][0]["state"], 0);  // still waiting, as saved
+    bool ran = false;  // and later it runs its clock over a tile of the board
+    for (const json& sp : later["spawners"]) ran = ran || (sp["state"] == 1 && sp.contains("pos"));
+    EXPECT_TRUE(ran) << later["spawners"].dump();
+}
+
 TEST_F(SessionGame, LoseByTimeRecoverForCoinsAndWin) {
     seedStore(db(), {{"player_coin", 12}});
     const std::string script = "wait 222\ndump " + at("lost.json") + "\nscreenshot " + at("recover.png") +
