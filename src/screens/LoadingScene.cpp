@@ -32,6 +32,26 @@ void LoadingScene::onDestroy() {
 
 void LoadingScene::update() {
     if (async) showProgress(async->progress);
+    if (isHoldingCover()) releaseCoverWhenReady();
+}
+
+void LoadingScene::holdCover(const std::string& scene) {
+    coverTarget_ = scene;
+    GameObject::dontDestroyOnLoad(gameObject());
+}
+
+void LoadingScene::releaseCoverWhenReady() {
+    // A kept object is updated after every object of the active screen: when the new screen is
+    // active here, it has started and run its update in this frame, before this frame is drawn.
+    const bool arrived = SceneManager::activeSceneName() == coverTarget_;
+    if (!arrived && SceneManager::isLoading()) return;
+    if (!arrived) Log::debug("Loading " + coverTarget_ + " ended without a scene change");
+    coverTarget_.clear();
+    if (background) background->setActive(false);
+    // This loader belonged to the screen that was left; the new screen brings its own.
+    GameObject* root = gameObject();
+    while (root->parent()) root = root->parent();
+    GameObject::destroy(root);
 }
 
 void LoadingScene::showProgress(float progress) {
@@ -47,12 +67,16 @@ std::string LoadingScene::progressText(float progress) {
 
 void LoadingScene::load(const std::string& scene, bool cover, bool asynchronous) {
     if (SceneManager::activeSceneName() == scene) return;
+    const bool holding = cover && background && SceneManager::hasScene(scene);
     if (cover && background) {
         background->setActive(true);
         showProgress(0);
     }
+    if (holding) holdCover(scene);
     if (asynchronous) {
         async = SceneManager::loadSceneAsync(scene);
+        // The frame in which the new screen is switched in still shows the cover, full.
+        if (holding) async->completed = [this] { showProgress(1.0f); };
     } else {
         SceneManager::loadScene(scene);
     }

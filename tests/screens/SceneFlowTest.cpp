@@ -275,7 +275,68 @@ TEST_F(SceneFlow, APlayLoaderPreparesTheSessionThenLoadsTheBoardBehindTheCoverWi
     const std::vector<std::string> expected = {"Loading...0%", "Loading...25%", "Loading...50%"};
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(fills, (std::vector<float>{0.0f, 0.25f, 0.5f}));
-    EXPECT_EQ(LoadingScene::loadingScreen, nullptr);  // the loader went with its screen
+    // The frame of the change still shows the cover, full; it goes after the new screen's first
+    // update, with the loader of the screen that was left.
+    ASSERT_EQ(LoadingScene::loadingScreen, loader);
+    EXPECT_TRUE(loader->background->activeInHierarchy());
+    EXPECT_EQ(loader->loadingText->text, "Loading...100%");
+    step();
+    EXPECT_EQ(LoadingScene::loadingScreen, nullptr);
+    EXPECT_EQ(GameObject::find("LoadingCover"), nullptr);
+}
+
+// A screen that is drawn before its objects have started shows their defaults (counters at 0,
+// pictures not chosen). Every frame after a load starts shows either the cover or a new screen
+// whose objects have all run their first update, and the cover is seen at least once.
+class FirstUpdate : public Component {
+  public:
+    void update() override { updated = true; }
+    bool updated = false;
+};
+
+TEST_F(SceneFlow, NoFrameShowsTheNewScreenBeforeItsFirstUpdate) {
+    struct Case {
+        const char* what;
+        int steps;  // build steps of the new screen
+        bool immediate;
+    };
+    const Case cases[] = {{"built in one frame", 1, false}, {"built over frames", 3, false},
+                          {"loaded at once", 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::initForTests();
+        SetUp();
+        // The level list is built in `steps` frames; the tutorial board is loaded at once.
+        SceneManager::registerScene("LevelSence", [steps = c.steps](SceneBuilder& b) {
+            b.step([] { GameObject::create("Board")->addComponent<FirstUpdate>(); });
+            for (int i = 1; i < steps; ++i) b.step([] {});
+        });
+        SceneManager::registerScene("Help", [](SceneBuilder& b) {
+            b.step([] { GameObject::create("Board")->addComponent<FirstUpdate>(); });
+        });
+        Save::setTutorial(c.immediate ? 0 : 1);
+        enter("Main");
+        LoadingScene* loader = LoadingScene::createCover();
+        step();
+        const std::string target = c.immediate ? "Help" : "LevelSence";
+        loader->loadLevelMode();
+        int coverFrames = 0;
+        bool ready = false;
+        for (int frame = 0; frame < 10 && !ready; ++frame) {
+            step();
+            GameObject* board = SceneManager::activeSceneName() == target ? GameObject::find("Board") : nullptr;
+            FirstUpdate* first = board ? board->getComponent<FirstUpdate>() : nullptr;
+            const bool coverUp = GameObject::find("LoadingCover") != nullptr;
+            if (coverUp) ++coverFrames;
+            ready = first && first->updated;
+            EXPECT_TRUE(ready || coverUp || SceneManager::activeSceneName() == "Main") << "frame " << frame;
+            if (ready) {
+                EXPECT_FALSE(coverUp) << "the cover stays no longer than the first update";
+            }
+        }
+        EXPECT_TRUE(ready);
+        EXPECT_GE(coverFrames, 1);
+    }
 }
 
 TEST_F(SceneFlow, APlayLoaderOnTheBoardScreenRestartsTheSessionWithoutReloading) {
