@@ -37,6 +37,7 @@ void LoadingScene::update() {
 
 void LoadingScene::holdCover(const std::string& scene) {
     coverTarget_ = scene;
+    framesArrived_ = 0;
     GameObject::dontDestroyOnLoad(gameObject());
 }
 
@@ -45,6 +46,9 @@ void LoadingScene::releaseCoverWhenReady() {
     // active here, it has started and run its update in this frame, before this frame is drawn.
     const bool arrived = SceneManager::activeSceneName() == coverTarget_;
     if (!arrived && SceneManager::isLoading()) return;
+    // The frame of the change itself is not shown; the cover is shown once more over the new
+    // screen, so it is seen even when the whole load took a single frame.
+    if (arrived && ++framesArrived_ < 2) return;
     if (!arrived) Log::debug("Loading " + coverTarget_ + " ended without a scene change");
     coverTarget_.clear();
     if (background) background->setActive(false);

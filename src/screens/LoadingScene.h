@@ -67,11 +67,13 @@ class LoadingScene : public platform::Component {
     void load(const std::string& scene, bool cover, bool asynchronous);
     void showProgress(float progress);
     // Keeps this loader and its cover across the change to `scene`: the new screen is built and
-    // switched in under the cover, which goes once that screen has run its first update, so no
-    // half-built screen (counters not yet set, pictures not yet chosen) is ever drawn.
+    // switched in under the cover, which goes after that screen has run its first update and been
+    // drawn under it once, so no half-built screen (counters not yet set, pictures not yet chosen)
+    // is ever seen, and the cover is seen however fast the load.
     void holdCover(const std::string& scene);
     // Called every frame while the cover is held: lets it go when the new screen is up and has
     // been updated, or when the load ended without a change.
     void releaseCoverWhenReady();
     std::string coverTarget_;  // the scene the held cover waits for; empty when none is held
+    int framesArrived_ = 0;    // frames run by the new screen while the cover was held
 };

@@ -275,8 +275,12 @@ TEST_F(SceneFlow, APlayLoaderPreparesTheSessionThenLoadsTheBoardBehindTheCoverWi
     const std::vector<std::string> expected = {"Loading...0%", "Loading...25%", "Loading...50%"};
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(fills, (std::vector<float>{0.0f, 0.25f, 0.5f}));
-    // The frame of the change still shows the cover, full; it goes after the new screen's first
-    // update, with the loader of the screen that was left.
+    // The frame of the change is not shown; the next one shows the cover, full, over the updated
+    // new screen; then the cover goes with the loader of the screen that was left.
+    EXPECT_TRUE(SceneManager::switchedThisFrame());
+    ASSERT_EQ(LoadingScene::loadingScreen, loader);
+    step();
+    EXPECT_FALSE(SceneManager::switchedThisFrame());
     ASSERT_EQ(LoadingScene::loadingScreen, loader);
     EXPECT_TRUE(loader->background->activeInHierarchy());
     EXPECT_EQ(loader->loadingText->text, "Loading...100%");
@@ -286,8 +290,9 @@ TEST_F(SceneFlow, APlayLoaderPreparesTheSessionThenLoadsTheBoardBehindTheCoverWi
 }
 
 // A screen that is drawn before its objects have started shows their defaults (counters at 0,
-// pictures not chosen). Every frame after a load starts shows either the cover or a new screen
-// whose objects have all run their first update, and the cover is seen at least once.
+// pictures not chosen). Every frame shown after a load starts shows the old screen under the
+// cover, the cover, or a new screen whose objects have all run their first update; the cover is
+// seen at least once, and also a load without the cover shows no half-built frame.
 class FirstUpdate : public Component {
   public:
     void update() override { updated = true; }
@@ -301,7 +306,7 @@ TEST_F(SceneFlow, NoFrameShowsTheNewScreenBeforeItsFirstUpdate) {
         bool immediate;
     };
     const Case cases[] = {{"built in one frame", 1, false}, {"built over frames", 3, false},
-                          {"loaded at once", 1, true}};
+                          {"loaded at once", 1, true}, {"without the cover", 1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Engine::initForTests();
@@ -318,24 +323,32 @@ TEST_F(SceneFlow, NoFrameShowsTheNewScreenBeforeItsFirstUpdate) {
         enter("Main");
         LoadingScene* loader = LoadingScene::createCover();
         step();
+        const bool withCover = std::string(c.what) != "without the cover";
         const std::string target = c.immediate ? "Help" : "LevelSence";
-        loader->loadLevelMode();
-        int coverFrames = 0;
-        bool ready = false;
-        for (int frame = 0; frame < 10 && !ready; ++frame) {
+        if (withCover)
+            loader->loadLevelMode();
+        else
+            SceneManager::loadScene(target);  // as the menu's own buttons do
+        int coverFrames = 0, readyFrames = 0;
+        for (int frame = 0; frame < 10 && readyFrames < 3; ++frame) {
             step();
+            if (SceneManager::switchedThisFrame()) continue;  // not shown
             GameObject* board = SceneManager::activeSceneName() == target ? GameObject::find("Board") : nullptr;
             FirstUpdate* first = board ? board->getComponent<FirstUpdate>() : nullptr;
             const bool coverUp = GameObject::find("LoadingCover") != nullptr;
             if (coverUp) ++coverFrames;
-            ready = first && first->updated;
-            EXPECT_TRUE(ready || coverUp || SceneManager::activeSceneName() == "Main") << "frame " << frame;
-            if (ready) {
-                EXPECT_FALSE(coverUp) << "the cover stays no longer than the first update";
+            const bool ready = first && first->updated;
+            if (ready && !coverUp) ++readyFrames;
+            EXPECT_TRUE(ready || SceneManager::activeSceneName() == "Main") << "frame " << frame;
+            // The cover goes right after the new screen has been shown under it once.
+            if (readyFrames > 0) {
+                EXPECT_FALSE(coverUp) << "frame " << frame;
             }
         }
-        EXPECT_TRUE(ready);
-        EXPECT_GE(coverFrames, 1);
+        EXPECT_EQ(readyFrames, 3);
+        if (withCover) {
+            EXPECT_GE(coverFrames, 1);
+        }
     }
 }
 
