@@ -227,7 +227,10 @@ void LoadingScene::installSessionHook() {
     GameStatic::loadThroughLoading = [](const std::string& scene) {
         LoadingScene* loader = ensure();
         if (scene == StringUtils::scene_level) {
-            loader->loadLevelMode();
+            // The play screen's Levels buttons and the way back from a level that cannot be
+            // started ask for the level list and get it, whatever the tutorial's state: the
+            // tutorial is offered from the menu, not instead of the list.
+            loader->load(StringUtils::scene_level, true, true);
         } else if (scene == StringUtils::scene_main) {
             loader->loadMain();
         } else if (scene == StringUtils::scene_online_menu) {

@@ -36,6 +36,7 @@
 #include "session/GameConfig.h"
 #include "session/GameStatic.h"
 #include "session/ItemController.h"
+#include "session/PlayOffUI.h"
 #include "session/Save.h"
 
 using namespace platform;
@@ -457,6 +458,20 @@ TEST_F(SceneFlow, TheSessionsSceneChangesGoThroughALoaderEvenOnAScreenWithoutOne
     GameStatic::goToScene("Main");
     run(0.2f);
     EXPECT_EQ(SceneManager::activeSceneName(), "Main");
+}
+
+// The Levels buttons of the play screen (pause, result and fail panels) lead to the level list,
+// also for a player whose tutorial flag is not set.
+TEST_F(SceneFlow, LevelsFromThePlayScreenLeadToTheLevelListWhateverTheTutorialFlag) {
+    for (const int tutorial : {0, 1}) {
+        SCOPED_TRACE(tutorial);
+        Save::setTutorial(tutorial);
+        enter("GamePlay");
+        LoadingScene::createCover();
+        GameObject::create("PlayOff")->addComponent<PlayOffUI>()->BackToLevelSelect();
+        run(0.2f);
+        EXPECT_EQ(SceneManager::activeSceneName(), "LevelSence");
+    }
 }
 
 // ------------------------------------------------------------------------------ back key
