@@ -19,8 +19,8 @@
 #include "session/GameConfig.h"
 #include "session/Save.h"
 #include "session/ScoreBar.h"
-#include "session/TimeBar.h"
 #include "session/StringUtils.h"
+#include "session/TimeBar.h"
 
 namespace {
 

@@ -306,8 +306,10 @@ TEST_F(SceneFlow, NoFrameShowsTheNewScreenBeforeItsFirstUpdate) {
         int steps;  // build steps of the new screen
         bool immediate;
     };
-    const Case cases[] = {{"built in one frame", 1, false}, {"built over frames", 3, false},
-                          {"loaded at once", 1, true}, {"without the cover", 1, false}};
+    const Case cases[] = {{"built in one frame", 1, false},
+                          {"built over frames", 3, false},
+                          {"loaded at once", 1, true},
+                          {"without the cover", 1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Engine::initForTests();
@@ -334,7 +336,8 @@ TEST_F(SceneFlow, NoFrameShowsTheNewScreenBeforeItsFirstUpdate) {
         for (int frame = 0; frame < 10 && readyFrames < 3; ++frame) {
             step();
             if (SceneManager::switchedThisFrame()) continue;  // not shown
-            GameObject* board = SceneManager::activeSceneName() == target ? GameObject::find("Board") : nullptr;
+            GameObject* board =
+                SceneManager::activeSceneName() == target ? GameObject::find("Board") : nullptr;
             FirstUpdate* first = board ? board->getComponent<FirstUpdate>() : nullptr;
             const bool coverUp = GameObject::find("LoadingCover") != nullptr;
             if (coverUp) ++coverFrames;

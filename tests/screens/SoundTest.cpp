@@ -198,7 +198,8 @@ TEST_F(Sound, EveryButtonOnEveryScreenPlaysTheClickSound) {
         ASSERT_EQ(platform::SceneManager::activeSceneName(), scene);
         ASSERT_NE(SoundSystem::ins, nullptr);
         std::vector<platform::UIButton*> buttons;
-        for (platform::Scene* s : {&platform::SceneManager::activeScene(), &platform::SceneManager::keptObjects()})
+        for (platform::Scene* s :
+             {&platform::SceneManager::activeScene(), &platform::SceneManager::keptObjects()})
             for (const auto& root : s->roots())
                 for (platform::UIButton* b : root->getComponentsInChildren<platform::UIButton>())
                     buttons.push_back(b);
