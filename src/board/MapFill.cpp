@@ -241,6 +241,8 @@ platform::Routine Map::StartResetMap() {
 
 void Map::ItemRandomMap() {
     if (mapState == MapState::eating) return;
+    // A lost board waits for the recover-life offer; a shuffle cannot save it.
+    if (isGameOver) return;
     if (!hasRandomItem()) {
         useRandomItem();  // tells the player none is left
         return;

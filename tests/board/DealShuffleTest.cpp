@@ -305,6 +305,20 @@ TEST_F(Shuffle, ShuffleItemIsIgnoredWhileEating) {
     EXPECT_GE(logCount(":::::Reset MAP::::"), 1);
 }
 
+// Between an ice dead end and the recover-life offer the board is lost: the shuffle item would be
+// spent on a board no shuffle can save.
+TEST_F(Shuffle, TheShuffleItemIsNotSpentOnALostBoard) {
+    lay({{Vec2(2, 2), 3}, {Vec2(2, 4), 3}, {Vec2(6, 6), 5}, {Vec2(7, 9), 5}});
+    map->changeState(Map::MapState::playing);
+    ItemController::setRandomItem(2);
+    map->isGameOver = true;
+    map->lastTime = map->currentTime;
+    platform::Log::clearRecent();
+    map->ItemRandomMap();
+    EXPECT_EQ(logCount(":::::Reset MAP::::"), 0);
+    EXPECT_EQ(ItemController::getNumRandomItem(), 2);
+}
+
 TEST_F(Shuffle, RequestedReshuffleRunsAfterAShortWait) {
     lay({{Vec2(1, 1), 0}, {Vec2(4, 7), 0}, {Vec2(5, 5), 1}, {Vec2(6, 9), 1}});
     map->startCoroutine(map->StartResetMap());
