@@ -44,6 +44,14 @@ void TimeBar::startBar(float total, float current) {
     if (fillImage) fillImage->fillAmount = totalTime > 0 ? currentTime / totalTime : 0.0f;
 }
 
+void TimeBar::clear() {
+    isRun = false;
+    totalTime = 0;
+    currentTime = 0;
+    if (fillImage) fillImage->fillAmount = 0;
+    for (int k = 1; k <= 3; ++k) hideMarker(k);
+}
+
 GameObject* TimeBar::marker(int k) const {
     if (!gameObject()) return nullptr;
     return gameObject()->findDescendant("Star" + std::to_string(k));

@@ -21,7 +21,9 @@
 #include "session/ItemController.h"
 #include "session/Save.h"
 #include "session/SavedGame.h"
+#include "session/ScoreBar.h"
 #include "session/StringUtils.h"
+#include "session/TimeBar.h"
 #include "store/ItemShop.h"
 #include "store/ItemShopBase.h"
 
@@ -449,6 +451,80 @@ TEST_F(Controller, NextLevelStartsTheLevelAboveUnlessPastTheLast) {
     GameStatic::maxLevel = 3;
     map->nextLevel();
     EXPECT_EQ(logic->level, 5);
+}
+
+// A level whose free cells cannot be dealt in pairs is a level that cannot be started: no clock
+// runs, nothing is saved, the player is told and the level list comes back.
+TEST_F(Controller, ALevelWhoseFreeCellsAreOddIsNotStarted) {
+    bool listShown = false;
+    platform::SceneManager::registerScene("LevelSence", [&listShown](platform::SceneBuilder& b) {
+        b.step([&listShown] { listShown = true; });
+    });
+    GameStatic::loadThroughLoading = nullptr;
+    GameStatic::messagePopup = nullptr;
+    auto* bar = platform::GameObject::create("TimeBar")->addComponent<TimeBar>();
+    GameStatic::timeBar = bar;
+    Save::saveMapData("");
+    GameStatic::currentLevel = 1;
+    logic->setLevel(1);
+    ASSERT_TRUE(bar->isRun);
+    level().list_block_stone_fixed = {Vec2(3, 3)};
+    map->_randomMap();
+    EXPECT_TRUE(platform::Log::contains("Amount of pokemon must be even"));
+    EXPECT_TRUE(map->levelNotStarted);
+    EXPECT_TRUE(map->isGameOver);
+    EXPECT_FALSE(bar->isRun);
+    run(1.0f);
+    EXPECT_EQ(bar->currentTime, 0.0f);
+    EXPECT_EQ(Save::getMapData(), "");  // no game of an empty board to continue
+    EXPECT_EQ(lastToastText(), StringUtils::error);
+    for (int i = 0; i < 200 && !listShown; ++i) step();
+    EXPECT_TRUE(listShown);
+    GameStatic::timeBar = nullptr;
+}
+
+// The top bar behind the error message names the level that could not be started, with no time
+// of the level played before it.
+TEST_F(Controller, ANextLevelThatCannotBeLoadedIsTheLevelTheTopBarShows) {
+    GameStatic::loadThroughLoading = nullptr;
+    auto* bar = platform::GameObject::create("TimeBar")->addComponent<TimeBar>();
+    GameStatic::timeBar = bar;
+    auto* scores = platform::GameObject::create("ScoreBar")->addComponent<ScoreBar>();
+    logic->scoreBar = scores;
+    GameStatic::currentLevel = 4;
+    logic->setLevel(4);
+    map->_randomMap();
+    ASSERT_EQ(scores->level, 4);
+    ASSERT_TRUE(bar->isRun);
+    GameStatic::currentMode = 7;  // no such mode: the next level cannot be read
+    map->nextLevel();
+    GameStatic::currentMode = Const::GAME_MODE_NORMAL;
+    EXPECT_TRUE(map->levelNotStarted);
+    EXPECT_EQ(scores->level, 5);
+    EXPECT_EQ(logic->level, 5);
+    EXPECT_EQ(GameStatic::currentLevel, 5);
+    EXPECT_FALSE(bar->isRun);
+    EXPECT_EQ(bar->currentTime, 0.0f);
+    GameStatic::timeBar = nullptr;
+}
+
+// A paid recovery restarts the level; when the level can no longer be read the player pays nothing.
+TEST_F(Controller, ARecoveryWhoseLevelCannotBeStartedAgainCostsNothing) {
+    GameStatic::loadThroughLoading = nullptr;
+    GameStatic::currentLevel = 2;
+    logic->setLevel(2);
+    map->_randomMap();
+    Save::setPlayerCoin(12);
+    GameStatic::countPlayAgain = 0;
+    GameStatic::coin_need_to_recover = GameStatic::getCoinNeedToRecover();
+    map->gameOver(true);
+    step(0.02f);
+    GameStatic::currentMode = 7;
+    map->recoverLifeOnClick();
+    GameStatic::currentMode = Const::GAME_MODE_NORMAL;
+    EXPECT_TRUE(map->levelNotStarted);
+    EXPECT_EQ(Save::getPlayerCoin(), 12);
+    EXPECT_EQ(GameStatic::countPlayAgain, 0);
 }
 
 TEST_F(Controller, ThePictureSetChangeCyclesThroughTheThreeSets) {
