@@ -79,7 +79,8 @@ struct EngineState {
     bool redrawWanted = true;             // the window lost or changed its picture: draw it all
     bool eventsArrived = false;           // since the last frame
     SteadyClock::time_point windowAt;     // when the window was created
-    bool audioPending = false;            // the audio device opens after the first frame
+    bool audioPending = false;            // the audio device opens after the first frame shown
+    bool shownOnce = false;
 };
 
 EngineState& state() {
@@ -235,13 +236,18 @@ void waitForEarlierFrames(EngineState& s) {
     if (s.glFinish) s.glFinish();
 }
 
-// Draws and presents the frame. A paced loop presents only a picture that changed (or one the
-// window asks for again); the others present every frame. With OpenGL the frame before is waited
-// for: otherwise a renderer that does not block on present queues frame after frame (Mesa's CPU
-// rasteriser grows by hundreds of megabytes).
-void present() {
+// Draws and shows the frame; false when it is not shown. A screen switched in during this frame
+// has not run its first update yet, so the last picture stays up one frame longer. A paced loop
+// shows only a picture that changed (or one the window asks for again); the others show every
+// frame. With OpenGL the frame before is waited for: otherwise a renderer that does not block on
+// present queues frame after frame (Mesa's CPU rasteriser grows by hundreds of megabytes).
+bool present() {
     EngineState& s = state();
-    if (!s.renderer) return;
+    if (!s.renderer) return false;
+    if (SceneManager::switchedThisFrame()) {
+        FrameLoop::requestFrame();  // the new screen's first picture
+        return false;
+    }
     const bool all = !s.paced || s.redrawWanted;
     const bool drawn = s.renderer->drawFrameIfChanged(all);
     // A picture that changed although nothing asked for frames: something moves that the loop does
@@ -250,7 +256,7 @@ void present() {
         FrameLoop::requestFrame();
     s.redrawWanted = false;
     s.presentedLast = drawn;
-    if (!drawn) return;
+    if (!drawn) return false;
     const std::vector<SDL_Rect>& regions = s.renderer->lastRegions();
     if (s.renderer->retainsFrame() && !regions.empty() && s.window && !s.options.headless) {
         // The software renderer draws into the window's surface: only the repainted regions go to
@@ -262,6 +268,7 @@ void present() {
     }
     waitForEarlierFrames(s);
     ++s.presented;
+    return true;
 }
 
 // Whether the machine has a GPU render node. Without one, Mesa's OpenGL is a CPU rasteriser that
@@ -420,6 +427,7 @@ void finishRun(EngineState& s) {
 bool startRun(EngineState& s) {
     s.exitCode = 0;
     s.frames = 0;
+    s.shownOnce = false;
     s.presented = 0;
     s.running = true;
     s.redrawWanted = true;
@@ -478,11 +486,13 @@ bool Engine::iterate() {
     Web::pump();
     // Web answers are polled while some are outstanding.
     if (Web::pending() > 0) FrameLoop::requestFrameAt(Time::realtimeSinceStartup() + 0.05);
-    present();
+    const bool shown = present();
     s.demand = FrameLoop::demand();
     ++s.frames;
 
-    if (s.frames == 1 && s.reportStartup) {
+    const bool firstShown = shown && !s.shownOnce;
+    s.shownOnce = s.shownOnce || shown;
+    if (firstShown && s.reportStartup) {
         const auto t = SteadyClock::now();
         const double ms = std::chrono::duration<double, std::milli>(t - g_processStart).count();
         const double sinceWindow = std::chrono::duration<double, std::milli>(t - s.windowAt).count();
@@ -490,7 +500,7 @@ bool Engine::iterate() {
                      "startup: first frame presented %.1f ms after start (%.1f ms after the window), VmRSS %ld kB\n",
                      ms, sinceWindow, readVmRssKb());
     }
-    if (s.audioPending) {
+    if (s.audioPending && s.shownOnce) {
         s.audioPending = false;
         Audio::init(false);
     }
