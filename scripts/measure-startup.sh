@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Measures start-up: time from process start, and from the window's creation, to the first
-# presented frame (reported by the game when TWINLINK_STARTUP_REPORT is set), the wall time of a whole one-frame run, and the resident
+# presented frame (reported by the game when TWINLINK_STARTUP_REPORT is set), the wall time of a whole run
+# of 4 frames (a frame that switches screens is not shown: a first start goes from the menu to the
+# tutorial, so its first picture is the third frame), and the resident
 # memory (VmRSS) after the first frame. Modes: headless software, headless OpenGL (Mesa), and a
 # window under Xvfb (with the audio driver of the environment, and with SDL's dummy audio driver).
 #
@@ -42,7 +44,7 @@ run_mode() {
     local data="$WORK/data-$label-$i"
     local t0 t1 line
     t0=$(date +%s%N)
-    line=$(env "${envs[@]}" TWINLINK_STARTUP_REPORT=1 "$BIN" --frames 1 --data-dir "$data" "$@" 2>&1 | grep '^startup:' || true)
+    line=$(env "${envs[@]}" TWINLINK_STARTUP_REPORT=1 "$BIN" --frames 4 --data-dir "$data" "$@" 2>&1 | grep '^startup:' || true)
     t1=$(date +%s%N)
     if [ -z "$line" ]; then echo "$label: run $i reported nothing" >&2; continue; fi
     local ms rss
