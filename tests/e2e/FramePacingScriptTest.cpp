@@ -47,5 +47,7 @@ TEST(FramePacingScript, AFixedStepRunPresentsEveryFrame) {
     ASSERT_TRUE(d.is_object());
     EXPECT_EQ(d.value("pace", ""), "rest");
     EXPECT_EQ(d.value("frame", -1), 41);
-    EXPECT_EQ(d.value("presented", -1), 40) << "the frame being dumped is presented after the dump";
+    // Every frame but the first, in which the screen is switched in (not shown), and the one being
+    // dumped (presented after the dump).
+    EXPECT_EQ(d.value("presented", -1), 39);
 }
