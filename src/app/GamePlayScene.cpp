@@ -27,6 +27,7 @@
 #include "session/Const.h"
 #include "session/GameConfig.h"
 #include "session/GameStatic.h"
+#include "session/Save.h"
 #include "session/TimeBar.h"
 
 using platform::GameObject;
@@ -134,9 +135,12 @@ nlohmann::json boardDump() {
     j["level"] = GameStatic::currentLevel;
     j["mode"] = GameStatic::currentMode;
     j["score"] = GameStatic::currentScore;
+    if (GameStatic::dailyDay) j["daily"] = DailyChallenge::dateText(*GameStatic::dailyDay);
+    j["coins"] = Save::getPlayerCoin();
     if (GameStatic::timeBar) {
         j["timeRemain"] = GameStatic::timeBar->currentTime;
         j["timeRun"] = GameStatic::timeBar->isRun;
+        j["stars"] = GameStatic::timeBar->getNumStar();
     }
     return j;
 }

@@ -15,6 +15,7 @@
 #include "screens/MainSceneUI.h"
 #include "screens/RatePopup.h"
 #include "screens/SoundUI.h"
+#include "session/DailyChallenge.h"
 #include "session/GameConfig.h"
 #include "session/GameStatic.h"
 #include "session/ItemController.h"
@@ -82,8 +83,21 @@ void breathe(GameObject* o, float amount, float period) {
     a->setDefaultState("breathe");
 }
 
+// The daily challenge's line under its button: today's result or what is on offer, and the streak.
+std::string dailyDetail() {
+    const DailyChallenge::Day today = DailyChallenge::today();
+    std::string text;
+    if (const auto r = DailyChallenge::recordOf(today); r && r->stars > 0)
+        text = "today: " + std::to_string(r->stars) + (r->stars == 1 ? " star" : " stars");
+    else
+        text = "a new board every day, coins for a win";
+    const int32_t streak = DailyChallenge::streakOn(today);
+    if (streak > 0) text += " · streak " + std::to_string(streak);
+    return text;
+}
+
 GameObject* modePopup(GameObject* canvas, MainMenu* menu) {
-    const Vector2 size{700, 500};
+    const Vector2 size{700, 600};
     GameObject* panel = modal(canvas, "ChooseModePopup", "panel", size);
     header(panel, "Choose a mode", size.y);
     const Vector2 cell{290, 110};
@@ -100,26 +114,33 @@ GameObject* modePopup(GameObject* canvas, MainMenu* menu) {
         sub->outlineColor = Color{30, 30, 60, 140};
         return b;
     };
-    modeButton("NormalButton", "button_green", "Normal", "choose a level", {-155, 74}, false,
+    modeButton("NormalButton", "button_green", "Normal", "choose a level", {-155, 124}, false,
                [menu] { menu->StartOfflineMode(); });
     modeButton("Hard1Button", "button_orange", "Hard 1",
-               std::to_string(GameConfig::num_level_hard1) + " levels", {155, 74}, true, [] {
+               std::to_string(GameConfig::num_level_hard1) + " levels", {155, 124}, true, [] {
                    if (LoadingScene::payEnergy(Const::GAME_MODE_HARD1))
                        LoadingScene::ensure()->loadLevelGamplayHard1();
                });
     modeButton("Hard2Button", "button_red", "Hard 2", std::to_string(GameConfig::num_level_hard2) + " levels",
-               {-155, -56}, true, [] {
+               {-155, -6}, true, [] {
                    if (LoadingScene::payEnergy(Const::GAME_MODE_HARD2))
                        LoadingScene::ensure()->loadLevelGamplayHard2();
                });
     modeButton("EventButton", "button_purple", "Event",
-               std::to_string(GameConfig::num_level_event) + " levels", {155, -56}, true, [] {
+               std::to_string(GameConfig::num_level_event) + " levels", {155, -6}, true, [] {
                    if (LoadingScene::payEnergy(Const::GAME_MODE_EVENT))
                        LoadingScene::ensure()->loadLevelGamplayEvent();
                });
-    picture(panel, "ModeNoteIcon", "item_energy", {0.5f, 0.5f}, {-196, -164}, {38, 38});
-    label(panel, "ModeNote", "Every new game uses one energy.", 24, kInkSoft, {0.5f, 0.5f}, {18, -164},
-          {420, 34});
+    GameObject* daily = wideButton(
+        panel, "DailyButton", "button_blue", "Daily challenge", {0.5f, 0.5f}, {0, -126}, {600, 100},
+        [] { LoadingScene::ensure()->loadDailyChallenge(); }, 36);
+    if (GameObject* t = daily->findChild("Text")) ui::rect(t)->stretch(12, 38, 12, 4);
+    UIText* dailySub = label(daily, "Detail", dailyDetail(), 20, Color::white(), {0.5f, 0}, {0, 28}, {576, 28});
+    dailySub->outline = true;
+    dailySub->outlineColor = Color{30, 30, 60, 140};
+    picture(panel, "ModeNoteIcon", "item_energy", {0.5f, 0.5f}, {-268, -222}, {38, 38});
+    label(panel, "ModeNote", "New games use one energy; the daily one is free.", 22, kInkSoft,
+          {0.5f, 0.5f}, {24, -222}, {540, 34}, UIText::Align::Left);
 
     iconButton(panel, "ModeCloseX", "button_close", {1, 1}, {-20, -20}, 64,
                [menu] { menu->hideChoo2seModePopup(); });

@@ -14,6 +14,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/SceneManager.h"
 #include "platform/Services.h"
 #include "platform/Time.h"
@@ -60,6 +61,7 @@ void Map::setupBoard() {
             if (logicLevel) logicLevel->setLevelForTutorial();
             if (Save::getTutorialChangeUI() == 0 && tutorialObj) tutorialObj->setActive(true);
         } else if (logicLevel) {
+            if (GameStatic::dealSeed) platform::Random::seed(*GameStatic::dealSeed);
             logicLevel->setLevel(GameStatic::currentLevel);
         }
     } catch (const LevelLoadError& e) {
@@ -191,6 +193,7 @@ void Map::letMeDieOnClick() {
                           logicLevel ? logicLevel->score : GameStatic::currentScore);
     changeState(MapState::result);
     GameStatic::endGame();
+    if (GameStatic::isDaily() && failBar) failBar->showDailyFail(GameStatic::finishDaily(false, 0));
     deadTypeTimeOver = false;
     reportGameOverEvent();
 }

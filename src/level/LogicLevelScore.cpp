@@ -98,12 +98,17 @@ void LogicLevel::completeLevel() {
     const TimeBar* bar = timerOf(*this);
     const int32_t stars = bar ? bar->getNumStar() : 0;
     ResultBar* panel = resultPanelOf(*this);
-    const bool lastLevel = GameStatic::currentLevel == GameStatic::maxLevel;
+    // A daily game is one level: it ends here like the last level of a mode.
+    const bool lastLevel = GameStatic::currentLevel == GameStatic::maxLevel || GameStatic::isDaily();
     if (lastLevel)
         setScore(score + GameConfig::bonus_victory + bonus);
     else
         setScore(score + bonus);
     if (panel) panel->showResult(stars, score, GameStatic::currentLevel, lastLevel);
+    if (GameStatic::isDaily()) {
+        const DailyChallenge::Outcome daily = GameStatic::finishDaily(true, stars);
+        if (panel) panel->showDailyResult(daily);
+    }
     GameStatic::logLevel(GameStatic::currentMode, ItemController::getNumHintItem(),
                          ItemController::getNumRandomItem(), GameStatic::currentLevel, 1,
                          GameStatic::currentScore);

@@ -53,6 +53,12 @@ const GameKeys& currentKeys() {
     return GameStatic::isEventMode() ? eventKeys() : regularKeys();
 }
 
+// Any other game ends the daily challenge's hold on the session.
+void leaveDaily() {
+    GameStatic::dailyDay.reset();
+    GameStatic::dealSeed.reset();
+}
+
 void restartMusic() {
     if (SoundSystem::ins) SoundSystem::ins->play_music_back();
 }
@@ -244,11 +250,13 @@ GameStatic::ModeRow GameStatic::modeRow(int32_t mode) {
 // ============================================================================ start and resume
 
 void GameStatic::loadNewGameRegular(int32_t mode) {
+    leaveDaily();
     currentMode = mode;
     startNewGame(regularKeys(), true);
 }
 
 void GameStatic::loadOldGameRegular() {
+    leaveDaily();
     int32_t mode = Save::getGameMode();
     if (mode != Const::GAME_MODE_NORMAL && mode != Const::GAME_MODE_HARD1 && mode != Const::GAME_MODE_HARD2) {
         Log::error("Stored game mode " + std::to_string(mode) +
@@ -260,18 +268,41 @@ void GameStatic::loadOldGameRegular() {
 }
 
 void GameStatic::loadNewGameEvent() {
+    leaveDaily();
     currentMode = Const::GAME_MODE_EVENT;
     startNewGame(eventKeys(), false);
 }
 
 void GameStatic::loadOldGameEvent() {
+    leaveDaily();
     currentMode = Const::GAME_MODE_EVENT;
     resumeGame(eventKeys());
+}
+
+void GameStatic::loadDailyChallenge(int64_t day) {
+    dailyDay = day;
+    dealSeed = DailyChallenge::seedFor(day);
+    currentMode = Const::GAME_MODE_NORMAL;
+    maxLevel = modeRow(currentMode).maxLevel;
+    currentLevel = std::min(DailyChallenge::levelFor(day), std::max(1, maxLevel));
+    currentScore = 0;
+    countPlayAgain = 0;
+    mapData.reset();
+    currentHint = ItemController::getNumHintItem();
+    currentRandom = ItemController::getNumRandomItem();
+    restartMusic();
+}
+
+DailyChallenge::Outcome GameStatic::finishDaily(bool won, int32_t stars) {
+    if (!dailyDay) return {};
+    const float seconds = timeBar ? static_cast<float>(timeBar->getTimeRun()) : 0.0f;
+    return DailyChallenge::finish(*dailyDay, won, seconds, stars);
 }
 
 // ============================================================================ saving and ending
 
 void GameStatic::saveGame() {
+    if (isDaily()) return;  // a daily game keeps no saved game
     const GameKeys& keys = currentKeys();
     const Map* board = Map::ins;
     if (board && !board->MAP.empty()) {
@@ -287,6 +318,7 @@ void GameStatic::saveGame() {
 }
 
 void GameStatic::saveGameTime() {
+    if (isDaily()) return;  // a daily game keeps no saved game
     // Without a timer on screen there is no remaining time to save (a screen being left).
     if (!timeBar) return;
     const GameKeys& keys = currentKeys();
@@ -302,6 +334,7 @@ void GameStatic::saveGameTime() {
 }
 
 void GameStatic::saveGameWithoutMap() {
+    if (isDaily()) return;  // a daily game keeps no saved game
     const GameKeys& keys = currentKeys();
     currentLevel += 1;
     Storage::setInt(keys.level, currentLevel);
@@ -316,6 +349,14 @@ void GameStatic::saveGameForReplay() {
     currentHint = saturating(int64_t{currentHint} + GameConfig::num_hint_bonus);
     currentRandom = saturating(int64_t{currentRandom} + GameConfig::num_random_bonus);
     countPlayAgain = saturating(int64_t{countPlayAgain} + 1);
+    if (isDaily()) {
+        // The gifts are the player's; the daily game itself keeps no saved board.
+        Storage::setInt(ItemController::keyOf(ItemController::hint), currentHint);
+        Storage::setInt(ItemController::keyOf(ItemController::random), currentRandom);
+        Save::persist();
+        ItemController::change();
+        return;
+    }
     Storage::setInt(keys.level, currentLevel);
     Storage::setInt(keys.score, currentScore);
     Storage::setString(keys.mapData, "");
@@ -328,6 +369,7 @@ void GameStatic::saveGameForReplay() {
 }
 
 void GameStatic::endGame() {
+    if (isDaily()) return;  // a daily game keeps no saved game
     const GameKeys& keys = currentKeys();
     Storage::setString(keys.mapData, "");
     Storage::setInt(keys.canContinue, 0);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "session/DailyChallenge.h"
 
 namespace platform {
 class Animator;
@@ -27,6 +28,9 @@ class ResultBar : public platform::Component {
 
     void showResult(int32_t star, int32_t score, int32_t level, bool isVictory);
     void showFail(const std::string& reason, int32_t score);
+    // After showResult / showFail of a daily game: the day, its coins and streak.
+    void showDailyResult(const DailyChallenge::Outcome& outcome);
+    void showDailyFail(const DailyChallenge::Outcome& outcome);
     void hideResult();
     void hideParent();
 
