@@ -8,6 +8,7 @@
 #include "platform/Animator.h"
 #include "platform/Device.h"
 #include "platform/GameObject.h"
+#include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "platform/UI.h"
 #include "screens/LoadingScene.h"
@@ -15,6 +16,7 @@
 #include "screens/MainSceneUI.h"
 #include "screens/RatePopup.h"
 #include "screens/SoundUI.h"
+#include "screens/StatsPanel.h"
 #include "session/DailyChallenge.h"
 #include "session/GameConfig.h"
 #include "session/GameStatic.h"
@@ -147,6 +149,63 @@ GameObject* modePopup(GameObject* canvas, MainMenu* menu) {
     return panel;
 }
 
+// The statistics panel: a table of modes on the left, totals under it, and the won levels' best
+// times and stars in a scrolling list on the right.
+StatsPanel* statsPopup(GameObject* canvas) {
+    const Vector2 size{960, 560};
+    GameObject* panel = modal(canvas, "StatsPopup", "panel", size);
+    header(panel, "Statistics", size.y);
+    auto* stats = panel->addComponent<StatsPanel>();
+    const float left = -210, top = 178, line = 44;
+    const float colPlayed = -150, colWon = -40;
+    label(panel, "HeadMode", "Mode", 24, kInkSoft, {0.5f, 0.5f}, {-340, top}, {160, 36}, UIText::Align::Left);
+    label(panel, "HeadPlayed", "Played", 24, kInkSoft, {0.5f, 0.5f}, {colPlayed, top}, {100, 36});
+    label(panel, "HeadWon", "Won", 24, kInkSoft, {0.5f, 0.5f}, {colWon, top}, {100, 36});
+    const std::pair<int32_t, const char*> modes[] = {{Const::GAME_MODE_NORMAL, "Normal"},
+                                                     {Const::GAME_MODE_HARD1, "Hard 1"},
+                                                     {Const::GAME_MODE_HARD2, "Hard 2"},
+                                                     {Const::GAME_MODE_EVENT, "Event"},
+                                                     {StatsPanel::kDailyRow, "Daily"}};
+    float y = top - line;
+    for (const auto& [mode, name] : modes) {
+        const std::string id = mode == StatsPanel::kDailyRow ? "Daily" : std::to_string(mode);
+        label(panel, "Mode" + id, name, 26, kInk, {0.5f, 0.5f}, {-340, y}, {160, 38}, UIText::Align::Left, true);
+        StatsPanel::ModeRow row;
+        row.mode = mode;
+        row.played = label(panel, "Played" + id, "0", 26, kInk, {0.5f, 0.5f}, {colPlayed, y}, {100, 38});
+        row.won = label(panel, "Won" + id, "0", 26, kInk, {0.5f, 0.5f}, {colWon, y}, {100, 38});
+        stats->rows.push_back(row);
+        y -= line;
+    }
+    y -= 8;
+    stats->pairs = label(panel, "Pairs", "", 24, kInk, {0.5f, 0.5f}, {left, y}, {420, 34}, UIText::Align::Left);
+    stats->playTime =
+        label(panel, "PlayTime", "", 24, kInk, {0.5f, 0.5f}, {left, y - 38}, {420, 34}, UIText::Align::Left);
+    stats->streak =
+        label(panel, "Streak", "", 24, kInk, {0.5f, 0.5f}, {left, y - 76}, {420, 34}, UIText::Align::Left);
+
+    label(panel, "HeadLevels", "Best per level", 24, kInkSoft, {0.5f, 0.5f}, {216, top}, {400, 36});
+    GameObject* view = GameObject::create("StatsLevels", panel);
+    place(view, {0.5f, 0.5f}, {216, -14}, {400, 340});
+    auto* viewBack = view->addComponent<UIImage>();
+    viewBack->sprite = Resources::sprite("hud_panel");
+    viewBack->sliceBorder = 30;
+    viewBack->color = Color{255, 255, 255, 150};
+    auto* scroll = view->addComponent<ScrollList>();
+    GameObject* content = GameObject::create("StatsLevelContent", view);
+    RectTransform* contentRect = ui::rect(content);
+    contentRect->anchorMin = {0, 1};
+    contentRect->anchorMax = {1, 1};
+    contentRect->pivot = {0.5f, 1};
+    contentRect->anchoredPosition = {0, -4};
+    contentRect->sizeDelta = {0, 340};
+    scroll->content = content;
+    stats->levelList = content;
+
+    iconButton(panel, "StatsCloseX", "button_close", {1, 1}, {-20, -20}, 64, [stats] { stats->hidePopup(); });
+    return stats;
+}
+
 void layOutMenu() {
     GameObject* canvasObj = screenCanvas();
     auto* canvas = canvasObj->getComponent<Canvas>();
@@ -182,6 +241,8 @@ void layOutMenu() {
     iconButton(menuObj, "ShopButton", "button_shop", {0, 1}, {14 + 2 * (64 + 12) + 32, -14 - 32}, 64, [] {
         if (GameStatic::openStorePanel) GameStatic::openStorePanel();
     });
+    GameObject* statsButton =
+        iconButton(menuObj, "StatsButton", "button_stats", {0, 1}, {14 + 3 * (64 + 12) + 32, -14 - 32}, 64, nullptr);
 
     auto* column = menuObj->addComponent<MenuColumn>();
     GameObject* play = wideButton(
@@ -208,6 +269,8 @@ void layOutMenu() {
     column->lateUpdate();
 
     menu->chooseModePopup = modePopup(canvasObj, menu);
+    StatsPanel* stats = statsPopup(canvasObj);
+    statsButton->getComponent<UIButton>()->onClick = [stats] { stats->showPopup(); };
     RatePopup* rate = ratePopup(canvasObj);
     GameObject* store = buildStorePanel(canvasObj);
     GameObject* toasts = toastPool(canvasObj);

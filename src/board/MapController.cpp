@@ -25,6 +25,7 @@
 #include "screens/Tutorial.h"
 #include "session/GameConfig.h"
 #include "session/GameStatic.h"
+#include "session/PlayStats.h"
 #include "session/PlayerInfo.h"
 #include "session/ResultBar.h"
 #include "session/Save.h"
@@ -105,6 +106,7 @@ void Map::update() {
     if (mapState != MapState::pause) {
         if (!isTutorial) {
             currentTime += platform::Time::deltaTime();
+            if (!isGameOver && mapState != MapState::result) PlayStats::addPlayTime(platform::Time::deltaTime());
             if (currentTime > countSaveGameTime * kTimeSaveInterval) {
                 GameStatic::saveGameTime();
                 countSaveGameTime += 1;
@@ -192,6 +194,8 @@ void Map::letMeDieOnClick() {
         failBar->showFail(deadTypeTimeOver ? StringUtils::time_over : StringUtils::can_not_eat_ice,
                           logicLevel ? logicLevel->score : GameStatic::currentScore);
     changeState(MapState::result);
+    if (!GameStatic::isDaily())
+        PlayStats::recordGame(GameStatic::currentMode, GameStatic::currentLevel, false, 0);
     GameStatic::endGame();
     if (GameStatic::isDaily() && failBar) failBar->showDailyFail(GameStatic::finishDaily(false, 0));
     deadTypeTimeOver = false;

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "board/Map.h"
+#include "session/PlayStats.h"
 #include "level/Pokemon.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
@@ -83,6 +84,7 @@ platform::Routine Map::execute_check_paire(Vec2 pos1, Vec2 pos2) {
     co_await platform::waitSeconds(kRemoveDelay);
     RemovePokemon(pos1);
     RemovePokemon(pos2);
+    if (!isTutorial) PlayStats::addPair();
     UpdateFrozenState(pos1);
     UpdateFrozenState(pos2);
     updateClockState(pos1);

@@ -11,6 +11,7 @@
 #include "session/GameStatic.h"
 #include "session/InfoBar.h"
 #include "session/ItemController.h"
+#include "session/PlayStats.h"
 #include "session/ResultBar.h"
 #include "session/Save.h"
 #include "session/ScoreBar.h"
@@ -104,6 +105,8 @@ void LogicLevel::completeLevel() {
         setScore(score + GameConfig::bonus_victory + bonus);
     else
         setScore(score + bonus);
+    if (!GameStatic::isDaily())
+        PlayStats::recordGame(GameStatic::currentMode, GameStatic::currentLevel, true, bar ? bar->getTimeRun() : 0);
     if (panel) panel->showResult(stars, score, GameStatic::currentLevel, lastLevel);
     if (GameStatic::isDaily()) {
         const DailyChallenge::Outcome daily = GameStatic::finishDaily(true, stars);

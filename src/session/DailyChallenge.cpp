@@ -100,7 +100,8 @@ uint32_t DailyChallenge::seedFor(Day day) {
 
 int32_t DailyChallenge::rewardCoins(int32_t stars, int32_t streak) {
     if (stars < 1) return 0;
-    return kRewardTable[static_cast<size_t>(std::min(stars, 3) - 1)][static_cast<size_t>(streakColumn(streak))];
+    return kRewardTable[static_cast<size_t>(std::min(stars, 3) - 1)]
+                       [static_cast<size_t>(streakColumn(streak))];
 }
 
 std::optional<DailyChallenge::Record> DailyChallenge::recordOf(Day day) {

@@ -63,9 +63,9 @@ TEST(DailyChallengeGame, EveryPlayerGetsTheSameBoardAndTheRegularGameIsUntouched
     platform::Log::setEcho(false);
     Storage::openFile(a.file("data") + "/save.db");
     EXPECT_EQ(Storage::getInt(ItemController::keyOf(ItemController::energy), -1),
-              GameConfig::num_item_energy_start);                  // free
-    EXPECT_EQ(Storage::getInt(Save::key_can_continue, 0), 0);      // nothing to continue
-    EXPECT_EQ(Storage::getString(Save::key_map_data, ""), "");     // no saved board
+              GameConfig::num_item_energy_start);               // free
+    EXPECT_EQ(Storage::getInt(Save::key_can_continue, 0), 0);   // nothing to continue
+    EXPECT_EQ(Storage::getString(Save::key_map_data, ""), "");  // no saved board
     Storage::close();
 }
 
