@@ -15,6 +15,7 @@
 #include "screens/MainMenu.h"
 #include "screens/MainSceneUI.h"
 #include "screens/RatePopup.h"
+#include "screens/SettingsPanel.h"
 #include "screens/SoundUI.h"
 #include "screens/StatsPanel.h"
 #include "session/DailyChallenge.h"
@@ -137,12 +138,13 @@ GameObject* modePopup(GameObject* canvas, MainMenu* menu) {
         panel, "DailyButton", "button_blue", "Daily challenge", {0.5f, 0.5f}, {0, -126}, {600, 100},
         [] { LoadingScene::ensure()->loadDailyChallenge(); }, 36);
     if (GameObject* t = daily->findChild("Text")) ui::rect(t)->stretch(12, 38, 12, 4);
-    UIText* dailySub = label(daily, "Detail", dailyDetail(), 20, Color::white(), {0.5f, 0}, {0, 28}, {576, 28});
+    UIText* dailySub =
+        label(daily, "Detail", dailyDetail(), 20, Color::white(), {0.5f, 0}, {0, 28}, {576, 28});
     dailySub->outline = true;
     dailySub->outlineColor = Color{30, 30, 60, 140};
     picture(panel, "ModeNoteIcon", "item_energy", {0.5f, 0.5f}, {-268, -222}, {38, 38});
-    label(panel, "ModeNote", "New games use one energy; the daily one is free.", 22, kInkSoft,
-          {0.5f, 0.5f}, {24, -222}, {540, 34}, UIText::Align::Left);
+    label(panel, "ModeNote", "New games use one energy; the daily one is free.", 22, kInkSoft, {0.5f, 0.5f},
+          {24, -222}, {540, 34}, UIText::Align::Left);
 
     iconButton(panel, "ModeCloseX", "button_close", {1, 1}, {-20, -20}, 64,
                [menu] { menu->hideChoo2seModePopup(); });
@@ -169,7 +171,8 @@ StatsPanel* statsPopup(GameObject* canvas) {
     float y = top - line;
     for (const auto& [mode, name] : modes) {
         const std::string id = mode == StatsPanel::kDailyRow ? "Daily" : std::to_string(mode);
-        label(panel, "Mode" + id, name, 26, kInk, {0.5f, 0.5f}, {-340, y}, {160, 38}, UIText::Align::Left, true);
+        label(panel, "Mode" + id, name, 26, kInk, {0.5f, 0.5f}, {-340, y}, {160, 38}, UIText::Align::Left,
+              true);
         StatsPanel::ModeRow row;
         row.mode = mode;
         row.played = label(panel, "Played" + id, "0", 26, kInk, {0.5f, 0.5f}, {colPlayed, y}, {100, 38});
@@ -178,7 +181,8 @@ StatsPanel* statsPopup(GameObject* canvas) {
         y -= line;
     }
     y -= 8;
-    stats->pairs = label(panel, "Pairs", "", 24, kInk, {0.5f, 0.5f}, {left, y}, {420, 34}, UIText::Align::Left);
+    stats->pairs =
+        label(panel, "Pairs", "", 24, kInk, {0.5f, 0.5f}, {left, y}, {420, 34}, UIText::Align::Left);
     stats->playTime =
         label(panel, "PlayTime", "", 24, kInk, {0.5f, 0.5f}, {left, y - 38}, {420, 34}, UIText::Align::Left);
     stats->streak =
@@ -204,6 +208,65 @@ StatsPanel* statsPopup(GameObject* canvas) {
 
     iconButton(panel, "StatsCloseX", "button_close", {1, 1}, {-20, -20}, 64, [stats] { stats->hidePopup(); });
     return stats;
+}
+
+// A volume slider: a rounded track, a coloured fill to the value and a round handle.
+UISlider* volumeSlider(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size, Color colour) {
+    GameObject* track = ui::image(parent, name, "hud_panel");
+    place(track, {0.5f, 0.5f}, pos, size);
+    auto* trackImage = track->getComponent<UIImage>();
+    trackImage->sliceBorder = 30;
+    trackImage->color = Color{200, 190, 230, 255};
+    GameObject* fill = ui::panel(track, "Fill", colour);
+    ui::rect(fill)->stretch(4, 4, 4, 4);
+    auto* fillImage = fill->getComponent<UIImage>();
+    fillImage->fill = UIImage::Fill::Horizontal;
+    fillImage->raycastTarget = false;
+    GameObject* handle =
+        picture(track, "Handle", "button_round_blue", {1, 0.5f}, {0, 0}, {size.y + 24, size.y + 24});
+    auto* slider = track->addComponent<UISlider>();
+    slider->fill = fillImage;
+    slider->handle = ui::rect(handle);
+    return slider;
+}
+
+SettingsPanel* settingsPopup(GameObject* canvas) {
+    const Vector2 size{680, 480};
+    GameObject* panel = modal(canvas, "SettingsPopup", "panel", size);
+    header(panel, "Settings", size.y);
+    auto* settings = panel->addComponent<SettingsPanel>();
+
+    GameObject* mainView = GameObject::create("SettingsMain", panel);
+    ui::rect(mainView)->stretch();
+    label(mainView, "MusicCaption", "Music", 28, kInk, {0.5f, 0.5f}, {-210, 100}, {160, 40},
+          UIText::Align::Left, true);
+    settings->music = volumeSlider(mainView, "MusicSlider", {80, 100}, {360, 30}, Color{120, 200, 110, 255});
+    label(mainView, "SoundCaption", "Sound", 28, kInk, {0.5f, 0.5f}, {-210, 10}, {160, 40},
+          UIText::Align::Left, true);
+    settings->sound = volumeSlider(mainView, "SoundSlider", {80, 10}, {360, 30}, Color{250, 170, 70, 255});
+    settings->bindSliders();
+    wideButton(
+        mainView, "ResetProgressButton", "button_red", "Reset progress", {0.5f, 0.5f}, {0, -120}, {340, 84},
+        [settings] { settings->askReset(); }, 30);
+
+    GameObject* confirm = GameObject::create("SettingsConfirm", panel);
+    ui::rect(confirm)->stretch();
+    settings->confirmView = confirm;
+    settings->mainView = mainView;
+    settings->confirmText =
+        label(confirm, "ResetText", "", 24, kInk, {0.5f, 0.5f}, {0, 30}, {580, 230}, UIText::Align::Center);
+    settings->confirmText->wrap = true;
+    wideButton(
+        confirm, "ResetConfirmButton", "button_red", "Reset", {0.5f, 0.5f}, {-130, -140}, {220, 80},
+        [settings] { settings->confirmReset(); }, 30);
+    wideButton(
+        confirm, "ResetCancelButton", "button_green", "Keep", {0.5f, 0.5f}, {130, -140}, {220, 80},
+        [settings] { settings->cancelReset(); }, 30);
+    confirm->setActive(false);
+
+    iconButton(panel, "SettingsCloseX", "button_close", {1, 1}, {-20, -20}, 64,
+               [settings] { settings->hidePopup(); });
+    return settings;
 }
 
 void layOutMenu() {
@@ -241,8 +304,10 @@ void layOutMenu() {
     iconButton(menuObj, "ShopButton", "button_shop", {0, 1}, {14 + 2 * (64 + 12) + 32, -14 - 32}, 64, [] {
         if (GameStatic::openStorePanel) GameStatic::openStorePanel();
     });
-    GameObject* statsButton =
-        iconButton(menuObj, "StatsButton", "button_stats", {0, 1}, {14 + 3 * (64 + 12) + 32, -14 - 32}, 64, nullptr);
+    GameObject* statsButton = iconButton(menuObj, "StatsButton", "button_stats", {0, 1},
+                                         {14 + 3 * (64 + 12) + 32, -14 - 32}, 64, nullptr);
+    GameObject* settingsButton = iconButton(menuObj, "MenuSettingsButton", "button_settings", {0, 1},
+                                            {14 + 4 * (64 + 12) + 32, -14 - 32}, 64, nullptr);
 
     auto* column = menuObj->addComponent<MenuColumn>();
     GameObject* play = wideButton(
@@ -271,6 +336,8 @@ void layOutMenu() {
     menu->chooseModePopup = modePopup(canvasObj, menu);
     StatsPanel* stats = statsPopup(canvasObj);
     statsButton->getComponent<UIButton>()->onClick = [stats] { stats->showPopup(); };
+    SettingsPanel* settings = settingsPopup(canvasObj);
+    settingsButton->getComponent<UIButton>()->onClick = [settings] { settings->showPopup(); };
     RatePopup* rate = ratePopup(canvasObj);
     GameObject* store = buildStorePanel(canvasObj);
     GameObject* toasts = toastPool(canvasObj);

@@ -106,7 +106,8 @@ void Map::update() {
     if (mapState != MapState::pause) {
         if (!isTutorial) {
             currentTime += platform::Time::deltaTime();
-            if (!isGameOver && mapState != MapState::result) PlayStats::addPlayTime(platform::Time::deltaTime());
+            if (!isGameOver && mapState != MapState::result)
+                PlayStats::addPlayTime(platform::Time::deltaTime());
             if (currentTime > countSaveGameTime * kTimeSaveInterval) {
                 GameStatic::saveGameTime();
                 countSaveGameTime += 1;

@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "board/Map.h"
-#include "session/PlayStats.h"
 #include "level/Pokemon.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
@@ -10,6 +9,7 @@
 #include "platform/Random.h"
 #include "session/Const.h"
 #include "session/GameConfig.h"
+#include "session/PlayStats.h"
 
 namespace {
 constexpr float kRemoveDelay = 0.4f;  // seconds between a match and the pieces leaving the grids

@@ -106,7 +106,8 @@ void LogicLevel::completeLevel() {
     else
         setScore(score + bonus);
     if (!GameStatic::isDaily())
-        PlayStats::recordGame(GameStatic::currentMode, GameStatic::currentLevel, true, bar ? bar->getTimeRun() : 0);
+        PlayStats::recordGame(GameStatic::currentMode, GameStatic::currentLevel, true,
+                              bar ? bar->getTimeRun() : 0);
     if (panel) panel->showResult(stars, score, GameStatic::currentLevel, lastLevel);
     if (GameStatic::isDaily()) {
         const DailyChallenge::Outcome daily = GameStatic::finishDaily(true, stars);

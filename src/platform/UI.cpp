@@ -483,6 +483,48 @@ void ScrollList::update() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// UISlider
+
+void UISlider::setValue(float v) {
+    value = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f;
+    showValue();
+}
+
+void UISlider::showValue() {
+    if (fill) fill->fillAmount = value;
+    if (handle) {
+        // The handle's anchors follow the value across the slider's width.
+        handle->anchorMin.x = handle->anchorMax.x = value;
+        handle->anchoredPosition.x = 0;
+    }
+}
+
+void UISlider::update() {
+    const bool canInteract = interactable && groupsAllowInteraction(gameObject());
+    if (Input::pointerDown() && canInteract) {
+        GameObject* t = uilayout::pressTarget();
+        dragging_ = t && t->getComponentInParent<UISlider>() == this;
+    }
+    if (!dragging_) return;
+    auto* rt = gameObject()->getComponent<RectTransform>();
+    if (rt && Input::pointerHeld()) {
+        const float scale = canvasScaleOf(gameObject());
+        const Rect r = rt->worldRect();
+        const float x = Input::pointerPosition().x / scale;
+        const float v = r.w > 0 ? std::clamp((x - r.x) / r.w, 0.0f, 1.0f) : value;
+        if (v != value) {
+            value = v;
+            showValue();
+            if (onChanged) onChanged(value);
+        }
+    }
+    if (Input::pointerUp() || !Input::pointerHeld()) {
+        dragging_ = false;
+        if (onReleased) onReleased(value);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // TextInput
 
 namespace {

@@ -116,6 +116,27 @@ private:
     float dragDistance_ = 0;  // pixels moved since the press
 };
 
+// A horizontal slider over its rectangle: a press on it and the drag that follows set `value`
+// (0..1) from the pointer's position across the rectangle. `fill` (a horizontally filled image)
+// and `handle` (moved along the rectangle) show the value. `onChanged` runs while it moves,
+// `onReleased` once when the press ends.
+class UISlider : public Component {
+  public:
+    float value = 1.0f;
+    UIImage* fill = nullptr;
+    RectTransform* handle = nullptr;
+    bool interactable = true;
+    std::function<void(float)> onChanged;
+    std::function<void(float)> onReleased;
+    // Sets the value (clamped) and its display without calling back.
+    void setValue(float v);
+    void update() override;
+
+  private:
+    void showValue();
+    bool dragging_ = false;
+};
+
 // Single-line text entry: focus by tapping, typing through Input::textInput, backspace, return.
 class TextInput : public Component {
 public:

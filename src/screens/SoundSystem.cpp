@@ -156,8 +156,13 @@ void SoundSystem::play() {
 void SoundSystem::turn(bool isOn) {
     isPlaySound = isOn;
     Save::turnSound(isOn);
-    platform::Audio::setMusicVolume(isOn ? kMusicVolumeOn : 0.0f);
-    platform::Audio::setEffectsVolume(isOn ? kEffectsVolumeOn : 0.0f);
+    applyVolumes();
+}
+
+void SoundSystem::applyVolumes() {
+    // The sound switch silences both; the stored volumes scale each player.
+    platform::Audio::setMusicVolume(isPlaySound ? kMusicVolumeOn * Save::getMusicVolume() : 0.0f);
+    platform::Audio::setEffectsVolume(isPlaySound ? kEffectsVolumeOn * Save::getSoundVolume() : 0.0f);
 }
 
 void SoundSystem::onClick() {

@@ -82,6 +82,8 @@ class SoundSystem : public platform::Component {
     void pause();
     void play();
     void turn(bool isOn);
+    // Sets both players' volumes from the sound switch and the stored music and sound volumes.
+    static void applyVolumes();
     void onClick();
 
     bool isPaused() const { return paused_; }

@@ -101,7 +101,8 @@ void ResultBar::showDailyResult(const DailyChallenge::Outcome& outcome) {
     const int64_t day = *GameStatic::dailyDay;
     if (txtLevel) txtLevel->text = "Daily " + DailyChallenge::dateText(day);
     if (txtBest) {
-        std::string line = outcome.coins > 0 ? "+" + std::to_string(outcome.coins) + " coins" : "Already paid today";
+        std::string line =
+            outcome.coins > 0 ? "+" + std::to_string(outcome.coins) + " coins" : "Already paid today";
         line += "  ·  streak " + std::to_string(outcome.streak);
         txtBest->text = line;
     }

@@ -1,6 +1,7 @@
 #include "session/Save.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -347,6 +348,32 @@ bool Save::getSound() {
 void Save::turnSound(bool isOn) {
     Storage::setInt(key_sound, isOn ? 1 : 0);
 }
+
+namespace {
+float storedVolume(const std::string& key) {
+    const float v = Storage::getFloat(key, 1.0f);
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f;
+}
+}  // namespace
+
+float Save::getMusicVolume() {
+    return storedVolume(key_music_volume);
+}
+
+void Save::setMusicVolume(float volume) {
+    Storage::setFloat(key_music_volume, std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f);
+    persist();
+}
+
+float Save::getSoundVolume() {
+    return storedVolume(key_sound_volume);
+}
+
+void Save::setSoundVolume(float volume) {
+    Storage::setFloat(key_sound_volume, std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f);
+    persist();
+}
+
 void Save::setTutorial(int value) {
     setIntNow(key_tutorial, value);
 }
