@@ -135,6 +135,7 @@ nlohmann::json boardDump() {
     j["level"] = GameStatic::currentLevel;
     j["mode"] = GameStatic::currentMode;
     j["score"] = GameStatic::currentScore;
+    if (m->isDemo) j["demo"] = true;
     if (GameStatic::dailyDay) j["daily"] = DailyChallenge::dateText(*GameStatic::dailyDay);
     j["coins"] = Save::getPlayerCoin();
     if (GameStatic::timeBar) {

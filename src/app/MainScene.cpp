@@ -14,6 +14,7 @@
 #include "screens/LoadingScene.h"
 #include "screens/MainMenu.h"
 #include "screens/MainSceneUI.h"
+#include "screens/MenuIdleWatch.h"
 #include "screens/RatePopup.h"
 #include "screens/SettingsPanel.h"
 #include "screens/SoundUI.h"
@@ -341,6 +342,11 @@ void layOutMenu() {
     RatePopup* rate = ratePopup(canvasObj);
     GameObject* store = buildStorePanel(canvasObj);
     GameObject* toasts = toastPool(canvasObj);
+
+    // Left alone, the menu shows a board playing itself; an open panel keeps it away.
+    auto* idle = menuObj->addComponent<MenuIdleWatch>();
+    idle->panels = {menu->chooseModePopup, stats->gameObject(), settings->gameObject(), store,
+                    rate ? rate->gameObject() : nullptr};
 
     GameObject* hub = GameObject::create("GameStatic");
     auto* session = hub->addComponent<GameStatic>();

@@ -113,6 +113,9 @@ class Map : public platform::Component {
     bool deadTypeTimeOver = false;  // the game over came from the timer
     bool isShowSetting = false;     // the settings panel is open
     bool isTutorial = false;        // this is the tutorial board
+    // The menu's demo: the board plays itself and keeps nothing (no save, no result, no
+    // statistics, no game over).
+    bool isDemo = false;
     float currentTime = 0;          // board clock, seconds of unpaused non-tutorial play
     float lastTime = 0;             // board clock when the ice game over was found
     float time_zoom_to_frozen = 5.0f;

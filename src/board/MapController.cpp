@@ -70,7 +70,7 @@ void Map::setupBoard() {
         return;
     }
     _randomMap();
-    if (!isTutorial && GameStatic::mapData) _loadOldMap(GameStatic::mapData->dump());
+    if (!isTutorial && !isDemo && GameStatic::mapData) _loadOldMap(GameStatic::mapData->dump());
 }
 
 void Map::levelLoadFailed(const std::string& what) {
@@ -97,14 +97,14 @@ platform::Routine Map::backToLevelList() {
 
 void Map::update() {
     if (DEBUG) debugKeys();
-    if (platform::Input::pointerDown() && !platform::Input::pointerOverUI()) {
+    if (platform::Input::pointerDown() && !platform::Input::pointerOverUI() && !isDemo) {
         if (isGameOver || isShowSetting || checking_paire) return;
         const Vec2 cell = getCellFromTouch(platform::Input::pointerPosition());
         if (isTutorial && tutorial && !tutorial->onClick(cell.R, cell.C)) return;
         Select(cell);
     }
     if (mapState != MapState::pause) {
-        if (!isTutorial) {
+        if (!isTutorial && !isDemo) {
             currentTime += platform::Time::deltaTime();
             if (!isGameOver && mapState != MapState::result)
                 PlayStats::addPlayTime(platform::Time::deltaTime());
@@ -173,6 +173,7 @@ void Map::changeState(MapState state) {
 
 void Map::gameOver(bool timeOver) {
     isGameOver = true;
+    if (isDemo) return;  // the demo ends quietly; its player deals the next board
     deadTypeTimeOver = timeOver;
     startCoroutine(showRecoverLifePopupDelay());
     logLevelLost();

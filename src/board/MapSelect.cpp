@@ -84,7 +84,7 @@ platform::Routine Map::execute_check_paire(Vec2 pos1, Vec2 pos2) {
     co_await platform::waitSeconds(kRemoveDelay);
     RemovePokemon(pos1);
     RemovePokemon(pos2);
-    if (!isTutorial) PlayStats::addPair();
+    if (!isTutorial && !isDemo) PlayStats::addPair();
     UpdateFrozenState(pos1);
     UpdateFrozenState(pos2);
     updateClockState(pos1);
