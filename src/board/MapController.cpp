@@ -126,8 +126,7 @@ void Map::debugKeys() {
     if (Input::keyDown("r")) _resetMap();
     if (Input::keyDown("f")) {
         Hint();
-        platform::Log::debug("Goi y 2 pokemon ::::: POS1 " +
-                             (HINT_POS1 ? HINT_POS1->Print() : std::string("none")) + "---- POS2 " +
+        platform::Log::debug("hint pair: " + (HINT_POS1 ? HINT_POS1->Print() : std::string("none")) + " and " +
                              (HINT_POS2 ? HINT_POS2->Print() : std::string("none")));
     }
     if (Input::keyDown("e")) Save::saveMapData("");

@@ -84,7 +84,7 @@ void Map::_randomMap() {
         deck.push_back(k);
     }
     if ((P - static_cast<int32_t>(deck.size()) - S - F) % 2 != 0) {
-        platform::Log::debug("Amount of pokemon must be even");
+        platform::Log::warning("Amount of pokemon must be even");
         return;
     }
 

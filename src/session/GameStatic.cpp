@@ -100,8 +100,9 @@ void resumeGame(const GameKeys& keys) {
         if (!GameStatic::mapData) {
             std::string why;
             SavedGame::parse(text, &why);
-            Log::error("Saved game under \"" + keys.mapData + "\" is unreadable (" + why +
-                       "); the level is dealt fresh. Text: " + text);
+            Log::warning("Saved game under \"" + keys.mapData + "\" is unreadable (" + why +
+                         "); the level is dealt fresh. The " + std::to_string(text.size()) +
+                         " characters are cleared.");
             Storage::setString(keys.mapData, "");
             Save::persist();
         }
@@ -251,7 +252,7 @@ void GameStatic::loadNewGameRegular(int32_t mode) {
 void GameStatic::loadOldGameRegular() {
     int32_t mode = Save::getGameMode();
     if (mode != Const::GAME_MODE_NORMAL && mode != Const::GAME_MODE_HARD1 && mode != Const::GAME_MODE_HARD2) {
-        Log::error("Stored game mode " + std::to_string(mode) +
+        Log::warning("Stored game mode " + std::to_string(mode) +
                    " is not a regular mode; resuming as normal mode");
         mode = Const::GAME_MODE_NORMAL;
     }
@@ -278,7 +279,8 @@ void GameStatic::saveGame() {
         const std::string text =
             SavedGame::write(board->MAP, board->MAP_FROZEN, spawnersOf(*board), remainingSeconds(), true);
         Storage::setString(keys.mapData, text);
-        Log::debug("SAVE GAME :: " + text);
+        Log::debug("game saved: level " + std::to_string(currentLevel) + ", board of " +
+                   std::to_string(text.size()) + " characters");
     }
     Storage::setInt(keys.level, currentLevel);
     Storage::setInt(keys.score, currentScore);
@@ -295,7 +297,8 @@ void GameStatic::saveGameTime() {
     if (auto updated = SavedGame::withTime(text, remainingSeconds())) {
         Storage::setString(keys.mapData, *updated);
     } else {
-        Log::error("Saved game under \"" + keys.mapData + "\" is unreadable; cleared. Text: " + text);
+        Log::warning("Saved game under \"" + keys.mapData + "\" is unreadable; its " +
+                     std::to_string(text.size()) + " characters are cleared.");
         Storage::setString(keys.mapData, "");
     }
     Save::persist();
