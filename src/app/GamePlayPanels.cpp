@@ -9,6 +9,7 @@
 #include "board/Map.h"
 #include "level/LogicLevel.h"
 #include "platform/Animator.h"
+#include "platform/BackKeyHandler.h"
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
 #include "platform/UI.h"
@@ -348,6 +349,7 @@ PauseBar* buildPausePanel(GameObject* canvas, PlayOffUI* playOff) {
         playOff->saveGame();
         playOff->BackToMainMenu();
     });
+    Popup::closeOnBack(panel, [pause] { pause->hideResult(); });
     return pause;
 }
 
@@ -450,6 +452,10 @@ MessagePopup* buildRecoverLifePopup(GameObject* canvas, Map* map) {
     popup->yes = wideButton(panel, "RecoverButton", "button_green", "Recover", {130, -112}, {220, 80}, [map] {
         if (map) map->recoverLifeOnClick();
     });
+    // Closing the offer declines it.
+    Popup::closeOnBack(panel, [map] {
+        if (map) map->letMeDieOnClick();
+    });
     return popup;
 }
 
@@ -466,6 +472,7 @@ MessagePopup* buildMessagePopup(GameObject* canvas) {
                            [popup] { popup->hidePopup(); });
     popup->yes = wideButton(panel, "YesButton", "button_green", "Yes", {120, -110}, {200, 76},
                             [popup] { popup->hidePopup(); });
+    Popup::closeOnBack(panel, [popup] { popup->hidePopup(); });
     return popup;
 }
 
@@ -486,6 +493,19 @@ void addGamePlayPanels(GamePlayContext& ctx) {
         settings->toogle();
         if (map) map->showSetting();
     };
+    // The play screen's own back action, under every panel: the pause panel while the board plays.
+    auto* screenBack = canvasObj->addComponent<BackKeyHandler>();
+    screenBack->onBack = [] {
+        if (GameStatic::pauseBar) GameStatic::pauseBar->showResult();
+    };
+    screenBack->isOpen = [map] { return map && map->mapState == Map::MapState::playing; };
+    // An open settings bar slides back first.
+    auto* settingsBack = settings->gameObject()->addComponent<BackKeyHandler>();
+    settingsBack->onBack = [settings, map] {
+        settings->toogle();
+        if (map) map->showSetting();
+    };
+    settingsBack->isOpen = [settings] { return settings->isOpen; };
 
     PauseBar* pause = buildPausePanel(canvasObj, playOff);
     ResultBar* fail = buildFailPanel(canvasObj, playOff);

@@ -9,6 +9,7 @@
 #include "platform/SceneManager.h"
 #include "platform/UI.h"
 #include "screens/Level.h"
+#include "screens/Popup.h"
 #include "screens/LevelRank.h"
 #include "screens/ListLevel.h"
 #include "screens/LoadingScene.h"
@@ -61,6 +62,7 @@ LevelRank* levelPopup(GameObject* canvas, LoadingScene* loader) {
         [popup] { popup->play(); }, 44);
     energyCost(play);
     iconButton(panel, "CloseButton", "button_close", {1, 1}, {-18, -18}, 64, [popup] { popup->hidePopup(); });
+    Popup::closeOnBack(panel, [popup] { popup->hidePopup(); });
     return popup;
 }
 

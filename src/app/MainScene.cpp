@@ -12,6 +12,7 @@
 #include "platform/UI.h"
 #include "screens/LoadingScene.h"
 #include "screens/MainMenu.h"
+#include "screens/Popup.h"
 #include "screens/MainSceneUI.h"
 #include "screens/RatePopup.h"
 #include "screens/SoundUI.h"
@@ -123,6 +124,7 @@ GameObject* modePopup(GameObject* canvas, MainMenu* menu) {
 
     iconButton(panel, "ModeCloseX", "button_close", {1, 1}, {-20, -20}, 64,
                [menu] { menu->hideChoo2seModePopup(); });
+    Popup::closeOnBack(panel, [menu] { menu->hideChoo2seModePopup(); });
     return panel;
 }
 

@@ -204,6 +204,8 @@ RatePopup* ratePopup(GameObject* canvas) {
     GameObject* panel = modal(canvas, "RatePopup", "panel_small", size);
     header(panel, "Enjoying Twinlink?", size.y);
     auto* popup = panel->addComponent<RatePopup>();
+    // The back key puts the prompt away without an answer.
+    Popup::closeOnBack(panel, [popup] { popup->hidePopup(); });
     UIText* text = label(panel, "Text", "If you like the game, please take a moment to rate it. Thank you!",
                          28, kInk, {0.5f, 0.5f}, {0, 58}, {500, 120});
     text->wrap = true;

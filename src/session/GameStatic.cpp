@@ -7,6 +7,7 @@
 #include "board/Map.h"
 #include "level/AutoGenController.h"
 #include "level/ClockCountDown.h"
+#include "platform/BackKeyHandler.h"
 #include "platform/Device.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -202,8 +203,11 @@ void GameStatic::onDestroy() {
 }
 
 void GameStatic::update() {
-    // The back key (escape on desktop) acts once per press.
-    if (platform::Input::backKeyDown()) {
+    // The back key (escape on desktop) acts once per press: on the topmost open panel first (or the
+    // screen's own back action), and only with nothing open on the scene's table. A scene that is
+    // being left takes no key.
+    if (platform::Input::backKeyDown() && !platform::SceneManager::isLoading() &&
+        !platform::BackKeyHandler::dispatch()) {
         const std::string& scene = platform::SceneManager::activeSceneName();
         if (scene == StringUtils::scene_level || scene == StringUtils::scene_play_tutorial) {
             platform::SceneManager::loadScene(StringUtils::scene_main);

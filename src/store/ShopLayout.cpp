@@ -103,6 +103,8 @@ GameObject* ShopLayout::purchaseConfirmation(const std::string& product, const s
           UIText::Align::Left, true);
     label(panel, "PurchaseNote", "Test store of this computer: no money is charged.", 20, kInkSoft, {0, -44},
           {500, 30});
+    // The back key cancels, as the Cancel button does.
+    Popup::closeOnBack(panel, onCancel);
     button(panel, "PurchaseCancelButton", "button_red", "Cancel", {-125, -115}, {210, 72},
            std::move(onCancel));
     button(panel, "PurchaseBuyButton", "button_green", "Buy", {125, -115}, {210, 72}, std::move(onBuy));
