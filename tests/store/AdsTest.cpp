@@ -33,7 +33,10 @@ class Ads : public StoreTest {
             Services::setSecondaryAds(std::move(s));
         return raw;
     }
-    AdsManager* manager() {
+    // The manager of a start after the first one (the tutorial has been started), unless the
+    // test says it is the very first start.
+    AdsManager* manager(bool firstStart = false) {
+        Save::setTutorial(firstStart ? 0 : 1);
         GameObject* o = GameObject::create("AdsManager");
         return o->addComponent<AdsManager>();
     }
@@ -147,6 +150,18 @@ TEST_F(Ads, StartUpCoverStaysUntilTheFirstLoadThenTheAdvertisementShowsAtOnce) {
     run(0.6f);
     EXPECT_TRUE(ads->isInterstitialReady());
     EXPECT_EQ(ads->shownCount(), 1);  // later loads wait for a request
+}
+
+TEST_F(Ads, TheVeryFirstStartShowsNoStartUpAdvertisementNorItsCover) {
+    LocalAdService* ads = network(0.5f, 0.5f, false);
+    AdsManager* m = manager(true);
+    run(0.02f);
+    EXPECT_TRUE(m->loadingPanel == nullptr || !m->loadingPanel->activeSelf());
+    run(1.0f);
+    EXPECT_TRUE(ads->isInterstitialReady());  // loaded for later requests
+    EXPECT_FALSE(cardShown());
+    EXPECT_EQ(ads->shownCount(), 0);
+    EXPECT_FALSE(m->isFirstAds);
 }
 
 TEST_F(Ads, AFailedFirstLoadRemovesTheCoverAndNoStartUpAdvertisementFollowsARetry) {

@@ -310,6 +310,12 @@ class CardForm : public CardTopUp {
     StoreController2* form = nullptr;
 };
 
+TEST_F(CardForm, CoinPacksShowTheirPricesWithTheCurrencySignFirst) {
+    EXPECT_EQ(form->costItem1->text, "$0.99");
+    EXPECT_EQ(form->costItem2->text, "$1.99");
+    EXPECT_EQ(form->costItem3->text, "$5.49");
+}
+
 TEST_F(CardForm, WithoutSettingsTheFormSaysTheServiceIsNotSetUp) {
     EXPECT_EQ(form->statusText->text, StoreController2::kNotConfigured);
     EXPECT_FALSE(form->sendButton->interactable);
