@@ -23,6 +23,7 @@
 #include "platform/UI.h"
 #include "screens/BackgroundController.h"
 #include "screens/CameraController.h"
+#include "screens/Shake.h"
 #include "screens/SoundSystem.h"
 #include "session/Const.h"
 #include "session/GameConfig.h"
@@ -166,6 +167,7 @@ GamePlayContext layOutGamePlay() {
     PathSystem::registerTemplates();
     AutoGenController::registerTemplate();
     SoundSystem::ensure();
+    Shake::install();
 
     ctx.camera = GameObject::create("Main Camera");
     auto* cam = ctx.camera->addComponent<platform::Camera>();

@@ -9,6 +9,7 @@
 #include "screens/Loading.h"
 #include "screens/LoadingScene.h"
 #include "screens/Popup.h"
+#include "screens/Shake.h"
 #include "screens/RatePopup.h"
 #include "screens/SoundSystem.h"
 #include "screens/Toast.h"
@@ -232,6 +233,7 @@ void commonObjects() {
     Loading::createOverlay();
     LoadingScene::createCover();
     SoundSystem::ensure();
+    Shake::install();
 }
 
 }  // namespace screenparts
