@@ -407,7 +407,7 @@ ResultBar* buildResultPanel(GameObject* canvas, PlayOffUI* playOff, Map* map, It
     return result;
 }
 
-ResultBar* buildFailPanel(GameObject* canvas, PlayOffUI* playOff) {
+ResultBar* buildFailPanel(GameObject* canvas, PlayOffUI* playOff, Map* map, ItemController* energy) {
     const Vector2 size{560, 420};
     GameObject* panel = modal(canvas, "FailBar", "panel_small", size);
     header(panel, "Game over", size.y);
@@ -416,14 +416,26 @@ ResultBar* buildFailPanel(GameObject* canvas, PlayOffUI* playOff) {
                            UIText::Align::Center, true);
     fail->txtTime = label(panel, "ScoreText", "Score: 0", 30, kInkSoft, {0.5f, 0.5f}, {0, 54}, {460, 40});
     fail->txtBest = label(panel, "BestText", "Best: 0", 26, kInkSoft, {0.5f, 0.5f}, {0, 14}, {460, 36});
-    captionedButton(panel, "FailLevels", "button_levels", "Levels", {-100, -86}, 92, [fail, playOff] {
+    captionedButton(panel, "FailLevels", "button_levels", "Levels", {-190, -100}, 80, [fail, playOff] {
         fail->hideResult();
         playOff->BackToLevelSelect();
     });
-    captionedButton(panel, "FailMenu", "button_home", "Menu", {100, -86}, 92, [fail, playOff] {
+    captionedButton(panel, "FailMenu", "button_home", "Menu", {-80, -100}, 80, [fail, playOff] {
         fail->hideResult();
         playOff->BackToMainMenu();
     });
+    // Retry: a new game of the same level, which spends one energy as starting a level does.
+    GameObject* retry =
+        wideButton(panel, "RetryButton", "button_green", "Retry", {120, -96}, {220, 80}, nullptr);
+    screenparts::energyCost(retry);
+    retry->getComponent<UIButton>()->onClick = [fail, map, energy] {
+        const int32_t mode = GameStatic::currentMode, level = GameStatic::currentLevel;
+        const bool spent = energy ? energy->useEnergyItem() : ItemController::USEEnergyItem();
+        if (!spent) return;
+        fail->hideResult();
+        GameStatic::loadNewGameAt(mode, level);
+        if (map) map->Replay();
+    };
     return fail;
 }
 
@@ -508,13 +520,14 @@ void addGamePlayPanels(GamePlayContext& ctx) {
     settingsBack->isOpen = [settings] { return settings->isOpen; };
 
     PauseBar* pause = buildPausePanel(canvasObj, playOff);
-    ResultBar* fail = buildFailPanel(canvasObj, playOff);
+    ResultBar* fail = buildFailPanel(canvasObj, playOff, map, top.energy);
     MessagePopup* recover = buildRecoverLifePopup(canvasObj, map);
     MessagePopup* message = buildMessagePopup(canvasObj);
 
     // The result panel's next button spends energy through the energy counter widget.
     ResultBar* result = buildResultPanel(canvasObj, playOff, map, top.energy);
 
+    screenparts::noEnergyPopup(canvasObj);
     GameObject* store = buildStorePanel(canvasObj);
     // The coin plate opens the shop.
     if (GameObject* coinPlate = top.coins->gameObject()->parent())

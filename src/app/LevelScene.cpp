@@ -18,6 +18,7 @@
 #include "session/GameConfig.h"
 #include "session/GameStatic.h"
 #include "session/Save.h"
+#include "store/StorePanel.h"
 
 using namespace platform;
 using namespace screenparts;
@@ -151,12 +152,16 @@ void layOutLevels() {
                             UIText::Align::Center, true);
 
     levelPopup(canvasObj, loader);
+    noEnergyPopup(canvasObj);
     RatePopup* rate = ratePopup(canvasObj);
+    // The shop, for the energy packs offered when a level cannot start.
+    GameObject* store = buildStorePanel(canvasObj);
     GameObject* toasts = toastPool(canvasObj);
 
     GameObject* hub = GameObject::create("GameStatic");
     auto* session = hub->addComponent<GameStatic>();
     session->_ratePopup = rate;
+    session->_store = store;
     session->_toastPool = toasts;
     session->_canvas = canvasObj;
     session->_itemEnergy = w.energy;

@@ -189,6 +189,7 @@ void layOutMenu() {
     column->lateUpdate();
 
     menu->chooseModePopup = modePopup(canvasObj, menu);
+    noEnergyPopup(canvasObj);
     RatePopup* rate = ratePopup(canvasObj);
     GameObject* store = buildStorePanel(canvasObj);
     GameObject* toasts = toastPool(canvasObj);

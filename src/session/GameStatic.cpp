@@ -269,6 +269,17 @@ void GameStatic::loadNewGameEvent() {
     startNewGame(eventKeys(), false);
 }
 
+void GameStatic::loadNewGameAt(int32_t mode, int32_t level) {
+    if (mode == Const::GAME_MODE_EVENT)
+        loadNewGameEvent();
+    else
+        loadNewGameRegular(mode);
+    if (level < 1 || level > maxLevel) return;
+    currentLevel = level;
+    Storage::setInt(currentKeys().level, level);
+    Save::persist();
+}
+
 void GameStatic::loadOldGameEvent() {
     currentMode = Const::GAME_MODE_EVENT;
     resumeGame(eventKeys());
