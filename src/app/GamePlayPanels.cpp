@@ -271,8 +271,14 @@ TopBar buildTopBar(GameObject* canvas, Map* map, float width) {
             picture(back, "Star" + std::to_string(s), "star_marker", {0.5f, 0.5f}, {0, 0}, {34, 34});
         marker->getComponent<UIImage>()->raycastTarget = false;
     }
+    // The remaining time in figures at the bar's left end, where the fill stays longest.
+    UIText* seconds = label(back, "TimeText", "0:00", 22, Color::white(), {0, 0.5f}, {44, 1}, {76, 30},
+                            UIText::Align::Center, true);
+    seconds->outline = true;
+    seconds->outlineColor = Color{40, 30, 90, 220};
     bar.timeBar = back->addComponent<TimeBar>();
     bar.timeBar->fillImage = timeFill;
+    bar.timeBar->secondsText = seconds;
     bar.timeBar->start_ = ui::rect(startAnchor);
     bar.timeBar->end_ = ui::rect(endAnchor);
     return bar;
@@ -330,6 +336,23 @@ SettingBar* buildSettingBar(GameObject* canvas, Map* map, float hudHeight) {
 }
 
 // ------------------------------------------------------------------------------ panels
+
+// The "Time's up!" banner across the middle of the screen (hidden until the time runs out).
+GameObject* buildTimesUpBanner(GameObject* canvas, float canvasWidth) {
+    const float w = std::min(620.0f, canvasWidth * 0.94f);
+    GameObject* banner = picture(canvas, "TimesUpBanner", "panel_header", {0.5f, 0.5f}, {0, 20}, {w, w * 0.24f});
+    banner->getComponent<UIImage>()->raycastTarget = false;
+    UIText* text = label(banner, "TimesUpText", "Time's up!", w * 0.1f, Color::white(), {0.5f, 0.5f},
+                         {0, w * 0.016f}, {w - 40, w * 0.15f}, UIText::Align::Center, true);
+    text->outline = true;
+    auto* anim = banner->addComponent<Animator>();
+    AnimClip show;
+    show.duration = 0.35f;
+    show.scale = {{0.0f, 0.3f}, {0.22f, 1.12f}, {0.35f, 1.0f}};
+    anim->addState("show", show);
+    banner->setActive(false);
+    return banner;
+}
 
 PauseBar* buildPausePanel(GameObject* canvas, PlayOffUI* playOff) {
     const Vector2 size{560, 400};
@@ -519,6 +542,7 @@ void addGamePlayPanels(GamePlayContext& ctx) {
     };
     settingsBack->isOpen = [settings] { return settings->isOpen; };
 
+    top.timeBar->timesUpBanner = buildTimesUpBanner(canvasObj, width);
     PauseBar* pause = buildPausePanel(canvasObj, playOff);
     ResultBar* fail = buildFailPanel(canvasObj, playOff, map, top.energy);
     MessagePopup* recover = buildRecoverLifePopup(canvasObj, map);

@@ -28,6 +28,8 @@
 #include "session/Const.h"
 #include "session/GameConfig.h"
 #include "session/GameStatic.h"
+#include "session/ItemController.h"
+#include "session/Save.h"
 #include "session/TimeBar.h"
 
 using platform::GameObject;
@@ -138,7 +140,12 @@ nlohmann::json boardDump() {
     if (GameStatic::timeBar) {
         j["timeRemain"] = GameStatic::timeBar->currentTime;
         j["timeRun"] = GameStatic::timeBar->isRun;
+        j["timeText"] = GameStatic::timeBar->secondsText ? GameStatic::timeBar->secondsText->text : "";
+        j["timesUpShown"] =
+            GameStatic::timeBar->timesUpBanner && GameStatic::timeBar->timesUpBanner->activeInHierarchy();
     }
+    j["energy"] = ItemController::getNumEnergyItem();
+    j["coins"] = Save::getPlayerCoin();
     return j;
 }
 

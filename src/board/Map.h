@@ -216,7 +216,8 @@ class Map : public platform::Component {
     void changeState(MapState state);
     void gameOver(bool timeOver);
     void showRecoverLifePopup();
-    platform::Routine showRecoverLifePopupDelay();
+    // Shows the offer to keep playing on the next fixed tick, or `seconds` later.
+    platform::Routine showRecoverLifePopupDelay(float seconds = 0);
     void letMeDieOnClick();
     void recoverLifeOnClick();
     void nextLevel();

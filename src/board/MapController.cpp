@@ -28,6 +28,7 @@
 #include "session/ResultBar.h"
 #include "session/Save.h"
 #include "session/StringUtils.h"
+#include "session/TimeBar.h"
 
 namespace {
 constexpr float kTimeSaveInterval = 3.0f;  // seconds of board time between time autosaves
@@ -114,7 +115,9 @@ void Map::update() {
         }
         if (mapState == MapState::playing && !isGameOver) updateLogicAutoGen();
     }
-    if (isGameOver && mapState != MapState::result && mapState != MapState::dialog_recover &&
+    // After an ice dead end the offer follows the camera's look at the ice; after a time-over it
+    // follows the banner (gameOver schedules it).
+    if (isGameOver && !deadTypeTimeOver && mapState != MapState::result && mapState != MapState::dialog_recover &&
         currentTime - lastTime > time_zoom_to_frozen) {
         resetCamera();
         showRecoverLifePopup();
@@ -168,7 +171,8 @@ void Map::changeState(MapState state) {
 void Map::gameOver(bool timeOver) {
     isGameOver = true;
     deadTypeTimeOver = timeOver;
-    startCoroutine(showRecoverLifePopupDelay());
+    // Time's up: the banner has its moment before the offer covers the board.
+    startCoroutine(showRecoverLifePopupDelay(timeOver ? TimeBar::kTimesUpSeconds : 0));
     logLevelLost();
 }
 
@@ -178,8 +182,11 @@ void Map::showRecoverLifePopup() {
     mapState = MapState::dialog_recover;
 }
 
-platform::Routine Map::showRecoverLifePopupDelay() {
-    co_await platform::nextFixedTick();
+platform::Routine Map::showRecoverLifePopupDelay(float seconds) {
+    if (seconds > 0)
+        co_await platform::waitSeconds(seconds);
+    else
+        co_await platform::nextFixedTick();
     showRecoverLifePopup();
 }
 

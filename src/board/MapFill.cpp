@@ -249,6 +249,7 @@ void Map::_replay() {
     destroyAutoGens();
     _randomMap();
     isGameOver = false;
+    deadTypeTimeOver = false;
 }
 
 void Map::AddPokemon(int32_t type, int32_t row, int32_t col, int32_t online_id) {
