@@ -357,6 +357,11 @@ GameObject* buildTimesUpBanner(GameObject* canvas, float canvasWidth) {
 PauseBar* buildPausePanel(GameObject* canvas, PlayOffUI* playOff) {
     const Vector2 size{560, 400};
     GameObject* panel = modal(canvas, "PauseBar", "panel_small", size);
+    // A paused game cannot be studied: the backdrop covers the board completely.
+    if (auto* cover = panel->parent()->getComponent<UIImage>()) {
+        cover->sprite = nullptr;
+        cover->color = Color{38, 30, 78, 255};
+    }
     header(panel, "Paused", size.y);
     auto* pause = panel->addComponent<PauseBar>();
     pause->levelText = label(panel, "LevelText", "Level: 1", 34, kInk, {0.5f, 0.5f}, {0, 88}, {460, 44},
