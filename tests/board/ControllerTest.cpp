@@ -18,6 +18,7 @@
 #include "screens/ToastManager.h"
 #include "session/GameConfig.h"
 #include "session/Save.h"
+#include "session/TimeBar.h"
 #include "session/StringUtils.h"
 
 namespace {
@@ -245,7 +246,7 @@ TEST_F(Controller, AfterAnIceGameOverTheOfferComesFiveSecondsOfBoardTimeLater) {
     EXPECT_EQ(map->mapState, State::dialog_recover);
 }
 
-TEST_F(Controller, ATimeOutOffersRecoveryOnTheNextFixedTick) {
+TEST_F(Controller, ATimeOutOffersRecoveryAfterTheTimesUpBanner) {
     layText({"", "", "", "", "", "", "", "aabb"});
     map->changeState(State::playing);
     GameStatic::currentScore = 70;
@@ -254,6 +255,10 @@ TEST_F(Controller, ATimeOutOffersRecoveryOnTheNextFixedTick) {
     EXPECT_TRUE(map->deadTypeTimeOver);
     EXPECT_EQ(map->mapState, State::playing);
     step(0.02f);
+    EXPECT_EQ(map->mapState, State::playing);  // the banner's moment: no offer yet
+    run(TimeBar::kTimesUpSeconds - 0.1f);
+    EXPECT_EQ(map->mapState, State::playing);
+    run(0.2f);
     EXPECT_EQ(map->mapState, State::dialog_recover);
     // The level is logged as lost.
     const auto log = Save::getLog(Save::key_log_level_data);
@@ -289,7 +294,7 @@ TEST_F(Controller, RecoveringWithoutCoinsShowsTheToastAndTheStoreAndKeepsTheOffe
     GameStatic::coin_need_to_recover = GameStatic::getCoinNeedToRecover();
     EXPECT_EQ(GameStatic::coin_need_to_recover, 1);
     map->gameOver(true);
-    step(0.02f);
+    for (float t = 0; t < TimeBar::kTimesUpSeconds + 0.1f; t += 0.05f) step(0.05f);  // after the banner
     map->recoverLifeOnClick();
     EXPECT_EQ(lastToastText(), StringUtils::message_not_enough_ruby);
     EXPECT_TRUE(store->activeSelf());
