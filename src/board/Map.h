@@ -97,6 +97,8 @@ class Map : public platform::Component {
     std::map<std::string, Vec2> list_frozen_put;   // pending ice from spawners, key row_col
     int32_t _numberResetMap = 0;                   // shuffles in a row without a takeable pair
     bool isReseting = false;                       // a requested reshuffle is waiting to run
+    static constexpr float kShuffleFlight = 0.4f;  // seconds the tiles fly to their new cells
+    float shuffleFlightLeft = 0;                   // taps wait while the shuffled tiles fly
 
     // ---------------------------------------------------------------- selection and hints
     std::optional<Vec2> POS1, POS2;            // the selected cells
@@ -181,6 +183,10 @@ class Map : public platform::Component {
     // ================================================================ filling and shuffling
     void _randomMap();
     void _resetMap();
+    // Where every piece on the board sits now (before a shuffle moves them).
+    std::map<platform::GameObject*, platform::Vector3> piecePositions() const;
+    // Sends each moved piece back to where it was and lets it fly to its new cell; taps wait.
+    void flyShuffledPieces(const std::map<platform::GameObject*, platform::Vector3>& before);
     void RandomMap();
     platform::Routine StartResetMap();
     void ItemRandomMap();

@@ -95,7 +95,8 @@ platform::Routine Map::backToLevelList() {
 
 void Map::update() {
     if (DEBUG) debugKeys();
-    if (platform::Input::pointerDown() && !platform::Input::pointerOverUI()) {
+    if (shuffleFlightLeft > 0) shuffleFlightLeft -= platform::Time::deltaTime();
+    if (platform::Input::pointerDown() && !platform::Input::pointerOverUI() && shuffleFlightLeft <= 0) {
         if (isGameOver || isShowSetting || checking_paire) return;
         const Vec2 cell = getCellFromTouch(platform::Input::pointerPosition());
         if (isTutorial && tutorial && !tutorial->onClick(cell.R, cell.C)) return;

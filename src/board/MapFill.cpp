@@ -138,6 +138,7 @@ void Map::_randomMap() {
 
 void Map::_resetMap() {
     if (MAP.empty()) return;
+    const auto before = piecePositions();
     for (;;) {
         if (checkGameOverByAllFrozen()) {
             isGameOver = true;
@@ -199,6 +200,7 @@ void Map::_resetMap() {
 
         if (getNumberPokemonCanEat() > 0) {
             reloadUI();
+            flyShuffledPieces(before);
             _numberResetMap = 0;
             isReseting = false;
             return;

@@ -17,9 +17,10 @@
 #include "screens/Toast.h"
 #include "screens/ToastManager.h"
 #include "session/GameConfig.h"
+#include "session/ItemController.h"
 #include "session/Save.h"
-#include "session/TimeBar.h"
 #include "session/StringUtils.h"
+#include "session/TimeBar.h"
 
 namespace {
 
@@ -125,6 +126,46 @@ TEST_F(Controller, TapsThroughTheInputPathSelectAndRemovePairs) {
     EXPECT_EQ(map->MAP[1][2], -1);
     EXPECT_EQ(map->mapState, State::playing);
     EXPECT_EQ(logic->score, 10);
+}
+
+TEST_F(Controller, AShuffleFliesTheTilesToTheirNewCellsAndHoldsTapsMeanwhile) {
+    layText({"", "", "", "", "", "", "ab.cd.ef", "fe.dc.ba"});
+    map->changeState(State::playing);
+    ItemController::setRandomItem(3);
+    const auto before = map->piecePositions();
+    map->ItemRandomMap();
+    int moving = 0;
+    for (int r = 1; r <= 8; ++r)
+        for (int c = 1; c <= 16; ++c) {
+            platform::GameObject* o = map->MAP_POKEMONS[r][c];
+            if (!o) continue;
+            const platform::Vector3 was = before.at(o), cell = map->POS[r][c];
+            if (was.x == cell.x && was.y == cell.y) continue;
+            ++moving;
+            // It starts where it was, not at its new cell.
+            EXPECT_FLOAT_EQ(o->transform.localPosition.x, was.x);
+            EXPECT_FLOAT_EQ(o->transform.localPosition.y, was.y);
+        }
+    ASSERT_GT(moving, 0);
+    // Taps wait while the tiles fly.
+    Vec2 tile(0, 0);
+    for (int c = 1; c <= 16 && tile.R == 0; ++c)
+        if (map->MAP[1][c] >= 0) tile = Vec2(1, c);
+    for (int r = 2; r <= 8 && tile.R == 0; ++r)
+        for (int c = 1; c <= 16 && tile.R == 0; ++c)
+            if (map->MAP[r][c] >= 0) tile = Vec2(r, c);
+    ASSERT_NE(tile.R, 0);
+    tap(tile);
+    EXPECT_FALSE(map->POS1.has_value());
+    run(Map::kShuffleFlight);
+    for (int r = 1; r <= 8; ++r)
+        for (int c = 1; c <= 16; ++c)
+            if (platform::GameObject* o = map->MAP_POKEMONS[r][c]) {
+                EXPECT_NEAR(o->transform.localPosition.x, map->POS[r][c].x, 1e-3);
+                EXPECT_NEAR(o->transform.localPosition.y, map->POS[r][c].y, 1e-3);
+            }
+    tap(tile);
+    EXPECT_TRUE(map->POS1.has_value());
 }
 
 TEST_F(Controller, TapsHitTheirCellWithTheCameraSetOffTheOrigin) {
