@@ -17,6 +17,7 @@
 #include "screens/Popup.h"
 #include "screens/SettingBar.h"
 #include "screens/SoundUI.h"
+#include "screens/StarCelebration.h"
 #include "screens/Toast.h"
 #include "session/EnergyBar.h"
 #include "session/EnergyUsing.h"
@@ -397,6 +398,8 @@ ResultBar* buildResultPanel(GameObject* canvas, PlayOffUI* playOff, Map* map, It
     }
     ResultBar::buildStarBar(*stars->addComponent<Animator>());
     result->starBar = stars;
+    auto* celebration = stars->addComponent<StarCelebration>();
+    result->onWin = [celebration](int32_t earned) { celebration->play(earned); };
 
     result->txtTime = label(panel, "ScoreText", "Score: 0", 36, kInk, {0.5f, 0.5f}, {0, 30}, {560, 44},
                             UIText::Align::Center, true);
