@@ -2,6 +2,7 @@
 // advertisement behind its cover, retries every 10 seconds, showing on request, and no
 // advertisement while a remove-ads window runs. Also the redirect check and the button sound.
 #include "StoreFixture.h"
+#include "platform/BackKeyHandler.h"
 #include "platform/SceneManager.h"
 #include "platform/Storage.h"
 #include "session/Const.h"
@@ -82,6 +83,24 @@ TEST_F(Ads, LoadsTakeTheirLatencyTheFirstOneItsOwn) {
     EXPECT_EQ(results.size(), 1u);
     run(0.06f);
     EXPECT_EQ(results, (std::vector<bool>{true, true}));
+}
+
+TEST_F(Ads, TheBackKeyClosesTheCardOnceItsCloseButtonIsThere) {
+    LocalAdService* ads = network(0, 0, false);
+    ads->loadInterstitial();
+    run(0.04f);
+    bool closed = false;
+    ads->showInterstitial([&](bool) { closed = true; });
+    ASSERT_TRUE(cardShown());
+    GameObject* closeButton = GameObject::find("AdCloseButton");
+    closeButton->setActive(false);  // not closable yet: the key passes
+    EXPECT_FALSE(BackKeyHandler::dispatch());
+    EXPECT_FALSE(closed);
+    closeButton->setActive(true);
+    EXPECT_TRUE(BackKeyHandler::dispatch());
+    EXPECT_TRUE(closed);
+    run(0.02f);
+    EXPECT_FALSE(cardShown());
 }
 
 TEST_F(Ads, NoFillFailsEveryLoadAndShowingNothingReportsAtOnce) {
