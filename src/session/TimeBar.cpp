@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/Map.h"
+#include "board/PlayClockHold.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Routine.h"
@@ -45,6 +46,14 @@ void TimeBar::startBar(float total, float current) {
     if (fillImage) fillImage->fillAmount = totalTime > 0 ? currentTime / totalTime : 0.0f;
     showSeconds();
     if (timesUpBanner) timesUpBanner->setActive(false);
+}
+
+void TimeBar::clear() {
+    isRun = false;
+    totalTime = 0;
+    currentTime = 0;
+    if (fillImage) fillImage->fillAmount = 0;
+    for (int k = 1; k <= 3; ++k) hideMarker(k);
 }
 
 GameObject* TimeBar::marker(int k) const {
@@ -118,7 +127,8 @@ void TimeBar::timeOut() {
 }
 
 void TimeBar::update() {
-    if (isRun) step(Time::smoothDeltaTime());
+    // A panel over the board (advertisement, shop) holds the level clock.
+    if (isRun && !PlayClockHold::held()) step(Time::smoothDeltaTime());
 }
 
 void TimeBar::step(float dt) {
