@@ -84,6 +84,7 @@ void ResultBar::showResult(int32_t star, int32_t score, int32_t level, bool isVi
     setStars(false, false, false);
     Popup::playState(gameObject(), Popup::kShowState);
     setStars(star > 0, star > 1, star > 2);
+    if (onWin) onWin(star);
     if (!daily) Save::saveScore(score, star, level);
     if (txtTime) txtTime->text = "Score: " + std::to_string(score);
     if (txtLevel) txtLevel->text = "Level: " + std::to_string(level);
