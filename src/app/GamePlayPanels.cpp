@@ -460,6 +460,13 @@ ResultBar* buildFailPanel(GameObject* canvas, PlayOffUI* playOff, Map* map, Item
         wideButton(panel, "RetryButton", "button_green", "Retry", {120, -96}, {220, 80}, nullptr);
     screenparts::energyCost(retry);
     retry->getComponent<UIButton>()->onClick = [fail, map, energy] {
+        if (GameStatic::dailyDay) {
+            // The daily challenge again: the same board, free as the first game of the day.
+            fail->hideResult();
+            GameStatic::loadDailyChallenge(*GameStatic::dailyDay);
+            if (map) map->Replay();
+            return;
+        }
         const int32_t mode = GameStatic::currentMode, level = GameStatic::currentLevel;
         const bool spent = energy ? energy->useEnergyItem() : ItemController::USEEnergyItem();
         if (!spent) return;

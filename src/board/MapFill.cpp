@@ -256,6 +256,8 @@ void Map::ItemRandomMap() {
 
 void Map::Replay() {
     playBackgroundMusic();
+    // A board dealt the same everywhere (the daily challenge) is dealt the same again.
+    if (GameStatic::dealSeed) platform::Random::seed(*GameStatic::dealSeed);
     if (logicLevel) {
         try {
             logicLevel->setLevel(logicLevel->level);
