@@ -13,6 +13,7 @@
 #include "platform/Time.h"
 #include "session/Const.h"
 #include "session/GameConfig.h"
+#include "session/GameStatic.h"
 
 namespace {
 constexpr int32_t kMaxShuffleAttempts = 500;
