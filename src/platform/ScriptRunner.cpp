@@ -1,3 +1,4 @@
+#include "platform/BackKeyHandler.h"
 #include "platform/ScriptRunner.h"
 
 #include <algorithm>
@@ -209,6 +210,11 @@ nlohmann::json ScriptRunner::stateDump() {
     // What this frame asked of the next ones: how a windowed loop would pace them.
     const FrameDemand& d = FrameLoop::demand();
     j["pace"] = d.rate == FrameDemand::Rate::Full ? "full" : d.rate == FrameDemand::Rate::Ambient ? "ambient" : "rest";
+    // Where the back key would go now: the object of the topmost open panel, or null.
+    if (BackKeyHandler* back = BackKeyHandler::topmost(); back && back->gameObject())
+        j["backKeyTarget"] = back->gameObject()->name;
+    else
+        j["backKeyTarget"] = nullptr;
     if (auto& dumper = stateDumper()) {
         nlohmann::json extra = dumper();
         if (extra.is_object()) {
