@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +20,7 @@
 #include <vector>
 
 #include "platform/Audio.h"
+#include "platform/BrowserPage.h"
 #include "platform/Device.h"
 #include "platform/FrameLoop.h"
 #include "platform/Input.h"
@@ -54,6 +59,11 @@ struct EngineState {
     bool closeRequested = false;
     SDL_FingerID primaryFinger = 0;
     bool fingerDown = false;
+    // The running loop (Engine::run).
+    bool reportStartup = false;
+    int exitCode = 0;
+    long long frames = 0;
+    SteadyClock::time_point last;
 };
 
 EngineState& state() {
@@ -210,7 +220,10 @@ bool createRenderer(EngineState& s) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
     }
     Uint32 windowFlags = SDL_WINDOW_ALLOW_HIGHDPI;
+#ifndef __EMSCRIPTEN__
+    // In the browser the page sizes the canvas itself (twinlink_page_resize).
     if (!o.headless) windowFlags |= SDL_WINDOW_RESIZABLE;
+#endif
     if (wantOpenGl) windowFlags |= SDL_WINDOW_OPENGL;
     s.window = SDL_CreateWindow("Twinlink", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
                                 windowFlags);
@@ -242,10 +255,33 @@ bool createRenderer(EngineState& s) {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// The page's script calls this when the room for the canvas changes (rotation, window size,
+// browser bars): width and height in CSS pixels; the drawing surface is devicePixelRatio times
+// that.
+extern "C" EMSCRIPTEN_KEEPALIVE void twinlink_page_resize(int width, int height) {
+    EngineState& s = state();
+    if (!s.window || width < 1 || height < 1) return;
+    SDL_SetWindowSize(s.window, width, height);
+    updateScreenSize();
+}
+#endif
+
 bool Engine::init(const EngineOptions& options) {
     EngineState& s = state();
     s.options = options;
     s.closeRequested = false;
+#ifdef __EMSCRIPTEN__
+    // The window is the page's canvas at the size its style gives it (CSS pixels); SDL makes the
+    // drawing surface devicePixelRatio times larger and follows the page's resizes.
+    double cssWidth = 0, cssHeight = 0;
+    if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) == EMSCRIPTEN_RESULT_SUCCESS &&
+        cssWidth >= 1 && cssHeight >= 1) {
+        s.options.width = static_cast<int>(cssWidth);
+        s.options.height = static_cast<int>(cssHeight);
+    }
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#window");
+#endif
 
     if (options.headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -290,6 +326,7 @@ bool Engine::init(const EngineOptions& options) {
 
     Audio::init(options.headless || options.silent);
     FrameLoop::setAfterUpdate(afterUpdate);
+    BrowserPage::install();
     return true;
 }
 
@@ -299,6 +336,71 @@ void Engine::step(float dt) {
     Web::pump();
     present();
 }
+
+namespace {
+
+// One pass of the loop: events, the frame's updates, drawing. False once the loop should end
+// (quit, a finished or failed script, the frame limit).
+bool runLoopPass() {
+    EngineState& s = state();
+    pollEvents();
+    if (s.closeRequested) return false;
+    if (BrowserPage::hidden()) return true;  // a hidden page holds the clock
+    const auto now = SteadyClock::now();
+    float dt = std::chrono::duration<float>(now - s.last).count();
+    s.last = now;
+    if (s.frames == 0 || BrowserPage::takeShown()) dt = kFirstFrameStep;
+    dt = s.options.fixedDt ? *s.options.fixedDt : std::clamp(dt, 0.0f, kMaxFrameStep);
+
+    uilayout::prepareFrame();
+    FrameLoop::runFrame(dt);
+    Web::pump();
+    present();
+    ++s.frames;
+
+    if (s.frames == 1 && s.reportStartup) {
+        const double ms =
+            std::chrono::duration<double, std::milli>(SteadyClock::now() - g_processStart).count();
+        std::fprintf(stderr, "startup: first frame presented %.1f ms after start, VmRSS %ld kB\n", ms,
+                     readVmRssKb());
+    }
+    if (s.script && s.script->status() == ScriptRunner::Status::Failed) {
+        std::fprintf(stderr, "script error: %s\n", s.script->error().c_str());
+        s.exitCode = 1;
+        return false;
+    }
+    if (s.script && s.script->status() == ScriptRunner::Status::Finished) return false;
+    if (s.options.frames && s.frames >= *s.options.frames) return false;
+    if (Device::quitRequested()) return false;
+    if (!s.options.headless && !s.vsync) {
+        // No vsync: keep a windowed game from spinning a core at thousands of frames a second.
+        const float spent = std::chrono::duration<float>(SteadyClock::now() - now).count();
+        if (spent < 1.0f / 120.0f) SDL_Delay(static_cast<Uint32>((1.0f / 120.0f - spent) * 1000.0f));
+    }
+    return true;
+}
+
+int finishRun() {
+    EngineState& s = state();
+    if (!s.options.screenshot.empty() && !Engine::screenshot(s.options.screenshot)) {
+        std::fprintf(stderr, "cannot write the screenshot %s\n", s.options.screenshot.c_str());
+        if (s.exitCode == 0) s.exitCode = 1;
+    }
+    return s.exitCode;
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser calls this once per display frame; a page cannot close itself, so an ended loop
+// only stops drawing.
+void browserFrame() {
+    if (!runLoopPass()) {
+        emscripten_cancel_main_loop();
+        finishRun();
+    }
+}
+#endif
+
+}  // namespace
 
 int Engine::run() {
     EngineState& s = state();
@@ -310,50 +412,18 @@ int Engine::run() {
             return 1;
         }
     }
-    const bool reportStartup = std::getenv("TWINLINK_STARTUP_REPORT") != nullptr;
-    int exitCode = 0;
-    long long frames = 0;
-    auto last = SteadyClock::now();
-    while (true) {
-        pollEvents();
-        if (s.closeRequested) break;
-        const auto now = SteadyClock::now();
-        float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
-        if (frames == 0) dt = kFirstFrameStep;
-        dt = s.options.fixedDt ? *s.options.fixedDt : std::clamp(dt, 0.0f, kMaxFrameStep);
-
-        uilayout::prepareFrame();
-        FrameLoop::runFrame(dt);
-        Web::pump();
-        present();
-        ++frames;
-
-        if (frames == 1 && reportStartup) {
-            const double ms =
-                std::chrono::duration<double, std::milli>(SteadyClock::now() - g_processStart).count();
-            std::fprintf(stderr, "startup: first frame presented %.1f ms after start, VmRSS %ld kB\n", ms,
-                         readVmRssKb());
-        }
-        if (s.script && s.script->status() == ScriptRunner::Status::Failed) {
-            std::fprintf(stderr, "script error: %s\n", s.script->error().c_str());
-            exitCode = 1;
-            break;
-        }
-        if (s.script && s.script->status() == ScriptRunner::Status::Finished) break;
-        if (s.options.frames && frames >= *s.options.frames) break;
-        if (Device::quitRequested()) break;
-        if (!s.options.headless && !s.vsync) {
-            // No vsync: keep a windowed game from spinning a core at thousands of frames a second.
-            const float spent = std::chrono::duration<float>(SteadyClock::now() - now).count();
-            if (spent < 1.0f / 120.0f) SDL_Delay(static_cast<Uint32>((1.0f / 120.0f - spent) * 1000.0f));
-        }
+    s.reportStartup = std::getenv("TWINLINK_STARTUP_REPORT") != nullptr;
+    s.exitCode = 0;
+    s.frames = 0;
+    s.last = SteadyClock::now();
+#ifdef __EMSCRIPTEN__
+    // Driven by the browser's animation frames; does not return (the page keeps the program).
+    emscripten_set_main_loop(browserFrame, 0, 1);
+#else
+    while (runLoopPass()) {
     }
-    if (!s.options.screenshot.empty() && !screenshot(s.options.screenshot)) {
-        std::fprintf(stderr, "cannot write the screenshot %s\n", s.options.screenshot.c_str());
-        if (exitCode == 0) exitCode = 1;
-    }
-    return exitCode;
+#endif
+    return finishRun();
 }
 
 void Engine::shutdown() {
