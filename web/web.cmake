@@ -2,7 +2,8 @@
 # resources) beside the page, its script, the manifest, the icons and the service worker, all in
 # the build folder, which is then a folder of static files for any web host.
 set(web_dir ${CMAKE_SOURCE_DIR}/web)
-set_target_properties(twinlink PROPERTIES SUFFIX ".js")
+set(TWINLINK_WEB_OUT "${CMAKE_BINARY_DIR}/site" CACHE PATH "Folder the page's static files are written to")
+set_target_properties(twinlink PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${TWINLINK_WEB_OUT})
 target_link_options(twinlink PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources@/resources"
   "SHELL:--pre-js ${web_dir}/pre.js"
@@ -12,14 +13,14 @@ target_link_options(twinlink PRIVATE
   -sFORCE_FILESYSTEM=1
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
-  -sSTACK_SIZE=1048576
   -sMIN_WEBGL_VERSION=1
   -sMAX_WEBGL_VERSION=2
   -sENVIRONMENT=web
   -sEXIT_RUNTIME=0
   -sMINIFY_HTML=0
   "-sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString,FS,addRunDependency,removeRunDependency]"
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[$autoResumeAudioContext,$dynCall]")
+  # SDL's audio needs these JS helpers; given by file, as a $ does not pass through make.
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/library-funcs.json")
 set_property(TARGET twinlink APPEND PROPERTY LINK_DEPENDS ${web_dir}/pre.js)
 
 # The page's static files, and the service worker stamped with a version made from every file it

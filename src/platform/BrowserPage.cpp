@@ -11,6 +11,7 @@
 #include "platform/Audio.h"
 #include "platform/Input.h"
 #include "platform/ScriptRunner.h"
+#include "platform/Storage.h"
 #endif
 
 namespace platform {
@@ -55,7 +56,9 @@ EMSCRIPTEN_KEEPALIVE void twinlink_page_back() {
 }
 
 // "state": the game's state dump; "object NAME": the centre of an active object; "cell R C": the
-// centre of a board cell. Points are screen pixels from the lower-left corner; null when absent.
+// centre of a board cell; "store KEY": a stored value read as int, float and text (null when
+// absent). Points are
+// screen pixels from the lower-left corner; null when absent.
 EMSCRIPTEN_KEEPALIVE const char* twinlink_test_query(const char* query) {
     PageState& s = state();
     const std::string q = query ? query : "";
@@ -71,6 +74,12 @@ EMSCRIPTEN_KEEPALIVE const char* twinlink_test_query(const char* query) {
     } else if (q.rfind("cell ", 0) == 0) {
         int row = 0, col = 0;
         if (std::sscanf(q.c_str() + 5, "%d %d", &row, &col) == 2) answer = point(ScriptRunner::cellPoint(row, col));
+    } else if (q.rfind("store ", 0) == 0) {
+        const std::string key = q.substr(6);
+        if (Storage::hasKey(key))
+            answer = {{"int", Storage::getInt(key, 0)},
+                      {"float", Storage::getFloat(key, 0.0f)},
+                      {"string", Storage::getString(key, "")}};
     }
     s.answer = answer.dump();
     return s.answer.c_str();

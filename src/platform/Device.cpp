@@ -77,8 +77,13 @@ bool isDeviceId(const std::string& text) {
 
 std::string randomHexId() {
     unsigned char bytes[16];
-    ssize_t got = ::getrandom(bytes, sizeof bytes, 0);
-    if (got != static_cast<ssize_t>(sizeof bytes)) {
+#ifdef __EMSCRIPTEN__
+    // The browser's crypto.getRandomValues.
+    const bool got = ::getentropy(bytes, sizeof bytes) == 0;
+#else
+    const bool got = ::getrandom(bytes, sizeof bytes, 0) == static_cast<ssize_t>(sizeof bytes);
+#endif
+    if (!got) {
         std::random_device rd;
         for (auto& b : bytes) b = static_cast<unsigned char>(rd());
     }
