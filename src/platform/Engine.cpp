@@ -280,7 +280,6 @@ bool Engine::init(const EngineOptions& options) {
         s.options.width = static_cast<int>(cssWidth);
         s.options.height = static_cast<int>(cssHeight);
     }
-    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#window");
 #endif
 
     if (options.headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
