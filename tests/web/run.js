@@ -1,0 +1,280 @@
+// The browser suite: Debian's chromium driven by playwright-core, under phone emulation (portrait
+// 390 x 844 at 3x, touch, mobile) and in landscape. The page's read-only test hook tells where
+// cells and buttons are; every tap is a real touch on the canvas. Screenshots of each screen go
+// to tests/web/output/<size>/.
+//
+//   node run.js [--dir BUILD_WEB]      (./test.sh runs it after the native tests)
+"use strict";
+const { test, before, after } = require("node:test");
+const assert = require("node:assert/strict");
+const path = require("node:path");
+const fs = require("node:fs");
+const { startServer, launchBrowser, phone, landscape } = require("./harness");
+
+const OUT = path.join(__dirname, "output");
+let server, browser;
+
+before(async () => {
+  fs.rmSync(OUT, { recursive: true, force: true });
+  server = await startServer();
+  browser = await launchBrowser();
+});
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.stop();
+});
+
+// A game page in its own browser context (its own storage), with helpers.
+async function openGame(device, name) {
+  const context = await browser.newContext(device);
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  const dir = path.join(OUT, name);
+  fs.mkdirSync(dir, { recursive: true });
+  let shot = 0;
+  const g = {
+    context, page, errors,
+    async load() {
+      await page.goto(server.url);
+      await page.waitForFunction(() => window.twinlinkTest && window.twinlinkTest.ready, null, { timeout: 120000 });
+    },
+    state: () => page.evaluate(() => window.twinlinkTest.state()),
+    store: (key) => page.evaluate((k) => JSON.parse(Module.ccall("twinlink_test_query", "string", ["string"], ["store " + k])), key),
+    point: (obj) => page.evaluate((n) => window.twinlinkTest.object(n), obj),
+    cell: (r, c) => page.evaluate(([r, c]) => window.twinlinkTest.cell(r, c), [r, c]),
+    async until(fn, arg, what) {
+      try {
+        await page.waitForFunction(fn, arg, { timeout: 60000, polling: 50 });
+      } catch (e) {
+        throw new Error("waiting for " + what + ": " + e.message + "\nstate: " +
+          JSON.stringify(await page.evaluate(() => { const s = window.twinlinkTest.state(); delete s.map; delete s.map_frozen; return s; })));
+      }
+    },
+    untilScene(scene) {
+      return g.until((s) => window.twinlinkTest.state().scene === s, scene, "scene " + scene);
+    },
+    untilObject(obj) {
+      return g.until((n) => window.twinlinkTest.object(n) !== null, obj, "object " + obj);
+    },
+    async tapPoint(p) {
+      await page.touchscreen.tap(p.x, p.y);
+    },
+    async tap(obj) {
+      await g.untilObject(obj);
+      await g.tapPoint(await g.point(obj));
+    },
+    async tapCell(r, c) {
+      const p = await g.cell(r, c);
+      assert.ok(p, "cell " + r + "," + c + " has a place on the screen");
+      await g.tapPoint(p);
+    },
+    // Closes the house promotion card when it is up.
+    async dismissCards() {
+      for (let i = 0; i < 3 && (await g.point("AdCloseButton")); ++i) {
+        await g.tapPoint(await g.point("AdCloseButton"));
+        await g.until(() => window.twinlinkTest.object("AdCloseButton") === null, null, "the promotion card closed");
+      }
+    },
+    async screenshot(label) {
+      shot += 1;
+      await page.screenshot({ path: path.join(dir, String(shot).padStart(2, "0") + "-" + label + ".png") });
+    },
+    // Does `action` until `done` holds in the page; a promotion card that comes up meanwhile is
+    // closed and the action done again.
+    async act(action, done, arg, what) {
+      for (let attempt = 0; attempt < 6; ++attempt) {
+        await g.dismissCards();
+        await action();
+        await g.until(([src, a]) => window.twinlinkTest.object("AdCloseButton") !== null || new Function("a", src)(a),
+          ["return (" + done.toString() + ")(a);", arg], what);
+        if (await page.evaluate(([src, a]) => new Function("a", src)(a), ["return (" + done.toString() + ")(a);", arg])) return;
+      }
+      throw new Error("not done after six attempts: " + what);
+    },
+    syncsDone: () => page.evaluate(() => window.twinlinkTest.storeSyncs()),
+    // Waits until every commit so far is in IndexedDB.
+    async untilStored(after) {
+      await g.until((n) => window.twinlinkTest.storeSyncs() > n && !window.twinlinkTest.storeSyncing(), after, "the store copied to IndexedDB");
+    },
+  };
+  return g;
+}
+
+function tilesOf(s) {
+  return s.tiles;
+}
+
+// Takes the pair the board's markers point at and waits until its two tiles are gone.
+async function takePair(g) {
+  const before = await g.state();
+  await g.untilObject("PairCell1");
+  await g.act(async () => {
+    await g.tap("PairCell1");
+    await g.tap("PairCell2");
+  }, (n) => window.twinlinkTest.state().tiles <= n - 2, tilesOf(before), "a pair taken");
+}
+
+const tutorialPairs = [[[8, 6], [8, 12]], [[1, 2], [1, 15]], [[1, 3], [1, 14]], [[1, 5], [1, 12]]];
+
+let player;  // one player's browser in landscape, kept across the tests below in order
+let portrait;
+
+test("portrait: the page loads on a phone at 390 x 844 x 3 and opens the tutorial for a new player", async () => {
+  portrait = await openGame(phone, "portrait-390x844x3");
+  await portrait.load();
+  await portrait.untilScene("Help");
+  const size = await portrait.page.evaluate(() => ({
+    w: document.getElementById("canvas").width, h: document.getElementById("canvas").height, dpr: devicePixelRatio,
+    viewport: document.querySelector('meta[name="viewport"]').content
+  }));
+  assert.equal(size.dpr, 3);
+  assert.equal(size.w, 390 * 3, "the canvas is drawn at the screen's pixels");
+  assert.equal(size.h, 844 * 3);
+  assert.match(size.viewport, /width=device-width/);
+  await portrait.until(() => window.twinlinkTest.cell(8, 6) !== null && window.twinlinkTest.state().tiles > 0, null, "the tutorial board");
+  const cell = await portrait.cell(8, 6);
+  assert.ok(cell && cell.x > 0 && cell.x < 390 && cell.y > 0 && cell.y < 844, "the tutorial board is on the screen");
+  await portrait.screenshot("tutorial");
+  assert.deepEqual(portrait.errors, []);
+  await portrait.context.close();
+});
+
+test("landscape: the tutorial played to its end by touch returns to the menu", async () => {
+  player = await openGame(landscape, "landscape-844x390x3");
+  const g = player;
+  await g.load();
+  await g.untilScene("Help");
+  await g.dismissCards();
+  await g.screenshot("tutorial");
+  await g.until(() => window.twinlinkTest.cell(8, 6) !== null && window.twinlinkTest.state().tiles > 0, null, "the tutorial board");
+  for (const [a, b] of tutorialPairs) {
+    await g.act(async () => {
+      await g.tapCell(a[0], a[1]);
+      await g.tapCell(b[0], b[1]);
+    }, ([a, b]) => {
+      const m = window.twinlinkTest.state().map;
+      return !!m && m[a[0]][a[1]] === -1 && m[b[0]][b[1]] === -1;
+    }, [a, b], "the tutorial pair " + JSON.stringify([a, b]) + " taken");
+  }
+  await g.screenshot("tutorial-paired");
+  // The hint, the pair it shows, the shuffle, then back to the menu: each finger is tapped and the
+  // next step awaited.
+  for (let step = 0; step < 12; ++step) {
+    const s = await g.state();
+    if (s.scene === "Main") break;
+    if (await g.point("TutorialFinger")) {
+      const before = JSON.stringify(s.map);
+      const p = await g.point("TutorialFinger");
+      await g.tapPoint(p);
+      await g.until(([b, p]) => {
+        const s = window.twinlinkTest.state();
+        const f = window.twinlinkTest.object("TutorialFinger");
+        return s.scene !== "Help" || JSON.stringify(s.map) !== b || !f || Math.abs(f.x - p.x) + Math.abs(f.y - p.y) > 2;
+      }, [before, p], "the tutorial step done");
+    } else if (await g.point("PairCell1")) {
+      await takePair(g);
+    }
+  }
+  await g.untilScene("Main");
+  await g.dismissCards();
+  await g.screenshot("menu");
+});
+
+test("landscape: the level list opens and level 1 starts; pairs are taken by touch", async () => {
+  const g = player;
+  await g.tap("PlayButton");
+  await g.tap("NormalButton");
+  await g.untilScene("LevelSence");
+  await g.dismissCards();
+  await g.screenshot("level-list");
+  await g.tap("Level1");
+  await g.untilObject("PlayLevelButton");
+  await g.screenshot("level-popup");
+  await g.tap("PlayLevelButton");
+  await g.untilScene("GamePlay");
+  await g.until(() => (window.twinlinkTest.state().tiles || 0) > 0, null, "the board dealt");
+  await g.dismissCards();
+  const start = await g.state();
+  assert.equal(start.level, 1);
+  await g.screenshot("level-1");
+  for (let i = 0; i < 3; ++i) await takePair(g);
+  const after = await g.state();
+  assert.equal(after.tiles, start.tiles - 6);
+  assert.ok(after.score > start.score, "taking pairs scores");
+  await g.screenshot("level-1-pairs");
+});
+
+test("landscape: a reload continues the saved game at the same board, score and time", async () => {
+  const g = player;
+  const synced = await g.syncsDone();
+  await takePair(g);
+  await g.untilStored(synced);
+  const saved = await g.state();
+  await g.page.reload();
+  await g.until(() => window.twinlinkTest && window.twinlinkTest.ready, null, "the page back");
+  await g.untilScene("Main");
+  await g.dismissCards();
+  await g.tap("ContinueButton");
+  await g.untilScene("GamePlay");
+  await g.until(() => (window.twinlinkTest.state().tiles || 0) > 0, null, "the board back");
+  const resumed = await g.state();
+  assert.deepEqual(resumed.map, saved.map, "the same board");
+  assert.equal(resumed.score, saved.score);
+  assert.equal(resumed.level, saved.level);
+  assert.ok(Math.abs(resumed.boardTime - saved.boardTime) <= 1.5, "the level clock goes on from the saved time (" + saved.boardTime + " -> " + resumed.boardTime + ")");
+  await g.screenshot("continued");
+});
+
+test("landscape: offline, a reload still loads and plays", async () => {
+  const g = player;
+  await g.page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller !== null, null, { timeout: 60000 })
+    .catch(async () => { await g.page.reload(); await g.page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 60000 }); });
+  await g.context.setOffline(true);
+  await g.page.reload();
+  await g.until(() => window.twinlinkTest && window.twinlinkTest.ready, null, "the page offline");
+  await g.untilScene("Main");
+  await g.dismissCards();
+  await g.tap("ContinueButton");
+  await g.untilScene("GamePlay");
+  await g.until(() => (window.twinlinkTest.state().tiles || 0) > 0, null, "the board offline");
+  await takePair(g);
+  await g.screenshot("offline");
+  await g.context.setOffline(false);
+});
+
+test("landscape: an item bought in the shop is there after a reload", async () => {
+  const g = player;
+  await g.page.reload();
+  await g.until(() => window.twinlinkTest && window.twinlinkTest.ready, null, "the page back");
+  await g.untilScene("Main");
+  await g.dismissCards();
+  await g.tap("ShopButton");
+  await g.tap("TabCoins");
+  await g.screenshot("shop-coins");
+  const coins0 = (await g.store("player_coin")) || { int: 0 };
+  await g.tap("BuyCoins1");
+  await g.tap("PurchaseBuyButton");
+  await g.until((c) => { const q = JSON.parse(Module.ccall("twinlink_test_query", "string", ["string"], ["store player_coin"])); return q && q.int > c; }, coins0.int, "coins bought");
+  await g.tap("TabItems");
+  await g.screenshot("shop-items");
+  const key = "num_item_type_0";  // the hint count
+  const hints0 = await g.store(key);
+  const coins1 = await g.store("player_coin");
+  const synced = await g.syncsDone();
+  await g.tap("BuyButton");
+  await g.until(([k, h]) => { const q = JSON.parse(Module.ccall("twinlink_test_query", "string", ["string"], ["store " + k])); return q && q.int > h; }, [key, hints0 ? hints0.int : 0], "the item bought");
+  const bought = await g.store(key);
+  assert.ok((await g.store("player_coin")).int < coins1.int, "the item cost coins");
+  await g.untilStored(synced);
+  await g.page.reload();
+  await g.until(() => window.twinlinkTest && window.twinlinkTest.ready, null, "the page back");
+  await g.untilScene("Main");
+  assert.deepEqual(await g.store(key), bought, "the item is still there");
+  await g.dismissCards();
+  await g.tap("ShopButton");
+  await g.untilObject("HintCounter");
+  await g.screenshot("shop-after-reload");
+  assert.deepEqual(g.errors, []);
+  await g.context.close();
+});
