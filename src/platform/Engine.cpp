@@ -63,6 +63,7 @@ struct EngineState {
     bool reportStartup = false;
     int exitCode = 0;
     long long frames = 0;
+    bool shownOnce = false;
     SteadyClock::time_point last;
 };
 
@@ -188,11 +189,15 @@ long readVmRssKb() {
     return -1;
 }
 
-void present() {
+// Draws and shows the frame; false when it is not shown: a screen switched in during this frame
+// has not run its first update yet, so the last picture stays up one frame longer.
+bool present() {
     EngineState& s = state();
-    if (!s.renderer) return;
+    if (!s.renderer) return false;
+    if (SceneManager::switchedThisFrame()) return false;
     s.renderer->drawFrame();
     SDL_RenderPresent(s.sdlRenderer);
+    return true;
 }
 
 // Whether the machine has a GPU render node. Without one, Mesa's OpenGL is a CPU rasteriser that
@@ -354,15 +359,16 @@ bool runLoopPass() {
     uilayout::prepareFrame();
     FrameLoop::runFrame(dt);
     Web::pump();
-    present();
+    const bool shown = present();
     ++s.frames;
 
-    if (s.frames == 1 && s.reportStartup) {
+    if (shown && !s.shownOnce && s.reportStartup) {
         const double ms =
             std::chrono::duration<double, std::milli>(SteadyClock::now() - g_processStart).count();
         std::fprintf(stderr, "startup: first frame presented %.1f ms after start, VmRSS %ld kB\n", ms,
                      readVmRssKb());
     }
+    s.shownOnce = s.shownOnce || shown;
     if (s.script && s.script->status() == ScriptRunner::Status::Failed) {
         std::fprintf(stderr, "script error: %s\n", s.script->error().c_str());
         s.exitCode = 1;
@@ -414,6 +420,7 @@ int Engine::run() {
     s.reportStartup = std::getenv("TWINLINK_STARTUP_REPORT") != nullptr;
     s.exitCode = 0;
     s.frames = 0;
+    s.shownOnce = false;
     s.last = SteadyClock::now();
 #ifdef __EMSCRIPTEN__
     // Driven by the browser's animation frames; does not return (the page keeps the program).
