@@ -168,6 +168,74 @@ test("landscape: the tutorial's pairs are taken by touch in order", async () => 
   const s = await g.state();
   assert.equal(s.scene, "Help");
   assert.equal(s.tiles, 120, "four pairs of the tutorial board are gone");
+});
+
+test("landscape: the tutorial's hint, shuffle and last step by touch end on the menu", async () => {
+  const g = player;
+  // The hint: the finger, then the pair it shows.
+  const before = await g.state();
+  await g.act(async () => {
+    await g.tap("TutorialFinger");
+    await g.tap("PairCell1");
+    await g.tap("PairCell2");
+  }, (n) => window.twinlinkTest.state().tiles <= n - 2, before.tiles, "the hinted pair taken");
+  // The shuffle deals the board again.
+  const dealt = JSON.stringify((await g.state()).map);
+  await g.act(() => g.tap("TutorialFinger"),
+    (m) => JSON.stringify(window.twinlinkTest.state().map) !== m, dealt, "the board shuffled");
+  await g.screenshot("tutorial-shuffled");
+  await g.act(() => g.tap("TutorialFinger"), () => window.twinlinkTest.state().scene === "Main", null, "back on the menu");
+  await g.dismissCards();
+  await g.screenshot("menu");
   assert.deepEqual(g.errors, []);
-  await g.context.close();
+});
+
+const scene = (name) => window.twinlinkTest.state().scene === name;
+const present = (name) => window.twinlinkTest.object(name) !== null;
+
+test("landscape: the level list opens and level 1 starts; pairs are taken by touch", async () => {
+  const g = player;
+  await g.act(() => g.tap("PlayButton"), (n) => window.twinlinkTest.object(n) !== null, "NormalButton", "the mode choice");
+  await g.act(() => g.tap("NormalButton"), (n) => window.twinlinkTest.state().scene === n, "LevelSence", "the level list");
+  await g.untilObject("Level1");
+  await g.screenshot("level-list");
+  await g.act(() => g.tap("Level1"), (n) => window.twinlinkTest.object(n) !== null, "PlayLevelButton", "the level popup");
+  await g.screenshot("level-popup");
+  await g.act(() => g.tap("PlayLevelButton"), (n) => window.twinlinkTest.state().scene === n, "GamePlay", "level 1");
+  await g.until(() => (window.twinlinkTest.state().tiles || 0) > 0 && window.twinlinkTest.object("PairCell1") !== null, null, "the board dealt");
+  await g.dismissCards();
+  const start = await g.state();
+  assert.equal(start.level, 1);
+  await g.screenshot("level-1");
+  for (let i = 0; i < 3; ++i) await takePair(g);
+  const after = await g.state();
+  assert.equal(after.tiles, start.tiles - 6);
+  assert.ok(after.score > start.score, "taking pairs scores");
+  await g.screenshot("level-1-pairs");
+});
+
+test("landscape: a reload continues the saved game at the same board, score and time", async () => {
+  const g = player;
+  const synced = await g.syncsDone();
+  const before = await g.state();
+  await takePair(g);
+  await g.untilStored(synced);
+  const saved = await g.state();
+  const atReload = await g.state();
+  await g.page.reload();
+  await g.until(() => window.twinlinkTest && window.twinlinkTest.ready, null, "the page back");
+  await g.untilScene("Main");
+  const onMenu = await g.state();
+  await g.act(() => g.tap("ContinueButton"), (n) => window.twinlinkTest.state().scene === n, "GamePlay", "the game continued");
+  await g.until(() => (window.twinlinkTest.state().tiles || 0) > 0, null, "the board back");
+  const resumed = await g.state();
+  const runSince = resumed.time - onMenu.time;  // game seconds the resumed clock may have run
+  assert.deepEqual(resumed.map, saved.map, "the same board");
+  assert.equal(resumed.score, saved.score);
+  assert.equal(resumed.level, saved.level);
+  // The clock only runs down: the stored time lies between the clock before the pair and the
+  // clock when the page went away, less what it ran since the game came back.
+  assert.ok(resumed.timeRemain <= before.timeRemain + 0.05 && resumed.timeRemain >= atReload.timeRemain - runSince - 0.05,
+    "the level clock goes on from the saved time (" + before.timeRemain + " .. " + atReload.timeRemain + " -> " + resumed.timeRemain + ")");
+  await g.screenshot("continued");
 });
