@@ -239,3 +239,66 @@ test("landscape: a reload continues the saved game at the same board, score and 
     "the level clock goes on from the saved time (" + before.timeRemain + " .. " + atReload.timeRemain + " -> " + resumed.timeRemain + ")");
   await g.screenshot("continued");
 });
+
+test("landscape: offline, a reload still loads and plays", async () => {
+  const g = player;
+  await g.page.evaluate(() => navigator.serviceWorker.ready);
+  if (!(await g.page.evaluate(() => navigator.serviceWorker.controller !== null))) {
+    // The first visit's page is not yet under the worker; the next load is.
+    await g.page.reload();
+    await g.until(() => navigator.serviceWorker.controller !== null && window.twinlinkTest && window.twinlinkTest.ready, null, "the page under the service worker");
+  }
+  await g.context.setOffline(true);
+  try {
+    await g.page.reload();
+    await g.until(() => window.twinlinkTest && window.twinlinkTest.ready, null, "the page offline");
+    await g.untilScene("Main");
+    await g.act(() => g.tap("ContinueButton"), (n) => window.twinlinkTest.state().scene === n, "GamePlay", "the game continued offline");
+    await g.until(() => (window.twinlinkTest.state().tiles || 0) > 0 && window.twinlinkTest.object("PairCell1") !== null, null, "the board offline");
+    await takePair(g);
+    await g.screenshot("offline");
+  } finally {
+    await g.context.setOffline(false);
+  }
+});
+
+test("landscape: an item bought in the shop is there after a reload", async () => {
+  const g = player;
+  const storeInt = (key) => g.store(key).then((v) => (v ? v.int : 0));
+  await g.page.reload();
+  await g.until(() => window.twinlinkTest && window.twinlinkTest.ready, null, "the page back");
+  await g.untilScene("Main");
+  await g.act(() => g.tap("ShopButton"), (n) => window.twinlinkTest.object(n) !== null, "TabCoins", "the shop");
+  await g.act(() => g.tap("TabCoins"), (n) => window.twinlinkTest.object(n) !== null, "BuyCoins1", "the coin packs");
+  await g.screenshot("shop-coins");
+  const coins0 = await storeInt("player_coin");
+  // The pack, then Buy on the purchase confirmation; the purchase service delivers the coins.
+  await g.act(async () => {
+    if (await g.point("PurchaseBuyButton")) await g.tapPoint(await g.point("PurchaseBuyButton"));
+    else await g.tap("BuyCoins1");
+  }, (n) => {
+    const q = JSON.parse(Module.ccall("twinlink_test_query", "string", ["string"], ["store player_coin"]));
+    return !!q && q.int > n;
+  }, coins0, "the coins bought");
+  await g.act(() => g.tap("TabItems"), (n) => window.twinlinkTest.object(n) !== null, "BuyButton", "the items");
+  await g.screenshot("shop-items");
+  const key = "num_item_type_0";  // the hints
+  const hints0 = await storeInt(key);
+  const coins1 = await storeInt("player_coin");
+  await g.act(() => g.tap("BuyButton"), ([k, n]) => {
+    const q = JSON.parse(Module.ccall("twinlink_test_query", "string", ["string"], ["store " + k]));
+    return !!q && q.int > n;
+  }, [key, hints0], "the item bought");
+  const bought = await storeInt(key);
+  assert.ok((await storeInt("player_coin")) < coins1, "the item cost coins");
+  // The purchase's commit started a copy to IndexedDB (or queued one); it is done when none runs.
+  await g.until(() => !window.twinlinkTest.storeSyncing(), null, "the store copied");
+  await g.page.reload();
+  await g.until(() => window.twinlinkTest && window.twinlinkTest.ready, null, "the page back");
+  await g.untilScene("Main");
+  assert.equal(await storeInt(key), bought, "the item is still there");
+  await g.act(() => g.tap("ShopButton"), (n) => window.twinlinkTest.object(n) !== null, "HintCounter", "the shop again");
+  await g.screenshot("shop-after-reload");
+  assert.deepEqual(g.errors, []);
+  await g.context.close();
+});
