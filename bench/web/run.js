@@ -1,7 +1,8 @@
 // Measures the browser build in headless chromium on localhost:
 //   transfer size of the page as served (gzip), time from navigation to the menu's first frame
 //   cold (empty cache) and warm (service worker), frame times on the play screen at 390 x 844 x 3
-//   (p50, p95 of the animation frame intervals) and the tab's memory after each of 10 levels.
+//   (p50, p95 of the animation frame intervals) and the tab's memory (JS heap + wasm memory)
+//   after each of 10 reloads of the play screen.
 // Usage: (cd tests/web && npm ci) && node bench/web/run.js [--dir build-web]
 "use strict";
 const path = require("node:path");
@@ -68,7 +69,7 @@ async function untilMenu(page) {
     out.frameP50Ms = +pct(frames, 0.5).toFixed(2);
     out.frameP95Ms = +pct(frames, 0.95).toFixed(2);
 
-    // Memory after each of 10 levels (board dealt again through the state's level), JS heap + wasm.
+    // Memory after each of 10 reloads of the play screen, JS heap + wasm memory.
     const mem = [];
     for (let i = 0; i < 10; ++i) {
       await cp.reload();
@@ -76,7 +77,7 @@ async function untilMenu(page) {
       const m = await cp.evaluate(() => ({ heap: performance.memory ? performance.memory.usedJSHeapSize : 0, wasm: Module.HEAP8 ? Module.HEAP8.length : 0 }));
       mem.push(+((m.heap + m.wasm) / 1e6).toFixed(1));
     }
-    out.memoryMBPerLoad = mem;
+    out.memoryMBAfterEachOf10Reloads = mem;
     await cold.close();
   } finally {
     await browser.close();

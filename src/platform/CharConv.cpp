@@ -112,7 +112,10 @@ std::to_chars_result formatPortable(char* first, char* last, T value) {
         const int count = static_cast<int>(digits.size());
         if (exponent >= 0) {
             if (exponent + 1 >= count) {
-                fixed = digits + std::string(static_cast<size_t>(exponent + 1 - count), '0');
+                // A whole number: of the texts of this length that read back, the exact value.
+                char whole[400];
+                std::snprintf(whole, sizeof whole, "%.0f", std::fabs(static_cast<double>(value)));
+                fixed = whole;
             } else {
                 fixed = digits.substr(0, static_cast<size_t>(exponent + 1)) + "." +
                         digits.substr(static_cast<size_t>(exponent + 1));
