@@ -35,7 +35,6 @@
   document.addEventListener("touchmove", function (e) { e.preventDefault(); }, { passive: false });
   document.addEventListener("dblclick", function (e) { e.preventDefault(); });
 
-  var started = performance.now();
   var test = { firstFrameMs: null, ready: false, storeError: "", errors: [] };
   window.twinlinkTest = test;
 
@@ -53,7 +52,7 @@
         test.ready = true;
         cover.classList.add("hidden");
         requestAnimationFrame(function () {
-          requestAnimationFrame(function () { test.firstFrameMs = performance.now() - started; });
+          requestAnimationFrame(function () { test.firstFrameMs = performance.now(); });  // since navigation
         });
       }
     },

@@ -2,7 +2,7 @@
 //   transfer size of the page as served (gzip), time from navigation to the menu's first frame
 //   cold (empty cache) and warm (service worker), frame times on the play screen at 390 x 844 x 3
 //   (p50, p95 of the animation frame intervals) and the tab's memory (JS heap + wasm memory)
-//   after each of 10 reloads of the play screen.
+//   after each of 10 reloads (the menu).
 // Usage: (cd tests/web && npm ci) && node bench/web/run.js [--dir build-web]
 "use strict";
 const path = require("node:path");
@@ -44,16 +44,9 @@ async function untilMenu(page) {
     await cp.waitForFunction(() => window.twinlinkTest && window.twinlinkTest.firstFrameMs !== null, null, { timeout: 120000, polling: 16 });
     out.coldFirstFrameMs = Math.round(await cp.evaluate(() => window.twinlinkTest.firstFrameMs));
     out.coldWallMs = Date.now() - t0;
-    await cp.waitForFunction(() => navigator.serviceWorker.controller !== null || navigator.serviceWorker.ready, null, { timeout: 60000 });
-    await cp.evaluate(() => navigator.serviceWorker.ready);
-    // Warm: the same profile again, served by the service worker.
-    await cp.reload();
-    await cp.waitForFunction(() => window.twinlinkTest && window.twinlinkTest.firstFrameMs !== null, null, { timeout: 120000, polling: 16 });
-    out.warmFirstFrameMs = Math.round(await cp.evaluate(() => window.twinlinkTest.firstFrameMs));
-    out.warmControlled = await cp.evaluate(() => navigator.serviceWorker.controller !== null);
-
-    // Play screen frame times: the tutorial board (a full play screen) for 3 s of frames.
-    await cp.waitForFunction(() => window.twinlinkTest.state().tiles > 0, null, { timeout: 60000 });
+    // Play screen frame times: the tutorial's board (a full play screen) for 180 frames.
+    await cp.waitForFunction(() => window.twinlinkTest.ready && window.twinlinkTest.state().tiles > 0, null, { timeout: 60000 })
+      .catch(async (e) => { throw new Error(e.message + " " + JSON.stringify(await cp.evaluate(() => { const s = window.twinlinkTest.state(); delete s.map; delete s.map_frozen; return s; }))); });
     const frames = await cp.evaluate(() => new Promise((resolve) => {
       const times = [];
       let last = performance.now();
@@ -69,11 +62,20 @@ async function untilMenu(page) {
     out.frameP50Ms = +pct(frames, 0.5).toFixed(2);
     out.frameP95Ms = +pct(frames, 0.95).toFixed(2);
 
-    // Memory after each of 10 reloads of the play screen, JS heap + wasm memory.
+    await cp.waitForFunction(() => navigator.serviceWorker.controller !== null || navigator.serviceWorker.ready, null, { timeout: 60000 });
+    await cp.evaluate(() => navigator.serviceWorker.ready);
+    // Warm: the same profile again, served by the service worker.
+    await cp.reload();
+    await cp.waitForFunction(() => window.twinlinkTest && window.twinlinkTest.firstFrameMs !== null, null, { timeout: 120000, polling: 16 });
+    out.warmFirstFrameMs = Math.round(await cp.evaluate(() => window.twinlinkTest.firstFrameMs));
+    out.warmControlled = await cp.evaluate(() => navigator.serviceWorker.controller !== null);
+
+
+    // Memory after each of 10 reloads (the menu), JS heap + wasm memory.
     const mem = [];
     for (let i = 0; i < 10; ++i) {
       await cp.reload();
-      await cp.waitForFunction(() => window.twinlinkTest && window.twinlinkTest.ready && window.twinlinkTest.state().tiles > 0, null, { timeout: 120000 });
+      await cp.waitForFunction(() => window.twinlinkTest && window.twinlinkTest.ready && window.twinlinkTest.firstFrameMs !== null, null, { timeout: 120000 });
       const m = await cp.evaluate(() => ({ heap: performance.memory ? performance.memory.usedJSHeapSize : 0, wasm: Module.HEAP8 ? Module.HEAP8.length : 0 }));
       mem.push(+((m.heap + m.wasm) / 1e6).toFixed(1));
     }
