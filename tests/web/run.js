@@ -214,6 +214,33 @@ test("landscape: the level list opens and level 1 starts; pairs are taken by tou
   await g.screenshot("level-1-pairs");
 });
 
+test("landscape: a hidden page holds the level clock; shown again it goes on", async () => {
+  const g = player;
+  const frames = (n) => g.page.evaluate((n) => new Promise((done) => {
+    let left = n;
+    const tick = () => (--left <= 0 ? done() : requestAnimationFrame(tick));
+    requestAnimationFrame(tick);
+  }), n);
+  const setVisible = (visible) => g.page.evaluate((v) => {
+    Object.defineProperty(document, "visibilityState", { value: v ? "visible" : "hidden", configurable: true });
+    Object.defineProperty(document, "hidden", { value: !v, configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, visible);
+  await setVisible(false);
+  const hidden = await g.state();
+  await frames(30);
+  const stillHidden = await g.state();
+  assert.equal(stillHidden.timeRemain, hidden.timeRemain, "the clock held while hidden");
+  assert.equal(stillHidden.frame, hidden.frame, "no frames run while hidden");
+  await setVisible(true);
+  await frames(30);
+  const shown = await g.state();
+  assert.ok(shown.frame > hidden.frame, "frames run again");
+  assert.ok(shown.timeRemain < hidden.timeRemain, "the clock runs again");
+  // Only the frames since the page came back count: 30 frames are at most 3 s of game time.
+  assert.ok(hidden.timeRemain - shown.timeRemain <= 30 * 0.1 + 0.01);
+});
+
 test("landscape: a reload continues the saved game at the same board, score and time", async () => {
   const g = player;
   const synced = await g.syncsDone();
