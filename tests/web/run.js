@@ -199,6 +199,14 @@ test("landscape: the level list opens and level 1 starts; pairs are taken by tou
   await g.act(() => g.tap("NormalButton"), (n) => window.twinlinkTest.state().scene === n, "LevelSence", "the level list");
   await g.untilObject("Level1");
   await g.screenshot("level-list");
+  // The browser's back (gesture, button) is the game's back key: from the level list to the menu,
+  // and the page stays.
+  await g.act(() => g.page.evaluate(() => history.back()), (n) => window.twinlinkTest.state().scene === n, "Main",
+    "the menu after the browser's back");
+  assert.equal(new URL(g.page.url()).pathname, "/");
+  await g.act(() => g.tap("PlayButton"), (n) => window.twinlinkTest.object(n) !== null, "NormalButton", "the mode choice again");
+  await g.act(() => g.tap("NormalButton"), (n) => window.twinlinkTest.state().scene === n, "LevelSence", "the level list again");
+  await g.untilObject("Level1");
   await g.act(() => g.tap("Level1"), (n) => window.twinlinkTest.object(n) !== null, "PlayLevelButton", "the level popup");
   await g.screenshot("level-popup");
   await g.act(() => g.tap("PlayLevelButton"), (n) => window.twinlinkTest.state().scene === n, "GamePlay", "level 1");
