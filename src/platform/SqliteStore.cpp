@@ -190,7 +190,7 @@ bool SqliteStore::setUp(std::string& reason, bool& unusable) {
     int rc = runFixed(db_, (std::string("PRAGMA journal_mode=") + kJournalMode).c_str(), &mode);
     if (rc != SQLITE_OK) return failed(rc, "journal mode");
     if (mode != kJournalMode)
-        Log::error("store: " + path_ + " runs in journal mode '" + mode + "', not " + kJournalMode);
+        Log::warning("store: " + path_ + " runs in journal mode '" + mode + "', not " + kJournalMode);
     rc = runFixed(db_, "PRAGMA synchronous=NORMAL", nullptr);
     if (rc != SQLITE_OK) return failed(rc, "synchronous");
     rc = runFixed(db_, "PRAGMA wal_autocheckpoint=4000", nullptr);
@@ -393,7 +393,7 @@ void SqliteStore::setInt(const std::string& key, int value) {
 void SqliteStore::setFloat(const std::string& key, float value) {
     // SQLite keeps NaN as NULL; store 0 so the value reads the same before and after a restart.
     if (std::isnan(value)) {
-        Log::error("store: '" + key + "' set to NaN; stored 0");
+        Log::warning("store: '" + key + "' set to NaN; stored 0");
         value = 0.0f;
     }
     write(key, Value{value});
@@ -453,7 +453,7 @@ bool SqliteStore::persist() {
     if (checkpointer_) checkpointer_->committed();
     BrowserPage::storeCommitted();
     if (failures_ > 0)
-        Log::debug("store: persisted " + path_ + " again after " + std::to_string(failures_) +
+        Log::info("store: persisted " + path_ + " again after " + std::to_string(failures_) +
                    " failed attempts");
     failures_ = 0;
     return true;
