@@ -124,6 +124,35 @@ async function takePair(g) {
 
 const tutorialPairs = [[[8, 6], [8, 12]], [[1, 2], [1, 15]], [[1, 3], [1, 14]], [[1, 5], [1, 12]]];
 
+// A browser without WebAssembly gets a clear message; one that refuses IndexedDB (private mode,
+// no quota) plays on with the values in memory and says once that progress cannot be kept.
+test("portrait: without WebAssembly a message says so; without IndexedDB the game plays and says progress is not kept", async () => {
+  const cases = [
+    { name: "no-webassembly", init: () => { delete window.WebAssembly; }, message: /needs WebAssembly/ },
+    { name: "no-indexeddb", init: () => { Object.defineProperty(window, "indexedDB", { value: undefined }); }, note: /cannot|does not let/ },
+  ];
+  for (const c of cases) {
+    const context = await browser.newContext(phone);
+    await context.addInitScript(c.init);
+    const page = await context.newPage();
+    await page.goto(server.url);
+    if (c.message) {
+      await page.waitForFunction((re) => new RegExp(re).test(document.getElementById("message").textContent), c.message.source);
+      assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("cover")).display !== "none"), true);
+    } else {
+      await page.waitForFunction(() => window.twinlinkTest && window.twinlinkTest.ready && window.twinlinkTest.state().scene === "Help" &&
+        window.twinlinkTest.state().tiles > 0, null, { timeout: 120000 });
+      const note = await page.evaluate(() => ({ shown: document.getElementById("note").style.display, text: document.getElementById("note").textContent, error: window.twinlinkTest.storeError }));
+      assert.equal(note.shown, "block");
+      assert.match(note.text, c.note);
+      assert.notEqual(note.error, "");
+    }
+    fs.mkdirSync(path.join(OUT, "portrait-390x844x3"), { recursive: true });
+    await page.screenshot({ path: path.join(OUT, "portrait-390x844x3", "00-" + c.name + ".png") });
+    await context.close();
+  }
+});
+
 let player;  // the landscape player
 let portrait;
 
