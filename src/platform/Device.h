@@ -16,7 +16,7 @@ class Device {
     static void setHeadless(bool headless);
     static void quit();
     static bool quitRequested();
-    // "Android", "IPhonePlayer", "LinuxPlayer", "WindowsPlayer", "OSXPlayer"
+    // "Android", "IPhonePlayer", "LinuxPlayer", "WindowsPlayer", "OSXPlayer", "WebGLPlayer" (browser)
     static std::string platformName();
     // The user data folder (save.db, analytics, device id); --data-dir overrides.
     static const std::string& dataDir();
