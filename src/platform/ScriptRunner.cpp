@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/LayoutDump.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
@@ -204,6 +205,8 @@ nlohmann::json ScriptRunner::stateDump() {
     j["scene"] = SceneManager::activeSceneName();
     j["frame"] = Time::frameCount();
     j["time"] = Time::time();
+    j["screen"] = {Input::screenWidth(), Input::screenHeight()};
+    j["ui"] = layoutdump::elements();
     if (auto& dumper = stateDumper()) {
         nlohmann::json extra = dumper();
         if (extra.is_object()) {

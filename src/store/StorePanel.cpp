@@ -298,6 +298,10 @@ GameObject* buildStorePanel(GameObject* canvas) {
     GameObject* panel = L::plate(backdrop, "Store", "panel", {0, -16}, kPanelSize, 48);
     panel->getComponent<UIImage>()->raycastTarget = true;
     Popup::addShowHideStates(*panel->addComponent<Animator>());
+    auto* fit = backdrop->addComponent<FitToCanvas>();
+    fit->content = panel;
+    fit->overhang = 40;  // the title ribbon
+    fit->margin = 8;
     auto* store = panel->addComponent<StoreController>();
     L::header(panel, "Shop", kPanelSize.y);
     L::button(panel, "StoreCloseButton", "button_close", "",
