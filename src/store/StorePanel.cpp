@@ -301,7 +301,7 @@ GameObject* buildStorePanel(GameObject* canvas) {
     auto* fit = backdrop->addComponent<FitToCanvas>();
     fit->content = panel;
     fit->overhang = 40;  // the title ribbon
-    fit->margin = 8;
+    fit->margin = 24;  // the close button stands out of the corner
     auto* store = panel->addComponent<StoreController>();
     L::header(panel, "Shop", kPanelSize.y);
     L::button(panel, "StoreCloseButton", "button_close", "",
