@@ -130,9 +130,11 @@ class Layout : public ::testing::TestWithParam<ScreenSize> {
         fs::create_directories(shots, ec);
     }
 
-    // The script line that dumps and shoots one stop.
-    std::string stop(const std::string& name) {
+    // The script line that dumps and shoots one stop; `shows` names an object the stop must show
+    // (the panel the stop is for).
+    std::string stop(const std::string& name, const std::string& shows = "") {
         stops.push_back(name);
+        if (!shows.empty()) mustShow[name] = shows;
         return "dump " + dir.file(name + ".json") + "\nscreenshot " + (shots / (name + ".png")).string() + "\n";
     }
 
@@ -156,6 +158,12 @@ class Layout : public ::testing::TestWithParam<ScreenSize> {
             const json dump = readJson(dir.file(st + ".json"));
             ASSERT_TRUE(dump.is_object() && dump.contains("ui")) << st;
             EXPECT_GT(dump["ui"].size(), 3u) << st;
+            if (auto it = mustShow.find(st); it != mustShow.end()) {
+                bool shown = false;
+                for (const json& e : dump["ui"])
+                    shown = shown || (e["name"] == it->second && e["alpha"].get<float>() > 0.5f);
+                EXPECT_TRUE(shown) << sizeName(s) << " " << st << " does not show " << it->second;
+            }
             const std::vector<std::string> faults = layoutFaults(dump);
             std::string all;
             for (const std::string& f : faults) all += "\n  " + f;
@@ -166,11 +174,12 @@ class Layout : public ::testing::TestWithParam<ScreenSize> {
     ScratchDir dir;
     fs::path shots;
     std::vector<std::string> stops;
+    std::map<std::string, std::string> mustShow;
     int runs = 0;
 };
 
 TEST_P(Layout, TheMenusTheShopTheTutorialAndThePlayScreenFit) {
-    const std::string script = "wait 0.5\n" + stop("tutorial_1_pick") +
+    const std::string script = "wait 0.5\n" + stop("tutorial_1_pick", "TutorialPlate") +
                                "tap_cell 8 6\nwait 0.3\n" + stop("tutorial_1_picked") +
                                "tap_cell 8 12\nwait 1\n" + stop("tutorial_2") +
                                "tap_cell 1 2\ntap_cell 1 15\nwait 1\n"
@@ -180,49 +189,66 @@ TEST_P(Layout, TheMenusTheShopTheTutorialAndThePlayScreenFit) {
                                stop("tutorial_3_hinted") + "tap PairCell1\ntap PairCell2\nwait 1\n" +
                                stop("tutorial_4_shuffle") + "tap TutorialFinger\nwait 0.3\n" +
                                stop("tutorial_5_back") +
-                               "tap TutorialFinger\nwait 2\nexpect_scene Main\n" + stop("menu") +
-                               "tap ShopButton\nwait 0.6\n" + stop("shop_items") +
-                               "tap TabPictures\nwait 0.4\n" + stop("shop_pictures") +
-                               "tap TabCoins\nwait 0.4\n" + stop("shop_coins_card_form") +
-                               "tap BuyCoins1\nwait 0.6\n" + stop("shop_purchase") +
+                               "tap TutorialFinger\nwait 2\nexpect_scene Main\n" + stop("menu", "PlayButton") +
+                               "tap ShopButton\nwait 0.6\n" + stop("shop_items", "PageItems") +
+                               "tap TabPictures\nwait 0.4\n" + stop("shop_pictures", "PagePictures") +
+                               "tap TabCoins\nwait 0.4\n" + stop("shop_coins_card_form", "CardForm") +
+                               "tap BuyCoins1\nwait 0.6\n" + stop("shop_purchase", "PurchasePanel") +
                                "tap PurchaseCancelButton\nwait 0.6\n"
-                               "tap TabNoAds\nwait 0.4\n" + stop("shop_no_ads") +
+                               "tap TabNoAds\nwait 0.4\n" + stop("shop_no_ads", "PageNoAds") +
                                "tap StoreCloseButton\nwait 0.6\n"
-                               "tap PlayButton\nwait 0.6\n" + stop("mode_choice") +
-                               "tap NormalButton\nwait 1.5\nexpect_scene LevelSence\n" + stop("level_list") +
-                               "tap Level1\nwait 0.6\n" + stop("level_popup") +
-                               "tap PlayLevelButton\nwait 2\nexpect_scene GamePlay\n" + stop("play") +
-                               "tap PauseButton\nwait 0.6\n" + stop("pause") +
+                               "tap PlayButton\nwait 0.6\n" + stop("mode_choice", "ChooseModePopup") +
+                               "tap NormalButton\nwait 1.5\nexpect_scene LevelSence\n" + stop("level_list", "Level1") +
+                               "tap Level1\nwait 0.6\n" + stop("level_popup", "LevelRank") +
+                               "tap PlayLevelButton\nwait 2\nexpect_scene GamePlay\n" + stop("play", "PauseButton") +
+                               "tap PauseButton\nwait 0.6\n" + stop("pause", "PauseBar") +
                                "tap ResumeButton\nwait 0.6\n"
-                               "tap SettingsButton\nwait 0.6\n" + stop("settings") +
+                               "tap SettingsButton\nwait 0.6\n" + stop("settings", "SettingBar") +
                                "tap SettingsButton\nwait 0.6\n"
                                "tap PauseButton\nwait 0.6\ntap PauseLevels\nwait 2\nexpect_scene LevelSence\n" +
-                               stop("level_list_from_pause") + "quit\n";
+                               stop("level_list_from_pause", "Level1") + "quit\n";
     walk(script, "--dt 0.033 --seed 5");
 }
 
 TEST_P(Layout, AWonGameFits) {
+    // Each round asks for a hint (while hint items last) and takes the hinted pair, or the next
+    // takeable pair once the items are spent.
     std::string script = "wait 0.5\n";
-    for (int i = 0; i < 72; ++i) script += "tap PairCell1\ntap PairCell2\nwait 0.3\n";
-    script += "wait 2\n" + stop("result") + "quit\n";
+    for (int i = 0; i < 90; ++i) script += "tap HintButton\nwait 0.2\ntap PairCell1\ntap PairCell2\nwait 0.7\n";
+    script += "wait 1.5\n" + stop("result", "ResultBar") + "quit\n";
     walk(script, "--scene GamePlay --mode 0 --level 1 --dt 0.1 --seed 11");
 }
 
 TEST_P(Layout, ALostGameWithItsRecoveryOfferFits) {
-    const std::string script = "wait 1\ntap PairCell1\ntap PairCell2\nwait 212\n" + stop("recover_offer") +
-                               "tap GiveUpButton\nwait 1\n" + stop("fail") + "quit\n";
+    const std::string script = "wait 1\ntap PairCell1\ntap PairCell2\nwait 212\n" + stop("recover_offer", "RecoverButton") +
+                               "tap GiveUpButton\nwait 1\n" + stop("fail", "FailBar") + "quit\n";
     walk(script, "--scene GamePlay --mode 2 --level 35 --dt 0.5 --seed 5");
 }
 
 TEST_P(Layout, TheMessageBoxFits) {
-    // A level that does not exist: the play screen says so in its message box.
-    walk("wait 0.5\n" + stop("message_box") + "quit\n", "--scene GamePlay --mode 0 --level 999 --dt 0.05");
+    // The game's pictures and levels with the first normal level broken: the play screen says in
+    // its message box that the level cannot be started.
+    const fs::path real = fs::path(TWINLINK_BINARY).parent_path().parent_path() / "resources";
+    ASSERT_TRUE(fs::is_directory(real / "Level" / "NormalMode")) << real;
+    const fs::path shadow = dir.file("resources");
+    fs::create_directories(shadow / "Level" / "NormalMode");
+    for (const auto& e : fs::directory_iterator(real))
+        if (e.path().filename() != "Level") fs::create_directory_symlink(e.path(), shadow / e.path().filename());
+    for (const auto& e : fs::directory_iterator(real / "Level"))
+        if (e.path().filename() != "NormalMode")
+            fs::create_directory_symlink(e.path(), shadow / "Level" / e.path().filename());
+    for (const auto& e : fs::directory_iterator(real / "Level" / "NormalMode"))
+        if (e.path().filename() != "level1.json")
+            fs::create_symlink(e.path(), shadow / "Level" / "NormalMode" / e.path().filename());
+    ScratchDir::write((shadow / "Level" / "NormalMode" / "level1.json").string(), "{ \"time_dead\": ");
+    walk("wait 0.5\n" + stop("message_box", "MessagePopup") + "quit\n",
+         "--scene GamePlay --mode 0 --level 1 --dt 0.05", {{"TWINLINK_RESOURCES", shadow.string()}});
 }
 
 TEST_P(Layout, TheAdvertisementCardFits) {
     // The tutorial done once, the next start shows the start-up card.
     walk("wait 0.5\ntap BackButton\nwait 1.5\n" + stop("menu_after_tutorial") + "quit\n", "--dt 0.05");
-    walk("wait 3\n" + stop("ad_card") + "quit\n", "--dt 0.05",
+    walk("wait 3\n" + stop("ad_card", "AdCard") + "quit\n", "--dt 0.05",
          {{"TWINLINK_ADS_NO_FILL", "false"}, {"TWINLINK_ADS_FIRST_LOAD_LATENCY", "0.2"}});
 }
 
