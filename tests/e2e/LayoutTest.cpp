@@ -222,7 +222,7 @@ TEST_P(Layout, AWonGameFits) {
 TEST_P(Layout, ALostGameWithItsRecoveryOfferFits) {
     const std::string script = "wait 1\ntap PairCell1\ntap PairCell2\nwait 212\n" + stop("recover_offer", "RecoverButton") +
                                "tap GiveUpButton\nwait 1\n" + stop("fail", "FailBar") + "quit\n";
-    walk(script, "--scene GamePlay --mode 2 --level 35 --dt 0.5 --seed 5");
+    walk(script, "--scene GamePlay --mode 2 --level 35 --dt 1 --seed 5");
 }
 
 TEST_P(Layout, TheMessageBoxFits) {
