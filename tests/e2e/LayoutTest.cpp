@@ -112,6 +112,11 @@ std::vector<std::string> layoutFaults(const json& dump) {
             if (!text.inside(screen, 1, px * 0.25f + 1)) faults.push_back("text off the screen: " + describe(e));
         }
     }
+    // The tutorial's caption stays in the band the board leaves for the top bar (48 of the 320
+    // world units down the screen), clear of a line over the board's top row.
+    for (const json& e : ui)
+        if (e["name"] == "TutorialPlate" && Box::of(e["rect"]).y < screen.h * (1 - 48.0f / 320.0f) - 1)
+            faults.push_back("the caption reaches down over the board: " + describe(e));
     for (size_t i = 0; i < targets.size(); ++i)
         for (size_t j = i + 1; j < targets.size(); ++j) {
             const Target &a = targets[i], &b = targets[j];
