@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/PlayClockHold.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
@@ -302,8 +303,10 @@ StoreController2* coinPage(GameObject* pageCoin) {
                                         {t ? -50.0f : -235.0f, netY}, coins, StoreController2::VIETTEL);
     coins->iconMobifone = cardTypeButton(form, "CardMobifone", "card_vms", "Mobifone",
                                          {t ? 100.0f : -85.0f, netY}, coins, StoreController2::VMS);
+    // Two lines under the card types: the gateway's longer messages wrap inside the form.
     coins->statusText = L::label(form, "CardStatus", "", 20, Color{190, 60, 70, 255},
-                                 pick(t, {-235, -90}, {-120, -190}), pick(t, {470, 28}, {380, 28}));
+                                 pick(t, {-235, -87}, {-120, -184}), pick(t, {470, 58}, {380, 58}));
+    coins->statusText->wrap = true;
     coins->numCode = cardField(form, "CardCode", "Card code", pick(t, {66, 50}, {-250, -52}),
                                pick(t, {306, 50}, {50, -52}), t ? 400.0f : 318.0f);
     coins->numSeri = cardField(form, "CardSerial", "Serial", pick(t, {66, -12}, {-250, -114}),
@@ -384,6 +387,8 @@ GameObject* buildStorePanel(GameObject* canvas) {
     store->packUIHeight = 456;
     store->packCoinHeight = 190;
 
+    // The shop (and the card form on its coin page) holds the play clocks while it is open.
+    backdrop->addComponent<PlayClockHold>();
     backdrop->setActive(false);
     return backdrop;
 }
