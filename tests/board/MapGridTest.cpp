@@ -41,7 +41,7 @@ TEST_F(MapGrid, LayoutOfTheStandardScreen) {
     EXPECT_EQ(map->POS[1][1], platform::Vector3(-218, -126, 0.1f));
     EXPECT_TRUE(platform::Log::contains("Cell_height : 29"));
     EXPECT_TRUE(platform::Log::contains("Cell_width : 29"));
-    EXPECT_TRUE(platform::Log::contains("khoi tao map"));
+    EXPECT_TRUE(platform::Log::contains("board grid laid out"));
 }
 
 TEST_F(MapGrid, EveryCellStartsEmptyAndPositionsFollowTheLayout) {
