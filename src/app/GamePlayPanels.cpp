@@ -85,6 +85,9 @@ GameObject* modal(GameObject* canvas, const std::string& name, const std::string
     GameObject* panel = picture(backdrop, name, sprite, {0.5f, 0.5f}, {0, -10}, size);
     if (auto* img = panel->getComponent<UIImage>()) img->sliceBorder = 48;
     Popup::addShowHideStates(*panel->addComponent<Animator>());
+    auto* fit = backdrop->addComponent<FitToCanvas>();
+    fit->content = panel;
+    fit->overhang = 40;  // the title ribbon
     backdrop->setActive(false);
     return panel;
 }

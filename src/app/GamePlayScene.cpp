@@ -40,21 +40,6 @@ constexpr int kBackgroundOrder = -1000;
 constexpr int kFingerOrder = 1300;
 const platform::Color kSky{18, 20, 36, 255};
 constexpr float kHalfHeight = 160.0f;  // camera half-height; the board's touch conversion assumes it
-constexpr int32_t kTopBar = 48;        // world units the board leaves free at the top
-
-// On a tall (portrait) screen the 16 columns fill the width and the board, laid out from the
-// bottom of the screen, would sit at its foot; the camera is lowered so the board stands in the
-// middle of the area under the top bar. Landscape screens keep the camera at the origin.
-float portraitCameraY() {
-    const int w = platform::Input::screenWidth(), h = platform::Input::screenHeight();
-    if (w <= 0 || h <= 0 || w >= h) return 0.0f;
-    const float aspect = static_cast<float>(w) / static_cast<float>(h);
-    const int32_t mapWidth = 2 * static_cast<int32_t>(kHalfHeight * aspect);
-    const int32_t cell = std::min(mapWidth / 16, (2 * static_cast<int32_t>(kHalfHeight) - kTopBar) / 8);
-    const float boardCentre = -kHalfHeight + GameConfig::map_margin_bottom + 4.0f * static_cast<float>(cell);
-    const float areaCentre = (-kHalfHeight + (kHalfHeight - kTopBar)) / 2.0f;
-    return std::min(0.0f, boardCentre - areaCentre);
-}
 
 // Two markers that stand on the takeable pair a script should tap next: the hinted pair while a
 // hint is shown, otherwise the first pair of the last count. Scripts tap them by name.
@@ -183,7 +168,6 @@ GamePlayContext layOutGamePlay() {
     auto* cam = ctx.camera->addComponent<platform::Camera>();
     cam->orthographicSize = kHalfHeight;
     cam->background = kSky;
-    ctx.camera->transform.localPosition = {0, portraitCameraY(), 0};
     ctx.cameraController = ctx.camera->addComponent<CameraController>();
 
     ctx.background = GameObject::create("Background");
@@ -213,13 +197,7 @@ GamePlayContext layOutGamePlay() {
     ctx.map->finger = ctx.finger;
 
     ctx.canvas = GameObject::create("Canvas");
-    auto* canvas = ctx.canvas->addComponent<platform::Canvas>();
-    // A tall screen keeps 720 canvas units across (as a landscape screen keeps 720 down), so the
-    // panels and the top bar are laid out on a width they fit.
-    const int screenW = platform::Input::screenWidth(), screenH = platform::Input::screenHeight();
-    if (screenW > 0 && screenH > screenW)
-        canvas->referenceHeight =
-            canvas->referenceHeight * static_cast<float>(screenH) / static_cast<float>(screenW);
+    ctx.canvas->addComponent<platform::Canvas>();
     ctx.first = GameObject::create("First", ctx.canvas);
     platform::ui::rect(ctx.first)->stretch();
 

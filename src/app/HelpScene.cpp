@@ -43,12 +43,12 @@ Tutorial* buildPointer(GameObject* canvasObj, GamePlayContext& ctx) {
     place(pointer, {0.5f, 0.5f}, {0, 0}, {kPointerUISize, kPointerUISize});
     pointer->addComponent<Finger>();
     auto* tutorial = pointer->addComponent<Tutorial>();
-    auto* tap = pointer->addComponent<UIButton>();
-    tap->pressedScale = 1.0f;
-    tap->onClick = [tutorial] { tutorial->onClick(); };
-
+    tutorial->worldPointerSize = kPointerWorldSize;
+    tutorial->uiPointerSize = kPointerUISize;
+    // The hand lets presses through to the button or tile it points at.
     GameObject* image = ui::image(pointer, "FingerImage", "finger");
     ui::rect(image)->stretch();
+    image->getComponent<UIImage>()->raycastTarget = false;
     tapAnimation(image);
 
     GameObject* sprite = GameObject::create("FingerSprite", pointer);
@@ -87,13 +87,19 @@ void layOutHelp() {
                                     {-(margin + button * 0.5f), y}, button, nullptr);
     GameObject* hint = iconButton(canvasObj, "HintButton", "button_hint", {1, 1},
                                   {-(margin + button * 1.5f + gap), y}, button, nullptr);
-    const float plateW = std::max(320.0f, width - 2 * (margin + 2 * button + 2 * gap) - 20);
+    // The caption between the buttons; on a narrow (portrait) screen on a row of its own under
+    // them, across the screen.
+    const float besideW = width - 2 * (margin + 2 * button + 2 * gap) - 20;
+    const bool below = besideW < 560;
+    const float plateW = below ? width - 2 * margin : besideW;
+    const float plateH = below ? 100 : 72;
+    const float plateY = below ? -(12 + button + 10 + plateH * 0.5f) : y;
     GameObject* plate = ui::image(canvasObj, "TutorialPlate", "hud_panel");
-    place(plate, {0.5f, 1}, {0, y}, {plateW, 72});
+    place(plate, {0.5f, 1}, {0, plateY}, {plateW, plateH});
     plate->getComponent<UIImage>()->sliceBorder = 30;
     plate->getComponent<UIImage>()->raycastTarget = false;
     UIText* caption = label(plate, "TutorialText", "Match the pairs: tap two tiles with the same picture.",
-                            23, kInk, {0.5f, 0.5f}, {0, 0}, {plateW - 36, 64}, UIText::Align::Center, true);
+                            23, kInk, {0.5f, 0.5f}, {0, 0}, {plateW - 36, plateH - 8}, UIText::Align::Center, true);
     caption->wrap = true;
 
     tutorial = buildPointer(canvasObj, ctx);

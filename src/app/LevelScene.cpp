@@ -85,13 +85,18 @@ void layOutLevels() {
     Wallet w = wallet(canvasObj);
     // The title is centred when it fits between the corners, else centred in the space between
     // the back button and the plates (narrow screens).
+    // A screen too narrow for it between the back button and the plates (portrait) puts the title
+    // on a row of its own under them.
     const float titleWidth = 340, backRight = 14 + 68 + 16, walletLeft = width - w.width - 16;
     const float centredRoom = width - 2 * std::max(w.width + 16, backRight);
-    const float titleX = centredRoom >= titleWidth ? 0 : (backRight + walletLeft) * 0.5f - width * 0.5f;
-    title(canvasObj, "Title", "Normal mode", 50, {0.5f, 1}, {titleX, -48}, {titleWidth, 64});
+    const float betweenRoom = walletLeft - backRight;
+    const bool titleRow = centredRoom < titleWidth && betweenRoom < titleWidth;
+    const float titleX = centredRoom >= titleWidth || titleRow ? 0 : (backRight + walletLeft) * 0.5f - width * 0.5f;
+    const float titleY = titleRow ? -48 - kTopBar + 8 : -48;
+    title(canvasObj, "Title", "Normal mode", 50, {0.5f, 1}, {titleX, titleY}, {titleWidth, 64});
 
     // The list: a horizontal scroll view between the two arrows.
-    const float listTop = kTopBar + 24, listBottom = 92;
+    const float listTop = kTopBar + 24 + (titleRow ? kTopBar - 16 : 0), listBottom = 92;
     GameObject* view = GameObject::create("LevelScroll", canvasObj);
     RectTransform* viewRect = ui::rect(view);
     viewRect->stretch(kArrowSpace, listBottom, kArrowSpace, listTop);
@@ -113,8 +118,11 @@ void layOutLevels() {
     scroll->content = content;
 
     // Level 1's cell: top row, first column; the rows sit in the middle of the view.
-    const float viewHeight = 720 - listTop - listBottom;
-    const float rowsHeight = kCell * 2 + ListLevel::kRowGap + 30;
+    // As many rows as the view's height holds (two on a landscape screen).
+    const float viewHeight = canvas->height() - listTop - listBottom;
+    const int rows = std::clamp(static_cast<int>((viewHeight - 30 + ListLevel::kRowGap) / (kCell + ListLevel::kRowGap)),
+                                2, 5);
+    const float rowsHeight = kCell * static_cast<float>(rows) + ListLevel::kRowGap * static_cast<float>(rows - 1) + 30;
     const float topMargin = std::max(12.0f, (viewHeight - rowsHeight) * 0.5f);
     GameObject* cell = GameObject::create("DefaultPosition", content);
     RectTransform* cellRect =
@@ -123,6 +131,7 @@ void layOutLevels() {
 
     auto* list = content->addComponent<ListLevel>();
     list->DEFAULT_POSITON = cellRect;
+    list->rows = rows;
     list->panel = contentRect;
     list->scrollRect = scroll;
 

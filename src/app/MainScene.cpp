@@ -1,5 +1,6 @@
 #include "app/MainScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -299,7 +300,7 @@ void layOutMenu() {
 
     GameObject* logo = picture(menuObj, "Logo", "logo_mark", {0.5f, 0.5f}, {0, 236}, {170, 170});
     breathe(logo, 0.04f, 2.4f);
-    title(menuObj, "Title", "Twinlink", 92, {0.5f, 0.5f}, {0, 124}, {800, 110});
+    title(menuObj, "Title", "Twinlink", 92, {0.5f, 0.5f}, {0, 124}, {std::min(800.0f, width - 40), 110});
 
     Wallet w = wallet(menuObj);
 
@@ -329,13 +330,18 @@ void layOutMenu() {
     menu->btnContinue = wideButton(
         menuObj, "ContinueButton", "button_blue", "Continue", {0.5f, 0.5f}, {0, 0}, {300, 80},
         [] { LoadingScene::ensure()->loadOldGame(); }, 34);
+    // Tutorial and Quit side by side; stacked on a portrait screen.
+    const bool portrait = canvas->height() > canvas->width();
     GameObject* row = GameObject::create("ButtonRow", menuObj);
-    place(row, {0.5f, 0.5f}, {0, 0}, {444, 72});
+    place(row, {0.5f, 0.5f}, {0, 0}, portrait ? Vector2{300, 72 * 2 + 22} : Vector2{444, 72});
+    const Vector2 tutorialAt = portrait ? Vector2{0, 47} : Vector2{-116, 0};
+    const Vector2 quitAt = portrait ? Vector2{0, -47} : Vector2{116, 0};
+    const Vector2 smallSize = portrait ? Vector2{300, 72} : Vector2{212, 72};
     wideButton(
-        row, "TutorialButton", "button_orange", "Tutorial", {0.5f, 0.5f}, {-116, 0}, {212, 72},
+        row, "TutorialButton", "button_orange", "Tutorial", {0.5f, 0.5f}, tutorialAt, smallSize,
         [menu] { menu->StartTutorial(); }, 30);
     wideButton(
-        row, "QuitButton", "button_red", "Quit", {0.5f, 0.5f}, {116, 0}, {212, 72},
+        row, "QuitButton", "button_red", "Quit", {0.5f, 0.5f}, quitAt, smallSize,
         [menu] {
             menu->QuitGame();
             // On a desktop the button closes the window unless the rating prompt came up instead.

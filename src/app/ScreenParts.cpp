@@ -123,6 +123,9 @@ GameObject* modal(GameObject* canvas, const std::string& name, const std::string
     place(panel, {0.5f, 0.5f}, {0, -10}, size);
     panel->getComponent<UIImage>()->sliceBorder = 48;
     Popup::addShowHideStates(*panel->addComponent<Animator>());
+    auto* fit = backdrop->addComponent<FitToCanvas>();
+    fit->content = panel;
+    fit->overhang = 40;  // the title ribbon
     backdrop->setActive(false);
     return panel;
 }

@@ -66,8 +66,11 @@ class Map : public platform::Component {
     ~Map() override;
 
     // ---------------------------------------------------------------- class-wide board geometry
-    static inline int32_t MIN_X = 0;         // x of the left edge of grid column 0
-    static inline int32_t MIN_Y = 0;         // y of the centre of grid row 0
+    // Rows run up the screen and columns across it; a tall screen gets larger tiles with the board
+    // TURNED a quarter clockwise (columns down the screen from the top, rows across from the left).
+    static inline bool TURNED = false;
+    static inline int32_t MIN_X = 0;         // x of the left edge of grid column 0 (turned: of row 0's centre)
+    static inline int32_t MIN_Y = 0;         // y of the centre of grid row 0 (turned: of column 0's centre)
     static inline int32_t CELL_WIDH = 28;    // cell width
     static inline int32_t CELL_HEIGHT = 28;  // cell height (equal to CELL_WIDH after a layout)
     static inline int32_t MAP_HEIGHT = 28;   // visible screen height

@@ -1,4 +1,5 @@
 // Board layout, coordinate conversions and piece lookup.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -18,6 +19,7 @@ namespace {
 constexpr float kDefaultHalfHeight = 160.0f;  // world units; the touch conversion assumes 160
 constexpr float kTouchScreenHeight = 320.0f;  // world units spanned by the screen height
 constexpr int32_t kTopBarHeight = 48;         // world units reserved for the bar at the top
+constexpr int32_t kRingMargin = 4;            // world units between a line round the ring and the edge
 constexpr int32_t kCountBuckets = 100;        // codes 0..99 are bucketed by the pair count
 
 std::string floatText(float v) {
@@ -67,13 +69,19 @@ void Map::LMap(int32_t row, int32_t col) {
 
     MAP_WIDTH = 2 * truncToInt(static_cast<double>(s) * a);
     MAP_HEIGHT = 2 * truncToInt(s);
-    CELL_WIDH = col - 2 != 0 ? MAP_WIDTH / (col - 2) : 0;
-    CELL_HEIGHT = row - 2 != 0 ? (MAP_HEIGHT - kTopBarHeight) / (row - 2) : 0;
-    platform::Log::debug("Cell_height : " + std::to_string(CELL_HEIGHT));
-    if (CELL_WIDH < CELL_HEIGHT)
-        CELL_HEIGHT = CELL_WIDH;
-    else
-        CELL_WIDH = CELL_HEIGHT;
+    // The largest square cell with the whole board and the middle of the ring around it (where a
+    // line round the edge runs) on screen, under the top bar: (col - 1) x (row - 1) cell steps
+    // between the ring's centres, less a margin for the line's width. A tall screen may fit
+    // larger cells with the board turned.
+    const int32_t areaW = MAP_WIDTH - 2 * kRingMargin, areaH = MAP_HEIGHT - kTopBarHeight - 2 * kRingMargin;
+    auto fit = [](int32_t w, int32_t h, int32_t across, int32_t down) {
+        if (across <= 0 || down <= 0) return 0;
+        return std::max(0, std::min(w / across, h / down));
+    };
+    const int32_t upright = fit(areaW, areaH, col - 1, row - 1);
+    const int32_t turned = fit(areaW, areaH, row - 1, col - 1);
+    TURNED = turned > upright;
+    CELL_WIDH = CELL_HEIGHT = TURNED ? turned : upright;
     platform::Log::debug("Screen_width : " + floatText(s * a));
     platform::Log::debug("Screen_height : " + floatText(s));
     platform::Log::debug("Cell_width : " + std::to_string(CELL_WIDH));
@@ -84,14 +92,24 @@ void Map::LMap(int32_t row, int32_t col) {
     MAP_POKEMONS.assign(row, col, nullptr);
     POS.assign(row, col, platform::Vector3{});
 
-    MIN_X = -(col * CELL_WIDH) / 2;
-    MIN_Y = -truncToInt(s) - CELL_HEIGHT / 2 + GameConfig::map_margin_bottom;
+    // The board stands in the middle of the area under the top bar.
+    const int32_t bottom = -truncToInt(s) + kRingMargin, areaTop = bottom + areaH;
+    if (TURNED) {
+        const int32_t spanY = (col - 1) * CELL_HEIGHT, spanX = (row - 1) * CELL_WIDH;
+        MIN_X = -spanX / 2;
+        MIN_Y = areaTop - (areaH - spanY) / 2;
+    } else {
+        const int32_t spanY = (row - 1) * CELL_HEIGHT;
+        MIN_X = -(col * CELL_WIDH) / 2;
+        MIN_Y = bottom + std::max<int32_t>(0, (areaH - spanY) / 2);
+    }
     for (int32_t r = 0; r < MAP.rows(); ++r)
         for (int32_t c = 0; c < MAP.cols(); ++c) {
-            const int32_t x = MIN_X + CELL_WIDH * c + CELL_WIDH / 2;
-            const int32_t y = MIN_Y + CELL_HEIGHT * r;
-            POS[r][c] = platform::Vector3(static_cast<float>(x), static_cast<float>(y),
-                                          static_cast<float>(r) / 10.0f);
+            const int32_t x = TURNED ? MIN_X + CELL_WIDH * r : MIN_X + CELL_WIDH * c + CELL_WIDH / 2;
+            const int32_t y = TURNED ? MIN_Y - CELL_HEIGHT * c : MIN_Y + CELL_HEIGHT * r;
+            // Depth keeps tiles of upper rows behind lower ones, as the screen shows them.
+            const float depth = TURNED ? static_cast<float>(col - c) / 20.0f : static_cast<float>(r) / 10.0f;
+            POS[r][c] = platform::Vector3(static_cast<float>(x), static_cast<float>(y), depth);
         }
 
     countStart_.assign(kCountBuckets + 1, 0);
@@ -144,6 +162,11 @@ Vec2 Map::cellFromTouch(float px, float py, int32_t screenWidth, int32_t screenH
     const double hp = screenHeight;
     const double x = (static_cast<double>(px) - screenWidth / 2) / hp * kTouchScreenHeight;
     const double y = (static_cast<double>(py) - screenHeight / 2) / hp * kTouchScreenHeight;
+    if (TURNED) {
+        const int32_t r = static_cast<int32_t>(std::floor((x - MIN_X + CELL_WIDH / 2.0) / CELL_WIDH));
+        const int32_t c = static_cast<int32_t>(std::floor((MIN_Y - y + CELL_HEIGHT / 2.0) / CELL_HEIGHT));
+        return Vec2(r, c);
+    }
     const int32_t c = truncToInt((x - MIN_X) / CELL_WIDH);
     const int32_t r = truncToInt((y - MIN_Y + CELL_HEIGHT / 2) / CELL_HEIGHT);
     return Vec2(r, c);

@@ -174,7 +174,8 @@ void PathSystem::draw(const std::vector<Vec2>& list, bool isEnemy) {
 
 GameObject* PathSystem::drawPath(Vector3 pos, PathType type) {
     GameObject* obj = platform::Resources::instantiate(templateOf(type));
-    if (isTurned(type)) obj->transform.localRotation = 90.0f;
+    // A turned board turns its lines with it, a quarter clockwise.
+    obj->transform.localRotation = (isTurned(type) ? 90.0f : 0.0f) - (Map::TURNED ? 90.0f : 0.0f);
     if (auto* item = obj->getComponent<PathItem>()) item->live(timeLive);
     obj->transform.localPosition = pos;
     const Vector3 s = obj->transform.localScale;

@@ -172,7 +172,7 @@ std::optional<std::string> Pokemon::reloadUI() {
     const platform::Vector2 size = showPicture(name);
     localScale = platform::Vector3(std::fabs(static_cast<float>(Map::CELL_WIDH) / size.x),
                                    std::fabs(-static_cast<float>(Map::CELL_HEIGHT) / size.y), 1.0f);
-    if (set == Const::UI_DEFAULT_FAKE) localScale = localScale * (kFakeScaleNum / kFakeScaleDen);
+    // Every picture set fills the cell alike (their pictures share one size and margin).
     if (platform::GameObject* self = gameObject()) self->transform.localScale = localScale;
     // The plate covers the same area as the picture, whatever its own size.
     for (platform::GameObject* p : {backDefault, backNew, backKawai, backBox}) {

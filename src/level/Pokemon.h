@@ -42,10 +42,6 @@ class Pokemon : public platform::Component {
     Map* map = nullptr;
     platform::GameObject* selectPaticle = nullptr;
 
-    // Scale rule for pictures of the "b" set.
-    static constexpr float kFakeScaleNum = 29.8f;
-    static constexpr float kFakeScaleDen = 40.0f;
-
     void awake() override;
     void start() override;
     void update() override;

@@ -211,8 +211,12 @@ void addNineSlice(const DrawCommand& base, const Sprite& sp, float border, float
     const float bdx = std::min(bs * scale, base.w * 0.5f), bdy = std::min(bs * scale, base.h * 0.5f);
     const int srcX[4] = {0, bs, pw - bs, pw};
     const int srcY[4] = {0, bs, ph - bs, ph};
-    const float dstX[4] = {base.x, base.x + bdx, base.x + base.w - bdx, base.x + base.w};
-    const float dstY[4] = {base.y, base.y + bdy, base.y + base.h - bdy, base.y + base.h};
+    // The slice edges fall on whole pixels, shared by the neighbouring slices: edges between
+    // pixels would be rounded apart per slice and leave gaps (dark seams) or overlaps.
+    const float dstX[4] = {std::round(base.x), std::round(base.x + bdx), std::round(base.x + base.w - bdx),
+                           std::round(base.x + base.w)};
+    const float dstY[4] = {std::round(base.y), std::round(base.y + bdy), std::round(base.y + base.h - bdy),
+                           std::round(base.y + base.h)};
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
             DrawCommand c = base;

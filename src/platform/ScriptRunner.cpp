@@ -15,6 +15,7 @@
 #include "platform/FrameLoop.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/LayoutDump.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
@@ -214,6 +215,8 @@ nlohmann::json ScriptRunner::stateDump() {
     // What this frame asked of the next ones: how a windowed loop would pace them.
     const FrameDemand& d = FrameLoop::demand();
     j["pace"] = d.rate == FrameDemand::Rate::Full ? "full" : d.rate == FrameDemand::Rate::Ambient ? "ambient" : "rest";
+    j["screen"] = {Input::screenWidth(), Input::screenHeight()};
+    j["ui"] = layoutdump::elements();
     // Where the back key would go now: the object of the topmost open panel, or null.
     if (BackKeyHandler* back = BackKeyHandler::topmost(); back && back->gameObject())
         j["backKeyTarget"] = back->gameObject()->name;

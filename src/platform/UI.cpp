@@ -268,16 +268,35 @@ using uilayout::Parts;
 // ---------------------------------------------------------------------------------------------
 // Canvas
 
-float Canvas::width() const {
-    const int w = Input::screenWidth(), h = Input::screenHeight();
-    const float aspect = (w > 0 && h > 0) ? static_cast<float>(w) / static_cast<float>(h) : 16.0f / 9.0f;
-    return referenceHeight * aspect;
+namespace {
+// Reference canvas in the screen's orientation: long side across a landscape screen, down a
+// portrait one.
+Vector2 referenceSize(const Canvas& c, int w, int h) {
+    const float shortSide = c.referenceHeight, longSide = c.referenceHeight * c.referenceAspect;
+    return w >= h ? Vector2{longSide, shortSide} : Vector2{shortSide, longSide};
 }
 
+Vector2 screenSize() {
+    const int w = Input::screenWidth(), h = Input::screenHeight();
+    if (w <= 0 || h <= 0) return {1280, 720};
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+}  // namespace
+
 float Canvas::scaleFactor() const {
-    const int h = Input::screenHeight();
-    if (referenceHeight <= 0) return 1.0f;
-    return static_cast<float>(h > 0 ? h : 720) / referenceHeight;
+    if (referenceHeight <= 0 || referenceAspect <= 0) return 1.0f;
+    const Vector2 s = screenSize();
+    const Vector2 ref = referenceSize(*this, static_cast<int>(s.x), static_cast<int>(s.y));
+    // The whole reference fits on the screen; the canvas extends along the longer side.
+    return std::min(s.x / ref.x, s.y / ref.y);
+}
+
+float Canvas::width() const {
+    return screenSize().x / scaleFactor();
+}
+
+float Canvas::height() const {
+    return screenSize().y / scaleFactor();
 }
 
 Canvas* Canvas::main() {
@@ -347,6 +366,34 @@ Rect RectTransform::worldRect() const {
 Vector2 RectTransform::size() const {
     const Rect r = rect();
     return {r.w, r.h};
+}
+
+// ---------------------------------------------------------------------------------------------
+// FitToCanvas
+
+void FitToCanvas::fit() {
+    GameObject* self = gameObject();
+    Canvas* canvas = self ? self->getComponentInParent<Canvas>() : nullptr;
+    if (!canvas) canvas = Canvas::main();
+    RectTransform* panel = content ? content->getComponent<RectTransform>() : nullptr;
+    if (!canvas || !panel) return;
+    const float cw = canvas->width(), ch = canvas->height();
+    const Vector2 size = panel->sizeDelta;
+    // The panel's offset from the centre counts on both sides, so it stays clear of either edge.
+    const float w = size.x + 2 * std::abs(panel->anchoredPosition.x);
+    const float h = size.y + overhang + 2 * std::abs(panel->anchoredPosition.y);
+    float s = 1;
+    if (w > 0) s = std::min(s, (cw - 2 * margin) / w);
+    if (h > 0) s = std::min(s, (ch - 2 * margin) / h);
+    s = std::max(s, 0.1f);
+    scale_ = s;
+    RectTransform* rt = ui::rect(self);
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 1};
+    rt->pivot = {0.5f, 0.5f};
+    rt->anchoredPosition = {0, 0};
+    rt->sizeDelta = {cw * (1 / s - 1), ch * (1 / s - 1)};
+    self->transform.localScale = {s, s, 1};
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -11,15 +11,18 @@ namespace platform {
 
 class GameObject;
 
-// The interface root panel. Its coordinate space is `referenceWidth` × `referenceHeight` scaled
-// to the screen height (canvas width follows the aspect ratio), origin at the lower-left corner.
-// Interface objects are its descendants; they draw after the world, in hierarchy order.
+// The interface root panel, origin at the lower-left corner. The reference screen is
+// `referenceHeight` on its short side and `referenceAspect` times that on its long side, turned to
+// the screen's orientation (1280 x 720 on a landscape screen, 720 x 1280 on a portrait one); it is
+// scaled to fit the screen whole, so the canvas is at least the reference on both sides and longer
+// along one. Interface objects are its descendants; they draw after the world, in hierarchy order.
 class Canvas : public Component {
 public:
     float referenceHeight = 720.0f;
-    int sortingOrder = 0;  // canvases draw in this order
-    float width() const;   // canvas units
-    float height() const { return referenceHeight; }
+    float referenceAspect = 16.0f / 9.0f;
+    int sortingOrder = 0;   // canvases draw in this order
+    float width() const;    // canvas units
+    float height() const;   // canvas units
     float scaleFactor() const;  // pixels per canvas unit
     static Canvas* main();
     void awake() override;
@@ -162,6 +165,24 @@ public:
     std::function<void(const std::string&)> onChanged;
     std::function<void(const std::string&)> onSubmit;
     void update() override;
+};
+
+// Keeps a panel on a small screen: put on a full-canvas object (a popup's backdrop) holding the
+// panel, it scales itself about the canvas centre so that `content` (at its own size, plus
+// `overhang` above it for a title ribbon) fits inside the canvas less `margin` on every side, and
+// grows its rectangle by the inverse so that it still covers the whole canvas. Never enlarges.
+class FitToCanvas : public Component {
+public:
+    GameObject* content = nullptr;
+    float margin = 16;
+    float overhang = 0;
+    void onEnable() override { fit(); }
+    void lateUpdate() override { fit(); }
+    void fit();
+    float scale() const { return scale_; }
+
+private:
+    float scale_ = 1;
 };
 
 // Helpers to build interface objects in code.

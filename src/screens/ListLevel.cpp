@@ -1,5 +1,6 @@
 #include "screens/ListLevel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/GameObject.h"
@@ -14,16 +15,27 @@
 
 using namespace platform;
 
-float ListLevel::contentWidth(int32_t n, float w) {
-    const int32_t columns = (n + 1) / 2;
+float ListLevel::contentWidth(int32_t n, float w, int32_t rows) {
+    rows = std::max<int32_t>(1, rows);
+    const int32_t columns = (n + rows - 1) / rows;
     return (w + kColumnGap) * static_cast<float>(columns) + 10.0f;
 }
 
-Vector2 ListLevel::positionOf(int32_t i, Vector2 first, float w, float h) {
-    const float column = static_cast<float>((i - 1) / 2);
+Vector2 ListLevel::positionOf(int32_t i, Vector2 first, float w, float h, int32_t rows) {
+    rows = std::max<int32_t>(1, rows);
+    const float column = static_cast<float>((i - 1) / rows);
+    const float row = static_cast<float>((i - 1) % rows);
     const float x = first.x + std::floor(column * (w + kColumnGap));
-    const float y = first.y + static_cast<float>((i % 2) - 1) * (h + kRowGap);
+    const float y = first.y - row * (h + kRowGap);
     return {x, y};
+}
+
+float ListLevel::columnAlignedScroll(int32_t levelLock, int32_t n, float w, float overflow) {
+    if (overflow <= 0) return 0;
+    const float pitch = w + kColumnGap;
+    const float wanted = std::clamp(scrollFor(levelLock, n), 0.0f, 1.0f) * overflow;
+    const float offset = std::floor(wanted / pitch) * pitch;
+    return std::clamp(offset / overflow, 0.0f, 1.0f);
 }
 
 float ListLevel::scrollFor(int32_t levelLock, int32_t n) {
@@ -47,8 +59,14 @@ void ListLevel::build() {
     const int32_t n = GameConfig::num_level;
     const Vector2 size = DEFAULT_POSITON ? DEFAULT_POSITON->sizeDelta : Vector2{150, 150};
     const Vector2 first = DEFAULT_POSITON ? DEFAULT_POSITON->anchoredPosition : Vector2{0, 0};
-    if (panel) panel->sizeDelta.x = contentWidth(n, size.x);
-    if (scrollRect) scrollRect->scrollTo({scrollFor(level_lock, n), scrollRect->normalizedPosition.y});
+    if (panel) panel->sizeDelta.x = contentWidth(n, size.x, rows);
+    if (scrollRect) {
+        float overflow = 0;
+        if (auto* view = scrollRect->gameObject()->getComponent<RectTransform>(); view && panel)
+            overflow = panel->sizeDelta.x - view->rect().w;
+        scrollRect->scrollTo(
+            {columnAlignedScroll(level_lock, n, size.x, overflow), scrollRect->normalizedPosition.y});
+    }
 
     for (int32_t i = 1; i <= n; ++i) {
         GameObject* obj = Resources::instantiate(levelTemplate, gameObject());
@@ -62,7 +80,7 @@ void ListLevel::build() {
             rt->pivot = DEFAULT_POSITON->pivot;
         }
         rt->sizeDelta = size;
-        rt->anchoredPosition = positionOf(i, first, size.x, size.y);
+        rt->anchoredPosition = positionOf(i, first, size.x, size.y, rows);
         obj->transform.localScale = {1, 1, 1};
         if (i >= level_lock && lv) {
             if (!GameConfig::DEBUG_KEY && lv->button)

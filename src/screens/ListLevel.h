@@ -15,8 +15,8 @@ class ScrollList;
 class Level;
 
 // Builds the level list of the normal mode once, when the screen is entered: a horizontally
-// scrolling list of level buttons in two rows (odd levels on top), locked levels grey with a
-// lock, the list scrolled near the newest open level. May show the rating prompt once per run.
+// scrolling list of level buttons in `rows` rows (levels run down each column), locked levels grey
+// with a lock, the list scrolled near the newest open level with its first column whole. May show the rating prompt once per run.
 class ListLevel : public platform::Component {
   public:
     static inline int32_t CurrentLevel = 1;  // the level last tapped
@@ -29,18 +29,24 @@ class ListLevel : public platform::Component {
     platform::GameObject* templateObject = nullptr;  // a template instance in the layout, hidden
     platform::ScrollList* scrollRect = nullptr;
 
+    int32_t rows = 2;  // levels per column (a tall screen has more)
+
     static constexpr float kColumnGap = 20.0f;
     static constexpr float kRowGap = 50.0f;
 
     void start() override;
     void build();
 
-    // Width of the content for n levels with cells of width w.
-    static float contentWidth(int32_t n, float w);
-    // Position of level i's button given level 1's position and the cell size.
-    static platform::Vector2 positionOf(int32_t i, platform::Vector2 first, float w, float h);
+    // Width of the content for n levels with cells of width w, `rows` levels per column.
+    static float contentWidth(int32_t n, float w, int32_t rows = 2);
+    // Position of level i's button given level 1's position and the cell size (levels go down
+    // each column, then on to the next column).
+    static platform::Vector2 positionOf(int32_t i, platform::Vector2 first, float w, float h, int32_t rows = 2);
     // Horizontal scroll position that shows the newest open level.
     static float scrollFor(int32_t levelLock, int32_t n);
+    // That position moved back to the nearest column start, so the first column shown is whole;
+    // `overflow` is how far the content reaches past the view.
+    static float columnAlignedScroll(int32_t levelLock, int32_t n, float w, float overflow);
 
     bool built() const { return built_; }
 

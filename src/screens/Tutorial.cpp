@@ -1,5 +1,7 @@
 #include "screens/Tutorial.h"
 
+#include <algorithm>
+
 #include "board/Map.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
@@ -16,7 +18,11 @@ namespace {
 // The four fixed pairs of the tutorial level, in the order the tour takes them.
 constexpr int32_t kCells[8][2] = {{8, 6}, {8, 12}, {1, 2}, {1, 15}, {1, 3}, {1, 14}, {1, 5}, {1, 12}};
 
-const Vector3 kPointerOffset{10, -20, 0};
+// The finger's tip sits this far below the top of its picture, as a share of the picture's size.
+constexpr float kTipInset = 0.03f;
+// On the board the finger is about this many cells tall, within the bounds below (world units).
+constexpr float kPointerCells = 1.7f;
+constexpr float kPointerMin = 22, kPointerMax = 44;
 
 }  // namespace
 
@@ -176,15 +182,29 @@ void Tutorial::showFingerTutorial(GameObject* target, int32_t type) {
         CustomDebug::Log(target->name);
         pointer->setParent(target);
         pointer->transform.localPosition = {0, 0, 0};
-        ui::rect(pointer)->anchoredPosition = {kPointerOffset.x, kPointerOffset.y};
+        pointer->transform.localScale = {1, 1, 1};
+        // The tip a little inside the button, towards the screen's middle, so the hand stays on
+        // screen beside a corner button.
+        RectTransform* rt = ui::rect(pointer);
+        const Rect button = ui::rect(target)->worldRect();
+        Canvas* canvas = Canvas::main();
+        const float middle = canvas ? canvas->width() * 0.5f : button.x;
+        const float side = button.x + button.w * 0.5f > middle ? -1.0f : 1.0f;
+        rt->anchoredPosition = {side * button.w * 0.12f,
+                                -uiPointerSize * (0.5f - kTipInset) + button.h * 0.1f};
         pointer->setAsLastSibling();
         if (worldPicture) worldPicture->setActive(false);
         if (uiPicture) uiPicture->setActive(true);
     } else {
+        // The tip on the middle of the tile, the hand below it, sized to the board's cells.
+        const float size =
+            std::clamp(kPointerCells * static_cast<float>(Map::CELL_WIDH), kPointerMin, kPointerMax);
+        const float k = size / worldPointerSize;
         pointer->setParent(mapObject);
-        pointer->transform.setPosition(target->transform.position() + kPointerOffset);
+        pointer->transform.localScale = {k, k, 1};
+        pointer->transform.setPosition(target->transform.position() +
+                                       Vector3{0, -size * (0.5f - kTipInset), 0});
         if (uiPicture) uiPicture->setActive(false);
         if (worldPicture) worldPicture->setActive(true);
     }
-    pointer->transform.localScale = {1, 1, 1};
 }

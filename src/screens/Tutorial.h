@@ -45,6 +45,9 @@ class Tutorial : public platform::Component {
     // button; the one that fits the current target is shown, neither while nothing is targeted.
     platform::GameObject* worldPicture = nullptr;
     platform::GameObject* uiPicture = nullptr;
+    // The pictures' sizes as built: the finger's tip is the middle of the picture's top edge.
+    float worldPointerSize = 40;  // world units
+    float uiPointerSize = 76;     // canvas units
     // What the player should do at the current step (optional).
     platform::UIText* caption = nullptr;
 

@@ -137,9 +137,10 @@ void LocalAdService::buildCard() {
     // A full-screen advertisement holds the play clocks while it is up, as the phone's would by
     // pausing the game; also one shown just before a level starts (Next on the result panel).
     card_->addComponent<PlayClockHold>();
-    ShopLayout::blocker(card_, Color{8, 6, 24, 225});
+    GameObject* dim = ShopLayout::blocker(card_, Color{8, 6, 24, 225});
     const Vector2 size{820, 480};
-    GameObject* panel = ShopLayout::plate(card_, "AdCard", "panel", {0, 0}, size, 48);
+    GameObject* panel = ShopLayout::plate(dim, "AdCard", "panel", {0, 0}, size, 48);
+    dim->addComponent<FitToCanvas>()->content = panel;
     panel->getComponent<UIImage>()->raycastTarget = true;
     const Promo& promo = kPromos[static_cast<size_t>(shown_ - 1) % kPromos.size()];
     ShopLayout::label(panel, "AdTag", "Advertisement", 18, ShopLayout::kInkSoft, {-262, 192}, {180, 26},

@@ -114,9 +114,12 @@ GameObject* ShopLayout::coinConfirmation(const std::string& product, const std::
 GameObject* ShopLayout::purchaseConfirmation(const std::string& product, const std::string& price, int order,
                                              std::function<void()> onBuy, std::function<void()> onCancel) {
     GameObject* root = overlayCanvas("PurchaseConfirmation", order);
-    blocker(root, Color{10, 8, 30, 170});
+    GameObject* dim = blocker(root, Color{10, 8, 30, 170});
     const Vector2 size{560, 380};
-    GameObject* panel = plate(root, "PurchasePanel", "panel_small", {0, -10}, size, 48);
+    GameObject* panel = plate(dim, "PurchasePanel", "panel_small", {0, -10}, size, 48);
+    auto* fit = dim->addComponent<FitToCanvas>();
+    fit->content = panel;
+    fit->overhang = 40;  // the title ribbon
     panel->getComponent<UIImage>()->raycastTarget = true;
     Popup::addShowHideStates(*panel->addComponent<Animator>());
     header(panel, "Confirm purchase", size.y);

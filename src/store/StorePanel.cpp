@@ -29,8 +29,23 @@ using L = ShopLayout;
 
 namespace {
 
+// A wide panel on a landscape screen; a tall one, with the pages in two columns, on a portrait
+// screen (where the wide one would have to shrink to two thirds).
 const Vector2 kPanelSize{1040, 650};
 const Vector2 kPageSize{980, 456};
+const Vector2 kTallPanelSize{680, 1200};
+const Vector2 kTallPageSize{640, 960};
+constexpr float kTallPageY = -96;
+
+bool tall(const GameObject* o) {
+    const Canvas* c = o ? o->getComponentInParent<Canvas>() : nullptr;
+    if (!c) c = Canvas::main();
+    return c && c->height() > c->width();
+}
+
+Vector2 pick(bool tallScreen, Vector2 wide, Vector2 narrow) {
+    return tallScreen ? narrow : wide;
+}
 const Color kWhite = Color::white();
 const Color kGreen{40, 150, 80, 255};
 
@@ -51,28 +66,33 @@ PriceWidgets priceInside(GameObject* button, float width, float fontSize) {
 
 GameObject* page(GameObject* panel, const std::string& name) {
     GameObject* o = GameObject::create(name, panel);
-    L::place(o, {0.5f, 0.5f}, {0, -82}, kPageSize);
+    const bool t = tall(panel);
+    L::place(o, {0.5f, 0.5f}, {0, t ? kTallPageY : -82}, t ? kTallPageSize : kPageSize);
     o->setActive(false);
     return o;
 }
 
 // ------------------------------------------------------------------------------ tabs
 
-TabHeader* tab(GameObject* panel, const std::string& name, const std::string& caption, float x,
+TabHeader* tab(GameObject* panel, const std::string& name, const std::string& caption, int index,
                StoreController* store, StoreController::TAB which) {
     GameObject* o = GameObject::create(name, panel);
-    L::place(o, {0.5f, 0.5f}, {x, 185}, {236, 68});
+    const float i = static_cast<float>(index);
+    if (tall(panel))
+        L::place(o, {0.5f, 0.5f}, {-240 + 160 * i, 430}, {154, 64});
+    else
+        L::place(o, {0.5f, 0.5f}, {-375 + 250 * i, 185}, {236, 68});
     o->addComponent<UIButton>()->onClick = [store, which] { store->changeTab(which); };
     GameObject* on = ui::image(o, "Active", "tab_active");
     ui::rect(on)->stretch();
     on->getComponent<UIImage>()->sliceBorder = 30;
     on->getComponent<UIImage>()->raycastTarget = false;
-    L::label(on, "Text", caption, 28, kWhite, {0, 2}, {220, 40}, UIText::Align::Center, true)->outline = true;
+    L::label(on, "Text", caption, 28, kWhite, {0, 2}, {ui::rect(o)->sizeDelta.x - 16, 40}, UIText::Align::Center, true)->outline = true;
     GameObject* off = ui::image(o, "Inactive", "tab_inactive");
     ui::rect(off)->stretch();
     off->getComponent<UIImage>()->sliceBorder = 30;
     off->getComponent<UIImage>()->raycastTarget = false;
-    L::label(off, "Text", caption, 26, L::kInk, {0, 2}, {220, 40}, UIText::Align::Center, true);
+    L::label(off, "Text", caption, 26, L::kInk, {0, 2}, {ui::rect(o)->sizeDelta.x - 16, 40}, UIText::Align::Center, true);
     auto* header = o->addComponent<TabHeader>();
     header->objActive = on;
     header->objInActive = off;
@@ -93,8 +113,11 @@ UIText* counter(GameObject* panel, const std::string& name, const std::string& s
 
 GameObject* itemEntry(GameObject* content, const ItemShopBase& record) {
     const size_t index = content->childCount();
-    const float x = -330.0f + 330.0f * static_cast<float>(index % 3);
-    const float y = 150.0f - 150.0f * static_cast<float>(index / 3);
+    const size_t columns = tall(content) ? 2 : 3;
+    const float x = columns == 2 ? -162.0f + 324.0f * static_cast<float>(index % 2)
+                                 : -330.0f + 330.0f * static_cast<float>(index % 3);
+    const float top = columns == 2 ? 405.0f : 150.0f;
+    const float y = top - 150.0f * static_cast<float>(index / columns);
     GameObject* card =
         L::plate(content, "Pack" + std::to_string(record.pack_id), "shop_cell", {x, y}, {314, 140}, 30);
     auto* shop = card->addComponent<ItemShop>();
@@ -114,22 +137,26 @@ GameObject* itemEntry(GameObject* content, const ItemShopBase& record) {
 
 GameObject* removeAdsEntry(GameObject* content, const ItemShopBase& record) {
     const size_t index = content->childCount();
-    const float y = 150.0f - 150.0f * static_cast<float>(index);
-    GameObject* row =
-        L::plate(content, "RemoveAds" + std::to_string(record.pack_id), "shop_cell", {0, y}, {980, 140}, 30);
+    const bool t = tall(content);
+    const float y = (t ? 405.0f : 150.0f) - 150.0f * static_cast<float>(index);
+    GameObject* row = L::plate(content, "RemoveAds" + std::to_string(record.pack_id), "shop_cell", {0, y},
+                               {t ? 640.0f : 980.0f, 140}, 30);
     auto* shop = row->addComponent<ItemShop>();
-    shop->icon = L::picture(row, "Icon", "icon_remove_ads", {-410, 0}, {110, 110})->getComponent<UIImage>();
-    shop->itemDescription =
-        L::label(row, "Description", "", 32, L::kInk, {-110, 20}, {480, 42}, UIText::Align::Left, true);
-    L::label(row, "Detail", "Every level and menu without advertisements.", 22, L::kInkSoft, {-110, -20},
-             {480, 30}, UIText::Align::Left);
-    GameObject* buy =
-        L::button(row, "BuyButton", "button_green", "", {340, 0}, {240, 72}, [shop] { shop->onClick(); });
-    const PriceWidgets price = priceInside(buy, 240, 30);
+    shop->icon = L::picture(row, "Icon", "icon_remove_ads", pick(t, {-410, 0}, {-250, 0}), {110, 110})
+                     ->getComponent<UIImage>();
+    shop->itemDescription = L::label(row, "Description", "", 32, L::kInk, pick(t, {-110, 20}, {-40, 28}),
+                                     pick(t, {480, 42}, {300, 42}), UIText::Align::Left, true);
+    UIText* detail = L::label(row, "Detail", "Every level and menu without advertisements.", 22, L::kInkSoft,
+                              pick(t, {-110, -20}, {-40, -22}), pick(t, {480, 30}, {300, 58}), UIText::Align::Left);
+    detail->wrap = t;
+    const float buyW = t ? 200.0f : 240.0f;
+    GameObject* buy = L::button(row, "BuyButton", "button_green", "", pick(t, {340, 0}, {210, 0}), {buyW, 72},
+                                [shop] { shop->onClick(); });
+    const PriceWidgets price = priceInside(buy, buyW, 30);
     shop->coinImage = price.coin;
     shop->itemCost = price.cost;
     shop->buyButton = buy;
-    UIText* left = L::label(buy, "Countdown", "", 22, kWhite, {0, 2}, {224, 36}, UIText::Align::Center, true);
+    UIText* left = L::label(buy, "Countdown", "", 22, kWhite, {0, 2}, {buyW - 16, 36}, UIText::Align::Center, true);
     left->outline = true;
     auto* countdown = left->gameObject()->addComponent<TimeCountDown>();
     countdown->text = left;
@@ -170,9 +197,11 @@ GameObject* previewPanel(GameObject* pageUI) {
 
 GameObject* pictureSetEntry(GameObject* content, const ItemShopBase& record) {
     const size_t index = content->childCount();
-    const float x = -330.0f + 330.0f * static_cast<float>(index);
+    // Three across; on a tall screen two above and the third centred below.
+    Vector2 at{-330.0f + 330.0f * static_cast<float>(index), 0};
+    if (tall(content)) at = index < 2 ? Vector2{-162.0f + 324.0f * static_cast<float>(index), 245} : Vector2{0, -237};
     GameObject* card =
-        L::plate(content, "Set" + std::to_string(record.item_id), "shop_cell", {x, 0}, {314, 456}, 30);
+        L::plate(content, "Set" + std::to_string(record.item_id), "shop_cell", at, {314, 456}, 30);
     auto* pack = card->addComponent<UIPackItemController>();
     auto* shop = card->addComponent<ItemShop>();
     pack->itemShop = shop;
@@ -205,21 +234,23 @@ GameObject* pictureSetEntry(GameObject* content, const ItemShopBase& record) {
 // ------------------------------------------------------------------------------ coins page
 
 GameObject* cardTypeButton(GameObject* form, const std::string& name, const std::string& sprite,
-                           const std::string& caption, float x, StoreController2* coins,
+                           const std::string& caption, Vector2 at, StoreController2* coins,
                            StoreController2::CARD_TYPE type) {
+    const float x = at.x;
     GameObject* b = ui::button(form, name, sprite, "", [coins, type] { coins->selectCard(type); });
-    L::place(b, {0.5f, 0.5f}, {x, 18}, {138, 86});
+    L::place(b, {0.5f, 0.5f}, at, {138, 86});
     b->getComponent<UIImage>()->preserveAspect = true;
     GameObject* ring = L::picture(b, "Selected", "icon_check", {58, 34}, {40, 40});
     ring->setActive(false);
-    L::label(form, name + "Caption", caption, 20, L::kInkSoft, {x, -42}, {150, 28}, UIText::Align::Center,
+    L::label(form, name + "Caption", caption, 20, L::kInkSoft, {x, at.y - 60}, {150, 28}, UIText::Align::Center,
              true);
     return b;
 }
 
-TextInput* cardField(GameObject* form, const std::string& name, const std::string& caption, float y) {
-    L::label(form, name + "Caption", caption, 22, L::kInkSoft, {66, y}, {110, 30}, UIText::Align::Left, true);
-    GameObject* field = L::plate(form, name, "input_field", {306, y}, {318, 54}, 24);
+TextInput* cardField(GameObject* form, const std::string& name, const std::string& caption, Vector2 captionAt,
+                     Vector2 fieldAt, float fieldWidth) {
+    L::label(form, name + "Caption", caption, 22, L::kInkSoft, captionAt, {110, 30}, UIText::Align::Left, true);
+    GameObject* field = L::plate(form, name, "input_field", fieldAt, {fieldWidth, 54}, 24);
     GameObject* entry = ui::text(field, "Text", "", 26, L::kInk);
     ui::rect(entry)->stretch(18, 6, 18, 6);
     entry->getComponent<UIText>()->wrap = false;
@@ -236,10 +267,13 @@ StoreController2* coinPage(GameObject* pageCoin) {
     const char* icons[3] = {"coin_icon_small", "coin_icon_normal", "coin_icon_big"};
     UIText** nums[3] = {&coins->numItem1, &coins->numItem2, &coins->numItem3};
     UIText** costs[3] = {&coins->costItem1, &coins->costItem2, &coins->costItem3};
+    const bool t = tall(pageCoin);
     for (int i = 0; i < 3; ++i) {
-        const float x = -330.0f + 330.0f * static_cast<float>(i);
+        // Three across; on a tall screen two above and the third centred below.
+        Vector2 at{-330.0f + 330.0f * static_cast<float>(i), 133};
+        if (t) at = i < 2 ? Vector2{-162.0f + 324.0f * static_cast<float>(i), 375} : Vector2{0, 175};
         GameObject* card =
-            L::plate(pageCoin, "CoinPack" + std::to_string(i + 1), "shop_cell", {x, 133}, {314, 190}, 30);
+            L::plate(pageCoin, "CoinPack" + std::to_string(i + 1), "shop_cell", at, {314, 190}, 30);
         L::picture(card, "Icon", icons[i], {-88, 8}, {126, 126});
         *nums[i] = L::label(card, "Coins", "", 46, L::kInk, {66, 46}, {160, 54}, UIText::Align::Center, true);
         L::label(card, "CoinsLabel", "coins", 22, L::kInkSoft, {66, 12}, {160, 28});
@@ -253,31 +287,39 @@ StoreController2* coinPage(GameObject* pageCoin) {
         (*costs[i])->outline = true;
     }
 
-    GameObject* form = L::plate(pageCoin, "CardForm", "shop_cell", {0, -105}, {980, 246}, 30);
+    // The card form: its title and rate, the three networks, the two fields and the button; on a
+    // tall screen the fields go under the networks.
+    GameObject* form = L::plate(pageCoin, "CardForm", "shop_cell", pick(t, {0, -105}, {0, -250}),
+                                pick(t, {980, 246}, {640, 440}), 30);
     coins->cardGroup = form;
-    L::label(form, "CardTitle", "Phone card top-up", 28, L::kInk, {-286, 92}, {360, 36}, UIText::Align::Left,
-             true);
-    coins->rateExchange =
-        L::label(form, "Rate", "", 22, kGreen, {-20, 92}, {260, 30}, UIText::Align::Left, true);
-    L::button(form, "RateHelpButton", "button_help", "", {120, 92}, {40, 40},
+    L::label(form, "CardTitle", "Phone card top-up", 28, L::kInk, pick(t, {-286, 92}, {-110, 180}), {360, 36},
+             UIText::Align::Left, true);
+    coins->rateExchange = L::label(form, "Rate", "", 22, kGreen, pick(t, {-20, 92}, {-160, 140}), {260, 30},
+                                   UIText::Align::Left, true);
+    L::button(form, "RateHelpButton", "button_help", "", pick(t, {120, 92}, {0, 140}), {40, 40},
               [coins] { coins->togglePaymentDetail(); });
-    coins->iconVinaphone =
-        cardTypeButton(form, "CardVinaphone", "card_vnp", "Vinaphone", -385, coins, StoreController2::VNP);
-    coins->iconViettel = cardTypeButton(form, "CardViettel", "card_viettel", "Viettel", -235, coins,
-                                        StoreController2::VIETTEL);
-    coins->iconMobifone =
-        cardTypeButton(form, "CardMobifone", "card_vms", "Mobifone", -85, coins, StoreController2::VMS);
+    const float netY = t ? 68.0f : 18.0f;
+    coins->iconVinaphone = cardTypeButton(form, "CardVinaphone", "card_vnp", "Vinaphone",
+                                          {t ? -200.0f : -385.0f, netY}, coins, StoreController2::VNP);
+    coins->iconViettel = cardTypeButton(form, "CardViettel", "card_viettel", "Viettel",
+                                        {t ? -50.0f : -235.0f, netY}, coins, StoreController2::VIETTEL);
+    coins->iconMobifone = cardTypeButton(form, "CardMobifone", "card_vms", "Mobifone",
+                                         {t ? 100.0f : -85.0f, netY}, coins, StoreController2::VMS);
     // Two lines under the card types: the gateway's longer messages wrap inside the form.
-    coins->statusText = L::label(form, "CardStatus", "", 20, Color{190, 60, 70, 255}, {-235, -87}, {470, 58});
+    coins->statusText = L::label(form, "CardStatus", "", 20, Color{190, 60, 70, 255},
+                                 pick(t, {-235, -87}, {-120, -184}), pick(t, {470, 58}, {380, 58}));
     coins->statusText->wrap = true;
-    coins->numCode = cardField(form, "CardCode", "Card code", 50);
-    coins->numSeri = cardField(form, "CardSerial", "Serial", -12);
+    coins->numCode = cardField(form, "CardCode", "Card code", pick(t, {66, 50}, {-250, -52}),
+                               pick(t, {306, 50}, {50, -52}), t ? 400.0f : 318.0f);
+    coins->numSeri = cardField(form, "CardSerial", "Serial", pick(t, {66, -12}, {-250, -114}),
+                               pick(t, {306, -12}, {50, -114}), t ? 400.0f : 318.0f);
     GameObject* send = L::button(
-        form, "SendCardButton", "button_green", "Top up", {290, -82}, {240, 56},
+        form, "SendCardButton", "button_green", "Top up", pick(t, {290, -82}, {190, -180}), {t ? 200.0f : 240.0f, 56},
         [coins] { coins->onClickSendCard(); }, 28);
     coins->sendButton = send->getComponent<UIButton>();
 
-    GameObject* detail = L::plate(form, "PaymentDetail", "panel_small", {290, 62}, {400, 300}, 30);
+    GameObject* detail =
+        L::plate(form, "PaymentDetail", "panel_small", pick(t, {290, 62}, {100, 40}), {400, 300}, 30);
     detail->getComponent<UIImage>()->raycastTarget = true;
     detail->addComponent<UIButton>()->onClick = [coins] { coins->togglePaymentDetail(); };
     detail->addComponent<BackKeyHandler>()->onBack = [coins] { coins->togglePaymentDetail(); };
@@ -301,25 +343,32 @@ GameObject* buildStorePanel(GameObject* canvas) {
     dim->sprite = Resources::sprite("popup_backdrop");
     dim->color = dim->sprite ? Color::white() : Color{10, 8, 30, 170};
 
-    GameObject* panel = L::plate(backdrop, "Store", "panel", {0, -16}, kPanelSize, 48);
+    const bool t = tall(canvas);
+    const Vector2 panelSize = t ? kTallPanelSize : kPanelSize;
+    GameObject* panel = L::plate(backdrop, "Store", "panel", {0, -16}, panelSize, 48);
     panel->getComponent<UIImage>()->raycastTarget = true;
     Popup::addShowHideStates(*panel->addComponent<Animator>());
+    auto* fit = backdrop->addComponent<FitToCanvas>();
+    fit->content = panel;
+    fit->overhang = 40;  // the title ribbon
+    fit->margin = 24;  // the close button stands out of the corner
     auto* store = panel->addComponent<StoreController>();
-    L::header(panel, "Shop", kPanelSize.y);
+    L::header(panel, "Shop", panelSize.y);
     L::button(panel, "StoreCloseButton", "button_close", "",
-              {kPanelSize.x * 0.5f - 20, kPanelSize.y * 0.5f - 20}, {76, 76},
+              {panelSize.x * 0.5f - 20, panelSize.y * 0.5f - 20}, {76, 76},
               [store] { store->hideStore(); });
     Popup::closeOnBack(panel, [store] { store->hideStore(); });
 
-    store->coinTxt = counter(panel, "CoinCounter", "coin", {-360, 250}, 200);
-    store->hintTxt = counter(panel, "HintCounter", "item_hint", {150, 250}, 108);
-    store->randomTxt = counter(panel, "ShuffleCounter", "item_random", {270, 250}, 108);
-    store->energyTxt = counter(panel, "EnergyCounter", "item_energy", {390, 250}, 108);
+    const float countersY = t ? 505.0f : 250.0f;
+    store->coinTxt = counter(panel, "CoinCounter", "coin", {t ? -205.0f : -360.0f, countersY}, 200);
+    store->hintTxt = counter(panel, "HintCounter", "item_hint", {t ? 15.0f : 150.0f, countersY}, 108);
+    store->randomTxt = counter(panel, "ShuffleCounter", "item_random", {t ? 133.0f : 270.0f, countersY}, 108);
+    store->energyTxt = counter(panel, "EnergyCounter", "item_energy", {t ? 251.0f : 390.0f, countersY}, 108);
 
-    store->tabItem = tab(panel, "TabItems", "Items", -375, store, StoreController::item);
-    store->tabUI = tab(panel, "TabPictures", "Pictures", -125, store, StoreController::ui);
-    store->tabCoin = tab(panel, "TabCoins", "Coins", 125, store, StoreController::coin);
-    store->tabOther = tab(panel, "TabNoAds", "No ads", 375, store, StoreController::other);
+    store->tabItem = tab(panel, "TabItems", "Items", 0, store, StoreController::item);
+    store->tabUI = tab(panel, "TabPictures", "Pictures", 1, store, StoreController::ui);
+    store->tabCoin = tab(panel, "TabCoins", "Coins", 2, store, StoreController::coin);
+    store->tabOther = tab(panel, "TabNoAds", "No ads", 3, store, StoreController::other);
 
     store->pageItem = page(panel, "PageItems");
     store->pageUI = page(panel, "PagePictures");

@@ -32,13 +32,15 @@ class MapGrid : public ::testing::Test {
 TEST_F(MapGrid, LayoutOfTheStandardScreen) {
     EXPECT_EQ(Map::MAP_WIDTH, 568);
     EXPECT_EQ(Map::MAP_HEIGHT, 320);
-    EXPECT_EQ(Map::CELL_WIDH, 34);  // 568 / 16 = 35 and 272 / 8 = 34: squared to 34
-    EXPECT_EQ(Map::CELL_HEIGHT, 34);
-    EXPECT_EQ(Map::MIN_X, -306);
-    EXPECT_EQ(Map::MIN_Y, -172);
-    EXPECT_EQ(map->POS[1][1], platform::Vector3(-255, -138, 0.1f));
-    EXPECT_TRUE(platform::Log::contains("Cell_height : 34"));
-    EXPECT_TRUE(platform::Log::contains("Cell_width : 34"));
+    // 17 x 9 cell steps between the ring's centres in (568 - 8) x (320 - 48 - 8): 32 and 29.
+    EXPECT_EQ(Map::CELL_WIDH, 29);
+    EXPECT_EQ(Map::CELL_HEIGHT, 29);
+    EXPECT_FALSE(Map::TURNED);
+    EXPECT_EQ(Map::MIN_X, -261);
+    EXPECT_EQ(Map::MIN_Y, -155);
+    EXPECT_EQ(map->POS[1][1], platform::Vector3(-218, -126, 0.1f));
+    EXPECT_TRUE(platform::Log::contains("Cell_height : 29"));
+    EXPECT_TRUE(platform::Log::contains("Cell_width : 29"));
     EXPECT_TRUE(platform::Log::contains("board grid laid out"));
 }
 
@@ -49,8 +51,8 @@ TEST_F(MapGrid, EveryCellStartsEmptyAndPositionsFollowTheLayout) {
             EXPECT_EQ(map->MAP[r][c], -1);
             EXPECT_EQ(map->MAP_FROZEN[r][c], -1);
             EXPECT_EQ(map->MAP_POKEMONS[r][c], nullptr);
-            const platform::Vector3 expected(static_cast<float>(Map::MIN_X + 34 * c + 17),
-                                             static_cast<float>(Map::MIN_Y + 34 * r),
+            const platform::Vector3 expected(static_cast<float>(Map::MIN_X + 29 * c + 14),
+                                             static_cast<float>(Map::MIN_Y + 29 * r),
                                              static_cast<float>(r) / 10.0f);
             EXPECT_EQ(map->POS[r][c], expected) << r << "," << c;
             playable += map->isPlayable(r, c) ? 1 : 0;
@@ -71,10 +73,10 @@ TEST_F(MapGrid, TouchConversion) {
     // 720 pixels span 320 world units: 2.25 pixels per unit; the screen centre is world (0, 0).
     const Case cases[] = {
         {640, 360, 5, 9},  // centre: x 0 is in column 9, y 0 is row 5 (centre -2)
-        {640 + (-255) * 2.25f, 360 + (-138) * 2.25f, 1, 1},                  // centre of cell (1, 1)
-        {640 + (-255 + 16.5f) * 2.25f, 360 + (-138 + 16.5f) * 2.25f, 1, 1},  // near its upper right corner
-        {640 + (-255 + 17.5f) * 2.25f, 360 + (-138) * 2.25f, 1, 2},
-        {640 + (-255) * 2.25f, 360 + (-138 + 17.5f) * 2.25f, 2, 1},
+        {640 + (-218) * 2.25f, 360 + (-126) * 2.25f, 1, 1},              // centre of cell (1, 1)
+        {640 + (-218 + 14) * 2.25f, 360 + (-126 + 14) * 2.25f, 1, 1},    // near its upper right corner
+        {640 + (-218 + 15) * 2.25f, 360 + (-126) * 2.25f, 1, 2},
+        {640 + (-218) * 2.25f, 360 + (-126 + 15) * 2.25f, 2, 1},
         {0, 0, 0, 0},  // lower-left screen corner: the ring corner
     };
     for (const Case& k : cases) {
@@ -109,3 +111,38 @@ TEST(Vec2Record, TextsAndTruncation) {
 }
 
 }  // namespace
+
+// On every screen shape the middle of the ring round the board (where a line round the edge runs)
+// is on screen and below the top bar, with the line's width to spare; a tall screen turns the
+// board when that gives larger cells, and a tap on any cell finds that cell.
+TEST_F(MapGrid, TheRingIsOnScreenBelowTheTopBarAtEveryShape) {
+    struct Case {
+        int w, h;
+        bool turned;
+        int cell;
+    };
+    const Case cases[] = {{1280, 720, false, 29}, {1920, 1080, false, 29}, {844, 390, false, 29},
+                          {1024, 768, false, 24},  {390, 844, true, 15},    {360, 800, true, 14},
+                          {720, 1280, true, 15},   {768, 1024, true, 15}};
+    for (const Case& k : cases) {
+        platform::Input::setScreenSize(k.w, k.h);
+        map->LMap(10, 18);
+        const std::string what = std::to_string(k.w) + "x" + std::to_string(k.h);
+        EXPECT_EQ(Map::TURNED, k.turned) << what;
+        EXPECT_EQ(Map::CELL_WIDH, k.cell) << what;
+        const float halfW = 160.0f * static_cast<float>(k.w) / static_cast<float>(k.h);
+        const float pixelsPerUnit = static_cast<float>(k.h) / 320.0f;
+        for (int r = 0; r < 10; ++r)
+            for (int c = 0; c < 18; ++c) {
+                const platform::Vector3 p = map->POS[r][c];
+                EXPECT_GE(p.x, -halfW + 3) << what << " " << r << "," << c;
+                EXPECT_LE(p.x, halfW - 3) << what << " " << r << "," << c;
+                EXPECT_GE(p.y, -160 + 3) << what << " " << r << "," << c;
+                EXPECT_LE(p.y, 160 - 48 - 3) << what << " " << r << "," << c;
+                const Vec2 hit = Map::cellFromTouch(static_cast<float>(k.w) / 2 + p.x * pixelsPerUnit,
+                                                    static_cast<float>(k.h) / 2 + p.y * pixelsPerUnit, k.w, k.h);
+                EXPECT_EQ(hit.R, r) << what << " " << r << "," << c;
+                EXPECT_EQ(hit.C, c) << what << " " << r << "," << c;
+            }
+    }
+}

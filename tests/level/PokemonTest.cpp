@@ -59,7 +59,7 @@ TEST_F(PieceTest, SkinFollowsThePackNumber) {
     };
     const Case cases[] = {
         {100, "12d", "back-kawai", 1.0f},  // first-run value: 100 mod 3 = 1
-        {5, "12b", "back-new", 29.8f / 40.0f},
+        {5, "12b", "back-new", 1.0f},  // the monsters as large as the other sets
         {3, "12a", "back-default", 1.0f},
     };
     for (const Case& k : cases) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Renderer.h"
+#include "platform/Resources.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/UI.h"
 
@@ -423,5 +425,29 @@ TEST(DrawListCompare, PicturesDifferOnlyByWhatShows) {
         DrawList b = a;
         k.change(b);
         EXPECT_EQ(Renderer::samePicture(a, b), k.same) << k.what;
+// A nine-slice panel at scales that put its slice edges between pixels (as while a popup scales
+// in) shows no seam: every pixel across its middle, both ways, is the panel's own colour.
+TEST_F(Pixels, NineSlicePanelsShowNoSeamsBetweenTheirSlices) {
+    SpritePtr panel = Resources::sprite("panel");
+    ASSERT_TRUE(panel && panel->texture);
+    GameObject* frame = GameObject::create("Frame", root);
+    ui::rect(frame)->setAnchor({0, 0}, {160.37f, 90.61f}, {203.3f, 121.7f});
+    auto* img = frame->addComponent<UIImage>();
+    img->sprite = panel;
+    img->sliceBorder = 48;
+    for (const float scale : {1.0f, 0.913f, 0.7f, 1.05f, 0.8333f}) {
+        frame->transform.localScale = {scale, scale, 1};
+        draw();
+        const Rect r = ui::rect(frame)->worldRect();
+        // The picture's frame is about 24 of its pixels wide and 32 high (drawn at the scale); the
+        // samples start inside it and cross the slice edges at 48.
+        const int inX = static_cast<int>(std::ceil(30 * scale)) + 2, inY = static_cast<int>(std::ceil(36 * scale)) + 2;
+        const int left = static_cast<int>(std::ceil(r.x)) + inX, right = static_cast<int>(r.x + r.w) - inX;
+        const int top = 180 - static_cast<int>(r.y + r.h) + inY, bottom = 180 - static_cast<int>(std::ceil(r.y)) - inY;
+        const int midY = 180 - static_cast<int>(r.y + r.h * 0.5f), midX = static_cast<int>(r.x + r.w * 0.5f);
+        for (int x = left; x <= right; ++x)
+            EXPECT_GT(at(x, midY).r, 200) << "scale " << scale << " column " << x;
+        for (int y = top; y <= bottom; ++y)
+            EXPECT_GT(at(midX, y).r, 200) << "scale " << scale << " row " << y;
     }
 }

@@ -3,6 +3,8 @@
 // prompt on entry, and the generic vertical list.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 
 #include "app/LevelScene.h"
@@ -124,7 +126,9 @@ TEST_F(LevelList, AStoredLockOpensEveryLevelBelowIt) {
     enter();
     EXPECT_EQ(ListLevel::level_lock, 5);
     for (int i = 1; i <= 6; ++i) EXPECT_EQ(locked(i), i >= 5) << i;
-    EXPECT_FLOAT_EQ(list()->scrollRect->normalizedPosition.x, 3.0f / 29.0f);
+    // Three 29ths of the overflow is less than one column: the list opens at its start, with the
+    // first column whole rather than cut through.
+    EXPECT_FLOAT_EQ(list()->scrollRect->normalizedPosition.x, 0.0f);
 }
 
 TEST_F(LevelList, WithTheDeveloperSwitchLockedLevelsStayTappableButLookLocked) {
@@ -175,6 +179,36 @@ TEST(LevelListGeometry, WidthPositionAndScrollFormulas) {
     EXPECT_EQ(ListLevel::positionOf(29, first, 150, 150), (Vector2{95 + 14 * 170, -115}));
     EXPECT_FLOAT_EQ(ListLevel::scrollFor(2, 29), 0.0f);
     EXPECT_FLOAT_EQ(ListLevel::scrollFor(31, 29), 1.0f);
+}
+
+// A tall screen's list holds more rows: levels run down a column, then on to the next.
+TEST(LevelListGeometry, MoreRowsFillEachColumnFirst) {
+    const Vector2 first{95, -115};
+    EXPECT_FLOAT_EQ(ListLevel::contentWidth(29, 150, 5), 6 * 170.0f + 10);
+    EXPECT_EQ(ListLevel::positionOf(1, first, 150, 150, 5), (Vector2{95, -115}));
+    EXPECT_EQ(ListLevel::positionOf(5, first, 150, 150, 5), (Vector2{95, -115 - 4 * 200}));
+    EXPECT_EQ(ListLevel::positionOf(6, first, 150, 150, 5), (Vector2{95 + 170, -115}));
+}
+
+// The list opens at a column's start, so the first column shown is whole.
+TEST(LevelListGeometry, TheOpeningScrollStartsAtAWholeColumn) {
+    struct Case {
+        int lock;
+        float overflow, expected;
+    };
+    const Case cases[] = {
+        {2, 1000, 0.0f},     // the start
+        {5, 1000, 0.0f},     // 3/29 of 1000 = 103: column 0
+        {12, 1000, 0.34f},   // 345: column 2 starts at 340
+        {31, 1000, 0.85f},   // the end (1000): column 5 starts at 850
+        {12, 0, 0.0f},       // nothing to scroll
+    };
+    for (const Case& k : cases) {
+        const float at = ListLevel::columnAlignedScroll(k.lock, 29, 150, k.overflow);
+        EXPECT_NEAR(at, k.expected, 1e-5) << k.lock << " " << k.overflow;
+        const float offset = at * k.overflow;
+        EXPECT_NEAR(std::fmod(offset, 170.0f), 0.0f, 1e-3) << k.lock;
+    }
 }
 
 TEST_F(LevelList, TappingAnOpenLevelNamesItInThePopup) {

@@ -88,19 +88,30 @@ class TutorialBoard : public ::testing::Test {
         tap(r2, c2);
         run(1.0f);
     }
-    void tapPointer() { tutorial->gameObject()->getComponent<UIButton>()->click(); }
+    // A tap on the hand reaches the button it points at.
+    void tapPointer() { tutorial->gameObject()->parent()->getComponent<UIButton>()->click(); }
+    // The fingertip (the middle of the picture's top edge, a little inside) on the tile's square.
     bool pointerOnCell(int r, int c) const {
         GameObject* pointer = tutorial->gameObject();
-        const Vector3 want = map->getPokemon(r, c)->transform.position() + Vector3{10, -20, 0};
-        const Vector3 at = pointer->transform.position();
-        return pointer->parent() == map->gameObject() && std::abs(at.x - want.x) < 1e-3f &&
-               std::abs(at.y - want.y) < 1e-3f && tutorial->worldPicture->activeSelf() &&
+        const Vector3 tile = map->getPokemon(r, c)->transform.position();
+        const float size = tutorial->worldPointerSize * pointer->transform.localScale.y;
+        const Vector3 tip = pointer->transform.position() + Vector3{0, size * 0.47f, 0};
+        const float half = static_cast<float>(Map::CELL_WIDH) * 0.5f - 1;
+        return pointer->parent() == map->gameObject() && std::abs(tip.x - tile.x) < half &&
+               std::abs(tip.y - tile.y) < half && tutorial->worldPicture->activeSelf() &&
                !tutorial->uiPicture->activeSelf();
     }
+    // The fingertip inside the button and the whole hand on the screen.
     bool pointerOnButton(const std::string& name) const {
         GameObject* pointer = tutorial->gameObject();
-        return pointer->parent() && pointer->parent()->name == name &&
-               ui::rect(pointer)->anchoredPosition == Vector2{10, -20} && tutorial->uiPicture->activeSelf() &&
+        if (!pointer->parent() || pointer->parent()->name != name) return false;
+        const Rect button = ui::rect(pointer->parent())->worldRect();
+        const Rect hand = ui::rect(pointer)->worldRect();
+        const Vector2 tip{hand.x + hand.w * 0.5f, hand.y + hand.h * 0.97f};
+        Canvas* canvas = Canvas::main();
+        const bool onScreen = canvas && hand.x >= 0 && hand.y >= 0 && hand.x + hand.w <= canvas->width() &&
+                              hand.y + hand.h <= canvas->height();
+        return button.contains(tip) && onScreen && tutorial->uiPicture->activeSelf() &&
                !tutorial->worldPicture->activeSelf() && pointer->transform.localScale == Vector3{1, 1, 1};
     }
     Map* map = nullptr;
@@ -201,7 +212,8 @@ TEST_F(TutorialBoard, TheButtonsUnderThePointerActOnlyAtTheirStep) {
     GameObject::find("RandomButton")->getComponent<UIButton>()->click();
     EXPECT_EQ(tutorial->step, 1);
     EXPECT_FALSE(map->HINT_POS1 && map->getPokemonClass(map->HINT_POS1->R, map->HINT_POS1->C)->isHint);
-    tapPointer();  // the pointer's own tap does nothing on a cell step
+    // The hand has no button of its own: a press on it goes to the tile or button it points at.
+    EXPECT_EQ(tutorial->gameObject()->getComponent<UIButton>(), nullptr);
     EXPECT_EQ(tutorial->step, 1);
 }
 
@@ -273,3 +285,19 @@ TEST(TutorialSteps, TheStoreStepsAreNotOfferedAndTheExitActsOnlyWhereItMay) {
 }
 
 }  // namespace
+
+// On a tall screen (the board turned, smaller cells) the fingertip still rests on the tile of the
+// step, and the hand beside the corner buttons stays on the screen.
+TEST_F(TutorialBoard, ThePointerRestsOnTheTileOfTheStepOnATallScreen) {
+    Input::setScreenSize(390, 844);
+    enter();
+    ASSERT_TRUE(Map::TURNED);
+    EXPECT_TRUE(pointerOnCell(8, 6));
+    takePair(8, 6, 8, 12);
+    EXPECT_TRUE(pointerOnCell(1, 2));
+    takePair(1, 2, 1, 15);
+    takePair(1, 3, 1, 14);
+    takePair(1, 5, 1, 12);
+    ASSERT_EQ(tutorial->step, 9);
+    EXPECT_TRUE(pointerOnButton("HintButton"));
+}
