@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/SafeText.h"
+
 namespace platform {
 namespace {
 constexpr size_t kRecentLimit = 2000;
@@ -18,14 +20,17 @@ void remember(const std::string& line) {
 }
 }  // namespace
 
+// Every line is escaped: a line may quote outside text, which must not start a line of its own.
 void Log::debug(const std::string& text) {
-    remember(text);
-    if (g_echo) std::fprintf(stderr, "%s\n", text.c_str());
+    const std::string line = SafeText::forLog(text);
+    remember(line);
+    if (g_echo) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 void Log::error(const std::string& text) {
-    remember(text);
-    std::fprintf(stderr, "ERROR: %s\n", text.c_str());
+    const std::string line = SafeText::forLog(text);
+    remember(line);
+    std::fprintf(stderr, "ERROR: %s\n", line.c_str());
 }
 
 void Log::setEcho(bool echo) { g_echo = echo; }

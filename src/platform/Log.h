@@ -4,7 +4,8 @@
 
 namespace platform {
 
-// Debug log. Lines go to stderr (unless muted) and to a bounded in-memory list that tests can read.
+// Debug log, one line per call (control characters and bytes that are not UTF-8 are escaped).
+// Lines go to stderr (unless muted) and to a bounded in-memory list that tests can read.
 class Log {
 public:
     static void debug(const std::string& text);

@@ -39,6 +39,7 @@ class CardTopUp : public StoreTest {
         std::string url;
         Web::Fields fields;
         double timeout = 0;
+        std::string caFile;
         std::function<void(const WebResult&)> done;
     };
     std::vector<Post> posts;
@@ -47,11 +48,11 @@ class CardTopUp : public StoreTest {
         StoreTest::SetUp();
         saved = NganLuong::poster;
         NganLuong::poster = [this](const std::string& url, const Web::Fields& fields, double timeout,
-                                   std::function<void(const WebResult&)> done) {
-            posts.push_back({url, fields, timeout, std::move(done)});
+                                   const std::string& caFile, std::function<void(const WebResult&)> done) {
+            posts.push_back({url, fields, timeout, caFile, std::move(done)});
         };
-        for (const char* key :
-             {"card_gateway_host", "card_merchant_id", "card_merchant_password", "card_merchant_account"})
+        for (const char* key : {"card_gateway_host", "card_merchant_id", "card_merchant_password",
+                                "card_merchant_account", "card_gateway_ca_file"})
             ::unsetenv(StoreSettings::environmentName(key).c_str());
         savedDataDir = Device::dataDir();
         Device::setDataDir(dir.path());
