@@ -63,6 +63,7 @@ EngineState& state() {
 
 void afterUpdate() {
     EngineState& s = state();
+    Storage::retryPending();  // a commit refused earlier (a lock held elsewhere) is tried again
     if (s.script) s.script->afterFrame();
     if (s.frameHook) s.frameHook();
 }

@@ -14,6 +14,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Storage.h"
 #include "screens/SoundSystem.h"
+#include "screens/ToastManager.h"
 #include "session/GameConfig.h"
 #include "session/ItemController.h"
 #include "session/Save.h"
@@ -201,6 +202,7 @@ void GameStatic::onDestroy() {
 }
 
 void GameStatic::update() {
+    tellStoreNotice();
     // The back key (escape on desktop) acts once per press.
     if (platform::Input::backKeyDown()) {
         const std::string& scene = platform::SceneManager::activeSceneName();
@@ -220,6 +222,21 @@ void GameStatic::update() {
     }
     if (platform::Input::keyDown("m") && setPendingRedirect) setPendingRedirect(Const::REDIRECT_OPEN_MESSAGE);
     if (platform::Input::keyDown("t")) Save::saveHighScore(100);
+}
+
+void GameStatic::tellStoreNotice() {
+    // A notice waits in the store until a screen with toasts can show it.
+    if (!toastPool) return;
+    switch (Storage::takeNotice()) {
+        case platform::StoreNotice::notLoaded:
+            ToastManager::showToast(StringUtils::store_not_loaded, false, kStoreNoticeTime);
+            break;
+        case platform::StoreNotice::notSaving:
+            ToastManager::showToast(StringUtils::store_not_saving, false, kStoreNoticeTime);
+            break;
+        case platform::StoreNotice::none:
+            break;
+    }
 }
 
 // ============================================================================ mode table

@@ -120,6 +120,10 @@ class GameStatic : public platform::Component {
 
     // Copies the fields into the static references and takes the downloaded level count.
     void publish();
+    // Shows the store's notice for the player (its values could not be read, or it cannot save),
+    // once, as a toast; runs every frame.
+    static void tellStoreNotice();
+    static constexpr float kStoreNoticeTime = 5.0f;
     void start() override;
     void update() override;
     void onDestroy() override;
