@@ -142,7 +142,10 @@ StoreController2::CardCredit StoreController2::creditCharged(int32_t value, bool
     if (!id.empty()) ledger.add(id);
     Save::addPlayerCoin(coins);
     const int32_t stored = Save::getPlayerCoin();
-    const std::string tx = id.empty() ? "card-" + std::to_string(Clock::unixNow()) : id;
+    // The record names the gateway's transaction even when it is not usable as an id.
+    const std::string tx = !id.empty()                ? id
+                           : !transactionId.empty() ? SafeText::validUtf8(SafeText::shortened(transactionId, 256))
+                                                    : "card-" + std::to_string(Clock::unixNow());
     GameStatic::logBuyCoin("card_" + typeText, coins, stored, tx, false);
     result.saved = batch.commit();
     result.coins = coins;
