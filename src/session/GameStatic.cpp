@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "platform/Storage.h"
+#include "platform/Time.h"
 #include "screens/SoundSystem.h"
 #include "screens/ToastManager.h"
 #include "session/GameConfig.h"
@@ -225,17 +226,25 @@ void GameStatic::update() {
 }
 
 void GameStatic::tellStoreNotice() {
-    // A notice waits in the store until a screen with toasts can show it.
-    if (!toastPool) return;
-    switch (Storage::takeNotice()) {
-        case platform::StoreNotice::notLoaded:
-            ToastManager::showToast(StringUtils::store_not_loaded, false, kStoreNoticeTime);
-            break;
-        case platform::StoreNotice::notSaving:
-            ToastManager::showToast(StringUtils::store_not_saving, false, kStoreNoticeTime);
-            break;
-        case platform::StoreNotice::none:
-            break;
+    const platform::StoreNotice notice = Storage::takeNotice();
+    if (notice != platform::StoreNotice::none) {
+        storeNotice_ = notice == platform::StoreNotice::notLoaded ? StringUtils::store_not_loaded
+                                                                   : StringUtils::store_not_saving;
+        storeNoticePool_ = nullptr;
+    }
+    if (storeNotice_.empty() || !toastPool) return;
+    // Shown until it was on screen for its whole time: a scene change that takes the toast away
+    // (the menu handing over to the tutorial at start) shows it again on the next screen.
+    if (storeNoticePool_ != toastPool) {
+        storeNoticePool_ = toastPool;
+        storeNoticeShown_ = 0.0f;
+        ToastManager::showToast(storeNotice_, false, kStoreNoticeTime);
+        return;
+    }
+    storeNoticeShown_ += platform::Time::deltaTime();
+    if (storeNoticeShown_ >= kStoreNoticeTime) {
+        storeNotice_.clear();
+        storeNoticePool_ = nullptr;
     }
 }
 

@@ -26,6 +26,11 @@ class NoticeStore : public MemoryStore {
 
 class StoreNotices : public StoreTest {
   protected:
+    void TearDown() override {
+        GameStatic::storeNotice_.clear();
+        GameStatic::storeNoticePool_ = nullptr;
+        StoreTest::TearDown();
+    }
     // A screen's session hub, with or without toasts.
     GameObject* screen(bool withToasts) {
         GameObject* hub = GameObject::create("GameStatic");
@@ -55,6 +60,30 @@ TEST_F(StoreNotices, EachNoticeIsToldOnceOnTheFirstScreenWithToasts) {
         GameObject::destroy(hub);
         run(0.02f);
     }
+}
+
+TEST_F(StoreNotices, ANoticeTakenAwayByASceneChangeIsShownAgainOnTheNextScreen) {
+    Storage::setStore(std::make_unique<NoticeStore>(StoreNotice::notLoaded));
+    GameObject* menu = screen(true);
+    run(0.04f);
+    ASSERT_EQ(lastToast(), StringUtils::store_not_loaded);
+    // The next scene brings toasts of its own before the notice's time is over.
+    GameObject::destroy(menu);
+    GameObject* otherCanvas = GameObject::create("Canvas2");
+    otherCanvas->addComponent<Canvas>();
+    GameObject* otherToasts = GameObject::create("ToastPool2", otherCanvas);
+    ui::rect(otherToasts)->stretch();
+    GameObject* tutorial = GameObject::create("GameStatic");
+    tutorial->addComponent<GameStatic>()->_toastPool = otherToasts;
+    GameStatic::toastPool = otherToasts;
+    run(0.04f);
+    EXPECT_EQ(lastToast(), StringUtils::store_not_loaded);
+    clearToast();
+    run(GameStatic::kStoreNoticeTime + 0.5f);  // told in full: not again
+    EXPECT_EQ(lastToast(), "");
+    EXPECT_TRUE(GameStatic::storeNotice_.empty());
+    GameObject::destroy(tutorial);
+    GameStatic::toastPool = toasts;
 }
 
 TEST_F(StoreNotices, AFolderThatCannotBeMadeAgainIsToldOnce) {
