@@ -710,7 +710,12 @@ bool SqliteStore::persist() {
     if (memoryOnly_) return false;
     const size_t count = pendingCount();
     if (count == 0 && !inTxn_) return true;
-    lastAttempt_ = std::chrono::steady_clock::now();
+    const auto now = std::chrono::steady_clock::now();
+    // While another process holds the lock, one short wait per retry interval is enough: the
+    // commits of one frame (a purchase makes several) do not each wait for it again.
+    if (lockedOut_ && now - lastAttempt_ < std::chrono::milliseconds(kRetryIntervalMs)) return false;
+    lastAttempt_ = now;
+    lockedOut_ = false;
 
     bool ok = true;
     std::string why;
@@ -740,6 +745,8 @@ bool SqliteStore::persist() {
         if (ok) ok = exec(commit_);
         if (!ok) {
             why = lastError();
+            const int code = sqlite3_extended_errcode(db_) & 0xff;
+            lockedOut_ = code == SQLITE_BUSY || code == SQLITE_LOCKED;
             abandonTransaction();
         }
     }

@@ -157,6 +157,7 @@ class SqliteStore : public KeyValueStore {
     dev_t fileDev_ = 0;        // identity of the open file, to notice it was deleted or replaced
     ino_t fileIno_ = 0;
     std::chrono::steady_clock::time_point lastAttempt_{};
+    bool lockedOut_ = false;   // the last commit was refused for a lock held elsewhere
     StoreNotice notice_ = StoreNotice::none;
     bool toldNotSaving_ = false;
     mutable std::set<std::string> warned_;  // keys whose lossy conversion was logged
