@@ -63,8 +63,9 @@ int main(int argc, char** argv) {
         std::printf("\npersist() of one changed value, %zu samples each, folder %s\n", g_lockedUs.size(),
                     platform::Device::dataDir().c_str());
         std::printf("  file free:                    median %8.1f us  p99 %8.1f us\n", free.median, free.p99);
-        std::printf("  write lock held elsewhere:    median %8.1f us  p99 %8.1f us (refused, retried later)\n",
-                    locked.median, locked.p99);
+        std::printf(
+            "  write lock held elsewhere:    median %8.1f us  p99 %8.1f us (refused, retried later)\n",
+            locked.median, locked.p99);
         std::printf("  target: a refused commit costs the frame <= %d ms (a 60 Hz frame is 16.7 ms)\n",
                     platform::SqliteStore::kBusyWaitMs * 2);
     }

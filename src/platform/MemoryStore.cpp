@@ -48,7 +48,8 @@ float MemoryStore::getFloat(const std::string& key, float def) {
     const std::string& text = std::get<std::string>(it->second);
     double v = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return def;
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
+        return def;
     return static_cast<float>(v);
 }
 

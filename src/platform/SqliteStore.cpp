@@ -1,19 +1,19 @@
 #include "platform/SqliteStore.h"
 
-#include <sqlite3.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -59,7 +59,7 @@ FileKind inspect(const std::string& path) {
     ::close(fd);
     if (got == 0) return FileKind::empty;
     return got < sizeof bytes || std::memcmp(bytes, header, sizeof bytes) != 0 ? FileKind::foreign
-                                                                                : FileKind::store;
+                                                                               : FileKind::store;
 }
 
 bool isUnusableCode(int rc) {
@@ -629,16 +629,18 @@ int SqliteStore::getInt(const std::string& key, int def) {
         if (std::isfinite(*d) && std::trunc(*d) == *d && *d >= static_cast<double>(lo) &&
             *d <= static_cast<double>(hi))
             return static_cast<int>(*d);
-        lossy(key, "holds " + shortest(*d) + " where a whole number is expected; read as " +
-                       std::to_string(def));
+        lossy(key,
+              "holds " + shortest(*d) + " where a whole number is expected; read as " + std::to_string(def));
         return def;
     }
     const std::string& text = std::get<std::string>(*v);
     int64_t parsed = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    if (!text.empty() && ec == std::errc() && end == text.data() + text.size() && parsed >= lo && parsed <= hi)
+    if (!text.empty() && ec == std::errc() && end == text.data() + text.size() && parsed >= lo &&
+        parsed <= hi)
         return static_cast<int>(parsed);
-    lossy(key, "holds " + describe(text) + " where a whole number is expected; read as " + std::to_string(def));
+    lossy(key,
+          "holds " + describe(text) + " where a whole number is expected; read as " + std::to_string(def));
     return def;
 }
 
@@ -662,7 +664,8 @@ std::string SqliteStore::getString(const std::string& key, const std::string& de
     if (const std::string* s = std::get_if<std::string>(v)) return *s;
     if (const int64_t* i = std::get_if<int64_t>(v)) return std::to_string(*i);
     const double d = std::get<double>(*v);
-    if (std::isfinite(d) && std::trunc(d) == d && std::fabs(d) < 9.0e15) return std::to_string(static_cast<int64_t>(d));
+    if (std::isfinite(d) && std::trunc(d) == d && std::fabs(d) < 9.0e15)
+        return std::to_string(static_cast<int64_t>(d));
     lossy(key, "holds " + shortest(d) + " where a text is expected; read as " + describe(def));
     return def;
 }

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <set>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -33,11 +33,11 @@ namespace platform {
 // Every value of the file is read into memory when the file opens, and reads are answered from
 // memory: a lock held by another process, a full disk or a vanished folder can never make a stored
 // value read as missing. (When another connection commits to the file, the values are read again
-// at the next read, if the file can be read without waiting.) Writes change the memory copy and the open transaction. When a commit
-// fails (disk full, read-only medium, a lock held elsewhere) the failure is logged, the transaction
-// is rolled back and the pending writes are replayed in a fresh transaction at the next persist()
-// (or retryPending(), which the frame loop calls). A commit waits at most a few milliseconds for a
-// lock, so it never stalls a frame.
+// at the next read, if the file can be read without waiting.) Writes change the memory copy and
+// the open transaction. When a commit fails (disk full, read-only medium, a lock held elsewhere)
+// the failure is logged, the transaction is rolled back and the pending writes are replayed in a
+// fresh transaction at the next persist() (or retryPending(), which the frame loop calls). A
+// commit waits at most a few milliseconds for a lock, so it never stalls a frame.
 //
 // The file is never written over with values that were not read from it:
 //  - A file that exists but cannot be read at start (locked by another process, no room for the
@@ -63,8 +63,8 @@ class SqliteStore : public KeyValueStore {
         int delayMs = 100;
         std::function<void(int attempt)> beforeRetry;  // runs before each new attempt (tests)
     };
-    static constexpr int kBusyWaitMs = 5;       // longest wait for a lock in a commit during play
-    static constexpr int kOpenBusyWaitMs = 100;  // ... in an open attempt
+    static constexpr int kBusyWaitMs = 5;          // longest wait for a lock in a commit during play
+    static constexpr int kOpenBusyWaitMs = 100;    // ... in an open attempt
     static constexpr int kCloseBusyWaitMs = 1000;  // ... in the last commit, when the store closes
     static constexpr int kRetryIntervalMs = 250;   // between retryPending() attempts
 
@@ -157,7 +157,7 @@ class SqliteStore : public KeyValueStore {
     dev_t fileDev_ = 0;        // identity of the open file, to notice it was deleted or replaced
     ino_t fileIno_ = 0;
     std::chrono::steady_clock::time_point lastAttempt_{};
-    bool lockedOut_ = false;   // the last commit was refused for a lock held elsewhere
+    bool lockedOut_ = false;  // the last commit was refused for a lock held elsewhere
     StoreNotice notice_ = StoreNotice::none;
     bool toldNotSaving_ = false;
     mutable std::set<std::string> warned_;  // keys whose lossy conversion was logged

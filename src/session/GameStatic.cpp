@@ -229,7 +229,7 @@ void GameStatic::tellStoreNotice() {
     const platform::StoreNotice notice = Storage::takeNotice();
     if (notice != platform::StoreNotice::none) {
         storeNotice_ = notice == platform::StoreNotice::notLoaded ? StringUtils::store_not_loaded
-                                                                   : StringUtils::store_not_saving;
+                                                                  : StringUtils::store_not_saving;
         storeNoticePool_ = nullptr;
     }
     if (storeNotice_.empty() || !toastPool) return;

@@ -124,9 +124,9 @@ class GameStatic : public platform::Component {
     // once, as a toast; runs every frame.
     static void tellStoreNotice();
     static constexpr float kStoreNoticeTime = 5.0f;
-    static inline std::string storeNotice_;                        // the notice being told
+    static inline std::string storeNotice_;                          // the notice being told
     static inline platform::GameObject* storeNoticePool_ = nullptr;  // the toasts it was shown in
-    static inline float storeNoticeShown_ = 0.0f;                  // seconds it has been on screen
+    static inline float storeNoticeShown_ = 0.0f;                    // seconds it has been on screen
     void start() override;
     void update() override;
     void onDestroy() override;

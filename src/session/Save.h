@@ -209,8 +209,9 @@ class Save {
     // "log_card_support_data": card top-ups the gateway accepted but the game could not credit, for
     // support: time (Unix seconds), type_card, transaction_id, amount (the gateway's value field as
     // received, made valid UTF-8) and reason.
-    static nlohmann::ordered_json logCardSupport(const std::string& type_card, const std::string& transactionID,
-                                                 const std::string& amount, const std::string& reason);
+    static nlohmann::ordered_json logCardSupport(const std::string& type_card,
+                                                 const std::string& transactionID, const std::string& amount,
+                                                 const std::string& reason);
 
     // Commits the pending writes; a refused commit leaves them pending for the next persist.
     // Returns whether the commit reached the disk. Inside a Batch it commits nothing (and returns

@@ -118,15 +118,15 @@ void LocalPurchaseService::redeliver() {
     std::vector<Pending> usable, unusable;
     for (const Pending& p : list) (GrantLedger::usableId(p.transactionId) ? usable : unusable).push_back(p);
     if (!unusable.empty()) {
-        nlohmann::json aside =
-            nlohmann::json::parse(Storage::getString(kSetAsideKey, "[]"), nullptr, false);
+        nlohmann::json aside = nlohmann::json::parse(Storage::getString(kSetAsideKey, "[]"), nullptr, false);
         if (aside.is_discarded() || !aside.is_array()) aside = nlohmann::json::array();
         for (const Pending& p : unusable) {
             Log::error("local store: a pending purchase of '" + p.productId +
                        "' has no usable transaction id; set aside, not delivered");
             aside.push_back({{"transaction_id", p.transactionId}, {"product_id", p.productId}});
         }
-        Storage::setString(kSetAsideKey, aside.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        Storage::setString(kSetAsideKey,
+                           aside.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
         storePending(usable);
     }
     for (const Pending& p : usable) {

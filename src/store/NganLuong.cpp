@@ -1,13 +1,14 @@
 #include "store/NganLuong.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <limits>
 #include <map>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/Device.h"
 #include "platform/Digest.h"
@@ -52,7 +53,8 @@ std::optional<int32_t> parseValue(const std::string& field) {
     int64_t v = 0;
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
     if (t.empty() || ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
-    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return std::nullopt;
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
     return static_cast<int32_t>(v);
 }
 

@@ -39,9 +39,9 @@ class NganLuong : public platform::Component {
     std::string caFile;   // PEM file of the authorities the gateway is checked against; empty: the system's
 
     // The web post used for requests; tests replace it. Its callback runs on the main thread.
-    using Poster = std::function<void(const std::string& url, const platform::Web::Fields& fields,
-                                      double timeout, const std::string& caFile,
-                                      std::function<void(const platform::WebResult&)> done)>;
+    using Poster =
+        std::function<void(const std::string& url, const platform::Web::Fields& fields, double timeout,
+                           const std::string& caFile, std::function<void(const platform::WebResult&)> done)>;
     static Poster poster;
 
     void awake() override;
@@ -77,8 +77,8 @@ class NganLuong : public platform::Component {
         bool success = false;
         std::string code;           // field 0
         int32_t value = 0;          // field 10 on success (0 when it is not a number)
-        bool valueReadable = false; // field 10 is a whole decimal number within 32 bits
-        std::string valueText;      // field 10 as received
+        bool valueReadable = false;  // field 10 is a whole decimal number within 32 bits
+        std::string valueText;       // field 10 as received
         std::string message;        // the player's message on failure
         std::string transactionId;  // field 12 on success, when present
         size_t fields = 0;

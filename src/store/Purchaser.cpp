@@ -156,7 +156,8 @@ void Purchaser::ProcessPurchase(const PurchaseResult& args) {
     if (!GrantLedger::usableId(args.transactionId)) {
         // Without an id the grant could not be told from a second delivery of the same purchase.
         errorMessage();
-        Log::error(withId("ProcessPurchase: FAIL. A purchase of '{0}' has no usable transaction id (\"", args.productId) +
+        Log::error(withId("ProcessPurchase: FAIL. A purchase of '{0}' has no usable transaction id (\"",
+                          args.productId) +
                    platform::SafeText::shortened(args.transactionId, 64) + "\"); set aside, not granted");
         return;
     }

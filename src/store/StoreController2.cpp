@@ -143,9 +143,10 @@ StoreController2::CardCredit StoreController2::creditCharged(int32_t value, bool
     Save::addPlayerCoin(coins);
     const int32_t stored = Save::getPlayerCoin();
     // The record names the gateway's transaction even when it is not usable as an id.
-    const std::string tx = !id.empty()                ? id
-                           : !transactionId.empty() ? SafeText::validUtf8(SafeText::shortened(transactionId, 256))
-                                                    : "card-" + std::to_string(Clock::unixNow());
+    const std::string tx = !id.empty() ? id
+                           : !transactionId.empty()
+                               ? SafeText::validUtf8(SafeText::shortened(transactionId, 256))
+                               : "card-" + std::to_string(Clock::unixNow());
     GameStatic::logBuyCoin("card_" + typeText, coins, stored, tx, false);
     result.saved = batch.commit();
     result.coins = coins;

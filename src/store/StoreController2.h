@@ -73,9 +73,9 @@ class StoreController2 : public platform::Component {
 
     // What became of a card the gateway accepted.
     struct CardCredit {
-        int32_t coins = 0;       // coins added (0: nothing added)
-        bool saved = false;      // the coins and their record reached the disk
-        std::string message;     // for the player
+        int32_t coins = 0;    // coins added (0: nothing added)
+        bool saved = false;   // the coins and their record reached the disk
+        std::string message;  // for the player
     };
     // Credits a card the gateway accepted with the value field `valueText` (read as `value` when
     // `readable`): adds the coins, the gateway's transaction id, and the sale's record in one

@@ -16,9 +16,9 @@ TEST(SafeText, InvalidUtf8IsReplacedAndTheResultAlwaysDumpsAsJson) {
         {"plain", "plain"},
         {"Thẻ bị khoá.", "Thẻ bị khoá."},
         {"\xff", "\xef\xbf\xbd"},
-        {"a\xc3", "a\xef\xbf\xbd"},                          // cut short
-        {"\xc0\xaf", "\xef\xbf\xbd\xef\xbf\xbd"},            // overlong
-        {"\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},  // a surrogate
+        {"a\xc3", "a\xef\xbf\xbd"},                                                // cut short
+        {"\xc0\xaf", "\xef\xbf\xbd\xef\xbf\xbd"},                                  // overlong
+        {"\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},                  // a surrogate
         {"\xf4\x90\x80\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},  // beyond U+10FFFF
         {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
     };
@@ -36,7 +36,9 @@ TEST(SafeText, ALogLineCannotBeSplitOrDriveTheTerminal) {
         {"a\r\tb", "a\\r\\tb"},
         {"\x1b[2J\x07", "\\x1b[2J\\x07"},
         {"\x7f", "\\x7f"},
-        {"\xc2\x9b" "31m", "\\u009b31m"},  // the 8-bit control introducer
+        {"\xc2\x9b"
+         "31m",
+         "\\u009b31m"},  // the 8-bit control introducer
         {"\xff\xfe", "\\xff\\xfe"},
         {"Sai số serial", "Sai số serial"},
     };

@@ -158,11 +158,11 @@ TEST(StoreTypes, ValuesOfAnotherTypeInTheFileConvertWithoutLossAndTheRestIsLogge
     { SqliteStore create(path); }
     {
         OtherConnection other(path);
-        ASSERT_TRUE(other.run(
-            "INSERT INTO kv (key, type, value) VALUES "
-            "('player_coin', 1, 500.0), ('num_item_type_0', 7, 9), ('num_item_type_1', 0, 12.0), "
-            "('time_energy', 0, 1700000000), ('pack_use', 2, '101'), ('pack_info1', 0, 1), "
-            "('half', 1, 500.5), ('word', 0, 'abc'), ('huge', 0, 99999999999)"));
+        ASSERT_TRUE(
+            other.run("INSERT INTO kv (key, type, value) VALUES "
+                      "('player_coin', 1, 500.0), ('num_item_type_0', 7, 9), ('num_item_type_1', 0, 12.0), "
+                      "('time_energy', 0, 1700000000), ('pack_use', 2, '101'), ('pack_info1', 0, 1), "
+                      "('half', 1, 500.5), ('word', 0, 'abc'), ('huge', 0, 99999999999)"));
     }
     Log::clearRecent();
     SqliteStore store(path);
@@ -170,7 +170,7 @@ TEST(StoreTypes, ValuesOfAnotherTypeInTheFileConvertWithoutLossAndTheRestIsLogge
         const char* key;
         int asInt;
     } ints[] = {{"player_coin", 500}, {"num_item_type_0", 9}, {"num_item_type_1", 12}, {"pack_use", 101},
-                {"half", -1},         {"word", -1},          {"huge", 2147483647}};
+                {"half", -1},         {"word", -1},           {"huge", 2147483647}};
     for (const Case& c : ints) EXPECT_EQ(store.getInt(c.key, -1), c.asInt) << c.key;
     EXPECT_EQ(store.getFloat("time_energy", 0.0f), 1700000000.0f);
     EXPECT_EQ(store.getString("pack_info1", ""), "1");
@@ -285,8 +285,8 @@ TEST(StoreAtStart, APipeInPlaceOfTheFileIsMovedAsideWithoutBlocking) {
     EXPECT_EQ(reopened.getInt("player_coin", 0), 7);
     bool pipeKept = false;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-        pipeKept = pipeKept || (entry.path().filename().string().rfind("save.db.corrupt-", 0) == 0 &&
-                                entry.is_fifo());
+        pipeKept = pipeKept ||
+                   (entry.path().filename().string().rfind("save.db.corrupt-", 0) == 0 && entry.is_fifo());
     EXPECT_TRUE(pipeKept);
 }
 

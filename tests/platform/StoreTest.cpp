@@ -57,11 +57,8 @@ TEST_P(StoreContract, AValueOfAnotherTypeIsConvertedOnlyWhenNothingIsLost) {
         const char* asString;
     };
     const Row rows[] = {
-        {"i", 42, 42.0f, "42"},
-        {"f", -1, 0.1f, "def"},
-        {"s", -1, -1.0f, "text"},
-        {"whole", 500, 500.0f, "500"},
-        {"digits", 500, 500.0f, "500"},
+        {"i", 42, 42.0f, "42"},        {"f", -1, 0.1f, "def"},         {"s", -1, -1.0f, "text"},
+        {"whole", 500, 500.0f, "500"}, {"digits", 500, 500.0f, "500"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.key);

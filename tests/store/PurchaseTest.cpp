@@ -322,7 +322,8 @@ TEST_F(Purchases, APurchaseWithoutAUsableTransactionIdFromTheServiceIsNotGranted
     install();
     Purchaser* p = purchaser();
     Log::clearRecent();
-    for (const std::string id : {std::string(), std::string("TX\n1"), std::string("\xff"), std::string(300, 'x')}) {
+    for (const std::string id :
+         {std::string(), std::string("TX\n1"), std::string("\xff"), std::string(300, 'x')}) {
         PurchaseResult r;
         r.success = true;
         r.productId = Purchaser::kProductIDBigPack;
@@ -348,7 +349,8 @@ TEST_F(Purchases, EveryGrantedIdIsKeptSoAnOldPurchaseDeliveredAgainIsNotGrantedT
     }
     ASSERT_EQ(Save::getPlayerCoin(), 3 * GameConfig::small_count);
     // The oldest purchase of all comes again.
-    Storage::setString(LocalPurchaseService::kPendingKey, R"([{"transaction_id":"TX-0","product_id":"bigPack"}])");
+    Storage::setString(LocalPurchaseService::kPendingKey,
+                       R"([{"transaction_id":"TX-0","product_id":"bigPack"}])");
     service->redeliver();
     EXPECT_EQ(Save::getPlayerCoin(), 3 * GameConfig::small_count);
     EXPECT_TRUE(Purchaser::isGranted("TX-0"));
@@ -375,7 +377,7 @@ TEST_F(Purchases, APurchaseIsReportedDoneOnlyOnceItsGrantIsOnTheDisk) {
     EXPECT_EQ(lastToast(), StringUtils::purchase_not_saved);
     EXPECT_FALSE(logHas("ProcessPurchase: PASS"));
     ASSERT_EQ(LocalPurchaseService::pending().size(), 1u);  // not confirmed to the service
-    EXPECT_EQ(Save::getPlayerCoin(), 65);                    // kept in memory meanwhile
+    EXPECT_EQ(Save::getPlayerCoin(), 65);                   // kept in memory meanwhile
 
     // Delivered again while the disk still refuses: still not confirmed, not granted twice.
     service->redeliver();
