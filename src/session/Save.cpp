@@ -249,6 +249,7 @@ bool spendItems(ItemController::ItemType type, int number) {
     if (count < number) return false;
     Storage::setInt(ItemController::keyOf(type), count - number);
     Save::persist();
+    ItemController::followStore(type, count - number);
     ItemController::change();
     return true;
 }
@@ -428,7 +429,12 @@ nlohmann::ordered_json Save::getLog(const std::string& key) {
 }
 
 nlohmann::ordered_json Save::appendLog(const std::string& key, const nlohmann::ordered_json& record) {
-    Batch batch;
+    nlohmann::ordered_json log = stageLog(key, record);
+    persist();
+    return log;
+}
+
+nlohmann::ordered_json Save::stageLog(const std::string& key, const nlohmann::ordered_json& record) {
     auto log = readLog(key);
     if (!log) {
         // Kept, not written over: the unreadable text moves to a key of its own.
@@ -441,8 +447,7 @@ nlohmann::ordered_json Save::appendLog(const std::string& key, const nlohmann::o
     log->push_back(record);
     // Outside text in a record (a gateway's transaction id) may hold bytes that are not UTF-8:
     // they are written as U+FFFD instead of throwing.
-    setStringNow(key, log->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
-    batch.commit();
+    Storage::setString(key, log->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
     return *log;
 }
 
@@ -464,13 +469,13 @@ nlohmann::ordered_json Save::logLevel(int mode, int hintRemain, int randomRemain
     return appendLog(key_log_level_data, record);
 }
 
-nlohmann::ordered_json Save::logUseCoin(int mode, int level, int coin_use, int coin_remain) {
+nlohmann::ordered_json Save::logUseCoin(int mode, int level, int coin_use, int coin_remain, bool persistNow) {
     nlohmann::ordered_json record = nlohmann::ordered_json::object();
     record["mode"] = std::to_string(mode);
     record["level"] = std::to_string(level);
     record["coin_use"] = std::to_string(coin_use);
     record["coin_remain"] = std::to_string(coin_remain);
-    return appendLog(key_log_use_coin_data, record);
+    return persistNow ? appendLog(key_log_use_coin_data, record) : stageLog(key_log_use_coin_data, record);
 }
 
 nlohmann::ordered_json Save::logBuyCoin(const std::string& pack_id, int coin_add, int player_coin,
