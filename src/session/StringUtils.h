@@ -165,11 +165,9 @@ class StringUtils {
     static inline const std::string store_not_saving =
         "The game cannot save right now. Your progress is kept while the game runs.";
     static inline const std::string purchase_not_saved =
-        "Your purchase could not be saved yet. It is kept and added for good as soon as the game can "
-        "save.";
+        "Your purchase could not be saved yet. It is kept and saved as soon as possible.";
     static inline const std::string card_amount_unreadable =
-        "Your card was accepted, but its amount could not be read. Nothing was added; please contact "
-        "support with the time of this top-up.";
+        "Card accepted, but its amount could not be read. Nothing was added; please contact support.";
     static inline const std::string card_already_credited = "This card top-up was already credited.";
 
     // Gameplay tips, display texts only.

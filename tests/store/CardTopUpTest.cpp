@@ -605,8 +605,11 @@ TEST(CardFormDrawn, LongGatewayMessagesWrapInsideTheForm) {
     form->statusText->text = "";
     std::vector<uint8_t> empty;
     frame(empty);
-    for (const std::string& code : {"16", "10", "99"}) {
-        const std::string& message = NganLuong::messageFor(code);
+    // The longest gateway messages and the form's own messages about an accepted card.
+    const std::string messages[] = {NganLuong::messageFor("16"),          NganLuong::messageFor("10"),
+                                    NganLuong::messageFor("99"),          StringUtils::card_amount_unreadable,
+                                    StringUtils::card_already_credited, StringUtils::purchase_not_saved};
+    for (const std::string& message : messages) {
         SCOPED_TRACE(message);
         form->statusText->text = message;
         std::vector<uint8_t> shown;
