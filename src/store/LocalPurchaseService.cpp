@@ -72,7 +72,7 @@ void LocalPurchaseService::buy(const std::string& productId) {
     } else {
         failed.error = "Unknown product";
     }
-    Log::debug("local store: cannot buy " + productId + ": " + failed.error);
+    Log::info("local store: cannot buy " + productId + ": " + failed.error);
     deliver(failed);
 }
 
@@ -89,7 +89,7 @@ void LocalPurchaseService::approve() {
     std::vector<Pending> list = pending();
     list.push_back({result.transactionId, productId});
     storePending(list);
-    Log::debug("local store: purchase of " + productId + " completed as " + result.transactionId);
+    Log::info("local store: purchase of " + productId + " completed as " + result.transactionId);
     deliver(result);
 }
 
@@ -131,7 +131,7 @@ void LocalPurchaseService::redeliver() {
         storePending(usable);
     }
     for (const Pending& p : usable) {
-        Log::debug("local store: delivering the unconfirmed purchase " + p.transactionId + " again");
+        Log::info("local store: delivering the unconfirmed purchase " + p.transactionId + " again");
         PurchaseResult result;
         result.productId = p.productId;
         result.transactionId = p.transactionId;

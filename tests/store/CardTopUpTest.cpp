@@ -128,7 +128,10 @@ TEST_F(CardTopUp, FormCarriesTheFieldsInOrderToTheSecureEndpoint) {
         {"merchant_password", kSignature},
     };
     EXPECT_EQ(posts[0].fields, expected);
-    EXPECT_TRUE(Log::contains("meachant id TL-42"));
+    // No gateway setting reaches the log.
+    for (const std::string& line : Log::recent())
+        for (const char* secret : {"TL-42", "shop@example.vn", "gateway.example.vn"})
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
 }
 
 // ------------------------------------------------------------------------------ answers
@@ -299,8 +302,11 @@ TEST_F(CardTopUp, NeitherThePasswordNorItsSignatureNorTheCardCodeReachTheLogOrTh
         EXPECT_EQ(line.find(kSignature), std::string::npos) << line;
         EXPECT_EQ(line.find(kPin), std::string::npos) << line;
         EXPECT_EQ(line.find("SER1"), std::string::npos) << line;  // the serial, echoed or not
+        EXPECT_EQ(line.find("TL-42"), std::string::npos) << line;  // the answer echoes the merchant
+        EXPECT_EQ(line.find("shop@example.vn"), std::string::npos) << line;
     }
-    EXPECT_TRUE(logHas("Res : 00|TL-42|shop@example.vn|****|****|VNP"));
+    EXPECT_TRUE(logHas("card top-up: the card was charged, value 50000 VND"));
+    EXPECT_TRUE(logHas("card top-up: the card was refused (code 07)"));
     Storage::persist();
     Storage::close();
     const std::string bytes =
@@ -341,6 +347,12 @@ class CardForm : public CardTopUp {
     GameObject* backdrop = nullptr;
     StoreController2* form = nullptr;
 };
+
+TEST_F(CardForm, CoinPacksShowTheirPricesWithTheCurrencySignFirst) {
+    EXPECT_EQ(form->costItem1->text, "$0.99");
+    EXPECT_EQ(form->costItem2->text, "$1.99");
+    EXPECT_EQ(form->costItem3->text, "$5.49");
+}
 
 TEST_F(CardForm, WithoutSettingsTheFormSaysTheServiceIsNotSetUp) {
     EXPECT_EQ(form->statusText->text, StoreController2::kNotConfigured);
@@ -473,12 +485,16 @@ TEST_F(CardForm, AnAnswerWithBytesThatAreNotUtf8CreditsAndRecordsInOneCommit) {
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0]["coin_add"], "5");
     EXPECT_EQ(log[0]["transaction_id"], "\xef\xbf\xbd\x1b[2J\nERROR: fake line");  // U+FFFD for the bad byte
-    // The log shows the answer on one line, its control characters and bad bytes escaped.
+    // Outside text in the log (here a refusal's code) stays on its line, its control characters
+    // and bad bytes escaped.
+    fill(kPin, "SER77");
+    form->onClickSendCard();
+    reply("\x1b[2J\nERROR: fake line\xff");
     for (const auto& line : Log::recent()) {
         EXPECT_EQ(line.find('\n'), std::string::npos) << line;
         EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
     }
-    EXPECT_TRUE(logHas("Res : 00||||||||||5000||\\xff\\x1b[2J\\nERROR: fake line"));
+    EXPECT_TRUE(logHas("(code \\x1b[2J\\nERROR: fake line\\xff)"));
 }
 
 TEST_F(CardForm, AReplayedAnswerWithAKnownTransactionIdCreditsOnce) {
