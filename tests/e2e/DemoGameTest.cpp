@@ -33,7 +33,7 @@ TEST(DemoGame, AnIdleMenuPlaysABoardThatATouchEndsWithoutWritingTheStore) {
         "wait_frames 3\n"
         "expect_scene Main\n"
         "quit\n";
-    const RunResult r = runScript(dir, "demo.txt", script, "--dt 0.05 --seed 6 --width 640 --height 360 --verbose");
+    const RunResult r = runScript(dir, "demo.txt", script, "--dt 0.05 --seed 6 --width 640 --height 360");
     ASSERT_EQ(r.exitCode, 0) << lastBytes(r.output, 3000);
     const nlohmann::json first = readJson(dir.file("first.json")), later = readJson(dir.file("later.json"));
     ASSERT_TRUE(first.contains("demo")) << first.dump().substr(0, 300);
