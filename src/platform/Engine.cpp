@@ -95,6 +95,7 @@ EngineState& state() {
 
 void afterUpdate() {
     EngineState& s = state();
+    Storage::retryPending();  // a commit refused earlier (a lock held elsewhere) is tried again
     if (s.script && s.script->afterFrame() == ScriptRunner::Status::Running) {
         // A script that waits for game time is due when that time comes (game time follows real
         // time while the loop rests); otherwise it has something to do on the next frame.

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/SafeText.h"
+
 namespace platform {
 namespace {
 constexpr size_t kRecentLimit = 2000;
@@ -35,11 +37,13 @@ const char* prefix(Log::Level level) {
 }
 }  // namespace
 
+// Every line is escaped: a line may quote outside text, which must not start a line of its own.
 void Log::write(Level level, const std::string& text) {
-    remember(text);
+    const std::string line = SafeText::forLog(text);
+    remember(line);
     if (!enabled(level)) return;
     if (level != Level::Error && !g_echo) return;
-    std::fprintf(stderr, "%s%s\n", prefix(level), text.c_str());
+    std::fprintf(stderr, "%s%s\n", prefix(level), line.c_str());
 }
 
 void Log::error(const std::string& text) { write(Level::Error, text); }

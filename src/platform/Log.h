@@ -5,7 +5,8 @@
 
 namespace platform {
 
-// The log. Each line has a level; lines at the threshold level or more severe go to stderr (unless
+// The log, one line per call (control characters and bytes that are not UTF-8 are escaped). Each
+// line has a level; lines at the threshold level or more severe go to stderr (unless
 // muted), and every line, whatever its level, goes to a bounded in-memory list that tests can read.
 // The threshold is Info unless the command line or the environment variable TWINLINK_LOG asks
 // for another ("debug", "info", "warning", "error").

@@ -1,14 +1,19 @@
 #include "platform/SqliteStore.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -17,6 +22,7 @@
 #include "platform/BrowserPage.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
+#include "platform/SafeText.h"
 
 namespace platform {
 namespace {
@@ -35,16 +41,35 @@ bool fileExists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// A non-empty file that does not start with SQLite's header is not a store, whatever SQLite would
-// make of it; checking first keeps SQLite from touching the log files beside it.
-bool hasForeignHeader(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
+enum class FileKind { absent, empty, store, foreign, notRegular, unknown };
+
+// What is at the path, read without blocking: only a regular file is opened, and only to read its
+// first 16 bytes. A non-empty file that does not start with SQLite's header is not a store,
+// whatever SQLite would make of it; checking first keeps SQLite from touching the log files beside it.
+FileKind inspect(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? FileKind::absent : FileKind::unknown;
+    if (!S_ISREG(st.st_mode)) return FileKind::notRegular;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return FileKind::unknown;
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return FileKind::notRegular;
+    }
     static const char header[16] = "SQLite format 3";  // with its terminating NUL: 16 bytes
     char bytes[16];
-    const size_t got = std::fread(bytes, 1, sizeof bytes, file);
-    std::fclose(file);
-    return got > 0 && (got < sizeof bytes || std::memcmp(bytes, header, sizeof bytes) != 0);
+    size_t got = 0;
+    while (got < sizeof bytes) {
+        const ssize_t n = ::read(fd, bytes + got, sizeof bytes - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (got == 0) return FileKind::empty;
+    return got < sizeof bytes || std::memcmp(bytes, header, sizeof bytes) != 0 ? FileKind::foreign
+                                                                               : FileKind::store;
 }
 
 bool isUnusableCode(int rc) {
@@ -135,51 +160,263 @@ class SqliteStore::Checkpointer {
     bool stop_ = false;
 };
 
-SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
-    open(true);
+SqliteStore::SqliteStore(std::string path, OpenPolicy policy) : path_(std::move(path)) {
+    openAtStart(policy);
 }
 
 SqliteStore::~SqliteStore() {
-    if (!pending_.empty() || clearAll_ || inTxn_) persist();
+    if (!memoryOnly_ && (!pending_.empty() || clearAll_ || inTxn_)) {
+        if (db_) sqlite3_busy_timeout(db_, kCloseBusyWaitMs);
+        persist();
+    }
     closeDb();
 }
 
-bool SqliteStore::open(bool logFailure) {
+void SqliteStore::openAtStart(const OpenPolicy& policy) {
+    const int attempts = std::max(1, policy.attempts);
     std::string reason;
-    bool unusable = false;
-    if (hasForeignHeader(path_)) {
-        reason = "no SQLite header";
-        unusable = true;
-    } else {
-        const int rc =
-            sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (rc == SQLITE_OK && setUp(reason, unusable)) return true;
-        if (rc != SQLITE_OK) reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-        closeDb();
-    }
-    if (!unusable) {
-        if (logFailure)
-            Log::error("store: cannot open " + path_ + " (" + reason +
-                       "); values stay in memory until it opens");
-        return false;
+    for (int attempt = 1;; ++attempt) {
+        const FileKind kind = inspect(path_);
+        if (kind == FileKind::absent || kind == FileKind::empty) {
+            // Nothing stored yet: the defaults are the file's values.
+            fileRead_ = true;
+            if (openFresh(reason)) return;
+            fileRead_ = kind == FileKind::empty;
+            if (kind == FileKind::absent) {
+                Log::error("store: cannot open " + path_ + " (" + reason +
+                           "); values stay in memory until it opens");
+                return;
+            }
+        } else if (kind == FileKind::foreign || kind == FileKind::notRegular) {
+            reason = kind == FileKind::foreign ? "no SQLite header" : "not a regular file";
+            break;  // moved aside below
+        } else {
+            const Opened opened = openExisting(reason, false);
+            if (opened == Opened::yes) return;
+            if (opened == Opened::unusable) break;
+        }
+        if (attempt >= attempts) {
+            goMemoryOnly("cannot read " + path_ + " (" + reason + ")", StoreNotice::notLoaded);
+            return;
+        }
+        if (policy.beforeRetry) policy.beforeRetry(attempt);
+        if (policy.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(policy.delayMs));
     }
 
     moveAside();
     Log::error("store: " + path_ + " is not a usable database (" + reason + "); moved it to " +
                (movedAside_.empty() ? std::string("nowhere (rename failed)") : movedAside_) +
                " and started a fresh store");
-    const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc == SQLITE_OK && setUp(reason, unusable)) return true;
-    if (rc != SQLITE_OK) reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    closeDb();
+    if (movedAside_.empty()) {
+        goMemoryOnly("cannot move " + path_ + " aside", StoreNotice::notLoaded);
+        return;
+    }
+    fileRead_ = true;
+    if (openFresh(reason)) return;
     Log::error("store: cannot create a fresh store at " + path_ + " (" + reason +
                "); values stay in memory until it opens");
+}
+
+// Opens the file at the path and reads all of its values into values_.
+SqliteStore::Opened SqliteStore::openExisting(std::string& reason, bool mayCreate) {
+    const int flags = SQLITE_OPEN_READWRITE | (mayCreate ? SQLITE_OPEN_CREATE : 0);
+    const int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
+    bool unusable = false;
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db_, kOpenBusyWaitMs);
+        std::map<std::string, Value> loaded;
+        if (setUp(reason, unusable) && load(loaded, reason)) {
+            values_ = std::move(loaded);
+            fileRead_ = true;
+            sqlite3_busy_timeout(db_, kBusyWaitMs);
+            rememberIdentity();
+            readDataVersion();
+            return Opened::yes;
+        }
+    } else {
+        reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    }
+    closeDb();
+    return unusable ? Opened::unusable : Opened::no;
+}
+
+// Creates (or opens the empty) file at the path for a store that holds nothing yet.
+bool SqliteStore::openFresh(std::string& reason) {
+    const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    bool unusable = false;
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db_, kOpenBusyWaitMs);
+        if (setUp(reason, unusable)) {
+            sqlite3_busy_timeout(db_, kBusyWaitMs);
+            rememberIdentity();
+            readDataVersion();
+            return true;
+        }
+    } else {
+        reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    }
+    closeDb();
     return false;
+}
+
+// A later open, for a store whose file was missing at start or went away during play: the file is
+// created (its folder too, when the file was open before) and every value in memory is written to
+// it. A file that turned up meanwhile with values of its own is left alone, and this run goes on
+// from memory.
+bool SqliteStore::reopen(std::string& reason) {
+    if (fileRead_ && db_ == nullptr) {
+        std::error_code ec;
+        const std::filesystem::path parent = std::filesystem::path(path_).parent_path();
+        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    }
+    const FileKind kind = inspect(path_);
+    if (kind == FileKind::foreign || kind == FileKind::notRegular) {
+        goMemoryOnly(path_ + " was replaced by something that is not this game's store",
+                     StoreNotice::notSaving);
+        return false;
+    }
+    const bool created = kind == FileKind::absent;
+    const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    bool unusable = false;
+    bool ok = rc == SQLITE_OK;
+    if (ok) {
+        sqlite3_busy_timeout(db_, kOpenBusyWaitMs);
+        ok = setUp(reason, unusable);
+    } else {
+        reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    }
+    std::map<std::string, Value> found;
+    if (ok) ok = load(found, reason);
+    if (ok && !found.empty()) {
+        closeDb();
+        goMemoryOnly(path_ + " appeared with values this run never read", StoreNotice::notSaving);
+        return false;
+    }
+    if (ok) ok = writeAll();
+    if (!ok) {
+        if (reason.empty()) reason = lastError();
+        closeDb();
+        if (created) {
+            // Leaves no half-made store behind for the next attempt to take as someone else's.
+            std::remove(path_.c_str());
+            std::remove((path_ + "-wal").c_str());
+            std::remove((path_ + "-shm").c_str());
+        }
+        return false;
+    }
+    sqlite3_busy_timeout(db_, kBusyWaitMs);
+    rememberIdentity();
+    readDataVersion();
+    fileRead_ = true;
+    return true;
+}
+
+void SqliteStore::readDataVersion() {
+    if (!version_) return;
+    if (sqlite3_step(version_) == SQLITE_ROW) dataVersion_ = sqlite3_column_int64(version_, 0);
+    sqlite3_reset(version_);
+}
+
+// Writes every value in memory into the (empty) file in one transaction.
+bool SqliteStore::writeAll() {
+    if (!exec(begin_)) return false;
+    inTxn_ = true;
+    for (const auto& [key, value] : values_) {
+        if (!applyToDb(key, value)) {
+            abandonTransaction();
+            return false;
+        }
+    }
+    if (!exec(commit_)) {
+        abandonTransaction();
+        return false;
+    }
+    inTxn_ = false;
+    return true;
+}
+
+bool SqliteStore::load(std::map<std::string, Value>& into, std::string& reason) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM kv", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        reason = std::string("reading the values: ") + sqlite3_errmsg(db_);
+        return false;
+    }
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        if (!keyText) continue;
+        std::string key(keyText, static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+        const int type = sqlite3_column_int(stmt, 1);
+        const int storage = sqlite3_column_type(stmt, 2);
+        if (type != kInt && type != kFloat && type != kText)
+            Log::error("store: '" + key + "' has the unknown type code " + std::to_string(type) +
+                       "; read as the value it holds");
+        // The value as the file holds it; the readers convert it to the type they ask for.
+        switch (storage) {
+            case SQLITE_INTEGER:
+                into[key] = static_cast<int64_t>(sqlite3_column_int64(stmt, 2));
+                break;
+            case SQLITE_FLOAT:
+                into[key] = sqlite3_column_double(stmt, 2);
+                break;
+            case SQLITE_NULL:
+                if (type == kInt) into[key] = int64_t{0};
+                if (type == kFloat) into[key] = 0.0;
+                if (type == kText) into[key] = std::string();
+                break;
+            default: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+                const int bytes = sqlite3_column_bytes(stmt, 2);
+                into[key] = text ? std::string(text, static_cast<size_t>(bytes)) : std::string();
+                break;
+            }
+        }
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+        reason = std::string("reading the values: ") + sqlite3_errmsg(db_);
+        return false;
+    }
+    return true;
+}
+
+void SqliteStore::rememberIdentity() {
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) == 0) {
+        fileDev_ = st.st_dev;
+        fileIno_ = st.st_ino;
+    }
+}
+
+bool SqliteStore::fileReplaced() const {
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR;
+    return st.st_dev != fileDev_ || st.st_ino != fileIno_;
+}
+
+void SqliteStore::goMemoryOnly(const std::string& why, StoreNotice notice) {
+    Log::error("store: " + why + "; this run keeps its values in memory only and never writes the file");
+    memoryOnly_ = true;
+    closeDb();
+    notify(notice);
+}
+
+void SqliteStore::notify(StoreNotice notice) {
+    if (notice == StoreNotice::notSaving) {
+        if (toldNotSaving_) return;
+        toldNotSaving_ = true;
+    }
+    notice_ = notice;
+}
+
+StoreNotice SqliteStore::takeNotice() {
+    const StoreNotice n = notice_;
+    notice_ = StoreNotice::none;
+    return n;
 }
 
 bool SqliteStore::setUp(std::string& reason, bool& unusable) {
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 250);
     auto failed = [&](int rc, const std::string& what) {
         reason = what + ": " + sqlite3_errmsg(db_);
         unusable = isUnusableCode(rc);
@@ -215,7 +452,6 @@ bool SqliteStore::setUp(std::string& reason, bool& unusable) {
     if (rc != SQLITE_OK) return failed(rc, "schema");
 
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
-        {&get_, "SELECT type, value FROM kv WHERE key = ?1"},
         {&put_,
          "INSERT INTO kv (key, type, value) VALUES (?1, ?2, ?3) "
          "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"},
@@ -224,6 +460,7 @@ bool SqliteStore::setUp(std::string& reason, bool& unusable) {
         {&begin_, "BEGIN"},
         {&commit_, "COMMIT"},
         {&rollback_, "ROLLBACK"},
+        {&version_, "PRAGMA data_version"},
     };
     for (const auto& [stmt, sql] : statements) {
         rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
@@ -240,7 +477,7 @@ bool SqliteStore::setUp(std::string& reason, bool& unusable) {
 
 void SqliteStore::closeDb() {
     checkpointer_.reset();  // before the main connection, so that one closes last and cleans up
-    for (sqlite3_stmt** stmt : {&get_, &put_, &del_, &delAll_, &begin_, &commit_, &rollback_}) {
+    for (sqlite3_stmt** stmt : {&version_, &put_, &del_, &delAll_, &begin_, &commit_, &rollback_}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
     }
@@ -275,50 +512,16 @@ bool SqliteStore::exec(sqlite3_stmt* stmt) {
     return rc == SQLITE_DONE || rc == SQLITE_ROW;
 }
 
-std::optional<SqliteStore::Value> SqliteStore::read(const std::string& key) {
-    if (auto it = pending_.find(key); it != pending_.end()) return it->second;
-    if (clearAll_ || !db_) return std::nullopt;
-    sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    std::optional<Value> result;
-    const int rc = sqlite3_step(get_);
-    if (rc == SQLITE_ROW) {
-        switch (sqlite3_column_int(get_, 0)) {
-            case kInt: {
-                const sqlite3_int64 v = sqlite3_column_int64(get_, 1);
-                result = static_cast<int>(std::clamp<sqlite3_int64>(v, std::numeric_limits<int>::min(),
-                                                                    std::numeric_limits<int>::max()));
-                break;
-            }
-            case kFloat:
-                result = static_cast<float>(sqlite3_column_double(get_, 1));
-                break;
-            case kText: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(get_, 1));
-                const int bytes = sqlite3_column_bytes(get_, 1);
-                result = text ? std::string(text, static_cast<size_t>(bytes)) : std::string();
-                break;
-            }
-            default:
-                break;
-        }
-    } else if (rc != SQLITE_DONE) {
-        Log::error("store: reading '" + key + "' from " + path_ + " failed: " + sqlite3_errmsg(db_));
-    }
-    sqlite3_reset(get_);
-    sqlite3_clear_bindings(get_);
-    return result;
-}
-
 bool SqliteStore::applyToDb(const std::string& key, const Pending& value) {
     if (!value) {
         sqlite3_bind_text(del_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         return exec(del_);
     }
     sqlite3_bind_text(put_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (const int* i = std::get_if<int>(&*value)) {
+    if (const int64_t* i = std::get_if<int64_t>(&*value)) {
         sqlite3_bind_int(put_, 2, kInt);
-        sqlite3_bind_int(put_, 3, *i);
-    } else if (const float* f = std::get_if<float>(&*value)) {
+        sqlite3_bind_int64(put_, 3, *i);
+    } else if (const double* f = std::get_if<double>(&*value)) {
         sqlite3_bind_int(put_, 2, kFloat);
         sqlite3_bind_double(put_, 3, *f);
     } else {
@@ -347,6 +550,10 @@ bool SqliteStore::beginAndReplay() {
 }
 
 void SqliteStore::write(const std::string& key, const Pending& value) {
+    if (value)
+        values_[key] = *value;
+    else
+        values_.erase(key);
     pending_[key] = value;
     if (!db_ || replay_) return;  // persist() replays everything into a fresh transaction
     if (!inTxn_) {
@@ -364,30 +571,118 @@ void SqliteStore::write(const std::string& key, const Pending& value) {
     }
 }
 
+void SqliteStore::refresh() {
+    // Another connection (a second store on the same file) may have committed since the values
+    // were read; data_version changes only then. The check never waits for a lock: a file locked
+    // elsewhere keeps the values in memory.
+    if (!db_ || !version_ || inTxn_ || replay_) return;
+    sqlite3_busy_timeout(db_, 0);
+    const int rc = sqlite3_step(version_);
+    const int64_t version = rc == SQLITE_ROW ? sqlite3_column_int64(version_, 0) : dataVersion_;
+    sqlite3_reset(version_);
+    if (version != dataVersion_) {
+        std::map<std::string, Value> loaded;
+        std::string reason;
+        if (load(loaded, reason)) {
+            if (clearAll_) loaded.clear();
+            for (const auto& [key, value] : pending_) {
+                if (value)
+                    loaded[key] = *value;
+                else
+                    loaded.erase(key);
+            }
+            values_ = std::move(loaded);
+            dataVersion_ = version;
+        }
+    }
+    sqlite3_busy_timeout(db_, kBusyWaitMs);
+}
+
+const SqliteStore::Value* SqliteStore::find(const std::string& key) {
+    refresh();
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
+}
+
+void SqliteStore::lossy(const std::string& key, const std::string& what) const {
+    if (!warned_.insert(key).second) return;
+    Log::error("store: '" + key + "' " + what);
+}
+
+namespace {
+
+std::string describe(const std::string& text) {
+    return "the text \"" + SafeText::shortened(text, 80) + "\"";
+}
+
+std::string shortest(double v) {
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
+}
+
+}  // namespace
+
 bool SqliteStore::hasKey(const std::string& key) {
-    return read(key).has_value();
+    return find(key) != nullptr;
 }
 
 int SqliteStore::getInt(const std::string& key, int def) {
-    auto v = read(key);
-    const int* i = v ? std::get_if<int>(&*v) : nullptr;
-    return i ? *i : def;
+    const Value* v = find(key);
+    if (!v) return def;
+    constexpr int64_t lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    if (const int64_t* i = std::get_if<int64_t>(v)) {
+        if (*i >= lo && *i <= hi) return static_cast<int>(*i);
+        lossy(key, "holds " + std::to_string(*i) + ", beyond a 32-bit whole number; read as the nearest one");
+        return static_cast<int>(std::clamp(*i, lo, hi));
+    }
+    if (const double* d = std::get_if<double>(v)) {
+        if (std::isfinite(*d) && std::trunc(*d) == *d && *d >= static_cast<double>(lo) &&
+            *d <= static_cast<double>(hi))
+            return static_cast<int>(*d);
+        lossy(key,
+              "holds " + shortest(*d) + " where a whole number is expected; read as " + std::to_string(def));
+        return def;
+    }
+    const std::string& text = std::get<std::string>(*v);
+    int64_t parsed = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (!text.empty() && ec == std::errc() && end == text.data() + text.size() && parsed >= lo &&
+        parsed <= hi)
+        return static_cast<int>(parsed);
+    lossy(key,
+          "holds " + describe(text) + " where a whole number is expected; read as " + std::to_string(def));
+    return def;
 }
 
 float SqliteStore::getFloat(const std::string& key, float def) {
-    auto v = read(key);
-    const float* f = v ? std::get_if<float>(&*v) : nullptr;
-    return f ? *f : def;
+    const Value* v = find(key);
+    if (!v) return def;
+    if (const double* d = std::get_if<double>(v)) return static_cast<float>(*d);
+    if (const int64_t* i = std::get_if<int64_t>(v)) return static_cast<float>(*i);
+    const std::string& text = std::get<std::string>(*v);
+    double parsed = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (!text.empty() && ec == std::errc() && end == text.data() + text.size() && std::isfinite(parsed))
+        return static_cast<float>(parsed);
+    lossy(key, "holds " + describe(text) + " where a number is expected; read as " + shortest(def));
+    return def;
 }
 
 std::string SqliteStore::getString(const std::string& key, const std::string& def) {
-    auto v = read(key);
-    std::string* s = v ? std::get_if<std::string>(&*v) : nullptr;
-    return s ? std::move(*s) : def;
+    const Value* v = find(key);
+    if (!v) return def;
+    if (const std::string* s = std::get_if<std::string>(v)) return *s;
+    if (const int64_t* i = std::get_if<int64_t>(v)) return std::to_string(*i);
+    const double d = std::get<double>(*v);
+    if (std::isfinite(d) && std::trunc(d) == d && std::fabs(d) < 9.0e15)
+        return std::to_string(static_cast<int64_t>(d));
+    lossy(key, "holds " + shortest(d) + " where a text is expected; read as " + describe(def));
+    return def;
 }
 
 void SqliteStore::setInt(const std::string& key, int value) {
-    write(key, Value{value});
+    write(key, Value{int64_t{value}});
 }
 
 void SqliteStore::setFloat(const std::string& key, float value) {
@@ -396,7 +691,7 @@ void SqliteStore::setFloat(const std::string& key, float value) {
         Log::warning("store: '" + key + "' set to NaN; stored 0");
         value = 0.0f;
     }
-    write(key, Value{value});
+    write(key, Value{static_cast<double>(value)});
 }
 
 void SqliteStore::setString(const std::string& key, const std::string& value) {
@@ -408,6 +703,7 @@ void SqliteStore::deleteKey(const std::string& key) {
 }
 
 void SqliteStore::deleteAll() {
+    values_.clear();
     pending_.clear();
     clearAll_ = true;
     if (!db_ || replay_) return;
@@ -425,20 +721,51 @@ void SqliteStore::deleteAll() {
 }
 
 bool SqliteStore::persist() {
+    if (memoryOnly_) return false;
     const size_t count = pendingCount();
     if (count == 0 && !inTxn_) return true;
+    const auto now = std::chrono::steady_clock::now();
+    // While another process holds the lock, one short wait per retry interval is enough: the
+    // commits of one frame (a purchase makes several) do not each wait for it again.
+    if (lockedOut_ && now - lastAttempt_ < std::chrono::milliseconds(kRetryIntervalMs)) return false;
+    lastAttempt_ = now;
+    lockedOut_ = false;
 
     bool ok = true;
-    if (!db_) {
-        ok = open((failures_ + 1) % 100 == 0);
-        replay_ = true;
+    std::string why;
+    if (db_ && fileReplaced()) {
+        // Deleted (with its folder, say) while open: commits would go into a file nobody can see.
+        Log::error("store: " + path_ + " was deleted or replaced while the game ran; writing it again");
+        closeDb();
     }
-    if (ok && (replay_ || !inTxn_)) ok = beginAndReplay();
-    if (ok) ok = exec(commit_);
+    if (!db_) {
+        ok = reopen(why);
+        if (memoryOnly_) return false;
+        if (ok) {
+            // Every value is in the new file.
+            pending_.clear();
+            clearAll_ = false;
+            replay_ = false;
+            if (failures_ > 0)
+                Log::debug("store: persisted " + path_ + " again after " + std::to_string(failures_) +
+                           " failed attempts");
+            failures_ = 0;
+            toldNotSaving_ = false;
+            return true;
+        }
+        if (fileRead_) notify(StoreNotice::notSaving);
+    } else {
+        if (replay_ || !inTxn_) ok = beginAndReplay();
+        if (ok) ok = exec(commit_);
+        if (!ok) {
+            why = lastError();
+            const int code = sqlite3_extended_errcode(db_) & 0xff;
+            lockedOut_ = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+            abandonTransaction();
+        }
+    }
 
     if (!ok) {
-        const std::string why = lastError();
-        abandonTransaction();
         ++failures_;
         if (failures_ == 1 || failures_ % 100 == 0)
             Log::error("store: persist of " + std::to_string(count) + " writes to " + path_ + " failed (" +
@@ -457,6 +784,14 @@ bool SqliteStore::persist() {
                    " failed attempts");
     failures_ = 0;
     return true;
+}
+
+void SqliteStore::retryPending() {
+    if (memoryOnly_ || pendingCount() == 0) return;
+    if (db_ && !replay_ && failures_ == 0) return;  // nothing failed: the next persist commits
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastAttempt_ < std::chrono::milliseconds(kRetryIntervalMs)) return;
+    persist();
 }
 
 std::string SqliteStore::integrityCheck() {

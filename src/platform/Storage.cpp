@@ -38,6 +38,15 @@ KeyValueStore& Storage::store() {
     return *store;
 }
 
+void Storage::retryPending() {
+    if (auto& store = current()) store->retryPending();
+}
+
+StoreNotice Storage::takeNotice() {
+    auto& store = current();
+    return store ? store->takeNotice() : StoreNotice::none;
+}
+
 void Storage::close() {
     current().reset();
 }

@@ -4,6 +4,13 @@
 
 namespace platform {
 
+// What the player should be told about the store; each is reported once (takeNotice).
+enum class StoreNotice {
+    none,
+    notLoaded,  // the saved values could not be read at start: this run plays from memory only
+    notSaving,  // the store cannot write its file now: values are kept in memory while the game runs
+};
+
 // A persistent key-value store of ints, floats and texts. Writes go into an open transaction;
 // persist() commits it. A crash loses at most the writes after the last persist.
 class KeyValueStore {
@@ -20,6 +27,10 @@ public:
     virtual void deleteAll() = 0;
     // Commits the open transaction. Returns false (and keeps the writes pending) when the disk refuses.
     virtual bool persist() = 0;
+    // Called once per frame: tries again, now and then, a commit that failed.
+    virtual void retryPending() {}
+    // The notice for the player that arose since the last call (none when there is nothing new).
+    virtual StoreNotice takeNotice() { return StoreNotice::none; }
 };
 
 // The game's store: static access to the current KeyValueStore (SQLite file by default).
@@ -61,6 +72,9 @@ public:
         store().deleteAll();
     }
     static bool persist() { return store().persist(); }
+    // Both do nothing while no store is open.
+    static void retryPending();
+    static StoreNotice takeNotice();
     // Writes (sets and deletes) made through this class since the program started: lets a caller
     // check that a stretch of play wrote nothing.
     static unsigned long long writeCount() { return writes_; }

@@ -214,7 +214,8 @@ int checkAbort(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return state().abort ? 1 : 0;
 }
 
-WebResult perform(const std::string& url, const std::string& body, double timeoutSeconds) {
+WebResult perform(const std::string& url, const std::string& body, double timeoutSeconds,
+                  const std::string& caFile) {
     WebResult result;
     CURL* curl = curl_easy_init();
     if (!curl) {
@@ -236,6 +237,7 @@ WebResult perform(const std::string& url, const std::string& body, double timeou
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, totalMs);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
 #if LIBCURL_VERSION_NUM >= 0x075500
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -271,7 +273,7 @@ void initCurlOnce() {
 }  // namespace
 
 void Web::postForm(const std::string& url, const Fields& fields, double timeoutSeconds,
-                   std::function<void(const WebResult&)> done) {
+                   std::function<void(const WebResult&)> done, const std::string& caFile) {
     initCurlOnce();
     std::string body = formBody(fields);
     auto& s = state();
@@ -279,8 +281,8 @@ void Web::postForm(const std::string& url, const Fields& fields, double timeoutS
     s.callbacks[id] = std::move(done);
     std::lock_guard<std::mutex> lock(s.mutex);
     ++s.running;
-    s.workers[id] = std::thread([id, url, body = std::move(body), timeoutSeconds] {
-        WebResult result = perform(url, body, timeoutSeconds);
+    s.workers[id] = std::thread([id, url, body = std::move(body), timeoutSeconds, caFile] {
+        WebResult result = perform(url, body, timeoutSeconds, caFile);
         auto& st = state();
         std::lock_guard<std::mutex> guard(st.mutex);
         st.finished.emplace_back(id, std::move(result));

@@ -14,12 +14,14 @@ struct WebResult {
 };
 
 // Web form posts (application/x-www-form-urlencoded) on a worker thread, TLS verified. The
-// callback runs on the main thread between frames (Web::pump, called by the engine).
+// callback runs on the main thread between frames (Web::pump, called by the engine). `caFile`, when
+// not empty, names the PEM file of the certificate authorities the server's certificate is checked
+// against instead of the system's; the check itself is never turned off.
 class Web {
 public:
     using Fields = std::vector<std::pair<std::string, std::string>>;
     static void postForm(const std::string& url, const Fields& fields, double timeoutSeconds,
-                         std::function<void(const WebResult&)> done);
+                         std::function<void(const WebResult&)> done, const std::string& caFile = "");
     static void pump();       // delivers finished answers; engine calls it once per frame
     static size_t pending();  // requests not yet delivered
     static void waitAll(double maxSeconds);  // for tests: waits for the workers, then pump()

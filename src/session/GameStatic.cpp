@@ -14,7 +14,9 @@
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "platform/Storage.h"
+#include "platform/Time.h"
 #include "screens/SoundSystem.h"
+#include "screens/ToastManager.h"
 #include "session/GameConfig.h"
 #include "session/ItemController.h"
 #include "session/PlayerInfo.h"
@@ -216,6 +218,7 @@ void GameStatic::onDestroy() {
 }
 
 void GameStatic::update() {
+    tellStoreNotice();
     // The back key (escape on desktop) acts once per press: on the topmost open panel first (or the
     // screen's own back action), and only with nothing open on the scene's table. A scene that is
     // being left takes no key.
@@ -238,6 +241,29 @@ void GameStatic::update() {
     }
     if (platform::Input::keyDown("m") && setPendingRedirect) setPendingRedirect(Const::REDIRECT_OPEN_MESSAGE);
     if (platform::Input::keyDown("t")) Save::saveHighScore(100);
+}
+
+void GameStatic::tellStoreNotice() {
+    const platform::StoreNotice notice = Storage::takeNotice();
+    if (notice != platform::StoreNotice::none) {
+        storeNotice_ = notice == platform::StoreNotice::notLoaded ? StringUtils::store_not_loaded
+                                                                  : StringUtils::store_not_saving;
+        storeNoticePool_ = nullptr;
+    }
+    if (storeNotice_.empty() || !toastPool) return;
+    // Shown until it was on screen for its whole time: a scene change that takes the toast away
+    // (the menu handing over to the tutorial at start) shows it again on the next screen.
+    if (storeNoticePool_ != toastPool) {
+        storeNoticePool_ = toastPool;
+        storeNoticeShown_ = 0.0f;
+        ToastManager::showToast(storeNotice_, false, kStoreNoticeTime);
+        return;
+    }
+    storeNoticeShown_ += platform::Time::deltaTime();
+    if (storeNoticeShown_ >= kStoreNoticeTime) {
+        storeNotice_.clear();
+        storeNoticePool_ = nullptr;
+    }
 }
 
 // ============================================================================ mode table

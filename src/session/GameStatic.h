@@ -127,6 +127,13 @@ class GameStatic : public platform::Component {
 
     // Copies the fields into the static references and takes the downloaded level count.
     void publish();
+    // Shows the store's notice for the player (its values could not be read, or it cannot save),
+    // once, as a toast; runs every frame.
+    static void tellStoreNotice();
+    static constexpr float kStoreNoticeTime = 5.0f;
+    static inline std::string storeNotice_;                          // the notice being told
+    static inline platform::GameObject* storeNoticePool_ = nullptr;  // the toasts it was shown in
+    static inline float storeNoticeShown_ = 0.0f;                    // seconds it has been on screen
     void start() override;
     void update() override;
     void onDestroy() override;

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "platform/Clock.h"
 #include "platform/Log.h"
+#include "platform/SafeText.h"
 #include "platform/Storage.h"
 #include "session/Const.h"
 #include "session/GameConfig.h"
@@ -39,6 +41,22 @@ void setStringNow(const std::string& key, const std::string& value) {
 
 // The store logs a refused commit itself and keeps the writes for its next persist.
 bool Save::persist() {
+    if (batchDepth_ > 0) return true;
+    return Storage::persist();
+}
+
+Save::Batch::Batch() {
+    ++batchDepth_;
+}
+
+Save::Batch::~Batch() {
+    if (open_) commit();
+}
+
+bool Save::Batch::commit() {
+    if (!open_) return true;
+    open_ = false;
+    if (--batchDepth_ > 0) return true;
     return Storage::persist();
 }
 
@@ -417,15 +435,24 @@ std::string Save::getStringFromCache(const std::string& key) {
 
 // --- Local logs ---
 
-nlohmann::ordered_json Save::getLog(const std::string& key) {
+namespace {
+// The stored log, or nullopt when the stored text is not a JSON array.
+std::optional<nlohmann::ordered_json> readLog(const std::string& key) {
     const std::string text = Storage::getString(key, "");
     if (text.empty()) return nlohmann::ordered_json::array();
     auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_array()) {
-        platform::Log::warning("Save: the log \"" + key + "\" is not a JSON array; starting it afresh");
+    if (parsed.is_discarded() || !parsed.is_array()) return std::nullopt;
+    return parsed;
+}
+}  // namespace
+
+nlohmann::ordered_json Save::getLog(const std::string& key) {
+    auto log = readLog(key);
+    if (!log) {
+        platform::Log::warning("Save: the log \"" + key + "\" is not a JSON array; read as empty");
         return nlohmann::ordered_json::array();
     }
-    return parsed;
+    return *log;
 }
 
 nlohmann::ordered_json Save::appendLog(const std::string& key, const nlohmann::ordered_json& record) {
@@ -435,10 +462,20 @@ nlohmann::ordered_json Save::appendLog(const std::string& key, const nlohmann::o
 }
 
 nlohmann::ordered_json Save::stageLog(const std::string& key, const nlohmann::ordered_json& record) {
-    nlohmann::ordered_json log = getLog(key);
-    log.push_back(record);
-    Storage::setString(key, log.dump());
-    return log;
+    auto log = readLog(key);
+    if (!log) {
+        // Kept, not written over: the unreadable text moves to a key of its own.
+        const std::string kept = key + "_unreadable";
+        platform::Log::error("Save: the log \"" + key + "\" is not a JSON array; kept it under \"" + kept +
+                             "\" and started it afresh");
+        Storage::setString(kept, Storage::getString(key, ""));
+        log = nlohmann::ordered_json::array();
+    }
+    log->push_back(record);
+    // Outside text in a record (a gateway's transaction id) may hold bytes that are not UTF-8:
+    // they are written as U+FFFD instead of throwing.
+    Storage::setString(key, log->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    return *log;
 }
 
 void Save::clearLog(const std::string& key) {
@@ -474,6 +511,18 @@ nlohmann::ordered_json Save::logBuyCoin(const std::string& pack_id, int coin_add
     record["pack_id"] = pack_id;
     record["coin_add"] = std::to_string(coin_add);
     record["player_coin"] = std::to_string(player_coin);
-    record["transaction_id"] = transactionID;
+    record["transaction_id"] = platform::SafeText::validUtf8(transactionID);
     return appendLog(key_log_buy_coin_data, record);
+}
+
+nlohmann::ordered_json Save::logCardSupport(const std::string& type_card, const std::string& transactionID,
+                                            const std::string& amount, const std::string& reason) {
+    using platform::SafeText;
+    nlohmann::ordered_json record = nlohmann::ordered_json::object();
+    record["time"] = std::to_string(platform::Clock::unixNow());
+    record["type_card"] = SafeText::validUtf8(type_card);
+    record["transaction_id"] = SafeText::validUtf8(SafeText::shortened(transactionID, 256));
+    record["amount"] = SafeText::validUtf8(SafeText::shortened(amount, 64));
+    record["reason"] = reason;
+    return appendLog(key_log_card_support_data, record);
 }

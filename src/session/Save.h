@@ -59,6 +59,7 @@ class Save {
     static inline const std::string key_log_level_data = "log_level_data";
     static inline const std::string key_log_use_coin_data = "log_use_coin_data";
     static inline const std::string key_log_buy_coin_data = "log_buy_coin_data";
+    static inline const std::string key_log_card_support_data = "log_card_support_data";
 
     // Default pack id of the tile picture set in use.
     static constexpr int default_pack_use = 100;
@@ -218,7 +219,35 @@ class Save {
     static nlohmann::ordered_json logBuyCoin(const std::string& pack_id, int coin_add, int player_coin,
                                              const std::string& transactionID);
 
+    // "log_card_support_data": card top-ups the gateway accepted but the game could not credit, for
+    // support: time (Unix seconds), type_card, transaction_id, amount (the gateway's value field as
+    // received, made valid UTF-8) and reason.
+    static nlohmann::ordered_json logCardSupport(const std::string& type_card,
+                                                 const std::string& transactionID, const std::string& amount,
+                                                 const std::string& reason);
+
     // Commits the pending writes; a refused commit leaves them pending for the next persist.
-    // Returns whether the commit reached the disk.
+    // Returns whether the commit reached the disk. Inside a Batch it commits nothing (and returns
+    // true): the batch commits.
     static bool persist();
+
+    // Writes that belong together (coins and the record of the purchase that paid for them): the
+    // writers inside the scope persist nothing, commit() persists all of their writes in one commit,
+    // so a failure or a crash leaves all or none of them. A batch that ends without commit() commits
+    // when it ends. Batches nest; the outermost one commits.
+    class Batch {
+      public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        // Returns whether the writes reached the disk (true for an inner batch).
+        bool commit();
+
+      private:
+        bool open_ = true;
+    };
+
+  private:
+    static inline int batchDepth_ = 0;
 };

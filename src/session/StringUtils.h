@@ -158,6 +158,17 @@ class StringUtils {
     static inline const std::string message_not_enough_coin = "You don't have enough coin to buy this item!";
     static inline const std::string message_not_enough_ruby =
         "Not enough ruby to play again !\n(Bạn không còn đủ ngọc để chơi lại!)";
+    // The store and paid grants.
+    static inline const std::string store_not_loaded =
+        "Your saved progress could not be opened. You can play, but nothing is saved until the game "
+        "is started again.";
+    static inline const std::string store_not_saving =
+        "The game cannot save right now. Your progress is kept while the game runs.";
+    static inline const std::string purchase_not_saved =
+        "Your purchase could not be saved yet. It is kept and saved as soon as possible.";
+    static inline const std::string card_amount_unreadable =
+        "Card accepted, but its amount could not be read. Nothing was added; please contact support.";
+    static inline const std::string card_already_credited = "This card top-up was already credited.";
 
     // Gameplay tips, display texts only.
     static inline const std::array<std::string, 9> message_text_hint = {

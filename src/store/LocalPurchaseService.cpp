@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/Storage.h"
 #include "platform/UI.h"
+#include "store/GrantLedger.h"
 #include "store/ShopLayout.h"
 
 using namespace platform;
@@ -112,7 +113,24 @@ void LocalPurchaseService::confirm(const std::string& transactionId) {
 }
 
 void LocalPurchaseService::redeliver() {
-    for (const Pending& p : pending()) {
+    std::vector<Pending> list = pending();
+    // A record without a usable transaction id (a damaged or edited store) can never be confirmed:
+    // it moves to the set-aside list for support instead of coming back at every start.
+    std::vector<Pending> usable, unusable;
+    for (const Pending& p : list) (GrantLedger::usableId(p.transactionId) ? usable : unusable).push_back(p);
+    if (!unusable.empty()) {
+        nlohmann::json aside = nlohmann::json::parse(Storage::getString(kSetAsideKey, "[]"), nullptr, false);
+        if (aside.is_discarded() || !aside.is_array()) aside = nlohmann::json::array();
+        for (const Pending& p : unusable) {
+            Log::error("local store: a pending purchase of '" + p.productId +
+                       "' has no usable transaction id; set aside, not delivered");
+            aside.push_back({{"transaction_id", p.transactionId}, {"product_id", p.productId}});
+        }
+        Storage::setString(kSetAsideKey,
+                           aside.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        storePending(usable);
+    }
+    for (const Pending& p : usable) {
         Log::info("local store: delivering the unconfirmed purchase " + p.transactionId + " again");
         PurchaseResult result;
         result.productId = p.productId;
@@ -151,7 +169,7 @@ void LocalPurchaseService::storePending(const std::vector<Pending>& list) {
     nlohmann::json j = nlohmann::json::array();
     for (const auto& p : list)
         j.push_back({{"transaction_id", p.transactionId}, {"product_id", p.productId}});
-    Storage::setString(kPendingKey, j.dump());
+    Storage::setString(kPendingKey, j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     if (!Storage::persist()) Log::error("local store: the pending purchases could not be saved yet");
 }
 

@@ -19,6 +19,8 @@ class LocalPurchaseService : public platform::PurchaseService {
   public:
     static inline const std::string kPendingKey = "local_store_pending";    // JSON array of pending purchases
     static inline const std::string kSequenceKey = "local_store_sequence";  // last transaction number
+    // Pending purchases that could not be delivered (no usable transaction id), kept for support.
+    static inline const std::string kSetAsideKey = "local_store_set_aside";
     static inline const std::string kCancelled = "The purchase was cancelled";
 
     struct Pending {
@@ -47,7 +49,7 @@ class LocalPurchaseService : public platform::PurchaseService {
 
     // The purchases completed but not yet confirmed, oldest first.
     static std::vector<Pending> pending();
-    // Delivers the pending purchases again.
+    // Delivers the pending purchases again; those without a usable transaction id are set aside.
     void redeliver();
 
   private:

@@ -1,9 +1,14 @@
 #include "store/NganLuong.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <limits>
 #include <map>
+#include <optional>
 
 #include "platform/Device.h"
 #include "platform/Digest.h"
@@ -16,8 +21,9 @@ using platform::WebResult;
 NganLuong::Answer NganLuong::lastAnswer;
 
 NganLuong::Poster NganLuong::poster = [](const std::string& url, const platform::Web::Fields& fields,
-                                         double timeout, std::function<void(const WebResult&)> done) {
-    platform::Web::postForm(url, fields, timeout, std::move(done));
+                                         double timeout, const std::string& caFile,
+                                         std::function<void(const WebResult&)> done) {
+    platform::Web::postForm(url, fields, timeout, std::move(done), caFile);
 };
 
 namespace {
@@ -41,18 +47,22 @@ std::vector<std::string> split(const std::string& text, char sep) {
     return out;
 }
 
-// A whole decimal integer within 32 bits; 0 for anything else.
-int32_t parseValue(const std::string& field) {
+// A whole decimal integer within 32 bits; nullopt for anything else.
+std::optional<int32_t> parseValue(const std::string& field) {
     const std::string t = trim(field);
     int64_t v = 0;
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (t.empty() || ec != std::errc() || end != t.data() + t.size()) return 0;
-    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return 0;
+    if (t.empty() || ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
     return static_cast<int32_t>(v);
 }
 
 // The answer with every copy of the secrets replaced, fit for the log.
-std::string masked(std::string text, const std::vector<std::string>& secrets) {
+std::string masked(std::string text, std::vector<std::string> secrets) {
+    // Longest first: a secret that holds another is masked whole, not around the shorter one.
+    std::sort(secrets.begin(), secrets.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     for (const std::string& secret : secrets) {
         if (secret.empty()) continue;
         for (size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 4))
@@ -75,6 +85,19 @@ void NganLuong::onDestroy() {
 void NganLuong::loadSettings() {
     configure(StoreSettings::text(kHostKey), StoreSettings::text(kMerchantIdKey),
               StoreSettings::text(kPasswordKey), StoreSettings::text(kAccountKey));
+    setCaFile(StoreSettings::text(kCaFileKey));
+}
+
+void NganLuong::setCaFile(const std::string& path) {
+    caFile = path;
+    caFileUnreadable_ = false;
+    if (path.empty()) return;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(path.c_str(), R_OK) != 0) {
+        caFileUnreadable_ = true;
+        Log::error("card top-up: the certificate authorities' file " + path +
+                   " cannot be read; the top-up is off");
+    }
 }
 
 void NganLuong::configure(const std::string& host, const std::string& merchantId, const std::string& password,
@@ -88,7 +111,7 @@ void NganLuong::configure(const std::string& host, const std::string& merchantId
 }
 
 bool NganLuong::isConfigured() const {
-    return !url.empty() && !id.empty() && !pass.empty() && !account.empty();
+    return !url.empty() && !id.empty() && !pass.empty() && !account.empty() && !caFileUnreadable_;
 }
 
 bool NganLuong::validHost(const std::string& host) {
@@ -154,7 +177,10 @@ NganLuong::Answer NganLuong::parseAnswer(const std::string& body) {
             return a;
         }
         a.success = true;
-        a.value = parseValue(fields[10]);
+        a.valueText = fields[10];
+        const std::optional<int32_t> value = parseValue(fields[10]);
+        a.valueReadable = value.has_value();
+        a.value = value.value_or(0);
         if (fields.size() > 12) a.transactionId = trim(fields[12]);
         return a;
     }
@@ -178,7 +204,7 @@ void NganLuong::sendCard(const std::string& cardid, const std::string& cardSeria
                                         url.size() - std::string("https://").size() - kPath.size());
     const std::vector<std::string> secrets = {cardid, cardSerial, pass, form.back().second, id, account, host};
     poster(
-        url, form, kTimeoutSeconds,
+        url, form, kTimeoutSeconds, caFile,
         [secrets, success_cal = std::move(success_cal),
          error_cal = std::move(error_cal)](const WebResult& r) {
             lastAnswer = Answer{};

@@ -14,6 +14,9 @@
 //
 // The gateway host, merchant id, password and account are settings (StoreSettings); the
 // password is never logged, shown or stored, and only its signature (MD5 of "id|pass") is sent.
+// The card code and serial are masked in every log line, the gateway's echo of them included. A
+// further setting may name the certificate authorities' file the gateway is checked against (a
+// staging gateway with its own authority); the certificate is always checked.
 class NganLuong : public platform::Component {
   public:
     static inline NganLuong* ins = nullptr;  // the component created last
@@ -28,14 +31,17 @@ class NganLuong : public platform::Component {
     static inline const std::string kMerchantIdKey = "card_merchant_id";
     static inline const std::string kPasswordKey = "card_merchant_password";
     static inline const std::string kAccountKey = "card_merchant_account";
+    static inline const std::string kCaFileKey = "card_gateway_ca_file";
 
     std::string id;       // merchant id
     std::string url;      // https://<host>/mobile_card.api.post.v2.php, empty without a valid host
     std::string account;  // merchant account
+    std::string caFile;   // PEM file of the authorities the gateway is checked against; empty: the system's
 
     // The web post used for requests; tests replace it. Its callback runs on the main thread.
-    using Poster = std::function<void(const std::string& url, const platform::Web::Fields& fields,
-                                      double timeout, std::function<void(const platform::WebResult&)> done)>;
+    using Poster =
+        std::function<void(const std::string& url, const platform::Web::Fields& fields, double timeout,
+                           const std::string& caFile, std::function<void(const platform::WebResult&)> done)>;
     static Poster poster;
 
     void awake() override;
@@ -43,8 +49,12 @@ class NganLuong : public platform::Component {
 
     // Reads the merchant settings (done at creation).
     void loadSettings();
-    // Host, merchant id, password and account are all set and the host is well formed.
+    // Host, merchant id, password and account are all set, the host is well formed and the
+    // authorities' file, when one is set, is a readable file.
     bool isConfigured() const;
+    // Sets the authorities' file (empty: the system's). A file that cannot be read turns the top-up
+    // off rather than falling back to other authorities.
+    void setCaFile(const std::string& path);
     // Sets the merchant credentials directly (tests and tools); the host is checked like a setting.
     void configure(const std::string& host, const std::string& merchantId, const std::string& password,
                    const std::string& merchantAccount);
@@ -67,6 +77,8 @@ class NganLuong : public platform::Component {
         bool success = false;
         std::string code;           // field 0
         int32_t value = 0;          // field 10 on success (0 when it is not a number)
+        bool valueReadable = false;  // field 10 is a whole decimal number within 32 bits
+        std::string valueText;       // field 10 as received
         std::string message;        // the player's message on failure
         std::string transactionId;  // field 12 on success, when present
         size_t fields = 0;
@@ -84,4 +96,5 @@ class NganLuong : public platform::Component {
 
   private:
     std::string pass;  // merchant password: kept in memory only
+    bool caFileUnreadable_ = false;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/Device.h"
 #include "platform/Log.h"
+#include "platform/SafeText.h"
 #include "platform/Storage.h"
 #include "screens/Loading.h"
 #include "screens/ToastManager.h"
@@ -12,6 +13,7 @@
 #include "session/PlayerInfo.h"
 #include "session/Save.h"
 #include "session/StringUtils.h"
+#include "store/GrantLedger.h"
 #include "store/StoreController2.h"
 
 using platform::Log;
@@ -21,11 +23,8 @@ using platform::Storage;
 
 namespace {
 
-nlohmann::json ledger() {
-    nlohmann::json j =
-        nlohmann::json::parse(Storage::getString(Purchaser::kGrantedKey, "[]"), nullptr, false);
-    if (j.is_discarded() || !j.is_array()) return nlohmann::json::array();
-    return j;
+GrantLedger ledger() {
+    return GrantLedger(Purchaser::kGrantedKey);
 }
 
 std::string withId(const std::string& pattern, const std::string& id) {
@@ -86,10 +85,7 @@ std::vector<platform::PurchaseProduct> Purchaser::products() {
 }
 
 bool Purchaser::isGranted(const std::string& transactionId) {
-    if (transactionId.empty()) return false;
-    for (const auto& e : ledger())
-        if (e.is_string() && e.get<std::string>() == transactionId) return true;
-    return false;
+    return ledger().has(transactionId);
 }
 
 void Purchaser::InitializePurchasing() {
@@ -154,28 +150,46 @@ void Purchaser::ProcessPurchase(const PurchaseResult& args) {
     if (coins <= 0) {
         errorMessage();
         Log::debug(withId("ProcessPurchase: FAIL. Unrecognized product: '{0}'", args.productId));
-    } else if (isGranted(args.transactionId)) {
-        Log::debug("ProcessPurchase: " + args.transactionId + " was granted before; confirming it only");
-    } else {
-        // Ledger and coins reach the disk in one commit (addPlayerCoin persists).
-        if (!args.transactionId.empty()) {
-            nlohmann::json list = ledger();
-            list.push_back(args.transactionId);
-            while (list.size() > kLedgerSize) list.erase(list.begin());
-            Storage::setString(kGrantedKey, list.dump());
-        }
-        if (args.productId == kProductIDSmallPack)
-            Log::debug(withId("ProcessPurchase: PASS. Product: '{0}'", args.productId));
-        Save::addPlayerCoin(coins);
-        const int stored = Save::getPlayerCoin();
-        if (GameStatic::playerInfo) GameStatic::playerInfo->updatePlayerCoin(stored);
-        ToastManager::showToast("Success", false, ToastManager::kDefaultTime);
-        GameStatic::logBuyCoin(args.productId, coins, stored, args.transactionId, false);
-        if (args.productId != kProductIDSmallPack)
-            Log::debug(withId("ProcessPurchase: PASS. Product: '{0}'", args.productId));
+        if (GrantLedger::usableId(args.transactionId)) Services::purchases().confirm(args.transactionId);
+        return;
     }
-    // Complete in every case: nothing is left pending with the service.
-    if (!args.transactionId.empty()) Services::purchases().confirm(args.transactionId);
+    if (!GrantLedger::usableId(args.transactionId)) {
+        // Without an id the grant could not be told from a second delivery of the same purchase.
+        errorMessage();
+        Log::error(withId("ProcessPurchase: FAIL. A purchase of '{0}' has no usable transaction id (\"",
+                          args.productId) +
+                   platform::SafeText::shortened(args.transactionId, 64) + "\"); set aside, not granted");
+        return;
+    }
+    if (isGranted(args.transactionId)) {
+        Log::debug("ProcessPurchase: " + args.transactionId + " was granted before; confirming it only");
+        // The grant may still be waiting for its commit (a disk that refused it): confirm only what
+        // is on the disk, or the purchase could be lost with the game.
+        if (Save::persist()) Services::purchases().confirm(args.transactionId);
+        return;
+    }
+    if (args.productId == kProductIDSmallPack)
+        Log::debug(withId("ProcessPurchase: PASS. Product: '{0}'", args.productId));
+    Save::Batch batch;  // ledger, coins and the sale's record in one commit
+    ledger().add(args.transactionId);
+    Save::addPlayerCoin(coins);
+    const int stored = Save::getPlayerCoin();
+    GameStatic::logBuyCoin(args.productId, coins, stored, args.transactionId, false);
+    const bool committed = batch.commit();
+    if (GameStatic::playerInfo) GameStatic::playerInfo->updatePlayerCoin(stored);
+    if (!committed) {
+        // Kept in memory and retried with the next commit; the service delivers the purchase again
+        // until it is confirmed, and the ledger then grants it once.
+        ToastManager::showToast(StringUtils::purchase_not_saved, false, ToastManager::kDefaultTime);
+        Log::error("ProcessPurchase: " + args.transactionId +
+                   " granted in memory but not saved yet; not confirmed to the store service");
+        return;
+    }
+    ToastManager::showToast("Success", false, ToastManager::kDefaultTime);
+    if (args.productId != kProductIDSmallPack)
+        Log::debug(withId("ProcessPurchase: PASS. Product: '{0}'", args.productId));
+    // Complete: nothing is left pending with the service.
+    Services::purchases().confirm(args.transactionId);
 }
 
 void Purchaser::OnPurchaseFailed(const PurchaseResult& args) {

@@ -10,9 +10,12 @@
 // them when created, starts a purchase when the coin store asks, and grants the coins when the
 // service reports a completed purchase.
 //
-// A grant happens exactly once per transaction: the transaction id is written to a ledger in the
-// same store commit as the coins, so a purchase delivered again (after a crash before the service
-// heard the confirmation) is only confirmed, not granted twice.
+// A grant happens exactly once per transaction: the transaction id is written to a ledger that keeps
+// every id, in the same store commit as the coins and the sale's record, so a purchase delivered
+// again (after a crash before the service heard the confirmation) is only confirmed, not granted
+// twice. A purchase is confirmed to the service, and reported done, only once that commit reached
+// the disk; otherwise the service delivers it again. A purchase without a usable transaction id is
+// logged and never granted.
 class Purchaser : public platform::Component {
   public:
     static inline Purchaser* ins = nullptr;  // the purchaser created last
@@ -30,9 +33,8 @@ class Purchaser : public platform::Component {
     static inline const std::string kProductNameGooglePlayNormalPack = ".medium";
     static inline const std::string kProductNameGooglePlayBigPack = ".big";
 
-    // Transaction ids already granted (newest last, at most kLedgerSize).
+    // Transaction ids already granted (a JSON array, oldest first; every id is kept).
     static inline const std::string kGrantedKey = "purchaser_granted";
-    static constexpr size_t kLedgerSize = 200;
 
     void awake() override;
     void start() override;

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/SafeText.h"
 #include "platform/UI.h"
 #include "screens/ToastManager.h"
 #include "session/GameConfig.h"
@@ -10,6 +11,7 @@
 #include "session/PlayerInfo.h"
 #include "session/Save.h"
 #include "session/StringUtils.h"
+#include "store/GrantLedger.h"
 #include "store/NganLuong.h"
 #include "store/Purchaser.h"
 
@@ -109,21 +111,61 @@ int32_t StoreController2::coinsForCardValue(int64_t value) {
     return static_cast<int32_t>(std::min<int64_t>(coins, 1'000'000'000));
 }
 
-int32_t StoreController2::creditCard(int32_t value, const std::string& typeText,
-                                     const std::string& transactionId) {
-    const int32_t coins = coinsForCardValue(value);
+StoreController2::CardCredit StoreController2::creditCharged(int32_t value, bool readable,
+                                                             const std::string& valueText,
+                                                             const std::string& typeText,
+                                                             const std::string& transactionId) {
+    CardCredit result;
+    const int32_t coins = readable ? coinsForCardValue(value) : 0;
+    // An id that is not usable (empty, not UTF-8, control characters) cannot be compared; such a
+    // top-up is credited without the duplicate check.
+    const std::string id = GrantLedger::usableId(transactionId) ? transactionId : std::string();
+    const std::string shownId = SafeText::shortened(transactionId, 64);
     if (coins <= 0) {
-        Log::error("card top-up: a charged card reported the value " + std::to_string(value) +
-                   "; nothing credited");
-        return 0;
+        // The gateway may have used the card up: the player and support must hear of it.
+        Save::logCardSupport(typeText, transactionId, valueText, "amount not readable");
+        Log::error("card top-up: the gateway accepted a " + typeText + " card with the amount \"" +
+                   SafeText::shortened(valueText, 64) + "\", which cannot be credited (transaction \"" +
+                   shownId + "\"); nothing credited, recorded for support");
+        result.message = StringUtils::card_amount_unreadable;
+        ToastManager::showToast(result.message, false, ToastManager::kDefaultTime);
+        return result;
     }
+    GrantLedger ledger(kCardGrantedKey);
+    if (!id.empty() && ledger.has(id)) {
+        Log::error("card top-up: the gateway's transaction " + id + " was credited before; nothing credited");
+        result.message = StringUtils::card_already_credited;
+        ToastManager::showToast(result.message, false, ToastManager::kDefaultTime);
+        return result;
+    }
+    Save::Batch batch;  // coins, transaction id and the sale's record in one commit
+    if (!id.empty()) ledger.add(id);
     Save::addPlayerCoin(coins);
     const int32_t stored = Save::getPlayerCoin();
-    if (GameStatic::playerInfo) GameStatic::playerInfo->updatePlayerCoin(stored);
-    const std::string tx = transactionId.empty() ? "card-" + std::to_string(Clock::unixNow()) : transactionId;
+    // The record names the gateway's transaction even when it is not usable as an id.
+    const std::string tx = !id.empty() ? id
+                           : !transactionId.empty()
+                               ? SafeText::validUtf8(SafeText::shortened(transactionId, 256))
+                               : "card-" + std::to_string(Clock::unixNow());
     GameStatic::logBuyCoin("card_" + typeText, coins, stored, tx, false);
-    ToastManager::showToast(StringUtils::success, false, ToastManager::kDefaultTime);
-    return coins;
+    result.saved = batch.commit();
+    result.coins = coins;
+    if (GameStatic::playerInfo) GameStatic::playerInfo->updatePlayerCoin(stored);
+    if (!result.saved) {
+        Log::error("card top-up: " + std::to_string(coins) + " coins of transaction " + tx +
+                   " are kept in memory but not saved yet");
+        result.message = StringUtils::purchase_not_saved;
+    } else {
+        result.message = StringUtils::success_store_purchase + std::to_string(coins) + " coins";
+    }
+    ToastManager::showToast(result.saved ? StringUtils::success : result.message, false,
+                            ToastManager::kDefaultTime);
+    return result;
+}
+
+int32_t StoreController2::creditCard(int32_t value, const std::string& typeText,
+                                     const std::string& transactionId) {
+    return creditCharged(value, true, std::to_string(value), typeText, transactionId).coins;
 }
 
 void StoreController2::onClickSendCard() {
@@ -155,27 +197,24 @@ void StoreController2::onClickSendCard() {
     gateway->sendCard(
         code, serial, typeText,
         [this, alive, typeText](int32_t value) {
-            const int32_t coins = creditCard(value, typeText, NganLuong::lastAnswer.transactionId);
-            if (coins <= 0)
-                ToastManager::showToast(NganLuong::kGenericError, false, ToastManager::kDefaultTime);
-            if (auto a = alive.lock(); a && *a)
-                onCardAnswer(coins > 0, coins, coins > 0 ? "" : NganLuong::kGenericError);
+            const NganLuong::Answer& answer = NganLuong::lastAnswer;
+            const CardCredit credit =
+                creditCharged(value, answer.valueReadable, answer.valueText, typeText, answer.transactionId);
+            if (auto a = alive.lock(); a && *a) onCardAnswer(true, credit.message);
         },
         [this, alive](const std::string& message) {
             ToastManager::showToast(message, false, ToastManager::kDefaultTime);
-            if (auto a = alive.lock(); a && *a) onCardAnswer(false, 0, message);
+            if (auto a = alive.lock(); a && *a) onCardAnswer(false, message);
         });
 }
 
-void StoreController2::onCardAnswer(bool ok, int32_t coins, const std::string& message) {
+void StoreController2::onCardAnswer(bool accepted, const std::string& message) {
     waiting_ = false;
-    if (ok) {
+    if (accepted) {
+        // The gateway took the card: it cannot be sent again.
         if (numCode) numCode->text.clear();
         if (numSeri) numSeri->text.clear();
-        if (statusText)
-            statusText->text = StringUtils::success_store_purchase + std::to_string(coins) + " coins";
-    } else if (statusText) {
-        statusText->text = message;
     }
+    if (statusText) statusText->text = message;
     refreshForm();
 }

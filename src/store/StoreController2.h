@@ -68,12 +68,28 @@ class StoreController2 : public platform::Component {
     static std::string cardTypeText(CARD_TYPE type);
     // Coins for a card value: coin_per_10000d per 10,000 VND, rounded down; 0 for a value of 0 or less.
     static int32_t coinsForCardValue(int64_t value);
-    // Credits a charged card: adds the coins, refreshes the coin display, logs it like a coin
-    // purchase and toasts "Success!". Returns the coins credited (0: nothing credited).
+    // Transaction ids of the gateway already credited (every id is kept).
+    static inline const std::string kCardGrantedKey = "card_topup_granted";
+
+    // What became of a card the gateway accepted.
+    struct CardCredit {
+        int32_t coins = 0;    // coins added (0: nothing added)
+        bool saved = false;   // the coins and their record reached the disk
+        std::string message;  // for the player
+    };
+    // Credits a card the gateway accepted with the value field `valueText` (read as `value` when
+    // `readable`): adds the coins, the gateway's transaction id, and the sale's record in one
+    // commit, refreshes the coin display and toasts the outcome. An amount that cannot be read or
+    // is not worth a coin credits nothing and is recorded for support; a transaction id credited
+    // before credits nothing.
+    static CardCredit creditCharged(int32_t value, bool readable, const std::string& valueText,
+                                    const std::string& typeText, const std::string& transactionId);
+    // creditCharged for a value read as a number; returns the coins credited.
     static int32_t creditCard(int32_t value, const std::string& typeText, const std::string& transactionId);
 
   private:
-    void onCardAnswer(bool ok, int32_t coins, const std::string& message);
+    // The gateway's answer reached the form: `accepted` when it took the card.
+    void onCardAnswer(bool accepted, const std::string& message);
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool waiting_ = false;
 };

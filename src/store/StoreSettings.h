@@ -12,6 +12,7 @@
 //   card_merchant_id            TWINLINK_CARD_MERCHANT_ID       merchant id
 //   card_merchant_password      TWINLINK_CARD_MERCHANT_PASSWORD merchant password (secret)
 //   card_merchant_account       TWINLINK_CARD_MERCHANT_ACCOUNT  merchant account (e-mail)
+//   card_gateway_ca_file        TWINLINK_CARD_GATEWAY_CA_FILE   certificate authorities (PEM) for the gateway
 //   ads_first_load_latency      TWINLINK_ADS_FIRST_LOAD_LATENCY seconds before the first ad is ready
 //   ads_load_latency            TWINLINK_ADS_LOAD_LATENCY       seconds before later ads are ready
 //   ads_no_fill                 TWINLINK_ADS_NO_FILL            true: every ad load fails (no fill)

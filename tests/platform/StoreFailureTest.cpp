@@ -121,6 +121,35 @@ TEST(SqliteStoreFailure, AStoreWhoseFolderIsMissingKeepsValuesAndWritesThemOnceI
     EXPECT_FALSE(other.hasKey("current_level"));
 }
 
+TEST(SqliteStoreFailure, AStoreThatFindsNoRoomToOpenItsFileAtStartNeverWritesDefaultsOverIt) {
+    ScratchDir dir;
+    const std::string path = dir.file("save.db");
+    {
+        SqliteStore store(path);
+        store.setInt("player_coin", 500);
+        store.setInt("num_item_type_0", 9);
+        ASSERT_TRUE(store.persist());
+    }
+    ASSERT_FALSE(std::filesystem::exists(path + "-shm"));
+    Log::clearRecent();
+    {
+        // No file may grow past the store itself: the shared-memory file cannot be made.
+        FileSizeLimit limit(sizeOrZero(path));
+        ASSERT_TRUE(limit.active());
+        SqliteStore store(path, {2, 0, {}});
+        limit.lift();
+        EXPECT_TRUE(store.isMemoryOnly());
+        EXPECT_TRUE(logMentions("keeps its values in memory only"));
+        // The first run's stock, computed from defaults, goes nowhere.
+        store.setInt("player_coin", store.getInt("player_coin", 40));
+        store.setInt("num_item_type_0", store.getInt("num_item_type_0", 5));
+        EXPECT_FALSE(store.persist());
+    }
+    SqliteStore reopened(path);
+    EXPECT_EQ(reopened.getInt("player_coin", 0), 500);
+    EXPECT_EQ(reopened.getInt("num_item_type_0", 0), 9);
+}
+
 class UnusableFile : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -43,10 +43,12 @@ TEST_P(StoreContract, MissingKeysReadAsTheirDefaults) {
     EXPECT_EQ(store->getString("map_data", "none"), "none");
 }
 
-TEST_P(StoreContract, EachGetterReturnsTheDefaultForAValueOfAnotherType) {
+TEST_P(StoreContract, AValueOfAnotherTypeIsConvertedOnlyWhenNothingIsLost) {
     store->setInt("i", 42);
     store->setFloat("f", 0.1f);
     store->setString("s", "text");
+    store->setFloat("whole", 500.0f);
+    store->setString("digits", "500");
 
     struct Row {
         const char* key;
@@ -55,9 +57,8 @@ TEST_P(StoreContract, EachGetterReturnsTheDefaultForAValueOfAnotherType) {
         const char* asString;
     };
     const Row rows[] = {
-        {"i", 42, -1.0f, "def"},
-        {"f", -1, 0.1f, "def"},
-        {"s", -1, -1.0f, "text"},
+        {"i", 42, 42.0f, "42"},        {"f", -1, 0.1f, "def"},         {"s", -1, -1.0f, "text"},
+        {"whole", 500, 500.0f, "500"}, {"digits", 500, 500.0f, "500"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.key);

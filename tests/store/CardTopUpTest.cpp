@@ -42,6 +42,7 @@ class CardTopUp : public StoreTest {
         std::string url;
         Web::Fields fields;
         double timeout = 0;
+        std::string caFile;
         std::function<void(const WebResult&)> done;
     };
     std::vector<Post> posts;
@@ -50,11 +51,11 @@ class CardTopUp : public StoreTest {
         StoreTest::SetUp();
         saved = NganLuong::poster;
         NganLuong::poster = [this](const std::string& url, const Web::Fields& fields, double timeout,
-                                   std::function<void(const WebResult&)> done) {
-            posts.push_back({url, fields, timeout, std::move(done)});
+                                   const std::string& caFile, std::function<void(const WebResult&)> done) {
+            posts.push_back({url, fields, timeout, caFile, std::move(done)});
         };
-        for (const char* key :
-             {"card_gateway_host", "card_merchant_id", "card_merchant_password", "card_merchant_account"})
+        for (const char* key : {"card_gateway_host", "card_merchant_id", "card_merchant_password",
+                                "card_merchant_account", "card_gateway_ca_file"})
             ::unsetenv(StoreSettings::environmentName(key).c_str());
         savedDataDir = Device::dataDir();
         Device::setDataDir(dir.path());
@@ -224,6 +225,38 @@ TEST_F(CardTopUp, SettingsComeFromTheSettingsFileAndTheEnvironmentWins) {
     EXPECT_EQ(field(g->buildForm("1", "2", "VNP"), "merchant_password"), NganLuong::Md5Sum("ENV-2|filepass"));
 }
 
+TEST_F(CardTopUp, TheAuthoritiesFileSettingReachesThePostAndAnUnreadableOneTurnsTheTopUpOff) {
+    const std::string ca = dir.file("staging-ca.pem");
+    ScratchDir::write(ca, "-----BEGIN CERTIFICATE-----\n");
+    ScratchDir::write(dir.file("settings.json"), R"({"card_gateway_host": "staging.example.vn",
+        "card_merchant_id": "1", "card_merchant_password": "p", "card_merchant_account": "a@b.vn",
+        "card_gateway_ca_file": ")" + ca + R"("})");
+    NganLuong* g = gateway(false);
+    EXPECT_TRUE(g->isConfigured());
+    g->sendCard(kPin, "1", "VNP", nullptr, nullptr);
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].caFile, ca);
+    EXPECT_EQ(posts[0].url, "https://staging.example.vn/mobile_card.api.post.v2.php");
+
+    // The environment wins; a file that is not there is not replaced by other authorities.
+    ::setenv("TWINLINK_CARD_GATEWAY_CA_FILE", dir.file("missing.pem").c_str(), 1);
+    g->loadSettings();
+    ::unsetenv("TWINLINK_CARD_GATEWAY_CA_FILE");
+    EXPECT_FALSE(g->isConfigured());
+    EXPECT_TRUE(logHas("missing.pem cannot be read; the top-up is off"));
+    g->sendCard(kPin, "1", "VNP", nullptr, nullptr);
+    EXPECT_EQ(posts.size(), 1u);
+
+    // Without the setting the system's authorities check the gateway.
+    ScratchDir::write(dir.file("settings.json"), R"({"card_gateway_host": "gw.example.vn",
+        "card_merchant_id": "1", "card_merchant_password": "p", "card_merchant_account": "a@b.vn"})");
+    g->loadSettings();
+    EXPECT_TRUE(g->isConfigured());
+    g->sendCard(kPin, "1", "VNP", nullptr, nullptr);
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts[1].caFile, "");
+}
+
 TEST_F(CardTopUp, MissingOrBrokenSettingsLeaveTheTopUpOff) {
     NganLuong* g = gateway(false);
     EXPECT_FALSE(g->isConfigured());
@@ -268,6 +301,7 @@ TEST_F(CardTopUp, NeitherThePasswordNorItsSignatureNorTheCardCodeReachTheLogOrTh
         EXPECT_EQ(line.find(kPassword), std::string::npos) << line;
         EXPECT_EQ(line.find(kSignature), std::string::npos) << line;
         EXPECT_EQ(line.find(kPin), std::string::npos) << line;
+        EXPECT_EQ(line.find("SER1"), std::string::npos) << line;  // the serial, echoed or not
         EXPECT_EQ(line.find("TL-42"), std::string::npos) << line;  // the answer echoes the merchant
         EXPECT_EQ(line.find("shop@example.vn"), std::string::npos) << line;
     }
@@ -281,6 +315,7 @@ TEST_F(CardTopUp, NeitherThePasswordNorItsSignatureNorTheCardCodeReachTheLogOrTh
     EXPECT_EQ(bytes.find(kPassword), std::string::npos);
     EXPECT_EQ(bytes.find(kSignature), std::string::npos);
     EXPECT_EQ(bytes.find(kPin), std::string::npos);
+    EXPECT_EQ(bytes.find("SER1"), std::string::npos);
     Storage::useMemoryStore();
 }
 
@@ -382,13 +417,11 @@ TEST_F(CardForm, ACharged50000CardCredits50CoinsLogsItAndSaysSuccess) {
     EXPECT_EQ(log[0]["transaction_id"], "NL-777");
 }
 
-TEST_F(CardForm, ShortSuccessZeroValueAndErrorsCreditNothing) {
+TEST_F(CardForm, ShortSuccessAndErrorsCreditNothingWithTheGatewaysMessage) {
     configure();
     form->selectCard(StoreController2::VMS);
     const std::pair<std::string, std::string> table[] = {
         {answer("00", 5), NganLuong::kGenericError},
-        {answer("00", 11, "0"), NganLuong::kGenericError},
-        {answer("00", 11, "-50000"), NganLuong::kGenericError},
         {"12", "Sai số serial của thẻ"},
     };
     for (const auto& [body, message] : table) {
@@ -401,6 +434,116 @@ TEST_F(CardForm, ShortSuccessZeroValueAndErrorsCreditNothing) {
         EXPECT_FALSE(form->isWaiting());
     }
     EXPECT_TRUE(GameStatic::getLogBuyCoinData().empty());
+    EXPECT_TRUE(Save::getLog(Save::key_log_card_support_data).empty());
+}
+
+// The gateway took the card (it may be used up), but its amount cannot be credited: the player is
+// told so, and the top-up is recorded for support.
+TEST_F(CardForm, ASuccessWithAnAmountThatCannotBeReadCreditsNothingSaysSoAndIsRecordedForSupport) {
+    configure();
+    form->selectCard(StoreController2::VMS);
+    const std::string amounts[] = {"abc", "0", "-50000", "99999999999", ""};
+    for (const std::string& amount : amounts) {
+        fill("1", "2");
+        form->onClickSendCard();
+        reply(answer("00", 13, amount));
+        EXPECT_EQ(Save::getPlayerCoin(), 0) << amount;
+        EXPECT_EQ(lastToast(), StringUtils::card_amount_unreadable) << amount;
+        EXPECT_EQ(form->statusText->text, StringUtils::card_amount_unreadable) << amount;
+        EXPECT_TRUE(form->numCode->text.empty()) << amount;  // the card cannot be sent again
+        EXPECT_FALSE(form->isWaiting());
+    }
+    EXPECT_TRUE(GameStatic::getLogBuyCoinData().empty());
+    const auto support = Save::getLog(Save::key_log_card_support_data);
+    ASSERT_EQ(support.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(support[i]["amount"], amounts[i]);
+        EXPECT_EQ(support[i]["transaction_id"], "NL-777");
+        EXPECT_EQ(support[i]["type_card"], "VMS");
+        EXPECT_EQ(support[i]["time"], std::to_string(kNow));
+    }
+    EXPECT_TRUE(logHas("recorded for support"));
+}
+
+// Bytes that are not UTF-8 in the answer (here the transaction id) neither throw nor split the
+// grant: coins, transaction and record go into one commit.
+TEST_F(CardForm, AnAnswerWithBytesThatAreNotUtf8CreditsAndRecordsInOneCommit) {
+    TransactionalStore* store = useTransactionalStore();
+    configure();
+    form->selectCard(StoreController2::VNP);
+    fill(kPin, "SER77");
+    form->onClickSendCard();
+    store->commits.clear();
+    reply("00||||||||||5000||\xff\x1b[2J\nERROR: fake line");
+    EXPECT_EQ(Save::getPlayerCoin(), 5);
+    EXPECT_EQ(lastToast(), StringUtils::success);
+    EXPECT_FALSE(store->hasPending());
+    ASSERT_EQ(store->commits.size(), 1u);
+    EXPECT_TRUE(store->commits[0].count(Save::key_player_coin));
+    EXPECT_TRUE(store->commits[0].count(Save::key_log_buy_coin_data));
+    const auto log = GameStatic::getLogBuyCoinData();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0]["coin_add"], "5");
+    EXPECT_EQ(log[0]["transaction_id"], "\xef\xbf\xbd\x1b[2J\nERROR: fake line");  // U+FFFD for the bad byte
+    // Outside text in the log (here a refusal's code) stays on its line, its control characters
+    // and bad bytes escaped.
+    fill(kPin, "SER77");
+    form->onClickSendCard();
+    reply("\x1b[2J\nERROR: fake line\xff");
+    for (const auto& line : Log::recent()) {
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+    }
+    EXPECT_TRUE(logHas("(code \\x1b[2J\\nERROR: fake line\\xff)"));
+}
+
+TEST_F(CardForm, AReplayedAnswerWithAKnownTransactionIdCreditsOnce) {
+    configure();
+    form->selectCard(StoreController2::VIETTEL);
+    for (int i = 0; i < 2; ++i) {
+        fill("1", "2");
+        form->onClickSendCard();
+        reply(answer("00", 13));  // both answers carry NL-777
+    }
+    EXPECT_EQ(Save::getPlayerCoin(), 50);
+    EXPECT_EQ(lastToast(), StringUtils::card_already_credited);
+    EXPECT_EQ(form->statusText->text, StringUtils::card_already_credited);
+    EXPECT_EQ(GameStatic::getLogBuyCoinData().size(), 1u);
+    EXPECT_TRUE(logHas("NL-777 was credited before"));
+    // Answers without a transaction id are credited each time (nothing to compare).
+    for (int i = 0; i < 2; ++i) {
+        fill("1", "2");
+        form->onClickSendCard();
+        reply(answer("00", 11));
+    }
+    EXPECT_EQ(Save::getPlayerCoin(), 150);
+}
+
+// A store whose commits fail (a disk that refuses them).
+class RefusingStore : public TransactionalStore {
+  public:
+    bool refuse = true;
+    bool persist() override { return refuse ? false : TransactionalStore::persist(); }
+};
+
+TEST_F(CardForm, CoinsThatCouldNotBeSavedAreNotReportedAsDone) {
+    auto owned = std::make_unique<RefusingStore>();
+    RefusingStore* store = owned.get();
+    Storage::setStore(std::move(owned));
+    configure();
+    form->selectCard(StoreController2::VNP);
+    fill("1", "2");
+    form->onClickSendCard();
+    reply(answer("00", 13));
+    EXPECT_EQ(lastToast(), StringUtils::purchase_not_saved);
+    EXPECT_EQ(form->statusText->text, StringUtils::purchase_not_saved);
+    EXPECT_TRUE(store->hasPending());  // kept, and committed with the next commit that works
+    EXPECT_EQ(Save::getPlayerCoin(), 50);
+    store->refuse = false;
+    EXPECT_TRUE(Save::persist());
+    ASSERT_EQ(store->commits.size(), 1u);
+    EXPECT_TRUE(store->commits[0].count(StoreController2::kCardGrantedKey));
+    EXPECT_TRUE(store->commits[0].count(Save::key_player_coin));
 }
 
 TEST_F(CardForm, TheCoinsArriveEvenWhenTheShopIsGoneBeforeTheAnswer) {
@@ -478,8 +621,11 @@ TEST(CardFormDrawn, LongGatewayMessagesWrapInsideTheForm) {
     form->statusText->text = "";
     std::vector<uint8_t> empty;
     frame(empty);
-    for (const std::string& code : {"16", "10", "99"}) {
-        const std::string& message = NganLuong::messageFor(code);
+    // The longest gateway messages and the form's own messages about an accepted card.
+    const std::string messages[] = {NganLuong::messageFor("16"),          NganLuong::messageFor("10"),
+                                    NganLuong::messageFor("99"),          StringUtils::card_amount_unreadable,
+                                    StringUtils::card_already_credited, StringUtils::purchase_not_saved};
+    for (const std::string& message : messages) {
         SCOPED_TRACE(message);
         form->statusText->text = message;
         std::vector<uint8_t> shown;

@@ -1,6 +1,7 @@
 // Coin packs through the purchase service: initialisation, the confirmation panel, grants and
 // their log, failures, unique transaction ids, and a purchase interrupted by a crash that is
 // delivered again at the next start and granted exactly once.
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "StoreFixture.h"
@@ -296,6 +297,105 @@ TEST_F(PurchaseCrash, ACrashWhileThePanelIsOpenBuysNothing) {
     restart(std::make_unique<LocalPurchaseService>());
     EXPECT_EQ(Save::getPlayerCoin(), 0);
     EXPECT_TRUE(LocalPurchaseService::pending().empty());
+}
+
+TEST_F(PurchaseCrash, APendingPurchaseWithoutATransactionIdIsSetAsideAndNeverGranted) {
+    openStore();
+    Save::setPlayerCoin(500);
+    Storage::setString(LocalPurchaseService::kPendingKey,
+                       R"([{"transaction_id":"","product_id":"mediumPack"},)"
+                       R"({"transaction_id":"TX-ok","product_id":"smallPack"}])");
+    ASSERT_TRUE(Storage::persist());
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE(start);
+        restart(std::make_unique<LocalPurchaseService>());
+        EXPECT_EQ(Save::getPlayerCoin(), 520);  // the small pack once, the record without an id never
+        EXPECT_TRUE(LocalPurchaseService::pending().empty());
+    }
+    EXPECT_EQ(Storage::getString(LocalPurchaseService::kSetAsideKey, ""),
+              R"([{"product_id":"mediumPack","transaction_id":""}])");
+    ASSERT_EQ(GameStatic::getLogBuyCoinData().size(), 1u);
+    EXPECT_EQ(GameStatic::getLogBuyCoinData()[0]["transaction_id"], "TX-ok");
+}
+
+TEST_F(Purchases, APurchaseWithoutAUsableTransactionIdFromTheServiceIsNotGranted) {
+    install();
+    Purchaser* p = purchaser();
+    Log::clearRecent();
+    for (const std::string id :
+         {std::string(), std::string("TX\n1"), std::string("\xff"), std::string(300, 'x')}) {
+        PurchaseResult r;
+        r.success = true;
+        r.productId = Purchaser::kProductIDBigPack;
+        r.transactionId = id;
+        clearToast();
+        p->ProcessPurchase(r);
+        EXPECT_EQ(lastToast(), StringUtils::error);
+    }
+    EXPECT_EQ(Save::getPlayerCoin(), 0);
+    EXPECT_TRUE(logHas("has no usable transaction id"));
+}
+
+TEST_F(Purchases, EveryGrantedIdIsKeptSoAnOldPurchaseDeliveredAgainIsNotGrantedTwice) {
+    LocalPurchaseService* service = install();
+    nlohmann::json old = nlohmann::json::array();
+    for (int i = 0; i < 250; ++i) old.push_back("TX-" + std::to_string(i));
+    Storage::setString(Purchaser::kGrantedKey, old.dump());
+    Purchaser* p = purchaser();
+    for (int i = 0; i < 3; ++i) {
+        p->BuyProductID(Purchaser::kProductIDSmallPack);
+        tap("PurchaseBuyButton");
+        run(0.02f);
+    }
+    ASSERT_EQ(Save::getPlayerCoin(), 3 * GameConfig::small_count);
+    // The oldest purchase of all comes again.
+    Storage::setString(LocalPurchaseService::kPendingKey,
+                       R"([{"transaction_id":"TX-0","product_id":"bigPack"}])");
+    service->redeliver();
+    EXPECT_EQ(Save::getPlayerCoin(), 3 * GameConfig::small_count);
+    EXPECT_TRUE(Purchaser::isGranted("TX-0"));
+    EXPECT_TRUE(LocalPurchaseService::pending().empty());
+}
+
+// A store whose commits fail (a disk that refuses them, a folder that is gone).
+class RefusingStore : public TransactionalStore {
+  public:
+    bool refuse = false;
+    bool persist() override { return refuse ? false : TransactionalStore::persist(); }
+};
+
+TEST_F(Purchases, APurchaseIsReportedDoneOnlyOnceItsGrantIsOnTheDisk) {
+    auto owned = std::make_unique<RefusingStore>();
+    RefusingStore* store = owned.get();
+    Storage::setStore(std::move(owned));
+    LocalPurchaseService* service = install();
+    Purchaser* p = purchaser();
+    Save::setPlayerCoin(5);
+    p->BuyProductID(Purchaser::kProductIDNormalPack);
+    store->refuse = true;
+    tap("PurchaseBuyButton");
+    EXPECT_EQ(lastToast(), StringUtils::purchase_not_saved);
+    EXPECT_FALSE(logHas("ProcessPurchase: PASS"));
+    ASSERT_EQ(LocalPurchaseService::pending().size(), 1u);  // not confirmed to the service
+    EXPECT_EQ(Save::getPlayerCoin(), 65);                   // kept in memory meanwhile
+
+    // Delivered again while the disk still refuses: still not confirmed, not granted twice.
+    service->redeliver();
+    EXPECT_EQ(Save::getPlayerCoin(), 65);
+    EXPECT_EQ(LocalPurchaseService::pending().size(), 1u);
+
+    store->refuse = false;
+    store->commits.clear();
+    service->redeliver();
+    EXPECT_EQ(Save::getPlayerCoin(), 65);
+    EXPECT_TRUE(LocalPurchaseService::pending().empty());
+    EXPECT_FALSE(store->hasPending());
+    // Ledger, coins and the sale's record reached the disk in one commit.
+    ASSERT_FALSE(store->commits.empty());
+    const auto& first = store->commits[0];
+    EXPECT_TRUE(first.count(Purchaser::kGrantedKey) && first.count(Save::key_player_coin) &&
+                first.count(Save::key_log_buy_coin_data));
+    EXPECT_EQ(GameStatic::getLogBuyCoinData().size(), 1u);
 }
 
 TEST_F(Purchases, UnreadablePendingListDeliversNothing) {
