@@ -425,6 +425,9 @@ TEST(DrawListCompare, PicturesDifferOnlyByWhatShows) {
         DrawList b = a;
         k.change(b);
         EXPECT_EQ(Renderer::samePicture(a, b), k.same) << k.what;
+    }
+}
+
 // A nine-slice panel at scales that put its slice edges between pixels (as while a popup scales
 // in) shows no seam: every pixel across its middle, both ways, is the panel's own colour.
 TEST_F(Pixels, NineSlicePanelsShowNoSeamsBetweenTheirSlices) {
