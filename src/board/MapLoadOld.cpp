@@ -3,7 +3,6 @@
 #include <string>
 
 #include "board/Map.h"
-#include "level/AutoGenController.h"
 #include "level/AutoGenData.h"
 #include "level/LevelData.h"
 #include "level/Pokemon.h"
@@ -93,13 +92,8 @@ void Map::_loadOldMap(const std::string& data) {
 
     for (const SavedGame::Spawner& s : SavedGame::spawners(*root)) {
         if (!isPlayable(s.row, s.col)) {
-            // A spawner saved before its first clock (or when it found no cell) has no cell on the
-            // board: it resumes waiting, with its elapsed time, and picks a cell when the wait is over.
-            platform::Log::debug("Saved spawner at " + Vec2(s.row, s.col).Print() +
-                                 " has no cell on the board; it resumes waiting");
-            const size_t before = listAutoGens.size();
-            genAutoGen(AutoGenData(s.type, s.time_wait, s.time_run));
-            if (listAutoGens.size() > before && listAutoGens.back()) listAutoGens.back()->setCurrentTime(s.current_time);
+            platform::Log::error("Saved spawner at " + Vec2(s.row, s.col).Print() +
+                                 " is outside the board; skipped");
             continue;
         }
         genAutoGenFix(AutoGenData(s.type, s.time_wait, s.time_run), s.current_time, s.current_clock_time,

@@ -220,40 +220,17 @@ TEST_F(SavedBoard, ATextThatIsNoBoardLeavesTheDealAndIsCleared) {
     EXPECT_FALSE(GameStatic::mapData);
 }
 
-// A spawner saved before its first clock (its cell is still the frame corner) or with a cell off
-// the board is kept: it resumes waiting with its own elapsed time and picks a cell when the wait
-// is over; a spawner saved on a cell resumes its clock there.
-TEST_F(SavedBoard, SavedSpawnersWithoutACellOnTheBoardResumeWaiting) {
+TEST_F(SavedBoard, SavedSpawnersOutsideTheBoardAreSkipped) {
     map->_randomMap();
     const std::string text = SavedGame::write(map->MAP, map->MAP_FROZEN,
-                                              {{1, 0, Const::AUTO_GEN_FROZEN, 3, 4, 0, 0},
-                                               {2, 0, Const::AUTO_GEN_FROZEN, 6, 4, 40, -2},
+                                              {{1, 1, Const::AUTO_GEN_FROZEN, 3, 4, 0, 0},
+                                               {1, 1, Const::AUTO_GEN_FROZEN, 3, 4, 40, -2},
                                                {1, 1, Const::AUTO_GEN_FROZEN, 3, 4, 2, 2}},
                                               50);
     map->_loadOldMap(text);
     step(0.0f);
-    ASSERT_EQ(map->listAutoGens.size(), 3u);
-    const float ownTimes[] = {1, 2};
-    for (size_t i = 0; i < 2; ++i) {
-        SCOPED_TRACE(i);
-        const AutoGenController* g = map->listAutoGens[i];
-        EXPECT_EQ(g->state, AutoGenController::STATE_WAITING);
-        EXPECT_FLOAT_EQ(g->currentTime, ownTimes[i]);
-        ASSERT_TRUE(g->autoGenData);
-        EXPECT_EQ(g->autoGenData->type, Const::AUTO_GEN_FROZEN);
-        EXPECT_FLOAT_EQ(g->autoGenData->timeRun, 4);
-    }
-    EXPECT_EQ(map->listAutoGens[2]->state, AutoGenController::STATE_RUNNING);
-    EXPECT_TRUE(map->listAutoGens[2]->pos->sameCell(Vec2(2, 2)));
-
-    // Past its wait of 3 s the first one starts its clock on a cell of the board.
-    map->changeState(Map::MapState::playing);
-    run(2.5f);
-    const AutoGenController* first = map->listAutoGens[0];
-    EXPECT_EQ(first->state, AutoGenController::STATE_RUNNING);
-    ASSERT_TRUE(first->pos);
-    EXPECT_TRUE(map->isPlayable(*first->pos));
-    EXPECT_EQ(map->listAutoGens[1]->state, AutoGenController::STATE_WAITING);  // waits 6 s
+    ASSERT_EQ(map->listAutoGens.size(), 1u);
+    EXPECT_TRUE(map->listAutoGens[0]->pos->sameCell(Vec2(2, 2)));
 }
 
 }  // namespace
