@@ -51,7 +51,12 @@ void fail(const std::string& what, const std::string& detail) {
 const std::string& Scratch::dir() {
     // Never destroyed: the exit handler below removes the folder after static destructors ran.
     static const std::string* const path = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "twinlink-fuzz-XXXXXX").string();
+        // In memory where the system has it: the store's commits then cost no disk flush.
+        std::error_code ec;
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "twinlink-fuzz-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) fail("cannot create a scratch folder");
         // Removed at exit (a crash leaves it; it is under the temp folder).
         std::atexit([] {

@@ -19,7 +19,8 @@ constexpr int64_t kNow = 1700000000;
 // Prints `what` (and `detail` when given) and aborts, so libFuzzer records the input.
 [[noreturn]] void fail(const std::string& what, const std::string& detail = "");
 
-// One folder under the system temp folder for the whole process, emptied by clear().
+// One folder for the whole process (under /dev/shm when it is there, else the temp folder),
+// emptied by clear().
 class Scratch {
   public:
     static const std::string& dir();
