@@ -1,12 +1,13 @@
 #include "FuzzWorld.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 #include <vector>
 
 #include "board/Map.h"
@@ -53,9 +54,10 @@ const std::string& Scratch::dir() {
     static const std::string* const path = [] {
         // In memory where the system has it: the store's commits then cost no disk flush.
         std::error_code ec;
-        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0
-                                               ? std::filesystem::path("/dev/shm")
-                                               : std::filesystem::temp_directory_path();
+        const std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0
+                ? std::filesystem::path("/dev/shm")
+                : std::filesystem::temp_directory_path();
         std::string pattern = (base / "twinlink-fuzz-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) fail("cannot create a scratch folder");
         // Removed at exit (a crash leaves it; it is under the temp folder).
@@ -164,8 +166,9 @@ int playMoves(Board& b, int moves, const std::string& choices) {
     for (int i = 0; i < moves; ++i) {
         // The removal sequence and the checks after it take about half a second.
         for (int wait = 0; wait < 30; ++wait) {
-            const bool ready = (map.mapState == Map::MapState::playing || map.mapState == Map::MapState::none) &&
-                               !map.isReseting && !map.checking_paire;
+            const bool ready =
+                (map.mapState == Map::MapState::playing || map.mapState == Map::MapState::none) &&
+                !map.isReseting && !map.checking_paire;
             if (ready || map.isGameOver || map.mapState == Map::MapState::result) break;
             stepFrames(1);
         }
@@ -173,7 +176,8 @@ int playMoves(Board& b, int moves, const std::string& choices) {
         if (map.getNumberPokemonCanEat() == 0) break;
         const size_t n = map.list_pokemon_can_eat1.size();
         const unsigned char pick =
-            choices.empty() ? 0 : static_cast<unsigned char>(choices[static_cast<size_t>(i) % choices.size()]);
+            choices.empty() ? 0
+                            : static_cast<unsigned char>(choices[static_cast<size_t>(i) % choices.size()]);
         const size_t k = pick % n;
         map.Select(map.list_pokemon_can_eat1[k]);
         map.Select(map.list_pokemon_can_eat2[k]);
@@ -230,14 +234,16 @@ std::string saveAndCheckRoundTrip(const Board& b) {
         const bool same =
             sameFloat(s.current_time, g.currentTime) &&
             sameFloat(s.current_clock_time, g.clockCountDown ? g.clockCountDown->currentTime : 0.0f) &&
-            (!g.autoGenData || (s.type == g.autoGenData->type && sameFloat(s.time_wait, g.autoGenData->timeWait) &&
-                                sameFloat(s.time_run, g.autoGenData->timeRun))) &&
+            (!g.autoGenData ||
+             (s.type == g.autoGenData->type && sameFloat(s.time_wait, g.autoGenData->timeWait) &&
+              sameFloat(s.time_run, g.autoGenData->timeRun))) &&
             (!g.pos || (s.row == g.pos->R && s.col == g.pos->C));
         if (!same) fail("saved spawner " + std::to_string(i) + " reads back other values", text);
     }
     const int32_t remaining = GameStatic::timeBar ? GameStatic::timeBar->getTimeRemain() : 0;
     if (SavedGame::readInt(*root, SavedGame::key_current_time) != remaining)
-        fail("the saved time reads back " + std::to_string(SavedGame::readInt(*root, SavedGame::key_current_time)) +
+        fail("the saved time reads back " +
+                 std::to_string(SavedGame::readInt(*root, SavedGame::key_current_time)) +
                  ", the countdown holds " + std::to_string(remaining),
              text);
     return text;

@@ -82,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             while (at < written.size() && at < rewritten.size() && written[at] == rewritten[at]) ++at;
             const size_t from = at > 80 ? at - 80 : 0;
             fuzz::fail("the written saved game, resumed and saved again, reads differently",
-                       "written:   ..." + written.substr(from, 300) + "\nrewritten: ..." + rewritten.substr(from, 300));
+                       "written:   ..." + written.substr(from, 300) + "\nrewritten: ..." +
+                           rewritten.substr(from, 300));
         }
     }
     fuzz::stepFrames(1);

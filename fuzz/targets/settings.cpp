@@ -20,9 +20,9 @@
 
 namespace {
 
-const char* const kKeys[] = {"card_gateway_host",     "card_merchant_id",  "card_merchant_password",
-                             "card_merchant_account", "ads_first_load_latency", "ads_load_latency",
-                             "ads_no_fill"};
+const char* const kKeys[] = {
+    "card_gateway_host",     "card_gateway_ca_file",   "card_merchant_id", "card_merchant_password",
+    "card_merchant_account", "ads_first_load_latency", "ads_load_latency", "ads_no_fill"};
 
 // A password that cannot turn up in a log line by chance (a path, a number, a word of a message).
 bool distinctive(const std::string& password) {
@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fuzz::fail(std::string("the setting ") + key + " reads as a flag it does not hold");
     }
 
-    auto* gateway = platform::GameObject::create("NganLuong")->addComponent<NganLuong>();  // reads its settings
+    auto* gateway =
+        platform::GameObject::create("NganLuong")->addComponent<NganLuong>();  // reads its settings
     if (gateway->isConfigured() && gateway->url.rfind("https://", 0) != 0)
         fuzz::fail("the card gateway is configured without HTTPS", gateway->url);
 
@@ -71,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string password = StoreSettings::text(NganLuong::kPasswordKey);
     if (distinctive(password))
         for (const std::string& line : platform::Log::recent())
-            if (line.find(password) != std::string::npos) fuzz::fail("the merchant password reached the log", line);
+            if (line.find(password) != std::string::npos)
+                fuzz::fail("the merchant password reached the log", line);
     return 0;
 }

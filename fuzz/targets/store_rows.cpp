@@ -111,7 +111,8 @@ void writeDatabase(const std::string& path, const std::vector<Row>& rows) {
                  "NULL, value) WITHOUT ROWID",
                  nullptr, nullptr, nullptr);
     sqlite3_stmt* put = nullptr;
-    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv (key, type, value) VALUES (?1, ?2, ?3)", -1, &put, nullptr);
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv (key, type, value) VALUES (?1, ?2, ?3)", -1, &put,
+                       nullptr);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     for (const Row& r : rows) {
         sqlite3_bind_text(put, 1, r.key.data(), static_cast<int>(r.key.size()), SQLITE_TRANSIENT);
@@ -159,8 +160,8 @@ void readEverything(const std::vector<Row>& rows) {
     std::set<int> levels = {0, 1, 2, 29}, packs = {0, 100, 101}, ads = {0, 1};
     for (const Row& r : rows) {
         int n = 0;
-        if (familyNumber(r.key, Save::key_best_score, n) || familyNumber(r.key, Save::key_number_star_level, n) ||
-            familyNumber(r.key, Save::key_count, n))
+        if (familyNumber(r.key, Save::key_best_score, n) ||
+            familyNumber(r.key, Save::key_number_star_level, n) || familyNumber(r.key, Save::key_count, n))
             levels.insert(n);
         if (familyNumber(r.key, Save::key_pack_info, n)) packs.insert(n);
         if (familyNumber(r.key, Save::key_click_ads, n)) ads.insert(n);
@@ -171,18 +172,21 @@ void readEverything(const std::vector<Row>& rows) {
     for (int pack : packs) sink += Save::hasPackInfo(pack);
     for (int id : ads) sink += Save::isClickAdsID(id);
     sink += Save::hasLevelLock() + Save::getLevelLock(2) + Save::getHighScore() +
-            Save::getHighScoreEvent(Save::getCurrentEventID()) + Save::getNumberLevelPass() + Save::canShowRate() +
-            Save::getRateStatus() + Save::getGameMode() + Save::getCurrentLevel() + Save::getCurrentScore() +
-            static_cast<int64_t>(Save::getMapData().size()) + Save::canContinueMap() + Save::canContinue() +
-            Save::getCountPlayAgain() + Save::getCurrentLevelEvent() + Save::getCurrentScoreEvent() +
+            Save::getHighScoreEvent(Save::getCurrentEventID()) + Save::getNumberLevelPass() +
+            Save::canShowRate() + Save::getRateStatus() + Save::getGameMode() + Save::getCurrentLevel() +
+            Save::getCurrentScore() + static_cast<int64_t>(Save::getMapData().size()) +
+            Save::canContinueMap() + Save::canContinue() + Save::getCountPlayAgain() +
+            Save::getCurrentLevelEvent() + Save::getCurrentScoreEvent() +
             static_cast<int64_t>(Save::getMapDataEvent().size()) + Save::canContinueMapEvent() +
             Save::canContinueEvent() + Save::getCountPlayEventAgain() + Save::getPlayerCoin() +
             Save::getClientCoinVersion() + Save::getUsedPack() + Save::getTimeRemoveAdsRemain() +
-            Save::canShowAds() + Save::getRemoveAdsPackId() + Save::getUserItemVersion() + Save::getShopVersion() +
-            Save::getConfigVersion() + static_cast<int64_t>(Save::getOneSignalPlayerID().size()) +
-            Save::getSound() + Save::getTutorialStatus() + Save::getTutorialStore() + Save::getTutorialChangeUI() +
+            Save::canShowAds() + Save::getRemoveAdsPackId() + Save::getUserItemVersion() +
+            Save::getShopVersion() + Save::getConfigVersion() +
+            static_cast<int64_t>(Save::getOneSignalPlayerID().size()) + Save::getSound() +
+            Save::getTutorialStatus() + Save::getTutorialStore() + Save::getTutorialChangeUI() +
             Save::getDownloadedLevel();
-    for (const std::string* key : {&Save::key_log_level_data, &Save::key_log_use_coin_data, &Save::key_log_buy_coin_data})
+    for (const std::string* key :
+         {&Save::key_log_level_data, &Save::key_log_use_coin_data, &Save::key_log_buy_coin_data})
         sink += static_cast<int64_t>(Save::getLog(*key).size());
     for (int32_t mode : {Const::GAME_MODE_NORMAL, Const::GAME_MODE_EVENT}) {
         GameStatic::currentMode = mode;
@@ -239,7 +243,8 @@ Counts start(const std::string& path, const std::vector<Row>& rows, bool first) 
     int64_t allowed = 0;
     std::set<std::string> seen;
     for (const auto& p : LocalPurchaseService::pending())
-        if (!p.transactionId.empty() && seen.insert(p.transactionId).second && !Purchaser::isGranted(p.transactionId))
+        if (!p.transactionId.empty() && seen.insert(p.transactionId).second &&
+            !Purchaser::isGranted(p.transactionId))
             allowed += std::max(0, Purchaser::coinsOf(p.productId));
     const int64_t coinsBefore = Save::getPlayerCoin();
     platform::Services::setPurchases(std::make_unique<LocalPurchaseService>());
@@ -278,9 +283,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                    std::to_string(second.coins));
     // At the same moment the refill has nothing more to give (the stored clock is a float, so
     // a count below the ceiling may see its period end up to a rounding step earlier).
-    for (const auto& [a, b] : {std::pair{first.energy, second.energy}, std::pair{first.energyEvent, second.energyEvent}})
+    for (const auto& [a, b] :
+         {std::pair{first.energy, second.energy}, std::pair{first.energyEvent, second.energyEvent}})
         if (b != a && !(a < GameConfig::max_energy_offline && b == a + 1))
-            fuzz::fail("the second start changed the energy from " + std::to_string(a) + " to " + std::to_string(b));
+            fuzz::fail("the second start changed the energy from " + std::to_string(a) + " to " +
+                       std::to_string(b));
     platform::Storage::useMemoryStore();
     return 0;
 }
