@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <set>
@@ -154,9 +155,16 @@ bool familyNumber(const std::string& key, const std::string& prefix, int& out) {
     return true;
 }
 
-// Every reader of the store facade, the session's resume and the item counters.
+volatile int64_t g_readSink = 0;
+
+// Every reader of the store facade, the session's resume and the item counters. The values are
+// only folded together, so that no call is left out by the compiler.
 void readEverything(const std::vector<Row>& rows) {
-    volatile int64_t sink = 0;
+    int64_t sink = 0;
+    auto use = [&sink](std::initializer_list<int64_t> values) {
+        for (int64_t v : values) sink ^= v;
+    };
+    auto size = [](const auto& v) { return static_cast<int64_t>(v.size()); };
     std::set<int> levels = {0, 1, 2, 29}, packs = {0, 100, 101}, ads = {0, 1};
     for (const Row& r : rows) {
         int n = 0;
@@ -165,38 +173,59 @@ void readEverything(const std::vector<Row>& rows) {
             levels.insert(n);
         if (familyNumber(r.key, Save::key_pack_info, n)) packs.insert(n);
         if (familyNumber(r.key, Save::key_click_ads, n)) ads.insert(n);
-        sink += static_cast<int64_t>(Save::getString(r.key).size() + Save::getStringFromCache(r.key).size());
+        use({size(Save::getString(r.key)), size(Save::getStringFromCache(r.key))});
     }
     for (int level : levels)
-        sink += Save::GetBestScore(level, 0) + Save::getNumberStarLevel(level) + Save::getCountLevel(level);
-    for (int pack : packs) sink += Save::hasPackInfo(pack);
-    for (int id : ads) sink += Save::isClickAdsID(id);
-    sink += Save::hasLevelLock() + Save::getLevelLock(2) + Save::getHighScore() +
-            Save::getHighScoreEvent(Save::getCurrentEventID()) + Save::getNumberLevelPass() +
-            Save::canShowRate() + Save::getRateStatus() + Save::getGameMode() + Save::getCurrentLevel() +
-            Save::getCurrentScore() + static_cast<int64_t>(Save::getMapData().size()) +
-            Save::canContinueMap() + Save::canContinue() + Save::getCountPlayAgain() +
-            Save::getCurrentLevelEvent() + Save::getCurrentScoreEvent() +
-            static_cast<int64_t>(Save::getMapDataEvent().size()) + Save::canContinueMapEvent() +
-            Save::canContinueEvent() + Save::getCountPlayEventAgain() + Save::getPlayerCoin() +
-            Save::getClientCoinVersion() + Save::getUsedPack() + Save::getTimeRemoveAdsRemain() +
-            Save::canShowAds() + Save::getRemoveAdsPackId() + Save::getUserItemVersion() +
-            Save::getShopVersion() + Save::getConfigVersion() +
-            static_cast<int64_t>(Save::getOneSignalPlayerID().size()) + Save::getSound() +
-            Save::getTutorialStatus() + Save::getTutorialStore() + Save::getTutorialChangeUI() +
-            Save::getDownloadedLevel();
+        use({Save::GetBestScore(level, 0), Save::getNumberStarLevel(level), Save::getCountLevel(level)});
+    for (int pack : packs) use({Save::hasPackInfo(pack)});
+    for (int id : ads) use({Save::isClickAdsID(id)});
+    use({Save::hasLevelLock(),
+         Save::getLevelLock(2),
+         Save::getHighScore(),
+         Save::getHighScoreEvent(Save::getCurrentEventID()),
+         Save::getNumberLevelPass(),
+         Save::canShowRate(),
+         Save::getRateStatus(),
+         Save::getGameMode(),
+         Save::getCurrentLevel(),
+         Save::getCurrentScore(),
+         size(Save::getMapData()),
+         Save::canContinueMap(),
+         Save::canContinue(),
+         Save::getCountPlayAgain(),
+         Save::getCurrentLevelEvent(),
+         Save::getCurrentScoreEvent(),
+         size(Save::getMapDataEvent()),
+         Save::canContinueMapEvent(),
+         Save::canContinueEvent(),
+         Save::getCountPlayEventAgain(),
+         Save::getPlayerCoin(),
+         Save::getClientCoinVersion(),
+         Save::getUsedPack(),
+         Save::getTimeRemoveAdsRemain(),
+         Save::canShowAds(),
+         Save::getRemoveAdsPackId(),
+         Save::getUserItemVersion(),
+         Save::getShopVersion(),
+         Save::getConfigVersion(),
+         size(Save::getOneSignalPlayerID()),
+         Save::getSound(),
+         Save::getTutorialStatus(),
+         Save::getTutorialStore(),
+         Save::getTutorialChangeUI(),
+         Save::getDownloadedLevel()});
     for (const std::string* key :
          {&Save::key_log_level_data, &Save::key_log_use_coin_data, &Save::key_log_buy_coin_data})
-        sink += static_cast<int64_t>(Save::getLog(*key).size());
+        use({size(Save::getLog(*key))});
     for (int32_t mode : {Const::GAME_MODE_NORMAL, Const::GAME_MODE_EVENT}) {
         GameStatic::currentMode = mode;
-        sink += ItemController::getNumHintItem() + ItemController::getNumRandomItem() +
-                ItemController::getNumEnergyItem();
+        use({ItemController::getNumHintItem(), ItemController::getNumRandomItem(),
+             ItemController::getNumEnergyItem()});
     }
     GameStatic::loadOldGameRegular();
     GameStatic::loadOldGameEvent();
-    for (const auto& p : LocalPurchaseService::pending()) sink += Purchaser::isGranted(p.transactionId);
-    (void)sink;
+    for (const auto& p : LocalPurchaseService::pending()) use({Purchaser::isGranted(p.transactionId)});
+    g_readSink = sink;
 }
 
 void checkIntegrity(const char* when) {
