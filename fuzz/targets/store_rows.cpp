@@ -2,8 +2,8 @@
 // game opens its store, through every reader of the store facade, the session's resume, the item
 // counters, the energy refill and the purchase service's redelivery of unconfirmed purchases, in
 // two starts one after the other at the same moment. After each start the file passes
-// PRAGMA integrity_check; the refill never lowers the energy count; the first start grants at most
-// the coins of the distinct pending purchases not granted before, and the second grants nothing.
+// PRAGMA integrity_check; the refill never lowers the energy count; the first start grants at most one
+// pack per distinct pending transaction id not granted before, and the second grants nothing.
 //
 // Input: one row per line, fields separated by tabs: key, type code, value class, value.
 //   class i: integer (decimal), r: real (strtod: 1e30, nan, inf), t: text, b: blob, n: NULL.
@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <limits>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -267,14 +268,16 @@ Counts start(const std::string& path, const std::vector<Row>& rows, bool first) 
     refill(Const::GAME_MODE_EVENT, before, c.energyEvent);
     GameStatic::currentMode = Const::GAME_MODE_NORMAL;
 
-    // The coins the redelivery may grant: each distinct pending purchase with an id, a known
-    // product and no grant yet, once.
-    int64_t allowed = 0;
-    std::set<std::string> seen;
+    // The coins the redelivery may grant: once per distinct transaction id that has no grant yet,
+    // at most the largest pack its records name (a damaged list may name two products for one id).
+    std::map<std::string, int64_t> grantable;
     for (const auto& p : LocalPurchaseService::pending())
-        if (!p.transactionId.empty() && seen.insert(p.transactionId).second &&
-            !Purchaser::isGranted(p.transactionId))
-            allowed += std::max(0, Purchaser::coinsOf(p.productId));
+        if (!p.transactionId.empty() && !Purchaser::isGranted(p.transactionId)) {
+            int64_t& most = grantable[p.transactionId];
+            most = std::max<int64_t>(most, std::max(0, Purchaser::coinsOf(p.productId)));
+        }
+    int64_t allowed = 0;
+    for (const auto& [id, coins] : grantable) allowed += coins;
     const int64_t coinsBefore = Save::getPlayerCoin();
     platform::Services::setPurchases(std::make_unique<LocalPurchaseService>());
     platform::GameObject::create("Purchaser")->addComponent<Purchaser>();
