@@ -2,7 +2,8 @@
 // game opens its store, through every reader of the store facade, the session's resume, the item
 // counters, the energy refill and the purchase service's redelivery of unconfirmed purchases, in
 // two starts one after the other at the same moment. After each start the file passes
-// PRAGMA integrity_check; the refill never lowers the energy count; the first start grants at most one
+// PRAGMA integrity_check; a coin count stored as a whole number (integer or float) reads as that
+// number; the refill never lowers the energy count; the first start grants at most one
 // pack per distinct pending transaction id not granted before, and the second grants nothing.
 //
 // Input: one row per line, fields separated by tabs: key, type code, value class, value.
@@ -11,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -229,6 +232,22 @@ void readEverything(const std::vector<Row>& rows) {
     g_readSink = sink;
 }
 
+// The coin count the rows hold when it converts without loss: the last "player_coin" row, stored
+// as an integer or a float (type 0 or 1), whose value is a whole number a float holds exactly.
+std::optional<int64_t> storedCoins(const std::vector<Row>& rows) {
+    std::optional<int64_t> coins;
+    for (const Row& r : rows) {
+        if (r.key != Save::key_player_coin) continue;
+        coins.reset();
+        if ((r.type != 0 && r.type != 1) || (r.kind != 'i' && r.kind != 'r')) continue;
+        const double v = r.kind == 'i' ? static_cast<double>(std::strtoll(r.value.c_str(), nullptr, 10))
+                                       : std::strtod(r.value.c_str(), nullptr);
+        if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) <= 16777216.0)
+            coins = static_cast<int64_t>(v);
+    }
+    return coins;
+}
+
 void checkIntegrity(const char* when) {
     auto* store = dynamic_cast<platform::SqliteStore*>(&platform::Storage::store());
     if (!store) fuzz::fail(std::string("the store is not the file store ") + when);
@@ -261,6 +280,10 @@ Counts start(const std::string& path, const std::vector<Row>& rows, bool first) 
     Toast::registerTemplate();
     platform::Storage::openFile(path);
     checkIntegrity(first ? "after the first open" : "after the second open");
+    if (const std::optional<int64_t> coins = storedCoins(rows);
+        first && coins && Save::getPlayerCoin() != *coins)
+        fuzz::fail("the stored coin count " + std::to_string(*coins) + " reads as " +
+                   std::to_string(Save::getPlayerCoin()));
     readEverything(rows);
     Counts c;
     int32_t before = 0;
