@@ -10,6 +10,7 @@
 #include "screens/LoadingScene.h"
 #include "screens/MainMenu.h"
 #include "session/StringUtils.h"
+#include "store/ButtonController.h"
 
 using namespace platform;
 
@@ -24,4 +25,6 @@ void registerScenes() {
     // The session's scene changes and its quit action go through the loader and the menu.
     LoadingScene::installSessionHook();
     MainMenu::installSessionHook();
+    // Every button of every screen plays the click sound.
+    ButtonController::attachToEveryButton();
 }

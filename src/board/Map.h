@@ -111,6 +111,8 @@ class Map : public platform::Component {
     MapState mapState = MapState::none;
     bool isGameOver = false;        // the level can no longer be won
     bool deadTypeTimeOver = false;  // the game over came from the timer
+    bool deadTypeNoPair = false;    // the game over came from a board no shuffle could give a pair
+    bool levelNotStarted = false;   // the level could not be started (unreadable file, odd deal)
     bool isShowSetting = false;     // the settings panel is open
     bool isTutorial = false;        // this is the tutorial board
     float currentTime = 0;          // board clock, seconds of unpaused non-tutorial play
@@ -180,7 +182,9 @@ class Map : public platform::Component {
 
     // ================================================================ filling and shuffling
     void _randomMap();
-    void _resetMap();
+    // Shuffles until a pair can be taken; false when it could not (the level then ends as a dead
+    // end, or was already lost to ice).
+    bool _resetMap();
     void RandomMap();
     platform::Routine StartResetMap();
     void ItemRandomMap();
@@ -230,6 +234,8 @@ class Map : public platform::Component {
     void debugKeys();
     // A level that cannot be loaded: logged, the player is told, and the level list comes back.
     void levelLoadFailed(const std::string& what);
+    // No shuffle finds an arrangement with a takeable pair: the level is lost as a dead end.
+    void noPairDeadEnd();
     platform::Routine backToLevelList();
     // The analytics event "gameOver" with the current score and level.
     void reportGameOverEvent();
@@ -264,13 +270,17 @@ class Map : public platform::Component {
 
     // ================================================================ spawners
     void genAutoGen(const AutoGenData& auto_gen_data);
-    void genAutoGenFix(const AutoGenData& auto_gen_data, float currentTime, float currentClockTime,
-                       const Vec2& pos);
+    // A saved spawner whose clock was running, on its cell (none: the run was locked unseen).
+    AutoGenController* genAutoGenFix(const AutoGenData& auto_gen_data, float currentTime,
+                                     float currentClockTime, const std::optional<Vec2>& pos);
+    // A saved spawner that was waiting (also one saved before its first clock picked a cell).
+    AutoGenController* genAutoGenWaiting(const AutoGenData& auto_gen_data, float currentTime,
+                                         const std::optional<Vec2>& lastCell);
     std::optional<Vec2> getNextAutoGenFrozenPos() const;
     void autoGenFrozen();
     void updateLogicAutoGen();
     void updateClockState(const std::optional<Vec2>& pos);
-    // Destroys every spawner of listAutoGens and empties the list (replay, next level, restore).
+    // Destroys every spawner of listAutoGens and empties the list (replay, next level).
     void destroyAutoGens();
 
     // ================================================================ saved board
@@ -288,6 +298,7 @@ class Map : public platform::Component {
     void playBackgroundMusic();
     bool useHintItem();                   // spends one hint item; false when none is left
     bool useRandomItem();                 // spends one shuffle item; false when none is left
+    bool hasRandomItem() const;           // a shuffle item is there to be spent
     void addPairScore();                  // the level score rises by nextScore
     void drawLine();                      // shows LPath
     void logLevelLost();                  // the level log entry of a lost level

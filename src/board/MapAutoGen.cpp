@@ -39,13 +39,24 @@ void Map::genAutoGen(const AutoGenData& auto_gen_data) {
     listAutoGens.push_back(gen);
 }
 
-void Map::genAutoGenFix(const AutoGenData& auto_gen_data, float savedTime, float currentClockTime,
-                        const Vec2& pos) {
+AutoGenController* Map::genAutoGenFix(const AutoGenData& auto_gen_data, float savedTime,
+                                      float currentClockTime, const std::optional<Vec2>& pos) {
     AutoGenController* gen = createSpawner(prefap_autoGen);
-    if (!gen) return;
+    if (!gen) return nullptr;
     if (!gen->map) gen->map = this;
     gen->setAutoGenControllerData(auto_gen_data, savedTime, currentClockTime, pos);
     listAutoGens.push_back(gen);
+    return gen;
+}
+
+AutoGenController* Map::genAutoGenWaiting(const AutoGenData& auto_gen_data, float savedTime,
+                                          const std::optional<Vec2>& lastCell) {
+    AutoGenController* gen = createSpawner(prefap_autoGen);
+    if (!gen) return nullptr;
+    if (!gen->map) gen->map = this;
+    gen->resumeWaiting(auto_gen_data, savedTime, lastCell);
+    listAutoGens.push_back(gen);
+    return gen;
 }
 
 void Map::destroyAutoGens() {

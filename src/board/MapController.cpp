@@ -6,6 +6,7 @@
 
 #include "board/Map.h"
 #include "board/PathSystem.h"
+#include "board/PlayClockHold.h"
 #include "level/AutoGenController.h"
 #include "level/LevelData.h"
 #include "level/LogicLevel.h"
@@ -28,6 +29,7 @@
 #include "session/ResultBar.h"
 #include "session/Save.h"
 #include "session/StringUtils.h"
+#include "session/TimeBar.h"
 
 namespace {
 constexpr float kTimeSaveInterval = 3.0f;  // seconds of board time between time autosaves
@@ -67,12 +69,16 @@ void Map::setupBoard() {
         return;
     }
     _randomMap();
-    if (!isTutorial && GameStatic::mapData) _loadOldMap(GameStatic::mapData->dump());
+    if (!isTutorial && !levelNotStarted && GameStatic::mapData) _loadOldMap(GameStatic::mapData->dump());
 }
 
 void Map::levelLoadFailed(const std::string& what) {
     platform::Log::error(std::string("The level cannot be started: ") + what);
+    if (levelNotStarted) return;
+    levelNotStarted = true;
     isGameOver = true;  // nothing to play; taps are ignored
+    // No clock runs for a level that is not played; the bar shows no time of another level.
+    if (TimeBar* bar = timeBar ? timeBar : GameStatic::timeBar) bar->clear();
     startCoroutine(backToLevelList());
 }
 
@@ -93,6 +99,8 @@ platform::Routine Map::backToLevelList() {
 }
 
 void Map::update() {
+    // A level that could not be started has no board to play, time or game to save.
+    if (levelNotStarted) return;
     if (DEBUG) debugKeys();
     if (platform::Input::pointerDown() && !platform::Input::pointerOverUI()) {
         if (isGameOver || isShowSetting || checking_paire) return;
@@ -100,7 +108,8 @@ void Map::update() {
         if (isTutorial && tutorial && !tutorial->onClick(cell.R, cell.C)) return;
         Select(cell);
     }
-    if (mapState != MapState::pause) {
+    // A panel over the board (advertisement, shop) holds the board clock with the level's.
+    if (mapState != MapState::pause && !PlayClockHold::held()) {
         if (!isTutorial) {
             currentTime += platform::Time::deltaTime();
             if (currentTime > countSaveGameTime * kTimeSaveInterval) {
@@ -187,7 +196,9 @@ platform::Routine Map::showRecoverLifePopupDelay() {
 void Map::letMeDieOnClick() {
     if (GameStatic::recoverLifePopup) GameStatic::recoverLifePopup->hidePopup();
     if (failBar)
-        failBar->showFail(deadTypeTimeOver ? StringUtils::time_over : StringUtils::can_not_eat_ice,
+        failBar->showFail(deadTypeTimeOver ? StringUtils::time_over
+                          : deadTypeNoPair ? StringUtils::no_pair_left
+                                           : StringUtils::can_not_eat_ice,
                           logicLevel ? logicLevel->score : GameStatic::currentScore);
     changeState(MapState::result);
     GameStatic::endGame();
@@ -208,16 +219,9 @@ void Map::recoverLifeOnClick() {
     // A recovery restarts the level with its full time, also in a resumed game.
     GameStatic::mapData.reset();
     Replay();
-    const int32_t price = GameStatic::coin_need_to_recover;
-    const int32_t balance = Save::getPlayerCoin() - price;
-    if (GameStatic::playerInfo) {
-        GameStatic::playerInfo->saveCoin(balance);
-    } else {
-        Save::setPlayerCoin(balance);
-        Save::increaseClientCoinVersion();
-    }
-    GameStatic::logUseCoin(GameStatic::currentMode, GameStatic::currentLevel, price, Save::getPlayerCoin());
-    GameStatic::saveGameForReplay();
+    // A level that can no longer be started is not paid for.
+    if (levelNotStarted) return;
+    GameStatic::payForReplay(GameStatic::coin_need_to_recover);
 }
 
 void Map::nextLevel() {

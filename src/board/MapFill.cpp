@@ -85,6 +85,9 @@ void Map::_randomMap() {
     }
     if ((P - static_cast<int32_t>(deck.size()) - S - F) % 2 != 0) {
         platform::Log::debug("Amount of pokemon must be even");
+        // A board that cannot be dealt in pairs cannot be played: the level is not started.
+        levelLoadFailed("the free cells of level " + std::to_string(logicLevel ? logicLevel->level : 0) +
+                        " cannot be dealt in pairs");
         return;
     }
 
@@ -136,17 +139,27 @@ void Map::_randomMap() {
         changeState(MapState::playing);
 }
 
-void Map::_resetMap() {
-    if (MAP.empty()) return;
+bool Map::_resetMap() {
+    if (MAP.empty()) return false;
+    // The pieces change cells: a selection would name other tiles afterwards.
+    DeSelect();
     for (;;) {
         if (checkGameOverByAllFrozen()) {
             isGameOver = true;
+            isReseting = false;
             startCoroutine(showRecoverLifePopupDelay());
             logLevelLost();
-            return;
+            return false;
         }
         ++_numberResetMap;
-        if (_numberResetMap > kMaxShuffleAttempts) return;
+        if (_numberResetMap > kMaxShuffleAttempts) {
+            // No arrangement with a takeable pair was found. The count starts again, so a later
+            // board (after a recovery) gets its full number of tries.
+            _numberResetMap = 0;
+            isReseting = false;
+            noPairDeadEnd();
+            return false;
+        }
         RemoveHint();
         platform::Log::debug(":::::Reset MAP::::");
 
@@ -201,9 +214,18 @@ void Map::_resetMap() {
             reloadUI();
             _numberResetMap = 0;
             isReseting = false;
-            return;
+            return true;
         }
     }
+}
+
+void Map::noPairDeadEnd() {
+    platform::Log::debug("Reset MAP: no arrangement with a takeable pair; the level ends");
+    if (isGameOver) return;
+    isGameOver = true;
+    deadTypeNoPair = true;
+    startCoroutine(showRecoverLifePopupDelay());
+    logLevelLost();
 }
 
 void Map::RandomMap() {
@@ -219,9 +241,15 @@ platform::Routine Map::StartResetMap() {
 
 void Map::ItemRandomMap() {
     if (mapState == MapState::eating) return;
-    if (!useRandomItem()) return;
+    // A lost board waits for the recover-life offer; a shuffle cannot save it.
+    if (isGameOver) return;
+    if (!hasRandomItem()) {
+        useRandomItem();  // tells the player none is left
+        return;
+    }
     playShuffleSound();
-    _resetMap();
+    // The item is spent only for a shuffle that ran.
+    if (_resetMap()) useRandomItem();
 }
 
 void Map::Replay() {
@@ -230,7 +258,7 @@ void Map::Replay() {
         try {
             logicLevel->setLevel(logicLevel->level);
         } catch (const LevelLoadError& e) {
-            platform::Log::error(std::string("Replay: ") + e.what());
+            levelLoadFailed(e.what());
             return;
         }
     }
@@ -238,6 +266,7 @@ void Map::Replay() {
 }
 
 void Map::_replay() {
+    DeSelect();
     if (!MAP.empty()) {
         for (int32_t r = 1; r <= row - 2; ++r)
             for (int32_t c = 1; c <= col - 2; ++c) RemovePokemon(Vec2(r, c));
@@ -247,8 +276,11 @@ void Map::_replay() {
     list_frozen_put.clear();
     if (list_block_frozen) list_block_frozen->clear();
     destroyAutoGens();
-    _randomMap();
     isGameOver = false;
+    deadTypeNoPair = false;
+    // The deal may end the level at once (no pair after every shuffle, a board that cannot be
+    // dealt); that outcome stands.
+    _randomMap();
 }
 
 void Map::AddPokemon(int32_t type, int32_t row, int32_t col, int32_t online_id) {

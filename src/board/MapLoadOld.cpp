@@ -1,8 +1,12 @@
 // Laying a saved board over the fresh deal of its level: tile kinds, ice, spawners with both of
 // their clocks; then the board is reshuffled when it has no pair left, or ends as lost.
+#include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "board/Map.h"
+#include "level/AutoGenController.h"
 #include "level/AutoGenData.h"
 #include "level/LevelData.h"
 #include "level/Pokemon.h"
@@ -27,6 +31,54 @@ void clearStoredBoard() {
         Save::saveMapData("");
 }
 
+// Times a spawner can run on: finite, not negative, and a clock run that takes some time.
+bool restorable(const SavedGame::Spawner& s) {
+    return std::isfinite(s.current_time) && std::isfinite(s.current_clock_time) &&
+           std::isfinite(s.time_wait) && std::isfinite(s.time_run) && s.current_time >= 0 &&
+           s.current_clock_time >= 0 && s.time_wait >= 0 && s.time_run > 0;
+}
+
+// Lays the saved spawners in their order over the level's fresh ones (taken out of the board's
+// list): each saved one is resumed; one that cannot be restored keeps the fresh spawner of its
+// place, and fresh spawners the saved list does not reach stay as dealt. The fresh ones not kept
+// are destroyed.
+void restoreSpawners(Map& board, const std::vector<SavedGame::Spawner>& saved,
+                     const std::vector<AutoGenController*>& fresh) {
+    std::vector<AutoGenController*>& listAutoGens = board.listAutoGens;
+    std::vector<bool> kept(fresh.size(), false);
+    auto keepFresh = [&](size_t i) {
+        if (i >= fresh.size() || !fresh[i]) return false;
+        listAutoGens.push_back(fresh[i]);
+        kept[i] = true;
+        return true;
+    };
+    for (size_t i = 0; i < saved.size(); ++i) {
+        const SavedGame::Spawner& s = saved[i];
+        AutoGenController* gen = nullptr;
+        if (restorable(s)) {
+            const AutoGenData data(s.type, s.time_wait, s.time_run);
+            std::optional<Vec2> cell;
+            if (board.isPlayable(s.row, s.col)) cell = Vec2(s.row, s.col);
+            // Its own time tells the state: past the wait the clock was running (a run without
+            // a cell was locked and unseen), otherwise it was waiting, before its first run too.
+            if (s.current_time > s.time_wait)
+                gen = board.genAutoGenFix(data, s.current_time, s.current_clock_time, cell);
+            else
+                gen = board.genAutoGenWaiting(data, s.current_time, cell);
+        }
+        if (gen) continue;
+        const bool replaced = keepFresh(i);
+        platform::Log::error("Saved spawner " + std::to_string(i + 1) + " cannot be restored (time " +
+                             std::to_string(s.current_time) + ", wait " + std::to_string(s.time_wait) +
+                             ", run " + std::to_string(s.time_run) + ")" +
+                             (replaced ? "; the level's own spawner keeps its place" : "; skipped"));
+    }
+    // Spawners of the level that the saved list does not mention stay as dealt.
+    for (size_t i = saved.size(); i < fresh.size(); ++i) keepFresh(i);
+    for (size_t i = 0; i < fresh.size(); ++i)
+        if (!kept[i] && fresh[i]) platform::GameObject::destroy(fresh[i]->gameObject());
+}
+
 }  // namespace
 
 void Map::_loadOldMap(const std::string& data) {
@@ -46,7 +98,10 @@ void Map::_loadOldMap(const std::string& data) {
     const nlohmann::ordered_json& frozen = (*root)[SavedGame::key_map_frozen_data];
     const bool savedSpawners = SavedGame::hasSpawners(*root);
 
-    if (savedSpawners) destroyAutoGens();
+    // The fresh spawners stay until the saved ones are in place: one that cannot be restored
+    // keeps the level's own in its place.
+    std::vector<AutoGenController*> freshSpawners;
+    if (savedSpawners) freshSpawners.swap(listAutoGens);
     if (list_block_frozen) list_block_frozen->clear();
     LevelData* level = currentLevelData();
     if (level) level->loadListBlockStoneAndFrozen(true, false);
@@ -90,15 +145,7 @@ void Map::_loadOldMap(const std::string& data) {
         }
     }
 
-    for (const SavedGame::Spawner& s : SavedGame::spawners(*root)) {
-        if (!isPlayable(s.row, s.col)) {
-            platform::Log::error("Saved spawner at " + Vec2(s.row, s.col).Print() +
-                                 " is outside the board; skipped");
-            continue;
-        }
-        genAutoGenFix(AutoGenData(s.type, s.time_wait, s.time_run), s.current_time, s.current_clock_time,
-                      Vec2(s.row, s.col));
-    }
+    if (savedSpawners) restoreSpawners(*this, SavedGame::spawners(*root), freshSpawners);
 
     updateListFrozen();
     if (getNumberPokemonCanEat() == 0) {

@@ -116,6 +116,9 @@ void Map::RemovePokemon(const Vec2& POS) {
 }
 
 void Map::Hint() {
+    // During a removal (and while the board is paused, over or lost) the pair lists still hold
+    // the pairs of the last count, the pair being removed among them: no hint is given or spent.
+    if (checking_paire || isGameOver) return;
     const int32_t n = static_cast<int32_t>(list_pokemon_can_eat1.size());
     if (n == 0) return;
     const int32_t i = platform::Random::range(0, n);

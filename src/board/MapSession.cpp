@@ -13,6 +13,10 @@ bool Map::useRandomItem() {
     return ItemController::useRandomItem();
 }
 
+bool Map::hasRandomItem() const {
+    return ItemController::getNumRandomItem() > 0;
+}
+
 void Map::addPairScore() {
     if (logicLevel) logicLevel->updateScore(nextScore);
 }

@@ -1,6 +1,7 @@
 #include "level/AutoGenController.h"
 
 #include "board/Map.h"
+#include "board/PlayClockHold.h"
 #include "level/ClockCountDown.h"
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
@@ -41,11 +42,12 @@ void AutoGenController::onClockEnd(const std::optional<Vec2>& target) {
 }
 
 void AutoGenController::setAutoGenControllerData(const AutoGenData& data, float savedTime,
-                                                 float currentClockTime, const Vec2& cell) {
+                                                 float currentClockTime, const std::optional<Vec2>& cell) {
     autoGenData = data;
     currentTime = savedTime;
     state = STATE_RUNNING;
     pos = cell;
+    if (!cell) lockAutoGen();
     if (clockCountDown) {
         const std::optional<Vec2> target = cell;
         clockCountDown->startCoroutine(clockCountDown->startAt(currentClockTime, data.timeRun, target,
@@ -53,8 +55,16 @@ void AutoGenController::setAutoGenControllerData(const AutoGenData& data, float 
     }
 }
 
+void AutoGenController::resumeWaiting(const AutoGenData& data, float savedTime,
+                                      const std::optional<Vec2>& lastCell) {
+    autoGenData = data;
+    currentTime = savedTime;
+    state = STATE_WAITING;
+    pos = lastCell ? lastCell : std::optional<Vec2>(Vec2(0, 0));
+}
+
 void AutoGenController::update() {
-    if (!isPlay || !autoGenData) return;
+    if (!isPlay || !autoGenData || PlayClockHold::held()) return;
     currentTime += platform::Time::deltaTime();
     if (currentTime > autoGenData->timeWait && state == STATE_WAITING) {
         state = STATE_RUNNING;

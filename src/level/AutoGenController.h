@@ -38,8 +38,13 @@ class AutoGenController : public platform::Component {
     void update() override;
 
     void setAutoGenData(const AutoGenData& autoGenData);
+    // Resumes a saved running clock on its cell; without a cell the run goes on locked and unseen.
     void setAutoGenControllerData(const AutoGenData& autoGenData, float currentTime, float currentClockTime,
-                                  const Vec2& pos);
+                                  const std::optional<Vec2>& pos);
+    // Resumes a saved spawner that was waiting: `currentTime` of its wait counted, no clock shown.
+    // `lastCell` is the cell of its last run (none before its first one).
+    void resumeWaiting(const AutoGenData& autoGenData, float currentTime,
+                       const std::optional<Vec2>& lastCell);
     void handleAutoGen(const Vec2& pos);
     void lockAutoGen();
     void pauseClockCountDown();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "board/Map.h"
+#include "board/PlayClockHold.h"
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
 #include "platform/Time.h"
@@ -95,7 +96,7 @@ void ClockCountDown::end() {
 }
 
 void ClockCountDown::update() {
-    if (!callback || !isRunning) return;
+    if (!callback || !isRunning || PlayClockHold::held()) return;
     currentTime += platform::Time::deltaTime();
     const float fill = totalTime > 0 ? std::clamp(currentTime / totalTime, 0.0f, 1.0f) : 1.0f;
     if (time) time->fillAmount = fill;

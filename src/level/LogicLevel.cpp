@@ -28,7 +28,15 @@ void LogicLevel::setLevel(int32_t newLevel) {
 
     levelData.reset();
     const int32_t clamped = std::min(newLevel, max_level);
-    levelData = std::make_unique<LevelData>(clamped);
+    try {
+        levelData = std::make_unique<LevelData>(clamped);
+    } catch (const LevelLoadError&) {
+        // The displays name the level that was asked for, not the one played before it.
+        level = clamped;
+        GameStatic::currentLevel = clamped;
+        showLevelInfo();
+        throw;
+    }
 
     startLevelTimer();
     level = clamped;

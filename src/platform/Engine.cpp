@@ -178,11 +178,15 @@ long readVmRssKb() {
     return -1;
 }
 
-void present() {
+// Draws and shows the frame; false when it is not shown: a screen switched in during this frame
+// has not run its first update yet, so the last picture stays up one frame longer.
+bool present() {
     EngineState& s = state();
-    if (!s.renderer) return;
+    if (!s.renderer) return false;
+    if (SceneManager::switchedThisFrame()) return false;
     s.renderer->drawFrame();
     SDL_RenderPresent(s.sdlRenderer);
+    return true;
 }
 
 // Whether the machine has a GPU render node. Without one, Mesa's OpenGL is a CPU rasteriser that
@@ -313,6 +317,7 @@ int Engine::run() {
     const bool reportStartup = std::getenv("TWINLINK_STARTUP_REPORT") != nullptr;
     int exitCode = 0;
     long long frames = 0;
+    bool shownOnce = false;
     auto last = SteadyClock::now();
     while (true) {
         pollEvents();
@@ -326,15 +331,16 @@ int Engine::run() {
         uilayout::prepareFrame();
         FrameLoop::runFrame(dt);
         Web::pump();
-        present();
+        const bool shown = present();
         ++frames;
 
-        if (frames == 1 && reportStartup) {
+        if (shown && !shownOnce && reportStartup) {
             const double ms =
                 std::chrono::duration<double, std::milli>(SteadyClock::now() - g_processStart).count();
             std::fprintf(stderr, "startup: first frame presented %.1f ms after start, VmRSS %ld kB\n", ms,
                          readVmRssKb());
         }
+        shownOnce = shownOnce || shown;
         if (s.script && s.script->status() == ScriptRunner::Status::Failed) {
             std::fprintf(stderr, "script error: %s\n", s.script->error().c_str());
             exitCode = 1;

@@ -33,6 +33,7 @@ struct SceneState {
     std::optional<Request> requested;
     std::unique_ptr<AsyncJob> job;
     double budget = 0.004;
+    bool switched = false;  // the active scene was replaced in this frame's processPending
 };
 
 SceneState& state() {
@@ -92,6 +93,7 @@ void replaceActive(std::unique_ptr<Scene> next) {
     SceneState& s = state();
     if (s.active) emptyScene(*s.active);
     s.active = std::move(next);
+    s.switched = true;
 }
 
 void loadNow(const std::string& name) {
@@ -217,8 +219,13 @@ bool SceneManager::isLoading() {
     return state().requested.has_value() || state().job != nullptr;
 }
 
+bool SceneManager::switchedThisFrame() {
+    return state().switched;
+}
+
 void SceneManager::processPending() {
     SceneState& s = state();
+    s.switched = false;
     if (s.requested) {
         Request req = std::move(*s.requested);
         s.requested.reset();
@@ -245,6 +252,7 @@ void SceneManager::shutdown() {
     if (s.kept) emptyScene(*s.kept);
     GameObject::destroyPending();
     s.active.reset();
+    s.switched = false;
 }
 
 }  // namespace platform

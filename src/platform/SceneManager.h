@@ -53,6 +53,9 @@ public:
     // 0 = exactly one step per frame, which initForTests sets).
     static void setAsyncStepBudget(double seconds);
     static bool isLoading();  // a scene switch is pending or an asynchronous load runs
+    // The active scene was replaced at the end of this frame: its objects have not started or
+    // updated yet, so this frame is not one to show.
+    static bool switchedThisFrame();
 
     // Engine side.
     static void processPending();  // runs scene switches and async steps; called once per frame

@@ -361,8 +361,27 @@ bool groupsAllowInteraction(const GameObject* o) {
 }
 }  // namespace
 
+namespace {
+std::function<void(UIButton&)>& buttonAddedHook() {
+    static std::function<void(UIButton&)> hook;
+    return hook;
+}
+}  // namespace
+
+void UIButton::setAddedHook(std::function<void(UIButton&)> hook) {
+    buttonAddedHook() = std::move(hook);
+}
+
+void UIButton::awake() {
+    if (auto& hook = buttonAddedHook()) hook(*this);
+}
+
 void UIButton::click() {
-    if (!interactable || !onClick) return;
+    if (!interactable) return;
+    const auto listeners = clickListeners;  // a listener may change the list
+    for (const auto& listener : listeners)
+        if (listener) listener();
+    if (!onClick) return;
     auto fn = onClick;  // the handler may replace onClick
     fn();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -79,12 +80,19 @@ public:
 class UIButton : public Component {
 public:
     std::function<void()> onClick;
+    // Run before onClick on every click the button accepts (feedback such as a sound); unlike
+    // onClick they stay when a screen replaces the button's action.
+    std::vector<std::function<void()>> clickListeners;
     bool interactable = true;
     Color disabledTint{160, 160, 160, 255};
     float pressedScale = 0.94f;
     void click();  // programmatic click (scripts), honours interactable
+    void awake() override;
     void update() override;
     void onDisable() override;
+    // Called for every button when it is added to its object, so the game can equip all buttons
+    // alike (null: nothing).
+    static void setAddedHook(std::function<void(UIButton&)> hook);
 
 private:
     void release();

@@ -32,6 +32,30 @@ void LoadingScene::onDestroy() {
 
 void LoadingScene::update() {
     if (async) showProgress(async->progress);
+    if (isHoldingCover()) releaseCoverWhenReady();
+}
+
+void LoadingScene::holdCover(const std::string& scene) {
+    coverTarget_ = scene;
+    framesArrived_ = 0;
+    GameObject::dontDestroyOnLoad(gameObject());
+}
+
+void LoadingScene::releaseCoverWhenReady() {
+    // A kept object is updated after every object of the active screen: when the new screen is
+    // active here, it has started and run its update in this frame, before this frame is drawn.
+    const bool arrived = SceneManager::activeSceneName() == coverTarget_;
+    if (!arrived && SceneManager::isLoading()) return;
+    // The frame of the change itself is not shown; the cover is shown once more over the new
+    // screen, so it is seen even when the whole load took a single frame.
+    if (arrived && ++framesArrived_ < 2) return;
+    if (!arrived) Log::debug("Loading " + coverTarget_ + " ended without a scene change");
+    coverTarget_.clear();
+    if (background) background->setActive(false);
+    // This loader belonged to the screen that was left; the new screen brings its own.
+    GameObject* root = gameObject();
+    while (root->parent()) root = root->parent();
+    GameObject::destroy(root);
 }
 
 void LoadingScene::showProgress(float progress) {
@@ -47,12 +71,16 @@ std::string LoadingScene::progressText(float progress) {
 
 void LoadingScene::load(const std::string& scene, bool cover, bool asynchronous) {
     if (SceneManager::activeSceneName() == scene) return;
+    const bool holding = cover && background && SceneManager::hasScene(scene);
     if (cover && background) {
         background->setActive(true);
         showProgress(0);
     }
+    if (holding) holdCover(scene);
     if (asynchronous) {
         async = SceneManager::loadSceneAsync(scene);
+        // The frame in which the new screen is switched in still shows the cover, full.
+        if (holding) async->completed = [this] { showProgress(1.0f); };
     } else {
         SceneManager::loadScene(scene);
     }
@@ -199,7 +227,10 @@ void LoadingScene::installSessionHook() {
     GameStatic::loadThroughLoading = [](const std::string& scene) {
         LoadingScene* loader = ensure();
         if (scene == StringUtils::scene_level) {
-            loader->loadLevelMode();
+            // The play screen's Levels buttons and the way back from a level that cannot be
+            // started ask for the level list and get it, whatever the tutorial's state: the
+            // tutorial is offered from the menu, not instead of the list.
+            loader->load(StringUtils::scene_level, true, true);
         } else if (scene == StringUtils::scene_main) {
             loader->loadMain();
         } else if (scene == StringUtils::scene_online_menu) {

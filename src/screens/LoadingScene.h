@@ -59,8 +59,21 @@ class LoadingScene : public platform::Component {
     // Routes the session's scene changes (back actions, back key) through the loader.
     static void installSessionHook();
 
+    // The cover is up for a load and stays over the scene change (see holdCover).
+    bool isHoldingCover() const { return !coverTarget_.empty(); }
+
   private:
     // Steps 2 to 4 of every loader: stop when the target is showing, else cover and load.
     void load(const std::string& scene, bool cover, bool asynchronous);
     void showProgress(float progress);
+    // Keeps this loader and its cover across the change to `scene`: the new screen is built and
+    // switched in under the cover, which goes after that screen has run its first update and been
+    // drawn under it once, so no half-built screen (counters not yet set, pictures not yet chosen)
+    // is ever seen, and the cover is seen however fast the load.
+    void holdCover(const std::string& scene);
+    // Called every frame while the cover is held: lets it go when the new screen is up and has
+    // been updated, or when the load ended without a change.
+    void releaseCoverWhenReady();
+    std::string coverTarget_;  // the scene the held cover waits for; empty when none is held
+    int framesArrived_ = 0;    // frames run by the new screen while the cover was held
 };

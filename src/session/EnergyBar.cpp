@@ -1,5 +1,6 @@
 #include "session/EnergyBar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -18,18 +19,54 @@ using platform::Storage;
 
 namespace {
 
+// The device clock, never before 1970 (a clock set far back counts as the epoch).
 int64_t nowSeconds() {
-    return platform::Clock::unixNow();
+    return std::max<int64_t>(0, platform::Clock::unixNow());
 }
 
-// The stored energy clock truncated to whole seconds; a missing clock reads as now (as a float).
-int64_t lastSeconds(int64_t now) {
-    const float stored = Storage::getFloat(Save::key_time_energy, static_cast<float>(now));
-    if (!std::isfinite(stored)) return now;
-    return static_cast<int64_t>(std::trunc(static_cast<double>(stored)));
+// The stored clock of the current mode; a missing event clock starts from the regular one, a
+// missing regular clock from now (as a float).
+float storedClock(int64_t now) {
+    const float fallback = static_cast<float>(now);
+    if (GameStatic::isEventMode() && !Storage::hasKey(Save::key_time_energy_event))
+        return Storage::getFloat(Save::key_time_energy, fallback);
+    return Storage::getFloat(EnergyBar::clockKey(), fallback);
+}
+
+// The energy clock in whole seconds, clamped to [0, now] before any conversion: a clock ahead of
+// the device (clock set back, another time zone) or an unreadable value counts as now, one far
+// in the past as the epoch. `ahead` tells whether the stored value had to be brought back.
+int64_t lastSeconds(int64_t now, bool* ahead = nullptr) {
+    const double stored = static_cast<double>(storedClock(now));
+    bool reset = false;
+    int64_t last = now;
+    if (!std::isfinite(stored) || stored >= static_cast<double>(now) + 1.0) {
+        reset = true;
+    } else if (stored > 0.0) {
+        last = std::min<int64_t>(now, static_cast<int64_t>(std::trunc(stored)));
+    } else {
+        last = 0;
+    }
+    if (ahead) *ahead = reset;
+    return last;
+}
+
+// Seconds run in the current period: never negative, never a whole period or more.
+float elapsedInPeriod(int64_t now, int64_t last) {
+    const int64_t period = GameConfig::time_energy_recover;
+    return static_cast<float>(std::max<int64_t>(0, now - last) % period);
 }
 
 }  // namespace
+
+const std::string& EnergyBar::clockKey() {
+    return GameStatic::isEventMode() ? Save::key_time_energy_event : Save::key_time_energy;
+}
+
+void EnergyBar::restartClock() {
+    Storage::setFloat(clockKey(), static_cast<float>(nowSeconds()));
+    Save::persist();
+}
 
 void EnergyBar::start() {
     totalTime = static_cast<float>(GameConfig::time_energy_recover);
@@ -46,7 +83,18 @@ void EnergyBar::onDestroy() {
 }
 
 void EnergyBar::checkToStartOffline() {
-    if (ItemController::getNumEnergyItem() < GameConfig::max_energy_offline) startBar();
+    if (ItemController::getNumEnergyItem() >= GameConfig::max_energy_offline) return;
+    if (!isRun) {
+        // The countdown resumes where the stored clock stands, not where it stopped.
+        updateItem();
+    }
+    startBar();
+}
+
+void EnergyBar::spentFromCeiling() {
+    // Time spent at the ceiling earns nothing: the first unit below it is a full period away.
+    restartClock();
+    updateItem();
 }
 
 void EnergyBar::startBar() {
@@ -63,26 +111,29 @@ void EnergyBar::updateItem() {
 
 float EnergyBar::getOfflineTimeOver() {
     const int64_t now = nowSeconds();
-    const int64_t last = lastSeconds(now);
-    return static_cast<float>((now - last) % GameConfig::time_energy_recover);
+    return elapsedInPeriod(now, lastSeconds(now));
 }
 
 float EnergyBar::updateItemOffline() {
     const int64_t period = GameConfig::time_energy_recover;
     const int64_t now = nowSeconds();
-    const int64_t last = lastSeconds(now);
+    bool ahead = false;
+    const int64_t last = lastSeconds(now, &ahead);
+    // 0 <= last <= now: time away never takes a unit, and nothing below can overflow.
     const int64_t n = (now - last) / period;
     const int64_t count = ItemController::getNumEnergyItem();
     const int64_t ceiling = GameConfig::max_energy_offline;
     int64_t next = count;
     if (count + n < ceiling)
-        next = count + n < 0 ? 0 : count + n;
+        next = count + n;
     else if (count < ceiling)
         next = ceiling;
-    // The count and the clock go into one commit: a crash never grants a unit twice.
+    // The count and the clock go into one commit: a crash never grants a unit twice. A clock that
+    // was ahead starts again from now, so the countdown runs one full period.
     if (next != count)
         Storage::setInt(ItemController::keyOf(ItemController::energy), static_cast<int32_t>(next));
-    Storage::setFloat(Save::key_time_energy, static_cast<float>(last + n * period));
+    if (ahead || n > 0 || !Storage::hasKey(clockKey()))
+        Storage::setFloat(clockKey(), static_cast<float>(last + n * period));
     Save::persist();
     if (next != count) ItemController::change();
     if (next < ceiling) startBar();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/Component.h"
 
@@ -14,7 +15,9 @@ class ItemController;
 // The energy countdown: shows how long remains until the next energy unit is due, and the refill
 // that ties the stored energy clock ("time_energy", Unix seconds as a float) to the energy count.
 // The refill runs when the bar is created and each time its countdown ends: one unit per 900 s
-// away, up to max_energy_offline (3); counts above 3 from purchases and rewards stay.
+// away, up to max_energy_offline (3); counts above 3 from purchases and rewards stay. A clock
+// ahead of the device never takes a unit: it is set to now. The regular and the event counters
+// have a clock each ("time_energy", "time_energy_event").
 class EnergyBar : public platform::Component {
   public:
     float totalTime = 900;  // the period
@@ -29,7 +32,10 @@ class EnergyBar : public platform::Component {
     void update() override;
     void onDestroy() override;
 
+    // Starts the countdown below max_energy_offline, in step with the stored clock.
     void checkToStartOffline();
+    // A unit was spent with the count at or above max_energy_offline: the clock starts now.
+    void spentFromCeiling();
     void startBar();
     void updateItem();
     void timeOut();
@@ -37,8 +43,12 @@ class EnergyBar : public platform::Component {
     void continueRun() { isRun = true; }
     int32_t getTimeRun() const;
 
-    // (now - last) mod 900 with the sign of now - last.
+    // (now - last) mod 900, where a clock ahead of the device counts as now (never negative).
     static float getOfflineTimeOver();
+    // The energy clock key of the current mode (the event mode keeps its own clock).
+    static const std::string& clockKey();
+    // Sets the current mode's energy clock to now and persists.
+    static void restartClock();
     // The refill; returns the seconds already run in the current period.
     float updateItemOffline();
 

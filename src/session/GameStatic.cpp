@@ -16,6 +16,7 @@
 #include "screens/SoundSystem.h"
 #include "session/GameConfig.h"
 #include "session/ItemController.h"
+#include "session/PlayerInfo.h"
 #include "session/Save.h"
 #include "session/SavedGame.h"
 #include "session/StringUtils.h"
@@ -62,8 +63,13 @@ int32_t saturating(int64_t v) {
         std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
+// The stored count of an item of the current mode; a missing counter reads as 0 (nothing owned).
+int32_t storedCount(ItemController::ItemType type) {
+    return Storage::getInt(ItemController::keyOf(type), 0);
+}
+
 // Starts a new game of the current mode on `keys`: level 1, score 0, no board, no recovery, and
-// the mode's allowance of hints and shuffles, all in one commit.
+// at least the mode's allowance of hints and shuffles, all in one commit.
 void startNewGame(const GameKeys& keys, bool storeMode) {
     GameStatic::currentLevel = 1;
     GameStatic::currentScore = 0;
@@ -71,8 +77,9 @@ void startNewGame(const GameKeys& keys, bool storeMode) {
     GameStatic::mapData.reset();
     const GameStatic::ModeRow row = GameStatic::modeRow(GameStatic::currentMode);
     GameStatic::maxLevel = row.maxLevel;
-    GameStatic::currentHint = row.hints;
-    GameStatic::currentRandom = row.randoms;
+    // Items bought or won before are never taken away: the allowance is only a floor.
+    GameStatic::currentHint = std::max(storedCount(ItemController::hint), row.hints);
+    GameStatic::currentRandom = std::max(storedCount(ItemController::random), row.randoms);
     Storage::setInt(keys.level, 1);
     Storage::setInt(keys.score, 0);
     Storage::setString(keys.mapData, "");
@@ -312,19 +319,49 @@ void GameStatic::saveGameWithoutMap() {
 }
 
 void GameStatic::saveGameForReplay() {
+    stageReplay();
+    Save::persist();
+    ItemController::change();
+}
+
+void GameStatic::stageReplay() {
     const GameKeys& keys = currentKeys();
-    currentHint = saturating(int64_t{currentHint} + GameConfig::num_hint_bonus);
-    currentRandom = saturating(int64_t{currentRandom} + GameConfig::num_random_bonus);
+    // The gift goes on top of what the store holds now (shop purchases and rewards included).
+    // Read without a commit of its own: the caller commits everything at once.
+    currentHint = saturating(int64_t{ItemController::peekNumItem(ItemController::hint)} + GameConfig::num_hint_bonus);
+    currentRandom =
+        saturating(int64_t{ItemController::peekNumItem(ItemController::random)} + GameConfig::num_random_bonus);
     countPlayAgain = saturating(int64_t{countPlayAgain} + 1);
     Storage::setInt(keys.level, currentLevel);
     Storage::setInt(keys.score, currentScore);
-    Storage::setString(keys.mapData, "");
+    // The restarted board when one is on screen, so that resuming finds the game going on.
+    const Map* board = Map::ins;
+    const std::string text =
+        board && !board->MAP.empty()
+            ? SavedGame::write(board->MAP, board->MAP_FROZEN, spawnersOf(*board), remainingSeconds(), true)
+            : std::string();
+    Storage::setString(keys.mapData, text);
+    Storage::setInt(keys.canContinue, 1);
     Storage::setInt(keys.countPlayAgain, countPlayAgain);
     Storage::setInt(ItemController::keyOf(ItemController::hint), currentHint);
     Storage::setInt(ItemController::keyOf(ItemController::random), currentRandom);
-    Save::persist();
-    ItemController::change();
     mapData.reset();
+}
+
+bool GameStatic::payForReplay(int32_t price) {
+    const int32_t balance = std::max(0, saturating(int64_t{Save::getPlayerCoin()} - price));
+    Log::debug("saveCoin :: " + std::to_string(balance));
+    // Coins, their change counter, the coin log, the recovery count, the gift and the restarted
+    // board are one commit: a crash leaves either all of them or none, so nobody pays twice.
+    Storage::setInt(Save::key_player_coin, balance);
+    Storage::setInt(Save::key_client_coin_version, saturating(int64_t{Save::getClientCoinVersion()} + 1));
+    Save::logUseCoin(currentMode, currentLevel, price, balance, false);
+    stageReplay();
+    const bool committed = Save::persist();
+    if (!committed) Log::error("The recovery could not be saved yet; it is kept for the next save");
+    ItemController::change();
+    if (playerInfo) playerInfo->updatePlayerCoin(balance);
+    return committed;
 }
 
 void GameStatic::endGame() {

@@ -148,8 +148,12 @@ class GameStatic : public platform::Component {
     static void saveGameTime();
     // A won level that is not the last: the next level with the score so far, no board.
     static void saveGameWithoutMap();
-    // A paid recovery: the gift, one more recovery, no board.
+    // A recovery: the gift on top of the stored counts, one more recovery, the restarted board
+    // (none when no board is on screen), one commit.
     static void saveGameForReplay();
+    // A paid recovery: the price, the coin log and everything saveGameForReplay() stores, in one
+    // commit. Returns whether it reached the disk.
+    static bool payForReplay(int32_t price);
     // The game is over: no board, not continuable; the regular modes offer the high score.
     static void endGame();
     // The remaining time of a saved game being resumed, when the session holds one.
@@ -183,4 +187,8 @@ class GameStatic : public platform::Component {
     static void showAds() { ShowAds(); }
     // Goes to a scene through the loading screen (see loadThroughLoading).
     static void goToScene(const std::string& scene);
+
+  private:
+    // The writes of saveGameForReplay() without the commit.
+    static void stageReplay();
 };

@@ -50,9 +50,17 @@ int32_t ItemController::getNumItem(ItemType type) {
     if (!Storage::hasKey(key)) {
         Storage::setInt(key, startStock(type));
         Save::persist();
+        followStore(type, startStock(type));
         change();
     }
     const int32_t value = Storage::getInt(key, 0);
+    if (type == energy && value < 1) return 0;
+    return value;
+}
+
+int32_t ItemController::peekNumItem(ItemType type) {
+    const std::string key = keyOf(type);
+    const int32_t value = Storage::hasKey(key) ? Storage::getInt(key, 0) : startStock(type);
     if (type == energy && value < 1) return 0;
     return value;
 }
@@ -70,16 +78,21 @@ int32_t ItemController::getNumEnergyItem() {
 void ItemController::store(ItemType type, int32_t number) {
     Storage::setInt(keyOf(type), number);
     Save::persist();
+    followStore(type, number);
     change();
 }
 
+void ItemController::followStore(ItemType type, int32_t number) {
+    // The session's allowance is a copy of the current mode's counts: every write keeps it equal.
+    if (type == hint) GameStatic::currentHint = number;
+    if (type == random) GameStatic::currentRandom = number;
+}
+
 void ItemController::setHintItem(int32_t number) {
-    GameStatic::currentHint = number;
     store(hint, number);
 }
 
 void ItemController::setRandomItem(int32_t number) {
-    GameStatic::currentRandom = number;
     store(random, number);
 }
 
@@ -138,6 +151,13 @@ bool ItemController::USEEnergyItem() {
         return false;
     }
     Save::setEnergyItem(count - 1);
+    if (count >= GameConfig::max_energy_offline) {
+        // Below the ceiling from now on: the refill clock starts a full period from now.
+        if (GameStatic::energyBar)
+            GameStatic::energyBar->spentFromCeiling();
+        else
+            EnergyBar::restartClock();
+    }
     if (GameStatic::energyBar) GameStatic::energyBar->checkToStartOffline();
     return true;
 }

@@ -33,18 +33,24 @@ class ItemController : public platform::Component {
     static const std::string& item_key();
     static std::string keyOf(ItemType type);
     static void change() { ++updateVersion; }
+    // Keeps the session's copy of a hint or shuffle count equal to a value just written to the
+    // store (writers outside this class call it after their own write).
+    static void followStore(ItemType type, int32_t number);
 
     // Counts; a missing counter first gets its first-run stock (stored, persisted, changed).
     static int32_t getNumHintItem();
     static int32_t getNumRandomItem();
     static int32_t getNumEnergyItem();  // a stored value below 1 reads as 0
     static int32_t getNumItem(ItemType type);
+    // The count as getNumItem() gives it, without storing a missing counter's stock (for writers
+    // that commit it together with their own writes).
+    static int32_t peekNumItem(ItemType type);
 
     static void setHintItem(int32_t number);    // also GameStatic::currentHint
     static void setRandomItem(int32_t number);  // also GameStatic::currentRandom
     static void setEnergyItem(int32_t number);  // stores max(0, number)
 
-    // Store current + number (saturating); the session's allowance is not touched.
+    // Store current + number (saturating); the session's allowance follows.
     static void addHintItem(int32_t number);
     static void addRandomItem(int32_t number);
     static void addEnergyItem(int32_t number);

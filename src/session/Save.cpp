@@ -231,6 +231,7 @@ bool spendItems(ItemController::ItemType type, int number) {
     if (count < number) return false;
     Storage::setInt(ItemController::keyOf(type), count - number);
     Save::persist();
+    ItemController::followStore(type, count - number);
     ItemController::change();
     return true;
 }
@@ -401,9 +402,15 @@ nlohmann::ordered_json Save::getLog(const std::string& key) {
 }
 
 nlohmann::ordered_json Save::appendLog(const std::string& key, const nlohmann::ordered_json& record) {
+    nlohmann::ordered_json log = stageLog(key, record);
+    persist();
+    return log;
+}
+
+nlohmann::ordered_json Save::stageLog(const std::string& key, const nlohmann::ordered_json& record) {
     nlohmann::ordered_json log = getLog(key);
     log.push_back(record);
-    setStringNow(key, log.dump());
+    Storage::setString(key, log.dump());
     return log;
 }
 
@@ -425,13 +432,13 @@ nlohmann::ordered_json Save::logLevel(int mode, int hintRemain, int randomRemain
     return appendLog(key_log_level_data, record);
 }
 
-nlohmann::ordered_json Save::logUseCoin(int mode, int level, int coin_use, int coin_remain) {
+nlohmann::ordered_json Save::logUseCoin(int mode, int level, int coin_use, int coin_remain, bool persistNow) {
     nlohmann::ordered_json record = nlohmann::ordered_json::object();
     record["mode"] = std::to_string(mode);
     record["level"] = std::to_string(level);
     record["coin_use"] = std::to_string(coin_use);
     record["coin_remain"] = std::to_string(coin_remain);
-    return appendLog(key_log_use_coin_data, record);
+    return persistNow ? appendLog(key_log_use_coin_data, record) : stageLog(key_log_use_coin_data, record);
 }
 
 nlohmann::ordered_json Save::logBuyCoin(const std::string& pack_id, int coin_add, int player_coin,

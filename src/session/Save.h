@@ -35,6 +35,8 @@ class Save {
     static inline const std::string key_num_item_type = "num_item_type_";
     static inline const std::string key_num_item_type_event = "num_item_type_event_";
     static inline const std::string key_time_energy = "time_energy";
+    // The event energy counter's own refill clock; a store without it starts from "time_energy".
+    static inline const std::string key_time_energy_event = "time_energy_event";
     static inline const std::string key_pack_info = "pack_info";
     static inline const std::string key_pack_use = "pack_use";
     static inline const std::string key_remove_ads_pack_id = "remove_ads_pack_id";
@@ -191,6 +193,8 @@ class Save {
     static nlohmann::ordered_json getLog(const std::string& key);
     // Appends one record to the array under key, writes it back and persists; returns the new array.
     static nlohmann::ordered_json appendLog(const std::string& key, const nlohmann::ordered_json& record);
+    // The same without the persist: the record reaches the disk with the caller's next commit.
+    static nlohmann::ordered_json stageLog(const std::string& key, const nlohmann::ordered_json& record);
     // Deletes the log and persists.
     static void clearLog(const std::string& key);
 
@@ -199,8 +203,10 @@ class Save {
     // ("Pass" when status > 0, else "Fail").
     static nlohmann::ordered_json logLevel(int mode, int hintRemain, int randomRemain, int level, int status,
                                            int currentScore);
-    // "log_use_coin_data": mode, level, coin_use, coin_remain.
-    static nlohmann::ordered_json logUseCoin(int mode, int level, int coin_use, int coin_remain);
+    // "log_use_coin_data": mode, level, coin_use, coin_remain. Without persistNow the record waits
+    // for the caller's commit.
+    static nlohmann::ordered_json logUseCoin(int mode, int level, int coin_use, int coin_remain,
+                                             bool persistNow = true);
     // "log_buy_coin_data": pack_id, coin_add, player_coin, transaction_id.
     static nlohmann::ordered_json logBuyCoin(const std::string& pack_id, int coin_add, int player_coin,
                                              const std::string& transactionID);

@@ -120,6 +120,7 @@ class StringUtils {
     static inline const std::string time_over = "Time over!";
     static inline const std::string can_not_eat_ice =
         "Ice can not be eaten any more!\n(Không thể phá huỷ hoàn toàn băng trong màn chơi!)";
+    static inline const std::string no_pair_left = "No pair can be taken any more!";
     static inline const std::string out_of_game_pause_reason = "Exiting the game causes you to lose! Sorry.";
     static inline const std::string out_of_game_enermy_out_reason =
         "All players have left the game. You've won.";

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/Map.h"
+#include "board/PlayClockHold.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
@@ -41,6 +42,14 @@ void TimeBar::startBar(float total, float current) {
     numStar = 3;
     _isTrigger1MinSound = false;
     if (fillImage) fillImage->fillAmount = totalTime > 0 ? currentTime / totalTime : 0.0f;
+}
+
+void TimeBar::clear() {
+    isRun = false;
+    totalTime = 0;
+    currentTime = 0;
+    if (fillImage) fillImage->fillAmount = 0;
+    for (int k = 1; k <= 3; ++k) hideMarker(k);
 }
 
 GameObject* TimeBar::marker(int k) const {
@@ -86,7 +95,8 @@ void TimeBar::timeOut() {
 }
 
 void TimeBar::update() {
-    if (isRun) step(Time::smoothDeltaTime());
+    // A panel over the board (advertisement, shop) holds the level clock.
+    if (isRun && !PlayClockHold::held()) step(Time::smoothDeltaTime());
 }
 
 void TimeBar::step(float dt) {

@@ -40,6 +40,8 @@ class TimeBar : public platform::Component {
     void setTarget(float timeStar1, float timeStar2, float timeStar3);
     void pause() { isRun = false; }
     void continueRun() { isRun = true; }
+    // No level runs: the clock stops, the bar is empty and the star markers are hidden.
+    void clear();
     int32_t getNumStar() const { return numStar; }
     int32_t getTimeRun() const;
     int32_t getTimeRemain() const;

@@ -141,7 +141,9 @@ void ItemShop::onClick() {
             }
             // Items and coins reach the disk in one commit: a crash keeps both or neither.
             const int32_t have = ItemController::getNumItem(kind);
-            Storage::setInt(ItemController::keyOf(kind), saturatingAdd(have, r.number));
+            const int32_t now = saturatingAdd(have, r.number);
+            Storage::setInt(ItemController::keyOf(kind), now);
+            ItemController::followStore(kind, now);
             PlayerInfo::saveCoin(coins - r.cost);
             ItemController::change();
             toast(StringUtils::success);

@@ -3,12 +3,11 @@
 #include <array>
 #include <charconv>
 
+#include "board/PlayClockHold.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
-#include "session/GameStatic.h"
-#include "session/TimeBar.h"
 #include "store/ShopLayout.h"
 
 using namespace platform;
@@ -28,7 +27,6 @@ class LocalAdDriver : public Component {
         owner->showing_ = false;
         owner->loading_ = false;
         owner->closed_ = nullptr;
-        owner->pausedTimer_ = nullptr;
     }
 };
 
@@ -117,11 +115,6 @@ void LocalAdService::showInterstitial(std::function<void(bool)> closed) {
     showing_ = true;
     ++shown_;
     closed_ = std::move(closed);
-    // A full-screen advertisement holds the level clock, as the phone's would by pausing the game.
-    if (GameStatic::timeBar && GameStatic::timeBar->isRun) {
-        pausedTimer_ = GameStatic::timeBar;
-        pausedTimer_->pause();
-    }
     buildCard();
 }
 
@@ -130,8 +123,6 @@ void LocalAdService::close() {
     showing_ = false;
     if (card_) GameObject::destroy(card_);
     card_ = nullptr;
-    if (pausedTimer_ && pausedTimer_ == GameStatic::timeBar) pausedTimer_->continueRun();
-    pausedTimer_ = nullptr;
     auto closed = std::move(closed_);
     closed_ = nullptr;
     if (closed) closed(true);
@@ -141,6 +132,9 @@ void LocalAdService::buildCard() {
     ensureDriver();
     card_ = GameObject::create("AdCanvas_" + name_, driver_);
     card_->addComponent<Canvas>()->sortingOrder = kCardOrder;
+    // A full-screen advertisement holds the play clocks while it is up, as the phone's would by
+    // pausing the game; also one shown just before a level starts (Next on the result panel).
+    card_->addComponent<PlayClockHold>();
     ShopLayout::blocker(card_, Color{8, 6, 24, 225});
     const Vector2 size{820, 480};
     GameObject* panel = ShopLayout::plate(card_, "AdCard", "panel", {0, 0}, size, 48);

@@ -9,7 +9,6 @@
 namespace platform {
 class GameObject;
 }
-class TimeBar;
 
 // The desktop's advertising network: an interstitial is a full-screen in-house card with a close
 // button. Loads take a settable time (the first one its own), and a "no fill" setting makes every
@@ -59,5 +58,4 @@ class LocalAdService : public platform::AdNetwork {
     std::function<void(bool)> closed_;
     platform::GameObject* driver_ = nullptr;  // kept object that ticks the service
     platform::GameObject* card_ = nullptr;    // the card's canvas, while shown
-    TimeBar* pausedTimer_ = nullptr;          // the level clock held while the card is up
 };

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "board/PlayClockHold.h"
 #include "platform/Clock.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -168,7 +169,11 @@ void LocalPurchaseService::showPanel(const PurchaseProduct& p) {
     closePanel();
     panel_ = ShopLayout::purchaseConfirmation(
         p.title, p.price, kPanelOrder, [this] { approve(); }, [this] { cancel(); });
-    if (panel_) panel_->addComponent<LocalPurchasePanelGuard>()->owner = this;
+    if (panel_) {
+        panel_->addComponent<LocalPurchasePanelGuard>()->owner = this;
+        // A purchase form opened during play holds the play clocks until it closes.
+        panel_->addComponent<PlayClockHold>();
+    }
 }
 
 void LocalPurchaseService::closePanel() {

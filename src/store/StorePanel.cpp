@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/PlayClockHold.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
@@ -264,7 +265,9 @@ StoreController2* coinPage(GameObject* pageCoin) {
                                         StoreController2::VIETTEL);
     coins->iconMobifone =
         cardTypeButton(form, "CardMobifone", "card_vms", "Mobifone", -85, coins, StoreController2::VMS);
-    coins->statusText = L::label(form, "CardStatus", "", 20, Color{190, 60, 70, 255}, {-235, -90}, {470, 28});
+    // Two lines under the card types: the gateway's longer messages wrap inside the form.
+    coins->statusText = L::label(form, "CardStatus", "", 20, Color{190, 60, 70, 255}, {-235, -87}, {470, 58});
+    coins->statusText->wrap = true;
     coins->numCode = cardField(form, "CardCode", "Card code", 50);
     coins->numSeri = cardField(form, "CardSerial", "Serial", -12);
     GameObject* send = L::button(
@@ -335,6 +338,8 @@ GameObject* buildStorePanel(GameObject* canvas) {
     store->packUIHeight = 456;
     store->packCoinHeight = 190;
 
+    // The shop (and the card form on its coin page) holds the play clocks while it is open.
+    backdrop->addComponent<PlayClockHold>();
     backdrop->setActive(false);
     return backdrop;
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "level/AutoGenController.h"
@@ -17,8 +18,14 @@
 #include "screens/Toast.h"
 #include "screens/ToastManager.h"
 #include "session/GameConfig.h"
+#include "session/ItemController.h"
 #include "session/Save.h"
+#include "session/SavedGame.h"
+#include "session/ScoreBar.h"
 #include "session/StringUtils.h"
+#include "session/TimeBar.h"
+#include "store/ItemShop.h"
+#include "store/ItemShopBase.h"
 
 namespace {
 
@@ -38,6 +45,40 @@ class CapturingAnalytics : public platform::Analytics {
 
   private:
     std::vector<Event>* out_;
+};
+
+// A store that keeps its commits apart: writes wait in an open transaction, and every persist
+// records what the disk then holds, so a test can see what a kill after any commit would find.
+class CommitRecordingStore : public platform::KeyValueStore {
+  public:
+    using Value = std::variant<int, float, std::string>;
+    using Snapshot = std::map<std::string, Value>;
+    bool hasKey(const std::string& key) override { return pending_.count(key) > 0; }
+    int getInt(const std::string& key, int def) override { return get<int>(key, def); }
+    float getFloat(const std::string& key, float def) override { return get<float>(key, def); }
+    std::string getString(const std::string& key, const std::string& def) override {
+        return get<std::string>(key, def);
+    }
+    void setInt(const std::string& key, int value) override { pending_[key] = value; }
+    void setFloat(const std::string& key, float value) override { pending_[key] = value; }
+    void setString(const std::string& key, const std::string& value) override { pending_[key] = value; }
+    void deleteKey(const std::string& key) override { pending_.erase(key); }
+    void deleteAll() override { pending_.clear(); }
+    bool persist() override {
+        commits.push_back(pending_);
+        return true;
+    }
+    std::vector<Snapshot> commits;
+
+  private:
+    template <typename T>
+    T get(const std::string& key, const T& def) {
+        auto it = pending_.find(key);
+        if (it == pending_.end()) return def;
+        if (const T* v = std::get_if<T>(&it->second)) return *v;
+        return def;
+    }
+    Snapshot pending_;
 };
 
 class Controller : public TextBoardFixture {
@@ -307,7 +348,10 @@ TEST_F(Controller, RecoveringPaysAndRestartsTheSameLevelOnAFreshDeal) {
     GameStatic::countPlayAgain = 0;
     GameStatic::coin_need_to_recover = GameStatic::getCoinNeedToRecover();
     ASSERT_EQ(GameStatic::coin_need_to_recover, 5);
-    const int hints = GameStatic::currentHint;
+    ItemController::setHintItem(3);
+    platform::Storage::setInt(ItemController::keyOf(ItemController::hint),
+                              9);  // bought behind the session's back
+    const int hints = 9;
     map->gameOver(true);
     step(0.02f);
     map->recoverLifeOnClick();
@@ -318,10 +362,82 @@ TEST_F(Controller, RecoveringPaysAndRestartsTheSameLevelOnAFreshDeal) {
     EXPECT_EQ(Save::getPlayerCoin(), 7);
     EXPECT_EQ(GameStatic::countPlayAgain, 1);
     EXPECT_EQ(GameStatic::currentHint, hints + GameConfig::num_hint_bonus);
+    EXPECT_EQ(ItemController::getNumHintItem(), hints + GameConfig::num_hint_bonus);
     const auto log = Save::getLog(Save::key_log_use_coin_data);
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back()["coin_use"], "5");
     EXPECT_EQ(log.back()["coin_remain"], "7");
+}
+
+TEST_F(Controller, APaidRecoveryIsOneCommitSoAKillNeverHalfDoesItNorMakesThePlayerPayTwice) {
+    auto owned = std::make_unique<CommitRecordingStore>();
+    CommitRecordingStore* disk = owned.get();
+    platform::Storage::setStore(std::move(owned));
+    GameStatic::currentLevel = 2;
+    logic->setLevel(2);
+    map->_randomMap();
+    Save::setPlayerCoin(12);
+    ItemController::setHintItem(4);
+    ItemController::setRandomItem(6);
+    Save::setCountPlayAgain(0);
+    GameStatic::countPlayAgain = 0;
+    GameStatic::saveGame();
+    GameStatic::coin_need_to_recover = GameStatic::getCoinNeedToRecover();
+    map->gameOver(true);
+    step(0.02f);
+    const size_t before = disk->commits.size();
+    const CommitRecordingStore::Value lostBoard = disk->commits.back().at("map_data");
+    map->recoverLifeOnClick();
+    ASSERT_GT(disk->commits.size(), before);
+    // What each of the keys of a recovery holds once it is done.
+    const std::map<std::string, CommitRecordingStore::Value> done = {
+        {"player_coin", 7}, {"count_play_again", 1}, {"num_item_type_0", 14}, {"num_item_type_1", 16}};
+    for (size_t i = before; i < disk->commits.size(); ++i) {
+        const auto& commit = disk->commits[i];
+        size_t changed = 0;
+        for (const auto& [key, value] : done) {
+            auto it = commit.find(key);
+            if (it != commit.end() && it->second == value) ++changed;
+        }
+        const bool hasLog = commit.count("log_use_coin_data") > 0;
+        SCOPED_TRACE("commit " + std::to_string(i - before));
+        // A kill after this commit finds all of the recovery or none of it.
+        EXPECT_TRUE(changed == 0 || changed == done.size()) << changed << " of " << done.size();
+        EXPECT_EQ(hasLog, changed == done.size());
+        // Before the payment the lost game stays as it was: no free restarted board.
+        if (changed == 0) EXPECT_TRUE(commit.at("map_data") == lostBoard);
+        if (changed == done.size()) {
+            // ...and a game that goes on: the restarted board with its full time, continuable.
+            const std::string& text = std::get<std::string>(commit.at("map_data"));
+            const auto root = SavedGame::parse(text);
+            ASSERT_TRUE(root) << text;
+            EXPECT_EQ(std::get<int>(commit.at("can_continue")), 1);
+        }
+    }
+    EXPECT_EQ(Save::getPlayerCoin(), 7);
+    EXPECT_EQ(ItemController::getNumHintItem(), 14);
+}
+
+TEST_F(Controller, ARecoveryAfterAShopPurchaseKeepsTheBoughtHints) {
+    GameStatic::currentLevel = 2;
+    logic->setLevel(2);
+    map->_randomMap();
+    ItemController::setHintItem(5);
+    Save::setPlayerCoin(20);
+    // The shop's 10 hints for 10 coins, bought during the game.
+    platform::GameObject* entry = platform::GameObject::create("ShopEntry");
+    auto* shop = entry->addComponent<ItemShop>();
+    shop->itemShopBase = ItemShopBase(1, Const::REWARD_HINT, Const::TYPE_ITEM_IN_GAME, 10, 10, 0, "hints");
+    shop->onClick();
+    ASSERT_EQ(ItemController::getNumHintItem(), 15);
+    ASSERT_EQ(Save::getPlayerCoin(), 10);
+    GameStatic::coin_need_to_recover = GameStatic::getCoinNeedToRecover();
+    map->gameOver(true);
+    step(0.02f);
+    map->recoverLifeOnClick();
+    EXPECT_EQ(ItemController::getNumHintItem(), 15 + GameConfig::num_hint_bonus);
+    EXPECT_EQ(GameStatic::currentHint, 15 + GameConfig::num_hint_bonus);
+    EXPECT_EQ(Save::getPlayerCoin(), 5);
 }
 
 TEST_F(Controller, NextLevelStartsTheLevelAboveUnlessPastTheLast) {
@@ -335,6 +451,80 @@ TEST_F(Controller, NextLevelStartsTheLevelAboveUnlessPastTheLast) {
     GameStatic::maxLevel = 3;
     map->nextLevel();
     EXPECT_EQ(logic->level, 5);
+}
+
+// A level whose free cells cannot be dealt in pairs is a level that cannot be started: no clock
+// runs, nothing is saved, the player is told and the level list comes back.
+TEST_F(Controller, ALevelWhoseFreeCellsAreOddIsNotStarted) {
+    bool listShown = false;
+    platform::SceneManager::registerScene("LevelSence", [&listShown](platform::SceneBuilder& b) {
+        b.step([&listShown] { listShown = true; });
+    });
+    GameStatic::loadThroughLoading = nullptr;
+    GameStatic::messagePopup = nullptr;
+    auto* bar = platform::GameObject::create("TimeBar")->addComponent<TimeBar>();
+    GameStatic::timeBar = bar;
+    Save::saveMapData("");
+    GameStatic::currentLevel = 1;
+    logic->setLevel(1);
+    ASSERT_TRUE(bar->isRun);
+    level().list_block_stone_fixed = {Vec2(3, 3)};
+    map->_randomMap();
+    EXPECT_TRUE(platform::Log::contains("Amount of pokemon must be even"));
+    EXPECT_TRUE(map->levelNotStarted);
+    EXPECT_TRUE(map->isGameOver);
+    EXPECT_FALSE(bar->isRun);
+    run(1.0f);
+    EXPECT_EQ(bar->currentTime, 0.0f);
+    EXPECT_EQ(Save::getMapData(), "");  // no game of an empty board to continue
+    EXPECT_EQ(lastToastText(), StringUtils::error);
+    for (int i = 0; i < 200 && !listShown; ++i) step();
+    EXPECT_TRUE(listShown);
+    GameStatic::timeBar = nullptr;
+}
+
+// The top bar behind the error message names the level that could not be started, with no time
+// of the level played before it.
+TEST_F(Controller, ANextLevelThatCannotBeLoadedIsTheLevelTheTopBarShows) {
+    GameStatic::loadThroughLoading = nullptr;
+    auto* bar = platform::GameObject::create("TimeBar")->addComponent<TimeBar>();
+    GameStatic::timeBar = bar;
+    auto* scores = platform::GameObject::create("ScoreBar")->addComponent<ScoreBar>();
+    logic->scoreBar = scores;
+    GameStatic::currentLevel = 4;
+    logic->setLevel(4);
+    map->_randomMap();
+    ASSERT_EQ(scores->level, 4);
+    ASSERT_TRUE(bar->isRun);
+    GameStatic::currentMode = 7;  // no such mode: the next level cannot be read
+    map->nextLevel();
+    GameStatic::currentMode = Const::GAME_MODE_NORMAL;
+    EXPECT_TRUE(map->levelNotStarted);
+    EXPECT_EQ(scores->level, 5);
+    EXPECT_EQ(logic->level, 5);
+    EXPECT_EQ(GameStatic::currentLevel, 5);
+    EXPECT_FALSE(bar->isRun);
+    EXPECT_EQ(bar->currentTime, 0.0f);
+    GameStatic::timeBar = nullptr;
+}
+
+// A paid recovery restarts the level; when the level can no longer be read the player pays nothing.
+TEST_F(Controller, ARecoveryWhoseLevelCannotBeStartedAgainCostsNothing) {
+    GameStatic::loadThroughLoading = nullptr;
+    GameStatic::currentLevel = 2;
+    logic->setLevel(2);
+    map->_randomMap();
+    Save::setPlayerCoin(12);
+    GameStatic::countPlayAgain = 0;
+    GameStatic::coin_need_to_recover = GameStatic::getCoinNeedToRecover();
+    map->gameOver(true);
+    step(0.02f);
+    GameStatic::currentMode = 7;
+    map->recoverLifeOnClick();
+    GameStatic::currentMode = Const::GAME_MODE_NORMAL;
+    EXPECT_TRUE(map->levelNotStarted);
+    EXPECT_EQ(Save::getPlayerCoin(), 12);
+    EXPECT_EQ(GameStatic::countPlayAgain, 0);
 }
 
 TEST_F(Controller, ThePictureSetChangeCyclesThroughTheThreeSets) {

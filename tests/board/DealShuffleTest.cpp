@@ -3,6 +3,7 @@
 #include <set>
 
 #include "board/BoardFixture.h"
+#include "session/ItemController.h"
 
 namespace {
 
@@ -227,24 +228,51 @@ TEST_F(Shuffle, KindsUnderIceChangeSoAnEndingWithIceCanBeRepaired) {
     EXPECT_EQ(map->_numberResetMap, 0);
 }
 
-TEST_F(Shuffle, GivesUpAfterFiveHundredAttempts) {
-    // Six different kinds: no pair can ever be taken.
-    lay({{Vec2(1, 1), 0},
-         {Vec2(2, 5), 1},
-         {Vec2(3, 9), 2},
-         {Vec2(4, 2), 3},
-         {Vec2(6, 6), 4},
-         {Vec2(8, 8), 5}});
+// Six different kinds: no pair can ever be taken.
+const std::vector<std::pair<Vec2, int>> kNoPairBoard = {{Vec2(1, 1), 0}, {Vec2(2, 5), 1}, {Vec2(3, 9), 2},
+                                                        {Vec2(4, 2), 3}, {Vec2(6, 6), 4}, {Vec2(8, 8), 5}};
+
+TEST_F(Shuffle, GivesUpAfterFiveHundredAttemptsAndEndsTheLevelAsADeadEnd) {
+    lay(kNoPairBoard);
+    map->changeState(Map::MapState::playing);
     const Snapshot before = snapshot(*map);
-    map->_resetMap();
+    EXPECT_FALSE(map->_resetMap());
     EXPECT_EQ(logCount(":::::Reset MAP::::"), 500);
-    EXPECT_EQ(map->_numberResetMap, 501);
     EXPECT_EQ(snapshot(*map).kinds, before.kinds);
-    // Past the limit every later request stops before shuffling.
+    // The board cannot be played on: the level is lost and the recover-life offer follows.
+    EXPECT_TRUE(map->isGameOver);
+    EXPECT_TRUE(map->deadTypeNoPair);
+    EXPECT_FALSE(map->deadTypeTimeOver);
+    EXPECT_FALSE(map->isReseting);
+    step();
+    EXPECT_EQ(map->mapState, Map::MapState::dialog_recover);
+    // The attempts count again from 0: a board that can be repaired later is shuffled.
+    EXPECT_EQ(map->_numberResetMap, 0);
+    lay({{Vec2(5, 12), 0}});
     platform::Log::clearRecent();
-    map->_resetMap();
-    EXPECT_EQ(logCount(":::::Reset MAP::::"), 0);
-    EXPECT_EQ(map->_numberResetMap, 502);
+    EXPECT_TRUE(map->_resetMap());
+    EXPECT_GE(logCount(":::::Reset MAP::::"), 1);
+    EXPECT_GT(map->getNumberPokemonCanEat(), 0);
+}
+
+// A shuffle that cannot run spends no item, whether the player asks for it or the board does.
+TEST_F(Shuffle, AShuffleThatFindsNoPairSpendsNoItemAndLeavesNoRequestPending) {
+    lay(kNoPairBoard);
+    map->changeState(Map::MapState::playing);
+    ItemController::setRandomItem(2);
+    map->ItemRandomMap();
+    EXPECT_EQ(logCount(":::::Reset MAP::::"), 500);
+    EXPECT_EQ(ItemController::getNumRandomItem(), 2);
+    EXPECT_TRUE(map->isGameOver);
+
+    platform::Engine::initForTests();
+    SetUp();
+    lay(kNoPairBoard);
+    map->startCoroutine(map->StartResetMap());
+    ASSERT_TRUE(map->isReseting);
+    run(0.1f);
+    EXPECT_TRUE(map->isGameOver);
+    EXPECT_FALSE(map->isReseting);
 }
 
 TEST_F(Shuffle, AllButOneTileIcedEndsTheLevel) {
@@ -275,6 +303,20 @@ TEST_F(Shuffle, ShuffleItemIsIgnoredWhileEating) {
     map->changeState(Map::MapState::playing);
     map->ItemRandomMap();
     EXPECT_GE(logCount(":::::Reset MAP::::"), 1);
+}
+
+// Between an ice dead end and the recover-life offer the board is lost: the shuffle item would be
+// spent on a board no shuffle can save.
+TEST_F(Shuffle, TheShuffleItemIsNotSpentOnALostBoard) {
+    lay({{Vec2(2, 2), 3}, {Vec2(2, 4), 3}, {Vec2(6, 6), 5}, {Vec2(7, 9), 5}});
+    map->changeState(Map::MapState::playing);
+    ItemController::setRandomItem(2);
+    map->isGameOver = true;
+    map->lastTime = map->currentTime;
+    platform::Log::clearRecent();
+    map->ItemRandomMap();
+    EXPECT_EQ(logCount(":::::Reset MAP::::"), 0);
+    EXPECT_EQ(ItemController::getNumRandomItem(), 2);
 }
 
 TEST_F(Shuffle, RequestedReshuffleRunsAfterAShortWait) {

@@ -220,17 +220,77 @@ TEST_F(SavedBoard, ATextThatIsNoBoardLeavesTheDealAndIsCleared) {
     EXPECT_FALSE(GameStatic::mapData);
 }
 
-TEST_F(SavedBoard, SavedSpawnersOutsideTheBoardAreSkipped) {
+TEST_F(SavedBoard, SpawnersSavedInTheirFirstWaitResumeWaitingAndThenRunTheirClocks) {
     map->_randomMap();
-    const std::string text = SavedGame::write(map->MAP, map->MAP_FROZEN,
-                                              {{1, 1, Const::AUTO_GEN_FROZEN, 3, 4, 0, 0},
-                                               {1, 1, Const::AUTO_GEN_FROZEN, 3, 4, 40, -2},
-                                               {1, 1, Const::AUTO_GEN_FROZEN, 3, 4, 2, 2}},
-                                              50);
+    map->changeState(Map::MapState::playing);
+    run(2.0f);  // both spawners (waits 5 and 3) still in their first wait, no cell chosen yet
+    for (const SpawnerState& s : spawners()) ASSERT_EQ(s.row, 0);
+    GameStatic::saveGame();
+    const std::string text = Save::getMapData();
+    ASSERT_NE(text.find(R"("row":"0")"), std::string::npos) << text;
+    map->destroyAutoGens();  // they would outlive their board, which goes next
+
+    freshBoard(7);
+    map->_loadOldMap(text);
+    map->changeState(Map::MapState::playing);
+    step(0.0f);
+    ASSERT_EQ(map->listAutoGens.size(), 2u);
+    for (AutoGenController* g : map->listAutoGens) {
+        EXPECT_EQ(g->state, AutoGenController::STATE_WAITING);
+        EXPECT_NEAR(g->currentTime, 2.0f, 0.05f);
+        EXPECT_FALSE(g->clockCountDown->isShown());
+    }
+    run(3.5f);  // past both waits: each runs a clock over a cell of the board
+    for (AutoGenController* g : map->listAutoGens) {
+        EXPECT_EQ(g->state, AutoGenController::STATE_RUNNING);
+        ASSERT_TRUE(g->pos);
+        EXPECT_TRUE(map->isPlayable(*g->pos)) << g->pos->Print();
+    }
+}
+
+TEST_F(SavedBoard, EverySavedSpawnerResumesInItsStateAndOneThatCannotKeepsTheLevelsOwn) {
+    map->_randomMap();
+    // {own time, clock time, kind, wait, run, row, col}
+    const std::vector<SavedGame::Spawner> saved = {
+        {1, 0, Const::AUTO_GEN_FROZEN, 3, 4, 0, 0},     // first wait, no cell yet
+        {1, 1, Const::AUTO_GEN_FROZEN, 3, 0, 2, 2},     // a clock run of no time: not restorable
+        {5, 1.5f, Const::AUTO_GEN_FROZEN, 3, 4, 2, 2},  // clock running on (2,2)
+        {5, 1, Const::AUTO_GEN_FROZEN, 3, 4, 0, 0},     // clock running, no cell: locked, unseen
+    };
+    const std::string text = SavedGame::write(map->MAP, map->MAP_FROZEN, saved, 50);
+    freshBoard(3);
+    ASSERT_EQ(map->listAutoGens.size(), 2u);
+    AutoGenController* levelsSecond = map->listAutoGens[1];
     map->_loadOldMap(text);
     step(0.0f);
-    ASSERT_EQ(map->listAutoGens.size(), 1u);
-    EXPECT_TRUE(map->listAutoGens[0]->pos->sameCell(Vec2(2, 2)));
+    ASSERT_EQ(map->listAutoGens.size(), 4u);
+    struct Expect {
+        AutoGenController::AUTOGEN_STATE state;
+        float wait, run;
+        bool hasCell;
+        int row, col;
+        bool locked, shown;
+    };
+    const Expect expected[] = {
+        {AutoGenController::STATE_WAITING, 3, 4, true, 0, 0, false, false},
+        {AutoGenController::STATE_WAITING, 3, 10, true, 0, 0, false, false},  // the level's own
+        {AutoGenController::STATE_RUNNING, 3, 4, true, 2, 2, false, true},
+        {AutoGenController::STATE_RUNNING, 3, 4, false, 0, 0, true, false},
+    };
+    EXPECT_EQ(map->listAutoGens[1], levelsSecond);
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const AutoGenController* g = map->listAutoGens[i];
+        const Expect& e = expected[i];
+        EXPECT_EQ(g->state, e.state);
+        EXPECT_EQ(g->autoGenData->timeWait, e.wait);
+        EXPECT_EQ(g->autoGenData->timeRun, e.run);
+        ASSERT_EQ(g->pos.has_value(), e.hasCell);
+        if (e.hasCell) EXPECT_TRUE(g->pos->sameCell(Vec2(e.row, e.col)));
+        EXPECT_EQ(g->isLock, e.locked);
+        EXPECT_EQ(g->clockCountDown->isShown(), e.shown);
+    }
+    EXPECT_FLOAT_EQ(map->listAutoGens[2]->clockCountDown->currentTime, 1.5f);
 }
 
 }  // namespace

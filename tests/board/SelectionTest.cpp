@@ -1,4 +1,5 @@
 // Taps, pairs, the timed removal, the pair count and hints.
+#include <functional>
 #include <random>
 #include <tuple>
 
@@ -6,7 +7,9 @@
 #include "platform/Animator.h"
 #include "platform/SpriteRenderer.h"
 #include "session/GameConfig.h"
+#include "session/GameStatic.h"
 #include "session/ItemController.h"
+#include "session/Save.h"
 
 namespace {
 
@@ -299,6 +302,120 @@ TEST_F(Hints, IceOverASelectedOrHintedCellClearsIt) {
     EXPECT_FALSE(map->getPokemonClass(2, 2)->isHint);
     EXPECT_FALSE(map->getPokemonClass(2, 4)->isHint);
     EXPECT_TRUE(map->HINT_POS1.has_value());  // the fields keep their values
+}
+
+// A hint pressed while a pair is being removed would draw from the pair lists of the last count,
+// which still hold the vanishing pair: nothing is hinted and no item is spent until the board is
+// back in play; then the hint works as usual.
+TEST_F(Hints, AHintDuringARemovalNeitherPicksTheVanishingPairNorSpendsAnItem) {
+    lay({{Vec2(2, 2), 3}, {Vec2(2, 4), 3}, {Vec2(7, 7), 9}, {Vec2(7, 12), 9}});
+    map->changeState(Map::MapState::playing);
+    ASSERT_EQ(map->getNumberPokemonCanEat(), 2);
+    ItemController::setHintItem(3);
+    map->Select(Vec2(2, 2));
+    map->Select(Vec2(2, 4));
+    ASSERT_EQ(map->mapState, Map::MapState::eating);
+    // Right after the match, and once the pieces have left the grids but before the recount.
+    for (const float wait : {0.0f, 0.44f}) {
+        SCOPED_TRACE(wait);
+        run(wait);
+        ASSERT_EQ(map->mapState, Map::MapState::eating);
+        map->Hint();
+        EXPECT_EQ(ItemController::getNumHintItem(), 3);
+        for (const Vec2& v : {Vec2(2, 2), Vec2(2, 4), Vec2(7, 7), Vec2(7, 12)})
+            if (Pokemon* p = map->getPokemonClass(v.R, v.C)) {
+                EXPECT_FALSE(p->isHint) << v.Print();
+            }
+    }
+    run(0.3f);
+    ASSERT_EQ(map->mapState, Map::MapState::playing);
+    map->Hint();
+    EXPECT_EQ(ItemController::getNumHintItem(), 2);
+    ASSERT_TRUE(map->HINT_POS1 && map->HINT_POS2);
+    EXPECT_TRUE(map->HINT_POS1->sameCell(Vec2(7, 7)));
+    EXPECT_TRUE(map->HINT_POS2->sameCell(Vec2(7, 12)));
+    EXPECT_TRUE(map->getPokemonClass(7, 7)->isHint);
+}
+
+// Every re-deal and reshuffle moves or replaces the pieces: the selection is dropped with its
+// look, so the next single tap selects a tile and never pairs it with a cell of the old board.
+TEST_F(Hints, EveryReshuffleReDealAndRecoveryDropsTheSelection) {
+    struct Case {
+        const char* what;
+        bool dealt;  // a real level is dealt first (re-deals need one)
+        std::function<void()> action;
+    };
+    const Case cases[] = {
+        {"shuffle item", false,
+         [this] {
+             ItemController::setRandomItem(1);
+             map->ItemRandomMap();
+         }},
+        {"reshuffle requested after a removal", false,
+         [this] {
+             map->startCoroutine(map->StartResetMap());
+             run(0.1f);
+         }},
+        {"reshuffle after spawned ice", false,
+         [this] {
+             // Ice on one tile of each pair leaves no takeable pair.
+             map->list_frozen_put[Vec2::keyOf(2, 4)] = Vec2(2, 4);
+             map->list_frozen_put[Vec2::keyOf(7, 12)] = Vec2(7, 12);
+             map->autoGenFrozen();
+             run(0.1f);
+         }},
+        {"recovery", true,
+         [this] {
+             Save::setPlayerCoin(100);
+             GameStatic::coin_need_to_recover = 1;
+             map->gameOver(true);
+             run(0.02f);
+             map->recoverLifeOnClick();
+         }},
+        {"next level", true, [this] { map->nextLevel(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::Engine::initForTests();
+        SetUp();
+        if (c.dealt) {
+            GameStatic::currentLevel = 2;
+            logic->setLevel(2);
+            map->_randomMap();
+        } else {
+            lay({{Vec2(2, 2), 3}, {Vec2(2, 4), 3}, {Vec2(7, 7), 9}, {Vec2(7, 12), 9}});
+            map->changeState(Map::MapState::playing);
+            map->getNumberPokemonCanEat();
+        }
+        ASSERT_EQ(map->mapState, Map::MapState::playing);
+        ASSERT_FALSE(map->list_pokemon_can_eat1.empty());
+        const Vec2 first = map->list_pokemon_can_eat1.front();
+        map->Select(first);
+        ASSERT_TRUE(map->POS1.has_value());
+        Pokemon* selected = map->getPokemonClass(first.R, first.C);
+        ASSERT_NE(selected, nullptr);
+
+        c.action();
+
+        EXPECT_FALSE(map->POS1.has_value());
+        EXPECT_FALSE(map->POS2.has_value());
+        for (int r = 1; r <= 8; ++r)
+            for (int col = 1; col <= 16; ++col)
+                if (Pokemon* p = map->getPokemonClass(r, col)) {
+                    EXPECT_EQ(p->selectPaticle, nullptr) << Vec2(r, col).Print();
+                    EXPECT_EQ(p->picture()->color, platform::Color::white()) << Vec2(r, col).Print();
+                }
+        // The next tap on a free tile is a first selection.
+        ASSERT_FALSE(map->isGameOver);
+        map->getNumberPokemonCanEat();
+        ASSERT_FALSE(map->list_pokemon_can_eat1.empty());
+        const Vec2 next = map->list_pokemon_can_eat1.back();
+        map->Select(next);
+        ASSERT_TRUE(map->POS1.has_value());
+        EXPECT_TRUE(map->POS1->sameCell(next));
+        EXPECT_FALSE(map->POS2.has_value());
+        EXPECT_NE(map->mapState, Map::MapState::eating);
+    }
 }
 
 TEST_F(Hints, AutoSelectTakesAListedPair) {

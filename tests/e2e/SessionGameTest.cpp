@@ -155,6 +155,41 @@ TEST_F(SessionGame, WinALevelAndGoOnToTheNext) {
     EXPECT_EQ(store.s("map_data"), "");
 }
 
+TEST_F(SessionGame, TheNextLevelsClockWaitsBehindTheAdvertisementShownOnNext) {
+    // Advertisements that always load at once: the start-up one, then one when Next is tapped.
+    ScratchDir::write(dir.file("settings.json"),
+                      R"({"ads_no_fill": false, "ads_first_load_latency": 0, "ads_load_latency": 0})");
+    const std::string script = "wait_frames 3\ntap AdCloseButton\nwait 1\n" + playPairs(70) +
+                               "wait 1\ntap NextButton\nwait 1\ndump " + at("shown.json") + "\nwait 5\ndump " +
+                               at("behind.json") + "\ntap AdCloseButton\nwait 2\ndump " + at("after.json") +
+                               "\nquit\n";
+    play(script, {"--scene", "GamePlay", "--mode", "normal", "--level", "1"});
+    const json shown = dump("shown.json"), behind = dump("behind.json"), after = dump("after.json");
+    ASSERT_TRUE(shown.contains("timeRemain") && behind.contains("timeRemain") && after.contains("timeRemain"))
+        << tail(log());
+    EXPECT_EQ(shown["level"], 2);
+    EXPECT_TRUE(shown["timeRun"]);  // the next level has started, behind the card
+    // Five seconds behind the card change nothing; closing it lets the clock go on.
+    EXPECT_EQ(behind["timeRemain"], shown["timeRemain"]);
+    EXPECT_NEAR(after["timeRemain"].get<float>(), behind["timeRemain"].get<float>() - 2.0f, 0.25f);
+}
+
+TEST_F(SessionGame, ResumingKeepsASpawnerSavedBeforeItChoseACell) {
+    // Hard 2, level 20 has a spawner; its first wait outlasts the eight pairs.
+    play("wait_frames 3\n" + playPairs(8) + "wait 40\ndump " + at("quit.json") + "\nquit\n",
+         {"--scene", "GamePlay", "--mode", "hard2", "--level", "20"});
+    ASSERT_FALSE(dump("quit.json")["spawners"].empty()) << tail(log());
+    play("wait_frames 2\ndump " + at("resumed.json") + "\nwait 60\ndump " + at("later.json") + "\nquit\n",
+         {"--continue"});
+    const json resumed = dump("resumed.json"), later = dump("later.json");
+    EXPECT_EQ(resumed["level"], 20);
+    ASSERT_EQ(resumed["spawners"].size(), dump("quit.json")["spawners"].size()) << tail(log());
+    EXPECT_EQ(resumed["spawners"][0]["state"], 0);  // still waiting, as saved
+    bool ran = false;  // and later it runs its clock over a tile of the board
+    for (const json& sp : later["spawners"]) ran = ran || (sp["state"] == 1 && sp.contains("pos"));
+    EXPECT_TRUE(ran) << later["spawners"].dump();
+}
+
 TEST_F(SessionGame, LoseByTimeRecoverForCoinsAndWin) {
     seedStore(db(), {{"player_coin", 12}});
     const std::string script = "wait 222\ndump " + at("lost.json") + "\nscreenshot " + at("recover.png") +
@@ -317,21 +352,61 @@ bool pairsComplete(const nlohmann::ordered_json& root) {
     return true;
 }
 
+// Script lines that take `pairs` pairs and, after each pair and its save, write a state dump
+// numbered from 1 into `folder`: the game's report that the save of that pair is done.
+std::string playPairsReporting(int pairs, const std::string& folder) {
+    std::string s = "wait_frames 2\n";
+    for (int i = 1; i <= pairs; ++i)
+        s += "tap PairCell1\nwait_frames 1\ntap PairCell2\nwait 0.6\ndump " + folder + "/p" +
+             std::to_string(i) + ".json\n";
+    return s;
+}
+
+// Waits until the running game has written the dump `path` in full (the event, not a time), or
+// until it ends on its own; false when it ended first.
+bool awaitReport(pid_t pid, const std::string& path, json* report) {
+    for (;;) {
+        if (std::filesystem::exists(path)) {
+            json j = readJson(path);
+            if (!j.is_discarded() && j.is_object()) {
+                *report = j;
+                return true;
+            }
+        }
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+// Tiles (kinds 0..35) on a saved board.
+int tilesOf(const nlohmann::ordered_json& root) {
+    int n = 0;
+    for (int r = 1; r <= 8; ++r)
+        for (int c = 1; c <= 16; ++c) {
+            const int id = SavedGame::cell(root["map_data"], r, c);
+            n += id >= 0 && id < 36;
+        }
+    return n;
+}
+
 TEST_F(SessionGame, KilledAtRandomMomentsTheStoreAlwaysOpensAndNothingGoesBack) {
     constexpr int kKills = 200;
     seedStore(db(), {{"player_coin", 30}});
-    // A long game that only takes pairs: nothing in it lowers coins, items, stars or scores.
-    ScratchDir::write(dir.file("kill.txt"), "wait_frames 2\n" + playPairs(600, "0.5"));
     std::mt19937 rng(20240601);
-    std::uniform_int_distribution<int> delayMs(150, 1000);
+    // Each run is killed after the game reports the save of its n-th pair, plus a little jitter
+    // so that kills also land inside later commits; what is asserted holds at any moment.
+    std::uniform_int_distribution<int> pairsBeforeKill(1, 4);
+    std::uniform_int_distribution<int> jitterMs(0, 40);
     std::map<std::string, int> before;
     {
         StoreView store(db());
         before = risingValues();
     }
-    bool saved = false;  // a saved game has been seen
     int withBoard = 0, levelsSeen = 0, lastLevel = 0, lastScore = 0;
     for (int i = 0; i < kKills; ++i) {
+        const std::string reports = dir.file("reports" + std::to_string(i));
+        ScratchDir::write(dir.file("kill.txt"), playPairsReporting(600, reports));
         std::vector<std::string> args = baseArgs(dir, static_cast<uint32_t>(i + 1));
         if (i == 0) {
             args.insert(args.end(), {"--scene", "GamePlay", "--mode", "normal", "--level", "1"});
@@ -342,43 +417,51 @@ TEST_F(SessionGame, KilledAtRandomMomentsTheStoreAlwaysOpensAndNothingGoesBack) 
         args.push_back(dir.file("kill.txt"));
         const pid_t pid = spawnGame(args, log());
         ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the game ended before the kill\n" << tail(log());
+        json report;
+        const int n = pairsBeforeKill(rng);
+        const bool reported = awaitReport(pid, reports + "/p" + std::to_string(n) + ".json", &report);
+        ASSERT_TRUE(reported) << "the game ended before its report at kill " << i << "\n" << tail(log());
+        std::this_thread::sleep_for(std::chrono::milliseconds(jitterMs(rng)));
         ::kill(pid, SIGKILL);
+        int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended before the kill at kill " << i << "\n" << tail(log());
+        std::filesystem::remove_all(reports);
 
         StoreView store(db());
         const std::map<std::string, int> now = risingValues();
         for (const auto& [key, value] : now)
             ASSERT_GE(value, before.at(key)) << key << " went back after kill " << i;
         before = now;
-        const bool canContinue = store.i("can_continue") >= 1;
-        const std::string text = store.s("map_data");
-        if (saved && !canContinue) {
-            // Only the end of the mode's last level ends the game.
-            ASSERT_GT(store.i("high_score"), 0) << "the saved game was lost at kill " << i;
+        // A save was reported before the kill: the game can be continued, at the reported level
+        // or later, with the score so far.
+        ASSERT_GE(store.i("can_continue"), 1) << "the saved game was lost at kill " << i;
+        const int level = store.i("current_level", 1);
+        const int score = store.i("current_score");
+        const int reportedLevel = report.value("level", 1);
+        ASSERT_GE(level, 1);
+        ASSERT_LE(level, 29);
+        ASSERT_GE(level, lastLevel) << "kill " << i;
+        ASSERT_GE(level, reportedLevel) << "kill " << i;
+        if (level == lastLevel) {
+            ASSERT_GE(score, lastScore) << "kill " << i;
         }
-        if (canContinue) {
-            saved = true;
-            const int level = store.i("current_level", 1);
-            const int score = store.i("current_score");
-            ASSERT_GE(level, 1);
-            ASSERT_LE(level, 29);
-            ASSERT_GE(level, lastLevel) << "kill " << i;
-            if (level == lastLevel) {
-                ASSERT_GE(score, lastScore) << "kill " << i;
-            }
-            levelsSeen += level > lastLevel;
-            lastLevel = level;
-            lastScore = score;
+        levelsSeen += level > lastLevel;
+        lastLevel = level;
+        lastScore = score;
+        const std::string text = store.s("map_data");
+        const bool reportedPlaying = report.value("mapState", -1) == 1 && report.value("tiles", 0) > 0;
+        if (level == reportedLevel && reportedPlaying) {
+            // The board of the reported save, or a later one: never the board before it.
+            ASSERT_FALSE(text.empty()) << "no saved board after the reported save at kill " << i;
         }
         if (!text.empty()) {
             std::string why;
             const auto root = SavedGame::parse(text, &why);
             ASSERT_TRUE(root) << "kill " << i << ": " << why << "\n" << text;
             ASSERT_TRUE(pairsComplete(*root)) << "kill " << i << ": a pair was torn\n" << text;
+            if (level == reportedLevel && reportedPlaying)
+                ASSERT_LE(tilesOf(*root), report.value("tiles", 0)) << "kill " << i << ": the saved board went back";
             ++withBoard;
         }
         for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
@@ -387,9 +470,7 @@ TEST_F(SessionGame, KilledAtRandomMomentsTheStoreAlwaysOpensAndNothingGoesBack) 
     }
     std::printf("%d kills: %d found a saved board, level %d reached with %d points\n", kKills, withBoard,
                 lastLevel, lastScore);
-    EXPECT_TRUE(saved);
-    EXPECT_GT(withBoard, kKills / 2);
-    EXPECT_GE(levelsSeen, 2);  // the game really went on across the kills
+    EXPECT_GE(levelsSeen, 2);  // every run takes at least one pair: the game goes on across the kills
     // The last saved game loads: the board on screen holds the stored tiles (a stored board
     // without a pair is reshuffled as it loads, so the kinds are compared cell set by cell set).
     std::string text;

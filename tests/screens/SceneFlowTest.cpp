@@ -36,6 +36,7 @@
 #include "session/GameConfig.h"
 #include "session/GameStatic.h"
 #include "session/ItemController.h"
+#include "session/PlayOffUI.h"
 #include "session/Save.h"
 
 using namespace platform;
@@ -275,7 +276,84 @@ TEST_F(SceneFlow, APlayLoaderPreparesTheSessionThenLoadsTheBoardBehindTheCoverWi
     const std::vector<std::string> expected = {"Loading...0%", "Loading...25%", "Loading...50%"};
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(fills, (std::vector<float>{0.0f, 0.25f, 0.5f}));
-    EXPECT_EQ(LoadingScene::loadingScreen, nullptr);  // the loader went with its screen
+    // The frame of the change is not shown; the next one shows the cover, full, over the updated
+    // new screen; then the cover goes with the loader of the screen that was left.
+    EXPECT_TRUE(SceneManager::switchedThisFrame());
+    ASSERT_EQ(LoadingScene::loadingScreen, loader);
+    step();
+    EXPECT_FALSE(SceneManager::switchedThisFrame());
+    ASSERT_EQ(LoadingScene::loadingScreen, loader);
+    EXPECT_TRUE(loader->background->activeInHierarchy());
+    EXPECT_EQ(loader->loadingText->text, "Loading...100%");
+    step();
+    EXPECT_EQ(LoadingScene::loadingScreen, nullptr);
+    EXPECT_EQ(GameObject::find("LoadingCover"), nullptr);
+}
+
+// A screen that is drawn before its objects have started shows their defaults (counters at 0,
+// pictures not chosen). Every frame shown after a load starts shows the old screen under the
+// cover, the cover, or a new screen whose objects have all run their first update; the cover is
+// seen at least once, and also a load without the cover shows no half-built frame.
+class FirstUpdate : public Component {
+  public:
+    void update() override { updated = true; }
+    bool updated = false;
+};
+
+TEST_F(SceneFlow, NoFrameShowsTheNewScreenBeforeItsFirstUpdate) {
+    struct Case {
+        const char* what;
+        int steps;  // build steps of the new screen
+        bool immediate;
+    };
+    const Case cases[] = {{"built in one frame", 1, false},
+                          {"built over frames", 3, false},
+                          {"loaded at once", 1, true},
+                          {"without the cover", 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::initForTests();
+        SetUp();
+        // The level list is built in `steps` frames; the tutorial board is loaded at once.
+        SceneManager::registerScene("LevelSence", [steps = c.steps](SceneBuilder& b) {
+            b.step([] { GameObject::create("Board")->addComponent<FirstUpdate>(); });
+            for (int i = 1; i < steps; ++i) b.step([] {});
+        });
+        SceneManager::registerScene("Help", [](SceneBuilder& b) {
+            b.step([] { GameObject::create("Board")->addComponent<FirstUpdate>(); });
+        });
+        Save::setTutorial(c.immediate ? 0 : 1);
+        enter("Main");
+        LoadingScene* loader = LoadingScene::createCover();
+        step();
+        const bool withCover = std::string(c.what) != "without the cover";
+        const std::string target = c.immediate ? "Help" : "LevelSence";
+        if (withCover)
+            loader->loadLevelMode();
+        else
+            SceneManager::loadScene(target);  // as the menu's own buttons do
+        int coverFrames = 0, readyFrames = 0;
+        for (int frame = 0; frame < 10 && readyFrames < 3; ++frame) {
+            step();
+            if (SceneManager::switchedThisFrame()) continue;  // not shown
+            GameObject* board =
+                SceneManager::activeSceneName() == target ? GameObject::find("Board") : nullptr;
+            FirstUpdate* first = board ? board->getComponent<FirstUpdate>() : nullptr;
+            const bool coverUp = GameObject::find("LoadingCover") != nullptr;
+            if (coverUp) ++coverFrames;
+            const bool ready = first && first->updated;
+            if (ready && !coverUp) ++readyFrames;
+            EXPECT_TRUE(ready || SceneManager::activeSceneName() == "Main") << "frame " << frame;
+            // The cover goes right after the new screen has been shown under it once.
+            if (readyFrames > 0) {
+                EXPECT_FALSE(coverUp) << "frame " << frame;
+            }
+        }
+        EXPECT_EQ(readyFrames, 3);
+        if (withCover) {
+            EXPECT_GE(coverFrames, 1);
+        }
+    }
 }
 
 TEST_F(SceneFlow, APlayLoaderOnTheBoardScreenRestartsTheSessionWithoutReloading) {
@@ -383,6 +461,20 @@ TEST_F(SceneFlow, TheSessionsSceneChangesGoThroughALoaderEvenOnAScreenWithoutOne
     GameStatic::goToScene("Main");
     run(0.2f);
     EXPECT_EQ(SceneManager::activeSceneName(), "Main");
+}
+
+// The Levels buttons of the play screen (pause, result and fail panels) lead to the level list,
+// also for a player whose tutorial flag is not set.
+TEST_F(SceneFlow, LevelsFromThePlayScreenLeadToTheLevelListWhateverTheTutorialFlag) {
+    for (const int tutorial : {0, 1}) {
+        SCOPED_TRACE(tutorial);
+        Save::setTutorial(tutorial);
+        enter("GamePlay");
+        LoadingScene::createCover();
+        GameObject::create("PlayOff")->addComponent<PlayOffUI>()->BackToLevelSelect();
+        run(0.2f);
+        EXPECT_EQ(SceneManager::activeSceneName(), "LevelSence");
+    }
 }
 
 // ------------------------------------------------------------------------------ back key

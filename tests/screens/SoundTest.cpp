@@ -6,15 +6,20 @@
 #include <utility>
 #include <vector>
 
+#include "app/Scenes.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/SceneManager.h"
 #include "platform/Storage.h"
+#include "platform/UI.h"
 #include "screens/SoundSystem.h"
 #include "screens/SoundUI.h"
 #include "session/GameStatic.h"
 #include "session/Save.h"
+#include "store/ButtonController.h"
 
 namespace {
 
@@ -174,6 +179,57 @@ TEST_F(Sound, TheToggleFlipsSoundOnAndOff) {
     EXPECT_FALSE(off->activeSelf());
     EXPECT_FLOAT_EQ(platform::Audio::musicVolume(), 0.75f);
     EXPECT_TRUE(Save::getSound());
+}
+
+}  // namespace
+
+namespace {
+
+// Every button of every screen carries the click sound, also in panels that are hidden, in
+// buttons made after the screen is up, and when a screen gives a button another action.
+TEST_F(Sound, EveryButtonOnEveryScreenPlaysTheClickSound) {
+    platform::Input::setScreenSize(1280, 720);
+    Save::setTutorial(1);  // the menu stays up instead of going on to the tutorial
+    registerScenes();
+    for (const char* scene : {"Main", "LevelSence", "GamePlay", "Help", "OnlineMenu", "OnlinePlay"}) {
+        SCOPED_TRACE(scene);
+        platform::SceneManager::loadScene(scene);
+        for (int i = 0; i < 5; ++i) platform::Engine::step(0.02f);
+        ASSERT_EQ(platform::SceneManager::activeSceneName(), scene);
+        ASSERT_NE(SoundSystem::ins, nullptr);
+        std::vector<platform::UIButton*> buttons;
+        for (platform::Scene* s :
+             {&platform::SceneManager::activeScene(), &platform::SceneManager::keptObjects()})
+            for (const auto& root : s->roots())
+                for (platform::UIButton* b : root->getComponentsInChildren<platform::UIButton>())
+                    buttons.push_back(b);
+        EXPECT_FALSE(buttons.empty());
+        for (platform::UIButton* b : buttons) {
+            const std::string name = b->gameObject()->name;
+            EXPECT_NE(b->gameObject()->getComponent<ButtonController>(), nullptr) << name;
+            // Only the sound is heard: the button's own action is set aside for the click.
+            const auto action = b->onClick;
+            const bool interactable = b->interactable;
+            b->onClick = nullptr;
+            b->interactable = true;
+            SoundSystem::ins->playSelect();
+            b->click();
+            EXPECT_EQ(platform::Audio::lastEffect(), "sound_button_click") << name;
+            b->onClick = action;
+            b->interactable = interactable;
+        }
+    }
+    int clicks = 0;
+    platform::GameObject* canvas = platform::GameObject::find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    platform::GameObject* late = platform::ui::button(canvas, "LateButton", "", "Late", nullptr);
+    platform::Engine::step(0.02f);
+    late->getComponent<platform::UIButton>()->onClick = [&clicks] { ++clicks; };
+    SoundSystem::ins->playSelect();
+    late->getComponent<platform::UIButton>()->click();
+    EXPECT_EQ(platform::Audio::lastEffect(), "sound_button_click");
+    EXPECT_EQ(clicks, 1);
+    platform::UIButton::setAddedHook(nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // display version) and the energy refill clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -81,16 +82,20 @@ TEST_F(Items, TheEventModeHasItsOwnCounters) {
     EXPECT_EQ(ItemController::getNumRandomItem(), 5);
 }
 
-TEST_F(Items, AddingLeavesTheAllowanceUntilTheNextSet) {
+TEST_F(Items, TheSessionsCopiesFollowEveryStoreChange) {
     ItemController::setHintItem(4);
     EXPECT_EQ(GameStatic::currentHint, 4);
     ItemController::addHintItem(3);
     EXPECT_EQ(ItemController::getNumHintItem(), 7);
-    EXPECT_EQ(GameStatic::currentHint, 4);
-    ItemController::setHintItem(ItemController::getNumHintItem());
     EXPECT_EQ(GameStatic::currentHint, 7);
+    ItemController::setRandomItem(1);
+    ItemController::addRandomItem(4);
+    EXPECT_EQ(GameStatic::currentRandom, 5);
+    ASSERT_TRUE(Save::useRandomItem(2));
+    EXPECT_EQ(GameStatic::currentRandom, 3);
     ItemController::addHintItem(2147483647);
     EXPECT_EQ(ItemController::getNumHintItem(), 2147483647);  // saturates
+    EXPECT_EQ(GameStatic::currentHint, 2147483647);
 }
 
 TEST_F(Items, SpendingWithNoneLeftShowsTheToastAndKeepsZero) {
@@ -235,20 +240,102 @@ TEST_F(Energy, ThreeOrMoreNeverStartTheBarAndTimeNeverRaisesThem) {
     EXPECT_FALSE(bar->isRun);
 }
 
-TEST_F(Energy, AClockAheadOfTheDevice) {
+TEST_F(Energy, AClockAheadOfTheDeviceNeverLowersACountAndRestartsAFullPeriod) {
     struct Case {
-        int64_t ahead;
-        int start, after;
+        double clock;  // the stored energy clock
+        int start;
     };
-    // Less than a period ahead adds nothing; a period or more takes units away, never below 0.
-    const Case cases[] = {{640, 2, 2}, {899, 0, 0}, {1024, 2, 1}, {2816, 2, 0}};
+    const double base = static_cast<double>(kBase);
+    const double nan = std::nan("");
+    const Case cases[] = {{base + 640, 2},  {base + 1024, 2}, {base + 2816, 0}, {base + 8909, 10},
+                          {base + 8909, 1}, {1e30, 10},       {1e30, 2},        {nan, 1}};
     for (const Case& c : cases) {
-        Storage::setFloat(Save::key_time_energy, static_cast<float>(kBase + c.ahead));
+        SCOPED_TRACE(std::to_string(c.clock) + " with " + std::to_string(c.start));
+        Storage::setFloat(Save::key_time_energy, static_cast<float>(c.clock));
         ItemController::setEnergyItem(c.start);
         platform::Clock::setFixedNow(kBase);
-        makeBar()->updateItemOffline();
-        EXPECT_EQ(ItemController::getNumEnergyItem(), c.after) << c.ahead << " s ahead";
+        EnergyBar* bar = makeBar();
+        bar->txtTime = platform::ui::text(nullptr, "EnergyTime", "", 20)->getComponent<platform::UIText>();
+        platform::Engine::step(0.0f);  // created: the refill and the countdown
+        EXPECT_EQ(ItemController::getNumEnergyItem(), c.start);
+        EXPECT_EQ(storedClock(), static_cast<float>(kBase));
+        EXPECT_EQ(EnergyBar::getOfflineTimeOver(), 0.0f);
+        EXPECT_EQ(bar->isRun, c.start < 3);
+        if (c.start < 3) EXPECT_EQ(bar->txtTime->text, "15m 0sec");  // one full period, no more
+        GameObject::destroy(bar->gameObject());
+        platform::Engine::step(0.0f);
     }
+}
+
+TEST_F(Energy, AClockFarInThePastFillsToTheCeilingWithoutOverflow) {
+    for (float clock : {-1e30f, -5.0f, 0.0f}) {
+        Storage::setFloat(Save::key_time_energy, clock);
+        ItemController::setEnergyItem(1);
+        platform::Clock::setFixedNow(kBase);
+        EnergyBar* bar = makeBar();
+        const float run = bar->updateItemOffline();
+        EXPECT_EQ(ItemController::getNumEnergyItem(), 3) << clock;
+        EXPECT_GE(run, 0.0f);
+        EXPECT_LT(run, 900.0f);
+        EXPECT_LE(storedClock(), static_cast<float>(kBase));
+        EXPECT_GT(storedClock(), static_cast<float>(kBase - 1024));
+    }
+}
+
+TEST_F(Energy, SpendingFromTheCeilingStartsAFullPeriodInStepWithTheStoredClock) {
+    Storage::setFloat(Save::key_time_energy, static_cast<float>(kBase));
+    ItemController::setEnergyItem(3);
+    platform::Clock::setFixedNow(kBase + 500);
+    EnergyBar* bar = makeBar();
+    bar->txtTime = platform::ui::text(nullptr, "EnergyTime", "", 20)->getComponent<platform::UIText>();
+    platform::Engine::step(0.02f);
+    GameStatic::energyBar = bar;
+    ASSERT_FALSE(bar->isRun);
+    // The player stays on the screen with 3 energy for a while, then spends one.
+    const int64_t spent = kBase + 3072;  // a whole float, so the stored clock is exact
+    platform::Clock::setFixedNow(spent);
+    platform::Engine::step(0.02f);
+    ASSERT_TRUE(ItemController::USEEnergyItem());
+    EXPECT_TRUE(bar->isRun);
+    EXPECT_EQ(storedClock(), static_cast<float>(spent));
+    EXPECT_EQ(bar->currentTime, EnergyBar::getOfflineTimeOver());
+    EXPECT_EQ(bar->txtTime->text, "15m 0sec");
+    // The device clock and the frames go on together: the unit arrives when the countdown ends.
+    int arrivedAt = -1;
+    for (int tenth = 1; tenth <= 9200 && arrivedAt < 0; ++tenth) {
+        platform::Clock::setFixedNow(spent + tenth / 10);
+        platform::Engine::step(0.1f);
+        if (bar->isRun && tenth < 9000) EXPECT_NEAR(bar->currentTime, tenth * 0.1f, 1.0f) << tenth;
+        if (ItemController::getNumEnergyItem() == 3) arrivedAt = tenth / 10;
+    }
+    EXPECT_GE(arrivedAt, 900);
+    EXPECT_LE(arrivedAt, 901);
+    GameStatic::energyBar = nullptr;
+}
+
+TEST_F(Energy, TheRegularAndTheEventCountersKeepTheirOwnClocks) {
+    Storage::setFloat(Save::key_time_energy, static_cast<float>(kBase));
+    ItemController::setEnergyItem(0);
+    GameStatic::currentMode = Const::GAME_MODE_EVENT;
+    ItemController::setEnergyItem(10);
+    platform::Clock::setFixedNow(kBase + 2825);
+    // An event run: its clock starts from the regular one and moves alone.
+    makeBar()->updateItemOffline();
+    EXPECT_EQ(ItemController::getNumEnergyItem(), 10);
+    EXPECT_TRUE(Storage::hasKey(Save::key_time_energy_event));
+    EXPECT_EQ(Storage::getFloat(Save::key_time_energy, -1), static_cast<float>(kBase));
+    // Back in the regular modes the time away still counts for the regular energy.
+    GameStatic::currentMode = Const::GAME_MODE_NORMAL;
+    makeBar()->updateItemOffline();
+    EXPECT_EQ(ItemController::getNumEnergyItem(), 3);
+    EXPECT_EQ(Storage::getFloat(Save::key_time_energy, -1), static_cast<float>(kBase + 2700));
+    // A store without the event clock starts it from the regular clock.
+    Storage::deleteKey(Save::key_time_energy_event);
+    GameStatic::currentMode = Const::GAME_MODE_EVENT;
+    ItemController::setEnergyItem(1);
+    platform::Clock::setFixedNow(kBase + 2700 + 1850);
+    makeBar()->updateItemOffline();
+    EXPECT_EQ(ItemController::getNumEnergyItem(), 3);
 }
 
 TEST_F(Energy, NoStoredClockStartsFromTheFloatOfNow) {
@@ -258,11 +345,13 @@ TEST_F(Energy, NoStoredClockStartsFromTheFloatOfNow) {
     EnergyBar* bar = makeBar();
     platform::Engine::step(0.02f);  // created: refill, start below 3, then the countdown
     const float rounding = static_cast<float>(now - static_cast<int64_t>(static_cast<float>(now)));
+    // A float rounded ahead of the time counts as now: the countdown never exceeds the period.
+    const float elapsed = std::max(0.0f, rounding);
     EXPECT_TRUE(bar->isRun);
-    EXPECT_NEAR(bar->currentTime, rounding + 0.02f, 1e-3);
+    EXPECT_NEAR(bar->currentTime, elapsed + 0.02f, 1e-3);
     EXPECT_LE(std::fabs(rounding), 64.0f);
     EXPECT_EQ(ItemController::getNumEnergyItem(), 1);
-    EXPECT_EQ(EnergyBar::getOfflineTimeOver(), rounding);
+    EXPECT_EQ(EnergyBar::getOfflineTimeOver(), elapsed);
 }
 
 TEST_F(Energy, TheCountdownShowsTheRestAndItsEndRefills) {

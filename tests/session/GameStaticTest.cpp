@@ -85,8 +85,10 @@ TEST_F(Session, NewGameOfEachModeTakesItsRowOfTheTable) {
         SCOPED_TRACE(row.mode);
         Storage::deleteAll();
         seed(row.event ? kRegularKeys : kEventKeys);
-        // Items left over from an earlier game are replaced by the allowance.
+        // Items bought or won before stay (99 hints); below the allowance (2 shuffles) they are
+        // raised to it.
         Storage::setInt(row.event ? "num_item_type_event_0" : "num_item_type_0", 99);
+        Storage::setInt(row.event ? "num_item_type_event_1" : "num_item_type_1", 2);
         GameStatic::currentScore = 500;
         GameStatic::countPlayAgain = 3;
         GameStatic::mapData = nlohmann::ordered_json::object();
@@ -99,7 +101,7 @@ TEST_F(Session, NewGameOfEachModeTakesItsRowOfTheTable) {
         EXPECT_EQ(GameStatic::currentLevel, 1);
         EXPECT_EQ(GameStatic::currentScore, 0);
         EXPECT_EQ(GameStatic::countPlayAgain, 0);
-        EXPECT_EQ(GameStatic::currentHint, row.allowance);
+        EXPECT_EQ(GameStatic::currentHint, 99);
         EXPECT_EQ(GameStatic::currentRandom, row.allowance);
         EXPECT_FALSE(GameStatic::mapData);
         const std::string suffix = row.event ? "_event" : "";
@@ -108,7 +110,7 @@ TEST_F(Session, NewGameOfEachModeTakesItsRowOfTheTable) {
         EXPECT_EQ(Storage::getString("map_data" + suffix, "x"), "");
         EXPECT_EQ(Storage::getInt(row.event ? "count_play_event_again" : "count_play_again", -1), 0);
         const std::string items = row.event ? "num_item_type_event_" : "num_item_type_";
-        EXPECT_EQ(Storage::getInt(items + "0", -1), row.allowance);
+        EXPECT_EQ(Storage::getInt(items + "0", -1), 99);
         EXPECT_EQ(Storage::getInt(items + "1", -1), row.allowance);
         if (row.event) {
             expectUntouched(kRegularKeys);

@@ -260,7 +260,8 @@ TEST_F(Score, RewardsFollowTheStarsAndShowTheirLines) {
     EXPECT_EQ(ItemController::getNumEnergyItem(), 9);
     EXPECT_EQ(result->txtHint->text, "+3");
     EXPECT_EQ(result->txtRandom->text, "+0");
-    EXPECT_EQ(GameStatic::currentHint, 2);  // the allowance follows only the set operations
+    EXPECT_EQ(GameStatic::currentHint, 5);  // the session's copy follows every store change
+    EXPECT_EQ(GameStatic::currentRandom, 2);
 }
 
 TEST_F(Score, CompletingALevelAddsTheBonusShowsTheResultAndSavesTheNextLevel) {

@@ -2,6 +2,7 @@
 // advertisement behind its cover, retries every 10 seconds, showing on request, and no
 // advertisement while a remove-ads window runs. Also the redirect check and the button sound.
 #include "StoreFixture.h"
+#include "board/PlayClockHold.h"
 #include "platform/SceneManager.h"
 #include "platform/Storage.h"
 #include "session/Const.h"
@@ -108,12 +109,15 @@ TEST_F(Ads, TheCardHoldsTheLevelClockUntilItIsClosed) {
     run(0.04f);
     ASSERT_TRUE(timer->isRun);
     ads->showInterstitial(nullptr);
-    EXPECT_FALSE(timer->isRun);
+    EXPECT_TRUE(PlayClockHold::held());
     const float left = timer->currentTime;
     run(1.0f);
     EXPECT_FLOAT_EQ(timer->currentTime, left);
     closeCard();
+    run(0.5f);
+    EXPECT_FALSE(PlayClockHold::held());
     EXPECT_TRUE(timer->isRun);
+    EXPECT_LT(timer->currentTime, left);  // it goes on where it stood
     GameStatic::timeBar = nullptr;
 }
 

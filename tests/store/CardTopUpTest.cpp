@@ -1,13 +1,16 @@
 // The phone-card top-up: the request form and its signature, the gateway's answer table, transport
 // failures, the settings, the coins credited by the shop's card form, and secrets kept out of the
 // log and the store file.
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
 #include "StoreFixture.h"
 #include "platform/Device.h"
+#include "platform/Renderer.h"
 #include "platform/ScratchDir.h"
 #include "platform/Storage.h"
+#include "platform/UILayout.h"
 #include "session/Save.h"
 #include "session/StringUtils.h"
 #include "store/NganLuong.h"
@@ -405,6 +408,89 @@ TEST(CardValue, CoinsPerTenThousandDongRoundedDown) {
         {9999, 9},   {999, 0},    {0, 0},      {-10000, 0},   {2147483647, 2147483}};
     for (const auto& [value, coins] : table)
         EXPECT_EQ(StoreController2::coinsForCardValue(value), coins) << value;
+}
+
+}  // namespace
+
+namespace {
+
+// The card form's message line, drawn by the software renderer: the longest gateway messages
+// wrap inside the form, left of the code and serial fields, and never run past its edge.
+TEST(CardFormDrawn, LongGatewayMessagesWrapInsideTheForm) {
+    ScratchDir dir;
+    Engine::initForTests();
+    EngineOptions o;
+    o.headless = true;
+    o.renderer = "software";
+    o.width = 1280;
+    o.height = 720;
+    o.fixedDt = 0.02f;
+    o.dataDir = dir.path();
+    ASSERT_TRUE(Engine::init(o));
+    Log::setEcho(false);
+    GameObject* canvas = GameObject::create("Canvas");
+    canvas->addComponent<Canvas>()->referenceHeight = 720;  // one canvas unit per pixel
+    GameObject* backdrop = buildStorePanel(canvas);
+    StoreController::ins->showStore(StoreController::coin);
+    for (int i = 0; i < 30; ++i) Engine::step(0.02f);
+    auto* form = backdrop->getComponentInChildren<StoreController2>();
+    ASSERT_NE(form, nullptr);
+    GameObject* plate = backdrop->findDescendant("CardForm");
+    GameObject* codeCaption = backdrop->findDescendant("CardCodeCaption");
+    ASSERT_TRUE(plate && codeCaption);
+
+    // Drawn rectangles in pixels from the top-left corner.
+    auto drawnRect = [](GameObject* target) {
+        Rect found{};
+        for (Canvas* c : uilayout::canvasesInDrawOrder())
+            uilayout::walkCanvas(
+                *c,
+                [&](const uilayout::Node& n) {
+                    if (n.obj == target) found = n.drawn;
+                    return true;
+                },
+                [](const uilayout::Node&) {});
+        return Rect{found.x, 720.0f - found.y - found.h, found.w, found.h};
+    };
+    const Rect formRect = drawnRect(plate);
+    const Rect fieldsRect = drawnRect(codeCaption);
+    ASSERT_GT(formRect.w, 0.0f);
+
+    auto frame = [](std::vector<uint8_t>& px) {
+        int w = 0, h = 0;
+        Renderer::current()->drawFrame();
+        ASSERT_TRUE(Renderer::current()->readPixels(px, w, h));
+        ASSERT_EQ(w, 1280);
+        ASSERT_EQ(h, 720);
+    };
+    form->statusText->text = "";
+    std::vector<uint8_t> empty;
+    frame(empty);
+    for (const std::string& code : {"16", "10", "99"}) {
+        const std::string& message = NganLuong::messageFor(code);
+        SCOPED_TRACE(message);
+        form->statusText->text = message;
+        std::vector<uint8_t> shown;
+        frame(shown);
+        int changed = 0, outside = 0, overFields = 0, minY = 720, maxY = -1;
+        for (int y = 0; y < 720; ++y)
+            for (int x = 0; x < 1280; ++x) {
+                const size_t i = (static_cast<size_t>(y) * 1280 + static_cast<size_t>(x)) * 4;
+                if (std::equal(&shown[i], &shown[i] + 4, &empty[i])) continue;
+                ++changed;
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+                if (x < formRect.x || x >= formRect.x + formRect.w || y < formRect.y ||
+                    y >= formRect.y + formRect.h)
+                    ++outside;
+                if (x >= fieldsRect.x) ++overFields;
+            }
+        EXPECT_GT(changed, 200);
+        EXPECT_EQ(outside, 0);
+        EXPECT_EQ(overFields, 0);
+    }
+    Engine::shutdown();
+    Engine::initForTests();
 }
 
 }  // namespace
