@@ -1,7 +1,9 @@
 #include "FuzzWorld.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -58,9 +60,19 @@ const std::string& Scratch::dir() {
             std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0
                 ? std::filesystem::path("/dev/shm")
                 : std::filesystem::temp_directory_path();
-        std::string pattern = (base / "twinlink-fuzz-XXXXXX").string();
+        // A run that crashed (abort skips the exit handler) left its folder: folders of processes
+        // that are gone are removed. The folder name holds the process id.
+        for (const auto& entry : std::filesystem::directory_iterator(base, ec)) {
+            const std::string name = entry.path().filename().string();
+            int pid = 0;
+            if (name.rfind("twinlink-fuzz-", 0) == 0 &&
+                std::sscanf(name.c_str(), "twinlink-fuzz-%d-", &pid) == 1 && pid > 0 && ::kill(pid, 0) != 0 &&
+                errno == ESRCH)
+                std::filesystem::remove_all(entry.path(), ec);
+        }
+        std::string pattern = (base / ("twinlink-fuzz-" + std::to_string(::getpid()) + "-XXXXXX")).string();
         if (!::mkdtemp(pattern.data())) fail("cannot create a scratch folder");
-        // Removed at exit (a crash leaves it; it is under the temp folder).
+        // Removed at exit; a crashed run leaves it to the next run (above).
         std::atexit([] {
             std::error_code ec;
             std::filesystem::remove_all(Scratch::dir(), ec);
