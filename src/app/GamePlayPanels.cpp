@@ -9,6 +9,7 @@
 #include "board/Map.h"
 #include "level/LogicLevel.h"
 #include "platform/Animator.h"
+#include "platform/BackKeyHandler.h"
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
 #include "platform/UI.h"
@@ -16,6 +17,7 @@
 #include "screens/Popup.h"
 #include "screens/SettingBar.h"
 #include "screens/SoundUI.h"
+#include "screens/StarCelebration.h"
 #include "screens/Toast.h"
 #include "session/EnergyBar.h"
 #include "session/EnergyUsing.h"
@@ -270,8 +272,14 @@ TopBar buildTopBar(GameObject* canvas, Map* map, float width) {
             picture(back, "Star" + std::to_string(s), "star_marker", {0.5f, 0.5f}, {0, 0}, {34, 34});
         marker->getComponent<UIImage>()->raycastTarget = false;
     }
+    // The remaining time in figures at the bar's left end, where the fill stays longest.
+    UIText* seconds = label(back, "TimeText", "0:00", 22, Color::white(), {0, 0.5f}, {44, 1}, {76, 30},
+                            UIText::Align::Center, true);
+    seconds->outline = true;
+    seconds->outlineColor = Color{40, 30, 90, 220};
     bar.timeBar = back->addComponent<TimeBar>();
     bar.timeBar->fillImage = timeFill;
+    bar.timeBar->secondsText = seconds;
     bar.timeBar->start_ = ui::rect(startAnchor);
     bar.timeBar->end_ = ui::rect(endAnchor);
     return bar;
@@ -330,9 +338,31 @@ SettingBar* buildSettingBar(GameObject* canvas, Map* map, float hudHeight) {
 
 // ------------------------------------------------------------------------------ panels
 
+// The "Time's up!" banner across the middle of the screen (hidden until the time runs out).
+GameObject* buildTimesUpBanner(GameObject* canvas, float canvasWidth) {
+    const float w = std::min(620.0f, canvasWidth * 0.94f);
+    GameObject* banner = picture(canvas, "TimesUpBanner", "panel_header", {0.5f, 0.5f}, {0, 20}, {w, w * 0.24f});
+    banner->getComponent<UIImage>()->raycastTarget = false;
+    UIText* text = label(banner, "TimesUpText", "Time's up!", w * 0.1f, Color::white(), {0.5f, 0.5f},
+                         {0, w * 0.016f}, {w - 40, w * 0.15f}, UIText::Align::Center, true);
+    text->outline = true;
+    auto* anim = banner->addComponent<Animator>();
+    AnimClip show;
+    show.duration = 0.35f;
+    show.scale = {{0.0f, 0.3f}, {0.22f, 1.12f}, {0.35f, 1.0f}};
+    anim->addState("show", show);
+    banner->setActive(false);
+    return banner;
+}
+
 PauseBar* buildPausePanel(GameObject* canvas, PlayOffUI* playOff) {
     const Vector2 size{560, 400};
     GameObject* panel = modal(canvas, "PauseBar", "panel_small", size);
+    // A paused game cannot be studied: the backdrop covers the board completely.
+    if (auto* cover = panel->parent()->getComponent<UIImage>()) {
+        cover->sprite = nullptr;
+        cover->color = Color{38, 30, 78, 255};
+    }
     header(panel, "Paused", size.y);
     auto* pause = panel->addComponent<PauseBar>();
     pause->levelText = label(panel, "LevelText", "Level: 1", 34, kInk, {0.5f, 0.5f}, {0, 88}, {460, 44},
@@ -348,6 +378,7 @@ PauseBar* buildPausePanel(GameObject* canvas, PlayOffUI* playOff) {
         playOff->saveGame();
         playOff->BackToMainMenu();
     });
+    Popup::closeOnBack(panel, [pause] { pause->hideResult(); });
     return pause;
 }
 
@@ -367,6 +398,8 @@ ResultBar* buildResultPanel(GameObject* canvas, PlayOffUI* playOff, Map* map, It
     }
     ResultBar::buildStarBar(*stars->addComponent<Animator>());
     result->starBar = stars;
+    auto* celebration = stars->addComponent<StarCelebration>();
+    result->onWin = [celebration](int32_t earned) { celebration->play(earned); };
 
     result->txtTime = label(panel, "ScoreText", "Score: 0", 36, kInk, {0.5f, 0.5f}, {0, 30}, {560, 44},
                             UIText::Align::Center, true);
@@ -405,7 +438,7 @@ ResultBar* buildResultPanel(GameObject* canvas, PlayOffUI* playOff, Map* map, It
     return result;
 }
 
-ResultBar* buildFailPanel(GameObject* canvas, PlayOffUI* playOff) {
+ResultBar* buildFailPanel(GameObject* canvas, PlayOffUI* playOff, Map* map, ItemController* energy) {
     const Vector2 size{560, 420};
     GameObject* panel = modal(canvas, "FailBar", "panel_small", size);
     header(panel, "Game over", size.y);
@@ -414,14 +447,33 @@ ResultBar* buildFailPanel(GameObject* canvas, PlayOffUI* playOff) {
                            UIText::Align::Center, true);
     fail->txtTime = label(panel, "ScoreText", "Score: 0", 30, kInkSoft, {0.5f, 0.5f}, {0, 54}, {460, 40});
     fail->txtBest = label(panel, "BestText", "Best: 0", 26, kInkSoft, {0.5f, 0.5f}, {0, 14}, {460, 36});
-    captionedButton(panel, "FailLevels", "button_levels", "Levels", {-100, -86}, 92, [fail, playOff] {
+    captionedButton(panel, "FailLevels", "button_levels", "Levels", {-190, -100}, 80, [fail, playOff] {
         fail->hideResult();
         playOff->BackToLevelSelect();
     });
-    captionedButton(panel, "FailMenu", "button_home", "Menu", {100, -86}, 92, [fail, playOff] {
+    captionedButton(panel, "FailMenu", "button_home", "Menu", {-80, -100}, 80, [fail, playOff] {
         fail->hideResult();
         playOff->BackToMainMenu();
     });
+    // Retry: a new game of the same level, which spends one energy as starting a level does.
+    GameObject* retry =
+        wideButton(panel, "RetryButton", "button_green", "Retry", {120, -96}, {220, 80}, nullptr);
+    screenparts::energyCost(retry);
+    retry->getComponent<UIButton>()->onClick = [fail, map, energy] {
+        if (GameStatic::dailyDay) {
+            // The daily challenge again: the same board, free as the first game of the day.
+            fail->hideResult();
+            GameStatic::loadDailyChallenge(*GameStatic::dailyDay);
+            if (map) map->Replay();
+            return;
+        }
+        const int32_t mode = GameStatic::currentMode, level = GameStatic::currentLevel;
+        const bool spent = energy ? energy->useEnergyItem() : ItemController::USEEnergyItem();
+        if (!spent) return;
+        fail->hideResult();
+        GameStatic::loadNewGameAt(mode, level);
+        if (map) map->Replay();
+    };
     return fail;
 }
 
@@ -450,6 +502,10 @@ MessagePopup* buildRecoverLifePopup(GameObject* canvas, Map* map) {
     popup->yes = wideButton(panel, "RecoverButton", "button_green", "Recover", {130, -112}, {220, 80}, [map] {
         if (map) map->recoverLifeOnClick();
     });
+    // Closing the offer declines it.
+    Popup::closeOnBack(panel, [map] {
+        if (map) map->letMeDieOnClick();
+    });
     return popup;
 }
 
@@ -466,6 +522,7 @@ MessagePopup* buildMessagePopup(GameObject* canvas) {
                            [popup] { popup->hidePopup(); });
     popup->yes = wideButton(panel, "YesButton", "button_green", "Yes", {120, -110}, {200, 76},
                             [popup] { popup->hidePopup(); });
+    Popup::closeOnBack(panel, [popup] { popup->hidePopup(); });
     return popup;
 }
 
@@ -486,15 +543,30 @@ void addGamePlayPanels(GamePlayContext& ctx) {
         settings->toogle();
         if (map) map->showSetting();
     };
+    // The play screen's own back action, under every panel: the pause panel while the board plays.
+    auto* screenBack = canvasObj->addComponent<BackKeyHandler>();
+    screenBack->onBack = [] {
+        if (GameStatic::pauseBar) GameStatic::pauseBar->showResult();
+    };
+    screenBack->isOpen = [map] { return map && map->mapState == Map::MapState::playing; };
+    // An open settings bar slides back first.
+    auto* settingsBack = settings->gameObject()->addComponent<BackKeyHandler>();
+    settingsBack->onBack = [settings, map] {
+        settings->toogle();
+        if (map) map->showSetting();
+    };
+    settingsBack->isOpen = [settings] { return settings->isOpen; };
 
+    top.timeBar->timesUpBanner = buildTimesUpBanner(canvasObj, width);
     PauseBar* pause = buildPausePanel(canvasObj, playOff);
-    ResultBar* fail = buildFailPanel(canvasObj, playOff);
+    ResultBar* fail = buildFailPanel(canvasObj, playOff, map, top.energy);
     MessagePopup* recover = buildRecoverLifePopup(canvasObj, map);
     MessagePopup* message = buildMessagePopup(canvasObj);
 
     // The result panel's next button spends energy through the energy counter widget.
     ResultBar* result = buildResultPanel(canvasObj, playOff, map, top.energy);
 
+    screenparts::noEnergyPopup(canvasObj);
     GameObject* store = buildStorePanel(canvasObj);
     // The coin plate opens the shop.
     if (GameObject* coinPlate = top.coins->gameObject()->parent())

@@ -8,13 +8,19 @@
 #include "platform/Animator.h"
 #include "platform/Device.h"
 #include "platform/GameObject.h"
+#include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "platform/UI.h"
 #include "screens/LoadingScene.h"
 #include "screens/MainMenu.h"
+#include "screens/Popup.h"
 #include "screens/MainSceneUI.h"
+#include "screens/MenuIdleWatch.h"
 #include "screens/RatePopup.h"
+#include "screens/SettingsPanel.h"
 #include "screens/SoundUI.h"
+#include "screens/StatsPanel.h"
+#include "session/DailyChallenge.h"
 #include "session/GameConfig.h"
 #include "session/GameStatic.h"
 #include "session/ItemController.h"
@@ -82,8 +88,21 @@ void breathe(GameObject* o, float amount, float period) {
     a->setDefaultState("breathe");
 }
 
+// The daily challenge's line under its button: today's result or what is on offer, and the streak.
+std::string dailyDetail() {
+    const DailyChallenge::Day today = DailyChallenge::today();
+    std::string text;
+    if (const auto r = DailyChallenge::recordOf(today); r && r->stars > 0)
+        text = "today: " + std::to_string(r->stars) + (r->stars == 1 ? " star" : " stars");
+    else
+        text = "a new board every day, coins for a win";
+    const int32_t streak = DailyChallenge::streakOn(today);
+    if (streak > 0) text += " · streak " + std::to_string(streak);
+    return text;
+}
+
 GameObject* modePopup(GameObject* canvas, MainMenu* menu) {
-    const Vector2 size{700, 500};
+    const Vector2 size{700, 600};
     GameObject* panel = modal(canvas, "ChooseModePopup", "panel", size);
     header(panel, "Choose a mode", size.y);
     const Vector2 cell{290, 110};
@@ -100,30 +119,165 @@ GameObject* modePopup(GameObject* canvas, MainMenu* menu) {
         sub->outlineColor = Color{30, 30, 60, 140};
         return b;
     };
-    modeButton("NormalButton", "button_green", "Normal", "choose a level", {-155, 74}, false,
+    modeButton("NormalButton", "button_green", "Normal", "choose a level", {-155, 124}, false,
                [menu] { menu->StartOfflineMode(); });
     modeButton("Hard1Button", "button_orange", "Hard 1",
-               std::to_string(GameConfig::num_level_hard1) + " levels", {155, 74}, true, [] {
+               std::to_string(GameConfig::num_level_hard1) + " levels", {155, 124}, true, [] {
                    if (LoadingScene::payEnergy(Const::GAME_MODE_HARD1))
                        LoadingScene::ensure()->loadLevelGamplayHard1();
                });
     modeButton("Hard2Button", "button_red", "Hard 2", std::to_string(GameConfig::num_level_hard2) + " levels",
-               {-155, -56}, true, [] {
+               {-155, -6}, true, [] {
                    if (LoadingScene::payEnergy(Const::GAME_MODE_HARD2))
                        LoadingScene::ensure()->loadLevelGamplayHard2();
                });
     modeButton("EventButton", "button_purple", "Event",
-               std::to_string(GameConfig::num_level_event) + " levels", {155, -56}, true, [] {
+               std::to_string(GameConfig::num_level_event) + " levels", {155, -6}, true, [] {
                    if (LoadingScene::payEnergy(Const::GAME_MODE_EVENT))
                        LoadingScene::ensure()->loadLevelGamplayEvent();
                });
-    picture(panel, "ModeNoteIcon", "item_energy", {0.5f, 0.5f}, {-196, -164}, {38, 38});
-    label(panel, "ModeNote", "Every new game uses one energy.", 24, kInkSoft, {0.5f, 0.5f}, {18, -164},
-          {420, 34});
+    GameObject* daily = wideButton(
+        panel, "DailyButton", "button_blue", "Daily challenge", {0.5f, 0.5f}, {0, -126}, {600, 100},
+        [] { LoadingScene::ensure()->loadDailyChallenge(); }, 36);
+    if (GameObject* t = daily->findChild("Text")) ui::rect(t)->stretch(12, 38, 12, 4);
+    UIText* dailySub =
+        label(daily, "Detail", dailyDetail(), 20, Color::white(), {0.5f, 0}, {0, 28}, {576, 28});
+    dailySub->outline = true;
+    dailySub->outlineColor = Color{30, 30, 60, 140};
+    picture(panel, "ModeNoteIcon", "item_energy", {0.5f, 0.5f}, {-268, -222}, {38, 38});
+    label(panel, "ModeNote", "New games use one energy; the daily one is free.", 22, kInkSoft, {0.5f, 0.5f},
+          {24, -222}, {540, 34}, UIText::Align::Left);
 
     iconButton(panel, "ModeCloseX", "button_close", {1, 1}, {-20, -20}, 64,
                [menu] { menu->hideChoo2seModePopup(); });
+    Popup::closeOnBack(panel, [menu] { menu->hideChoo2seModePopup(); });
     return panel;
+}
+
+// The statistics panel: a table of modes on the left, totals under it, and the won levels' best
+// times and stars in a scrolling list on the right.
+StatsPanel* statsPopup(GameObject* canvas) {
+    const Vector2 size{960, 560};
+    GameObject* panel = modal(canvas, "StatsPopup", "panel", size);
+    header(panel, "Statistics", size.y);
+    auto* stats = panel->addComponent<StatsPanel>();
+    const float left = -210, top = 178, line = 44;
+    const float colPlayed = -150, colWon = -40;
+    label(panel, "HeadMode", "Mode", 24, kInkSoft, {0.5f, 0.5f}, {-340, top}, {160, 36}, UIText::Align::Left);
+    label(panel, "HeadPlayed", "Played", 24, kInkSoft, {0.5f, 0.5f}, {colPlayed, top}, {100, 36});
+    label(panel, "HeadWon", "Won", 24, kInkSoft, {0.5f, 0.5f}, {colWon, top}, {100, 36});
+    const std::pair<int32_t, const char*> modes[] = {{Const::GAME_MODE_NORMAL, "Normal"},
+                                                     {Const::GAME_MODE_HARD1, "Hard 1"},
+                                                     {Const::GAME_MODE_HARD2, "Hard 2"},
+                                                     {Const::GAME_MODE_EVENT, "Event"},
+                                                     {StatsPanel::kDailyRow, "Daily"}};
+    float y = top - line;
+    for (const auto& [mode, name] : modes) {
+        const std::string id = mode == StatsPanel::kDailyRow ? "Daily" : std::to_string(mode);
+        label(panel, "Mode" + id, name, 26, kInk, {0.5f, 0.5f}, {-340, y}, {160, 38}, UIText::Align::Left,
+              true);
+        StatsPanel::ModeRow row;
+        row.mode = mode;
+        row.played = label(panel, "Played" + id, "0", 26, kInk, {0.5f, 0.5f}, {colPlayed, y}, {100, 38});
+        row.won = label(panel, "Won" + id, "0", 26, kInk, {0.5f, 0.5f}, {colWon, y}, {100, 38});
+        stats->rows.push_back(row);
+        y -= line;
+    }
+    y -= 8;
+    stats->pairs =
+        label(panel, "Pairs", "", 24, kInk, {0.5f, 0.5f}, {left, y}, {420, 34}, UIText::Align::Left);
+    stats->playTime =
+        label(panel, "PlayTime", "", 24, kInk, {0.5f, 0.5f}, {left, y - 38}, {420, 34}, UIText::Align::Left);
+    stats->streak =
+        label(panel, "Streak", "", 24, kInk, {0.5f, 0.5f}, {left, y - 76}, {420, 34}, UIText::Align::Left);
+
+    label(panel, "HeadLevels", "Best per level", 24, kInkSoft, {0.5f, 0.5f}, {216, top}, {400, 36});
+    GameObject* view = GameObject::create("StatsLevels", panel);
+    place(view, {0.5f, 0.5f}, {216, -14}, {400, 340});
+    auto* viewBack = view->addComponent<UIImage>();
+    viewBack->sprite = Resources::sprite("hud_panel");
+    viewBack->sliceBorder = 30;
+    viewBack->color = Color{255, 255, 255, 150};
+    auto* scroll = view->addComponent<ScrollList>();
+    GameObject* content = GameObject::create("StatsLevelContent", view);
+    RectTransform* contentRect = ui::rect(content);
+    contentRect->anchorMin = {0, 1};
+    contentRect->anchorMax = {1, 1};
+    contentRect->pivot = {0.5f, 1};
+    contentRect->anchoredPosition = {0, -4};
+    contentRect->sizeDelta = {0, 340};
+    scroll->content = content;
+    stats->levelList = content;
+
+    iconButton(panel, "StatsCloseX", "button_close", {1, 1}, {-20, -20}, 64, [stats] { stats->hidePopup(); });
+    Popup::closeOnBack(panel, [stats] { stats->hidePopup(); });
+    return stats;
+}
+
+// A volume slider: a rounded track, a coloured fill to the value and a round handle.
+UISlider* volumeSlider(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size, Color colour) {
+    GameObject* track = ui::image(parent, name, "hud_panel");
+    place(track, {0.5f, 0.5f}, pos, size);
+    auto* trackImage = track->getComponent<UIImage>();
+    trackImage->sliceBorder = 30;
+    trackImage->color = Color{200, 190, 230, 255};
+    GameObject* fill = ui::panel(track, "Fill", colour);
+    ui::rect(fill)->stretch(4, 4, 4, 4);
+    auto* fillImage = fill->getComponent<UIImage>();
+    fillImage->fill = UIImage::Fill::Horizontal;
+    fillImage->raycastTarget = false;
+    GameObject* handle =
+        picture(track, "Handle", "button_round_blue", {1, 0.5f}, {0, 0}, {size.y + 24, size.y + 24});
+    auto* slider = track->addComponent<UISlider>();
+    slider->fill = fillImage;
+    slider->handle = ui::rect(handle);
+    return slider;
+}
+
+SettingsPanel* settingsPopup(GameObject* canvas) {
+    const Vector2 size{680, 480};
+    GameObject* panel = modal(canvas, "SettingsPopup", "panel", size);
+    header(panel, "Settings", size.y);
+    auto* settings = panel->addComponent<SettingsPanel>();
+
+    GameObject* mainView = GameObject::create("SettingsMain", panel);
+    ui::rect(mainView)->stretch();
+    label(mainView, "MusicCaption", "Music", 28, kInk, {0.5f, 0.5f}, {-210, 100}, {160, 40},
+          UIText::Align::Left, true);
+    settings->music = volumeSlider(mainView, "MusicSlider", {80, 100}, {360, 30}, Color{120, 200, 110, 255});
+    label(mainView, "SoundCaption", "Sound", 28, kInk, {0.5f, 0.5f}, {-210, 10}, {160, 40},
+          UIText::Align::Left, true);
+    settings->sound = volumeSlider(mainView, "SoundSlider", {80, 10}, {360, 30}, Color{250, 170, 70, 255});
+    settings->bindSliders();
+    wideButton(
+        mainView, "ResetProgressButton", "button_red", "Reset progress", {0.5f, 0.5f}, {0, -120}, {340, 84},
+        [settings] { settings->askReset(); }, 30);
+
+    GameObject* confirm = GameObject::create("SettingsConfirm", panel);
+    ui::rect(confirm)->stretch();
+    settings->confirmView = confirm;
+    settings->mainView = mainView;
+    settings->confirmText =
+        label(confirm, "ResetText", "", 24, kInk, {0.5f, 0.5f}, {0, 30}, {580, 230}, UIText::Align::Center);
+    settings->confirmText->wrap = true;
+    wideButton(
+        confirm, "ResetConfirmButton", "button_red", "Reset", {0.5f, 0.5f}, {-130, -140}, {220, 80},
+        [settings] { settings->confirmReset(); }, 30);
+    wideButton(
+        confirm, "ResetCancelButton", "button_green", "Keep", {0.5f, 0.5f}, {130, -140}, {220, 80},
+        [settings] { settings->cancelReset(); }, 30);
+    confirm->setActive(false);
+
+    iconButton(panel, "SettingsCloseX", "button_close", {1, 1}, {-20, -20}, 64,
+               [settings] { settings->hidePopup(); });
+    // The back key steps out of the reset's question first, then closes the panel.
+    Popup::closeOnBack(panel, [settings] {
+        if (settings->confirming())
+            settings->cancelReset();
+        else
+            settings->hidePopup();
+    });
+    return settings;
 }
 
 void layOutMenu() {
@@ -161,6 +315,10 @@ void layOutMenu() {
     iconButton(menuObj, "ShopButton", "button_shop", {0, 1}, {14 + 2 * (64 + 12) + 32, -14 - 32}, 64, [] {
         if (GameStatic::openStorePanel) GameStatic::openStorePanel();
     });
+    GameObject* statsButton = iconButton(menuObj, "StatsButton", "button_stats", {0, 1},
+                                         {14 + 3 * (64 + 12) + 32, -14 - 32}, 64, nullptr);
+    GameObject* settingsButton = iconButton(menuObj, "MenuSettingsButton", "button_settings", {0, 1},
+                                            {14 + 4 * (64 + 12) + 32, -14 - 32}, 64, nullptr);
 
     auto* column = menuObj->addComponent<MenuColumn>();
     GameObject* play = wideButton(
@@ -187,9 +345,19 @@ void layOutMenu() {
     column->lateUpdate();
 
     menu->chooseModePopup = modePopup(canvasObj, menu);
+    StatsPanel* stats = statsPopup(canvasObj);
+    statsButton->getComponent<UIButton>()->onClick = [stats] { stats->showPopup(); };
+    SettingsPanel* settings = settingsPopup(canvasObj);
+    settingsButton->getComponent<UIButton>()->onClick = [settings] { settings->showPopup(); };
+    noEnergyPopup(canvasObj);
     RatePopup* rate = ratePopup(canvasObj);
     GameObject* store = buildStorePanel(canvasObj);
     GameObject* toasts = toastPool(canvasObj);
+
+    // Left alone, the menu shows a board playing itself; an open panel keeps it away.
+    auto* idle = menuObj->addComponent<MenuIdleWatch>();
+    idle->panels = {menu->chooseModePopup, stats->gameObject(), settings->gameObject(), store,
+                    rate ? rate->gameObject() : nullptr};
 
     GameObject* hub = GameObject::create("GameStatic");
     auto* session = hub->addComponent<GameStatic>();

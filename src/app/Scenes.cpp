@@ -1,5 +1,6 @@
 #include "app/Scenes.h"
 
+#include "app/DemoScene.h"
 #include "app/GalleryScene.h"
 #include "app/GamePlayScene.h"
 #include "app/HelpScene.h"
@@ -7,6 +8,7 @@
 #include "app/MainScene.h"
 #include "app/OnlineScenes.h"
 #include "platform/SceneManager.h"
+#include "screens/DemoPlayer.h"
 #include "screens/LoadingScene.h"
 #include "screens/MainMenu.h"
 #include "session/StringUtils.h"
@@ -22,6 +24,7 @@ void registerScenes() {
     SceneManager::registerScene(StringUtils::scene_online_menu, buildOnlineMenuScene);
     SceneManager::registerScene(StringUtils::scene_play_on, buildOnlinePlayScene);
     SceneManager::registerScene("Gallery", buildGalleryScene);
+    SceneManager::registerScene(DemoPlayer::kSceneName, buildDemoScene);
     // The session's scene changes and its quit action go through the loader and the menu.
     LoadingScene::installSessionHook();
     MainMenu::installSessionHook();

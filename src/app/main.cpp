@@ -5,6 +5,7 @@
 #include "app/LaunchOptions.h"
 #include "app/Scenes.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "session/GameStatic.h"
 #include "store/StoreServices.h"
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     LaunchOptions::current() = cl.launch;
+    platform::Log::levelFromEnvironment();
+    if (cl.verbose) platform::Log::setLevel(platform::Log::Level::Debug);
 
     registerScenes();
     const std::string scene =

@@ -15,6 +15,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/SceneManager.h"
 #include "platform/Services.h"
 #include "platform/Time.h"
@@ -25,6 +26,7 @@
 #include "screens/Tutorial.h"
 #include "session/GameConfig.h"
 #include "session/GameStatic.h"
+#include "session/PlayStats.h"
 #include "session/PlayerInfo.h"
 #include "session/ResultBar.h"
 #include "session/Save.h"
@@ -62,6 +64,7 @@ void Map::setupBoard() {
             if (logicLevel) logicLevel->setLevelForTutorial();
             if (Save::getTutorialChangeUI() == 0 && tutorialObj) tutorialObj->setActive(true);
         } else if (logicLevel) {
+            if (GameStatic::dealSeed) platform::Random::seed(*GameStatic::dealSeed);
             logicLevel->setLevel(GameStatic::currentLevel);
         }
     } catch (const LevelLoadError& e) {
@@ -69,7 +72,8 @@ void Map::setupBoard() {
         return;
     }
     _randomMap();
-    if (!isTutorial && !levelNotStarted && GameStatic::mapData) _loadOldMap(GameStatic::mapData->dump());
+    if (!isTutorial && !isDemo && !levelNotStarted && GameStatic::mapData)
+        _loadOldMap(GameStatic::mapData->dump());
 }
 
 void Map::levelLoadFailed(const std::string& what) {
@@ -102,7 +106,9 @@ void Map::update() {
     // A level that could not be started has no board to play, time or game to save.
     if (levelNotStarted) return;
     if (DEBUG) debugKeys();
-    if (platform::Input::pointerDown() && !platform::Input::pointerOverUI()) {
+    if (shuffleFlightLeft > 0) shuffleFlightLeft -= platform::Time::deltaTime();
+    if (platform::Input::pointerDown() && !platform::Input::pointerOverUI() && shuffleFlightLeft <= 0 &&
+        !isDemo) {
         if (isGameOver || isShowSetting || checking_paire) return;
         const Vec2 cell = getCellFromTouch(platform::Input::pointerPosition());
         if (isTutorial && tutorial && !tutorial->onClick(cell.R, cell.C)) return;
@@ -110,8 +116,10 @@ void Map::update() {
     }
     // A panel over the board (advertisement, shop) holds the board clock with the level's.
     if (mapState != MapState::pause && !PlayClockHold::held()) {
-        if (!isTutorial) {
+        if (!isTutorial && !isDemo) {
             currentTime += platform::Time::deltaTime();
+            if (!isGameOver && mapState != MapState::result)
+                PlayStats::addPlayTime(platform::Time::deltaTime());
             if (currentTime > countSaveGameTime * kTimeSaveInterval) {
                 GameStatic::saveGameTime();
                 countSaveGameTime += 1;
@@ -123,7 +131,9 @@ void Map::update() {
         }
         if (mapState == MapState::playing && !isGameOver) updateLogicAutoGen();
     }
-    if (isGameOver && mapState != MapState::result && mapState != MapState::dialog_recover &&
+    // After an ice dead end the offer follows the camera's look at the ice; after a time-over it
+    // follows the banner (gameOver schedules it).
+    if (isGameOver && !deadTypeTimeOver && mapState != MapState::result && mapState != MapState::dialog_recover &&
         currentTime - lastTime > time_zoom_to_frozen) {
         resetCamera();
         showRecoverLifePopup();
@@ -135,8 +145,7 @@ void Map::debugKeys() {
     if (Input::keyDown("r")) _resetMap();
     if (Input::keyDown("f")) {
         Hint();
-        platform::Log::debug("Goi y 2 pokemon ::::: POS1 " +
-                             (HINT_POS1 ? HINT_POS1->Print() : std::string("none")) + "---- POS2 " +
+        platform::Log::debug("hint pair: " + (HINT_POS1 ? HINT_POS1->Print() : std::string("none")) + " and " +
                              (HINT_POS2 ? HINT_POS2->Print() : std::string("none")));
     }
     if (Input::keyDown("e")) Save::saveMapData("");
@@ -177,8 +186,10 @@ void Map::changeState(MapState state) {
 
 void Map::gameOver(bool timeOver) {
     isGameOver = true;
+    if (isDemo) return;  // the demo ends quietly; its player deals the next board
     deadTypeTimeOver = timeOver;
-    startCoroutine(showRecoverLifePopupDelay());
+    // Time's up: the banner has its moment before the offer covers the board.
+    startCoroutine(showRecoverLifePopupDelay(timeOver ? TimeBar::kTimesUpSeconds : 0));
     logLevelLost();
 }
 
@@ -188,8 +199,11 @@ void Map::showRecoverLifePopup() {
     mapState = MapState::dialog_recover;
 }
 
-platform::Routine Map::showRecoverLifePopupDelay() {
-    co_await platform::nextFixedTick();
+platform::Routine Map::showRecoverLifePopupDelay(float seconds) {
+    if (seconds > 0)
+        co_await platform::waitSeconds(seconds);
+    else
+        co_await platform::nextFixedTick();
     showRecoverLifePopup();
 }
 
@@ -201,7 +215,10 @@ void Map::letMeDieOnClick() {
                                            : StringUtils::can_not_eat_ice,
                           logicLevel ? logicLevel->score : GameStatic::currentScore);
     changeState(MapState::result);
+    if (!GameStatic::isDaily())
+        PlayStats::recordGame(GameStatic::currentMode, GameStatic::currentLevel, false, 0);
     GameStatic::endGame();
+    if (GameStatic::isDaily() && failBar) failBar->showDailyFail(GameStatic::finishDaily(false, 0));
     deadTypeTimeOver = false;
     reportGameOverEvent();
 }

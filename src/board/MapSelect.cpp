@@ -9,6 +9,7 @@
 #include "platform/Random.h"
 #include "session/Const.h"
 #include "session/GameConfig.h"
+#include "session/PlayStats.h"
 
 namespace {
 constexpr float kRemoveDelay = 0.4f;  // seconds between a match and the pieces leaving the grids
@@ -83,6 +84,7 @@ platform::Routine Map::execute_check_paire(Vec2 pos1, Vec2 pos2) {
     co_await platform::waitSeconds(kRemoveDelay);
     RemovePokemon(pos1);
     RemovePokemon(pos2);
+    if (!isTutorial && !isDemo) PlayStats::addPair();
     UpdateFrozenState(pos1);
     UpdateFrozenState(pos2);
     updateClockState(pos1);

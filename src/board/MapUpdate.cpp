@@ -25,7 +25,7 @@ void Map::updateMap(bool isOffline) {
         return;
     }
     if (mapState == MapState::result) return;
-    if (logicLevel) {
+    if (logicLevel && !isDemo) {
         logicLevel->completeLevel();
     } else {
         changeState(MapState::result);
@@ -52,7 +52,7 @@ void Map::reportGameOverEvent() {
 }
 
 void Map::afterRulePass(bool isOffline) {
-    if (!isTutorial) GameStatic::saveGame();
+    if (!isTutorial && !isDemo) GameStatic::saveGame();
     if (isOffline) {
         DeSelect();
         LPath.clear();
@@ -60,6 +60,7 @@ void Map::afterRulePass(bool isOffline) {
     }
     if (checkGameOver()) {
         isGameOver = true;
+        deadTypeTimeOver = false;
         lastTime = currentTime;
         reportGameOverEvent();
         logLevelLost();

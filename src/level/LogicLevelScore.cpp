@@ -11,6 +11,7 @@
 #include "session/GameStatic.h"
 #include "session/InfoBar.h"
 #include "session/ItemController.h"
+#include "session/PlayStats.h"
 #include "session/ResultBar.h"
 #include "session/Save.h"
 #include "session/ScoreBar.h"
@@ -98,12 +99,20 @@ void LogicLevel::completeLevel() {
     const TimeBar* bar = timerOf(*this);
     const int32_t stars = bar ? bar->getNumStar() : 0;
     ResultBar* panel = resultPanelOf(*this);
-    const bool lastLevel = GameStatic::currentLevel == GameStatic::maxLevel;
+    // A daily game is one level: it ends here like the last level of a mode.
+    const bool lastLevel = GameStatic::currentLevel == GameStatic::maxLevel || GameStatic::isDaily();
     if (lastLevel)
         setScore(score + GameConfig::bonus_victory + bonus);
     else
         setScore(score + bonus);
+    if (!GameStatic::isDaily())
+        PlayStats::recordGame(GameStatic::currentMode, GameStatic::currentLevel, true,
+                              bar ? bar->getTimeRun() : 0);
     if (panel) panel->showResult(stars, score, GameStatic::currentLevel, lastLevel);
+    if (GameStatic::isDaily()) {
+        const DailyChallenge::Outcome daily = GameStatic::finishDaily(true, stars);
+        if (panel) panel->showDailyResult(daily);
+    }
     GameStatic::logLevel(GameStatic::currentMode, ItemController::getNumHintItem(),
                          ItemController::getNumRandomItem(), GameStatic::currentLevel, 1,
                          GameStatic::currentScore);

@@ -61,6 +61,9 @@ int Input::screenHeight() {
 bool Input::keyDown(const std::string& key) {
     return state().keys.count(lower(key)) > 0;
 }
+bool Input::anyKeyDown() {
+    return !state().keys.empty();
+}
 bool Input::backKeyDown() {
     return keyDown("escape") || keyDown("back");
 }

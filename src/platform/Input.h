@@ -19,6 +19,7 @@ public:
     // A key went down this frame. Names are lowercase: "a".."z", "0".."9", "escape", "return",
     // "backspace", "space", "left", "right", "up", "down".
     static bool keyDown(const std::string& key);
+    static bool anyKeyDown();    // some key went down this frame
     static bool backKeyDown();   // escape on desktop, back on phones
     // Text typed this frame (UTF-8), for text inputs.
     static const std::string& textInput();

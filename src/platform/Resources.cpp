@@ -66,6 +66,8 @@ std::string discoverRoot() {
     if (!exeDir.empty()) {
         candidates.push_back(fs::path(exeDir) / "resources");
         candidates.push_back(fs::path(exeDir).parent_path() / "resources");
+        // An installed game: <prefix>/bin/twinlink with <prefix>/share/twinlink/resources.
+        candidates.push_back(fs::path(exeDir).parent_path() / "share" / "twinlink" / "resources");
     }
     std::error_code ec;
     const fs::path cwd = fs::current_path(ec);
@@ -160,6 +162,7 @@ const std::string& Resources::root() {
     if (!s.rootFound) {
         s.root = discoverRoot();
         s.rootFound = true;
+        Log::debug("Resources: reading from " + s.root);
     }
     return s.root;
 }

@@ -1,3 +1,4 @@
+#include "platform/BackKeyHandler.h"
 #include "platform/ScriptRunner.h"
 
 #include <algorithm>
@@ -204,6 +205,11 @@ nlohmann::json ScriptRunner::stateDump() {
     j["scene"] = SceneManager::activeSceneName();
     j["frame"] = Time::frameCount();
     j["time"] = Time::time();
+    // Where the back key would go now: the object of the topmost open panel, or null.
+    if (BackKeyHandler* back = BackKeyHandler::topmost(); back && back->gameObject())
+        j["backKeyTarget"] = back->gameObject()->name;
+    else
+        j["backKeyTarget"] = nullptr;
     if (auto& dumper = stateDumper()) {
         nlohmann::json extra = dumper();
         if (extra.is_object()) {

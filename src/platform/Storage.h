@@ -40,12 +40,33 @@ public:
     static std::string getString(const std::string& key, const std::string& def = "") {
         return store().getString(key, def);
     }
-    static void setInt(const std::string& key, int value) { store().setInt(key, value); }
-    static void setFloat(const std::string& key, float value) { store().setFloat(key, value); }
-    static void setString(const std::string& key, const std::string& value) { store().setString(key, value); }
-    static void deleteKey(const std::string& key) { store().deleteKey(key); }
-    static void deleteAll() { store().deleteAll(); }
+    static void setInt(const std::string& key, int value) {
+        ++writes_;
+        store().setInt(key, value);
+    }
+    static void setFloat(const std::string& key, float value) {
+        ++writes_;
+        store().setFloat(key, value);
+    }
+    static void setString(const std::string& key, const std::string& value) {
+        ++writes_;
+        store().setString(key, value);
+    }
+    static void deleteKey(const std::string& key) {
+        ++writes_;
+        store().deleteKey(key);
+    }
+    static void deleteAll() {
+        ++writes_;
+        store().deleteAll();
+    }
     static bool persist() { return store().persist(); }
+    // Writes (sets and deletes) made through this class since the program started: lets a caller
+    // check that a stretch of play wrote nothing.
+    static unsigned long long writeCount() { return writes_; }
+
+private:
+    static inline unsigned long long writes_ = 0;
 };
 
 }  // namespace platform

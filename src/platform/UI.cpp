@@ -394,19 +394,42 @@ void UIButton::release() {
 
 void UIButton::onDisable() {
     release();
+    pressedRefused_ = false;
+}
+
+void UIButton::refuse() {
+    if (refusedTapAnswer) {
+        auto answer = refusedTapAnswer;
+        answer(*this);
+    }
+    if (onRefusedClick) {
+        auto fn = onRefusedClick;  // the handler may replace it
+        fn();
+    }
 }
 
 void UIButton::update() {
     const bool down = Input::pointerDown(), up = Input::pointerUp();
     if (!down && !up) return;
-    const bool canInteract = interactable && groupsAllowInteraction(gameObject());
-    if (down && !pressedInside_) {
+    // A button under a blocking group (a modal panel) takes nothing, not even a refused tap.
+    const bool reachable = groupsAllowInteraction(gameObject());
+    const bool canInteract = interactable && reachable;
+    if (down && !pressedInside_ && !pressedRefused_) {
         GameObject* t = uilayout::pressTarget();
         if (t && t->getComponentInParent<UIButton>() == this && canInteract) {
             pressedInside_ = true;
             releasedScale_ = transform().localScale;
             transform().localScale = releasedScale_ * pressedScale;
+        } else if (t && t->getComponentInParent<UIButton>() == this && reachable) {
+            pressedRefused_ = true;
         }
+    }
+    if (up && pressedRefused_) {
+        pressedRefused_ = false;
+        GameObject* t = uilayout::releaseTarget();
+        if (t && t->getComponentInParent<UIButton>() == this && !interactable && reachable &&
+            !uilayout::clicksCancelled())
+            refuse();
     }
     if (up && pressedInside_) {
         release();
@@ -499,6 +522,48 @@ void ScrollList::update() {
         }
     }
     applyPosition();
+}
+
+// ---------------------------------------------------------------------------------------------
+// UISlider
+
+void UISlider::setValue(float v) {
+    value = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f;
+    showValue();
+}
+
+void UISlider::showValue() {
+    if (fill) fill->fillAmount = value;
+    if (handle) {
+        // The handle's anchors follow the value across the slider's width.
+        handle->anchorMin.x = handle->anchorMax.x = value;
+        handle->anchoredPosition.x = 0;
+    }
+}
+
+void UISlider::update() {
+    const bool canInteract = interactable && groupsAllowInteraction(gameObject());
+    if (Input::pointerDown() && canInteract) {
+        GameObject* t = uilayout::pressTarget();
+        dragging_ = t && t->getComponentInParent<UISlider>() == this;
+    }
+    if (!dragging_) return;
+    auto* rt = gameObject()->getComponent<RectTransform>();
+    if (rt && Input::pointerHeld()) {
+        const float scale = canvasScaleOf(gameObject());
+        const Rect r = rt->worldRect();
+        const float x = Input::pointerPosition().x / scale;
+        const float v = r.w > 0 ? std::clamp((x - r.x) / r.w, 0.0f, 1.0f) : value;
+        if (v != value) {
+            value = v;
+            showValue();
+            if (onChanged) onChanged(value);
+        }
+    }
+    if (Input::pointerUp() || !Input::pointerHeld()) {
+        dragging_ = false;
+        if (onReleased) onReleased(value);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

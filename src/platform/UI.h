@@ -86,6 +86,10 @@ public:
     bool interactable = true;
     Color disabledTint{160, 160, 160, 255};
     float pressedScale = 0.94f;
+    // A tap on the button while it is not interactable: the shared answer runs (the game sets it,
+    // e.g. a shake and a sound), then onRefusedClick when the button has one (e.g. why it is off).
+    std::function<void()> onRefusedClick;
+    static inline std::function<void(UIButton&)> refusedTapAnswer;
     void click();  // programmatic click (scripts), honours interactable
     void awake() override;
     void update() override;
@@ -96,7 +100,9 @@ public:
 
 private:
     void release();
+    void refuse();
     bool pressedInside_ = false;
+    bool pressedRefused_ = false;  // pressed while not interactable
     Vector3 releasedScale_{1, 1, 1};  // scale to restore when the press ends
 };
 
@@ -122,6 +128,27 @@ private:
     void applyPosition();
     bool dragging_ = false;
     float dragDistance_ = 0;  // pixels moved since the press
+};
+
+// A horizontal slider over its rectangle: a press on it and the drag that follows set `value`
+// (0..1) from the pointer's position across the rectangle. `fill` (a horizontally filled image)
+// and `handle` (moved along the rectangle) show the value. `onChanged` runs while it moves,
+// `onReleased` once when the press ends.
+class UISlider : public Component {
+  public:
+    float value = 1.0f;
+    UIImage* fill = nullptr;
+    RectTransform* handle = nullptr;
+    bool interactable = true;
+    std::function<void(float)> onChanged;
+    std::function<void(float)> onReleased;
+    // Sets the value (clamped) and its display without calling back.
+    void setValue(float v);
+    void update() override;
+
+  private:
+    void showValue();
+    bool dragging_ = false;
 };
 
 // Single-line text entry: focus by tapping, typing through Input::textInput, backspace, return.

@@ -125,6 +125,11 @@ void LoadingScene::loadLevelGamplayEvent() {
     load(StringUtils::scene_play_off, true, true);
 }
 
+void LoadingScene::loadDailyChallenge() {
+    GameStatic::loadDailyChallenge(DailyChallenge::today());
+    load(StringUtils::scene_play_off, true, true);
+}
+
 void LoadingScene::loadOldGame() {
     GameStatic::loadOldGameRegular();
     load(StringUtils::scene_play_off, true, true);

@@ -36,6 +36,8 @@ class LoadingScene : public platform::Component {
     void loadLevelGamplayHard1();
     void loadLevelGamplayHard2();
     void loadLevelGamplayEvent();
+    // Today's daily challenge: free, no saved game.
+    void loadDailyChallenge();
     void loadOldGame();
     void loadOldGameEvent();
     // The level list, or the tutorial board while the tutorial has never been started.

@@ -7,6 +7,7 @@
 #include "board/Map.h"
 #include "level/AutoGenController.h"
 #include "level/ClockCountDown.h"
+#include "platform/BackKeyHandler.h"
 #include "platform/Device.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -52,6 +53,12 @@ const GameKeys& eventKeys() {
 
 const GameKeys& currentKeys() {
     return GameStatic::isEventMode() ? eventKeys() : regularKeys();
+}
+
+// Any other game ends the daily challenge's hold on the session.
+void leaveDaily() {
+    GameStatic::dailyDay.reset();
+    GameStatic::dealSeed.reset();
 }
 
 void restartMusic() {
@@ -107,8 +114,9 @@ void resumeGame(const GameKeys& keys) {
         if (!GameStatic::mapData) {
             std::string why;
             SavedGame::parse(text, &why);
-            Log::error("Saved game under \"" + keys.mapData + "\" is unreadable (" + why +
-                       "); the level is dealt fresh. Text: " + text);
+            Log::warning("Saved game under \"" + keys.mapData + "\" is unreadable (" + why +
+                         "); the level is dealt fresh. The " + std::to_string(text.size()) +
+                         " characters are cleared.");
             Storage::setString(keys.mapData, "");
             Save::persist();
         }
@@ -208,8 +216,11 @@ void GameStatic::onDestroy() {
 }
 
 void GameStatic::update() {
-    // The back key (escape on desktop) acts once per press.
-    if (platform::Input::backKeyDown()) {
+    // The back key (escape on desktop) acts once per press: on the topmost open panel first (or the
+    // screen's own back action), and only with nothing open on the scene's table. A scene that is
+    // being left takes no key.
+    if (platform::Input::backKeyDown() && !platform::SceneManager::isLoading() &&
+        !platform::BackKeyHandler::dispatch()) {
         const std::string& scene = platform::SceneManager::activeSceneName();
         if (scene == StringUtils::scene_level || scene == StringUtils::scene_play_tutorial) {
             platform::SceneManager::loadScene(StringUtils::scene_main);
@@ -251,14 +262,16 @@ GameStatic::ModeRow GameStatic::modeRow(int32_t mode) {
 // ============================================================================ start and resume
 
 void GameStatic::loadNewGameRegular(int32_t mode) {
+    leaveDaily();
     currentMode = mode;
     startNewGame(regularKeys(), true);
 }
 
 void GameStatic::loadOldGameRegular() {
+    leaveDaily();
     int32_t mode = Save::getGameMode();
     if (mode != Const::GAME_MODE_NORMAL && mode != Const::GAME_MODE_HARD1 && mode != Const::GAME_MODE_HARD2) {
-        Log::error("Stored game mode " + std::to_string(mode) +
+        Log::warning("Stored game mode " + std::to_string(mode) +
                    " is not a regular mode; resuming as normal mode");
         mode = Const::GAME_MODE_NORMAL;
     }
@@ -267,25 +280,60 @@ void GameStatic::loadOldGameRegular() {
 }
 
 void GameStatic::loadNewGameEvent() {
+    leaveDaily();
     currentMode = Const::GAME_MODE_EVENT;
     startNewGame(eventKeys(), false);
 }
 
+void GameStatic::loadNewGameAt(int32_t mode, int32_t level) {
+    if (mode == Const::GAME_MODE_EVENT)
+        loadNewGameEvent();
+    else
+        loadNewGameRegular(mode);
+    if (level < 1 || level > maxLevel) return;
+    currentLevel = level;
+    Storage::setInt(currentKeys().level, level);
+    Save::persist();
+}
+
 void GameStatic::loadOldGameEvent() {
+    leaveDaily();
     currentMode = Const::GAME_MODE_EVENT;
     resumeGame(eventKeys());
+}
+
+void GameStatic::loadDailyChallenge(int64_t day) {
+    dailyDay = day;
+    dealSeed = DailyChallenge::seedFor(day);
+    currentMode = Const::GAME_MODE_NORMAL;
+    maxLevel = modeRow(currentMode).maxLevel;
+    currentLevel = std::min(DailyChallenge::levelFor(day), std::max(1, maxLevel));
+    currentScore = 0;
+    countPlayAgain = 0;
+    mapData.reset();
+    currentHint = ItemController::getNumHintItem();
+    currentRandom = ItemController::getNumRandomItem();
+    restartMusic();
+}
+
+DailyChallenge::Outcome GameStatic::finishDaily(bool won, int32_t stars) {
+    if (!dailyDay) return {};
+    const float seconds = timeBar ? static_cast<float>(timeBar->getTimeRun()) : 0.0f;
+    return DailyChallenge::finish(*dailyDay, won, seconds, stars);
 }
 
 // ============================================================================ saving and ending
 
 void GameStatic::saveGame() {
+    if (isDaily()) return;  // a daily game keeps no saved game
     const GameKeys& keys = currentKeys();
     const Map* board = Map::ins;
     if (board && !board->MAP.empty()) {
         const std::string text =
             SavedGame::write(board->MAP, board->MAP_FROZEN, spawnersOf(*board), remainingSeconds(), true);
         Storage::setString(keys.mapData, text);
-        Log::debug("SAVE GAME :: " + text);
+        Log::debug("game saved: level " + std::to_string(currentLevel) + ", board of " +
+                   std::to_string(text.size()) + " characters");
     }
     Storage::setInt(keys.level, currentLevel);
     Storage::setInt(keys.score, currentScore);
@@ -294,6 +342,7 @@ void GameStatic::saveGame() {
 }
 
 void GameStatic::saveGameTime() {
+    if (isDaily()) return;  // a daily game keeps no saved game
     // Without a timer on screen there is no remaining time to save (a screen being left).
     if (!timeBar) return;
     const GameKeys& keys = currentKeys();
@@ -302,13 +351,15 @@ void GameStatic::saveGameTime() {
     if (auto updated = SavedGame::withTime(text, remainingSeconds())) {
         Storage::setString(keys.mapData, *updated);
     } else {
-        Log::error("Saved game under \"" + keys.mapData + "\" is unreadable; cleared. Text: " + text);
+        Log::warning("Saved game under \"" + keys.mapData + "\" is unreadable; its " +
+                     std::to_string(text.size()) + " characters are cleared.");
         Storage::setString(keys.mapData, "");
     }
     Save::persist();
 }
 
 void GameStatic::saveGameWithoutMap() {
+    if (isDaily()) return;  // a daily game keeps no saved game
     const GameKeys& keys = currentKeys();
     currentLevel += 1;
     Storage::setInt(keys.level, currentLevel);
@@ -332,6 +383,12 @@ void GameStatic::stageReplay() {
     currentRandom =
         saturating(int64_t{ItemController::peekNumItem(ItemController::random)} + GameConfig::num_random_bonus);
     countPlayAgain = saturating(int64_t{countPlayAgain} + 1);
+    if (isDaily()) {
+        // The gifts are the player's; the daily game itself keeps no saved board.
+        Storage::setInt(ItemController::keyOf(ItemController::hint), currentHint);
+        Storage::setInt(ItemController::keyOf(ItemController::random), currentRandom);
+        return;
+    }
     Storage::setInt(keys.level, currentLevel);
     Storage::setInt(keys.score, currentScore);
     // The restarted board when one is on screen, so that resuming finds the game going on.
@@ -365,6 +422,7 @@ bool GameStatic::payForReplay(int32_t price) {
 }
 
 void GameStatic::endGame() {
+    if (isDaily()) return;  // a daily game keeps no saved game
     const GameKeys& keys = currentKeys();
     Storage::setString(keys.mapData, "");
     Storage::setInt(keys.canContinue, 0);

@@ -8,6 +8,7 @@
 
 #include "platform/Component.h"
 #include "session/Const.h"
+#include "session/DailyChallenge.h"
 
 namespace platform {
 class GameObject;
@@ -49,6 +50,12 @@ class GameStatic : public platform::Component {
     // The parsed saved game the next play screen resumes; empty means a fresh board.
     static inline std::optional<nlohmann::ordered_json> mapData;
     static inline int32_t coin_need_to_recover = 5;  // price of the recovery on offer
+    // The calendar day of the daily challenge being played; empty in every other game. A daily
+    // game keeps no saved board and no level progress; its results go to the daily records.
+    static inline std::optional<int64_t> dailyDay;
+    // When set, the next board deal reseeds the random stream with it first, so a board can be
+    // dealt the same on every device (the daily challenge, the level checker).
+    static inline std::optional<uint32_t> dealSeed;
     static inline bool canShowRatePopup = false;
     static inline bool IsConnectedGooglePlayService = false;
 
@@ -133,12 +140,20 @@ class GameStatic : public platform::Component {
     // The row of a mode; an unknown mode reads as the normal mode.
     static ModeRow modeRow(int32_t mode);
     static bool isEventMode() { return currentMode == Const::GAME_MODE_EVENT; }
+    static bool isDaily() { return dailyDay.has_value(); }
 
     // ------------------------------------------------------------------ game start and resume
     static void loadNewGameRegular(int32_t mode);
     static void loadOldGameRegular();
     static void loadNewGameEvent();
+    // A new game of the mode that starts at `level` (a level outside the mode starts at 1).
+    static void loadNewGameAt(int32_t mode, int32_t level);
     static void loadOldGameEvent();
+    // The daily challenge of `day`: its normal-mode level with its deal seed, score 0, the stored
+    // items; nothing is written to the store and no energy is spent.
+    static void loadDailyChallenge(int64_t day);
+    // Records a finished daily game and pays its coins (nothing outside a daily game).
+    static DailyChallenge::Outcome finishDaily(bool won, int32_t stars);
 
     // ------------------------------------------------------------------ saving and ending
     // Full save: the board text of the live board, then level, score and the continue flag 1.

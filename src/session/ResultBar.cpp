@@ -76,13 +76,16 @@ void ResultBar::showPanel() {
 void ResultBar::showResult(int32_t star, int32_t score, int32_t level, bool isVictory) {
     (void)isVictory;  // a victory looks like any win
     showPanel();
-    if (star > 0 && Save::getLevelLock(0) < level + 2) Save::setLevelLock(level + 2);
+    // A daily game plays a normal level without being that level: no unlock, no best score.
+    const bool daily = GameStatic::isDaily();
+    if (!daily && star > 0 && Save::getLevelLock(0) < level + 2) Save::setLevelLock(level + 2);
     if (Map::ins) Map::ins->changeState(Map::MapState::result);
     if (GameStatic::timeBar) GameStatic::timeBar->isRun = false;
     setStars(false, false, false);
     Popup::playState(gameObject(), Popup::kShowState);
     setStars(star > 0, star > 1, star > 2);
-    Save::saveScore(score, star, level);
+    if (onWin) onWin(star);
+    if (!daily) Save::saveScore(score, star, level);
     if (txtTime) txtTime->text = "Score: " + std::to_string(score);
     if (txtLevel) txtLevel->text = "Level: " + std::to_string(level);
     if (txtBest) txtBest->text = "Best: " + std::to_string(Save::getHighScore());
@@ -91,7 +94,25 @@ void ResultBar::showResult(int32_t star, int32_t score, int32_t level, bool isVi
         s->playSoundGameWin();
         s->play_music_back();
     }
-    if (btnNext) btnNext->setActive(GameStatic::currentLevel != GameStatic::maxLevel);
+    if (btnNext) btnNext->setActive(!daily && GameStatic::currentLevel != GameStatic::maxLevel);
+}
+
+void ResultBar::showDailyResult(const DailyChallenge::Outcome& outcome) {
+    if (!GameStatic::dailyDay) return;
+    const int64_t day = *GameStatic::dailyDay;
+    if (txtLevel) txtLevel->text = "Daily " + DailyChallenge::dateText(day);
+    if (txtBest) {
+        std::string line =
+            outcome.coins > 0 ? "+" + std::to_string(outcome.coins) + " coins" : "Already paid today";
+        line += "  ·  streak " + std::to_string(outcome.streak);
+        txtBest->text = line;
+    }
+}
+
+void ResultBar::showDailyFail(const DailyChallenge::Outcome& outcome) {
+    if (!GameStatic::dailyDay) return;
+    if (txtLevel) txtLevel->text = "Daily " + DailyChallenge::dateText(*GameStatic::dailyDay);
+    if (txtBest) txtBest->text = "Streak " + std::to_string(outcome.streak) + " · try again today";
 }
 
 void ResultBar::showFail(const std::string& reason, int32_t score) {

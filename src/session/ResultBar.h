@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/Component.h"
+#include "session/DailyChallenge.h"
 
 namespace platform {
 class Animator;
@@ -25,8 +27,13 @@ class ResultBar : public platform::Component {
     platform::UIText* txtHint = nullptr;
     platform::GameObject* btnNext = nullptr;
 
+    // Runs when a won level's panel opens, with the stars earned (the celebration).
+    std::function<void(int32_t)> onWin;
     void showResult(int32_t star, int32_t score, int32_t level, bool isVictory);
     void showFail(const std::string& reason, int32_t score);
+    // After showResult / showFail of a daily game: the day, its coins and streak.
+    void showDailyResult(const DailyChallenge::Outcome& outcome);
+    void showDailyFail(const DailyChallenge::Outcome& outcome);
     void hideResult();
     void hideParent();
 

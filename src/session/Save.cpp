@@ -1,6 +1,7 @@
 #include "session/Save.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -280,7 +281,7 @@ int Save::getTimeRemoveAdsRemain() {
     const std::string stored = Storage::getString(key_time_buy_remove_ads, "");
     const auto bought = platform::DateTime::parse(stored);
     if (!bought) {
-        platform::Log::error("Save: unreadable remove-ads purchase date \"" + stored +
+        platform::Log::warning("Save: unreadable remove-ads purchase date \"" + stored +
                              "\"; no remove-ads window");
         return 0;
     }
@@ -348,6 +349,32 @@ bool Save::getSound() {
 void Save::turnSound(bool isOn) {
     Storage::setInt(key_sound, isOn ? 1 : 0);
 }
+
+namespace {
+float storedVolume(const std::string& key) {
+    const float v = Storage::getFloat(key, 1.0f);
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f;
+}
+}  // namespace
+
+float Save::getMusicVolume() {
+    return storedVolume(key_music_volume);
+}
+
+void Save::setMusicVolume(float volume) {
+    Storage::setFloat(key_music_volume, std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f);
+    persist();
+}
+
+float Save::getSoundVolume() {
+    return storedVolume(key_sound_volume);
+}
+
+void Save::setSoundVolume(float volume) {
+    Storage::setFloat(key_sound_volume, std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f);
+    persist();
+}
+
 void Save::setTutorial(int value) {
     setIntNow(key_tutorial, value);
 }
@@ -395,7 +422,7 @@ nlohmann::ordered_json Save::getLog(const std::string& key) {
     if (text.empty()) return nlohmann::ordered_json::array();
     auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_array()) {
-        platform::Log::error("Save: the log \"" + key + "\" is not a JSON array; starting it afresh");
+        platform::Log::warning("Save: the log \"" + key + "\" is not a JSON array; starting it afresh");
         return nlohmann::ordered_json::array();
     }
     return parsed;

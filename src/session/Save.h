@@ -45,6 +45,8 @@ class Save {
     static inline const std::string key_purchaser_progress = "purchaser_progress";
     static inline const std::string key_click_ads = "click_ads_";
     static inline const std::string key_sound = "sound";
+    static inline const std::string key_music_volume = "music_volume";
+    static inline const std::string key_sound_volume = "sound_volume";
     static inline const std::string key_tutorial = "tutorial";
     static inline const std::string key_tutorial_store = "tutorial_store";
     static inline const std::string key_tutorial_change_ui = "tutorial_change_ui";
@@ -169,6 +171,11 @@ class Save {
     static bool getSound();
     // Stores 1 or 0 (reaches the disk with the next persist).
     static void turnSound(bool isOn);
+    // Volumes of the music and of the sound effects, 0..1 (1 when never set); persisted at once.
+    static float getMusicVolume();
+    static void setMusicVolume(float volume);
+    static float getSoundVolume();
+    static void setSoundVolume(float volume);
     static void setTutorial(int value);
     static int getTutorialStatus();
     static void setTutorialStore(int value);

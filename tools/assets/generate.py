@@ -16,7 +16,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import common  # noqa: E402
 
-MODULES = ["tiles", "effects", "ui", "parade", "backgrounds", "fonts", "sounds", "music"]
+MODULES = ["tiles", "effects", "ui", "parade", "backgrounds", "appicon", "fonts", "sounds", "music"]
 
 
 def copy_fonts(reg):

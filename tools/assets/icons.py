@@ -135,6 +135,18 @@ def grid(s):
     return m
 
 
+def bars(s):
+    """A bar chart: three rising bars on a base line."""
+    u = _u(s)
+    m = C.new_mask(s, s)
+    d = ImageDraw.Draw(m)
+    for i, top in enumerate((56, 40, 24)):
+        x = 24 + i * 19
+        d.rounded_rectangle((x * u, top * u, (x + 14) * u, 72 * u), radius=3 * u, fill=255)
+    d.rounded_rectangle((20 * u, 74 * u, 80 * u, 80 * u), radius=3 * u, fill=255)
+    return m
+
+
 def bag(s):
     u = _u(s)
     m = C.new_mask(s, s)

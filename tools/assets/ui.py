@@ -472,6 +472,7 @@ def generate(reg):
         ("button_sound", B["green"], icons.speaker),
         ("button_sound_off", B["gray"], lambda s: icons.speaker(s, waves=False)),
         ("button_shop", B["orange"], icons.bag),
+        ("button_stats", B["teal"], icons.bars),
         ("button_hint", B["yellow"], icons.bulb),
         ("button_shuffle", B["teal"], icons.shuffle),
         ("button_help", B["teal"], icons.question),

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "LevelCheck.h"
+#include "board/BoardBot.h"
 #include "board/Map.h"
 #include "level/AutoGenController.h"
 #include "level/LevelData.h"
@@ -99,41 +100,10 @@ void freshWorld(uint32_t seed) {
     GameStatic::countPlayAgain = 0;
 }
 
-bool nextTo(const Vec2& a, const Vec2& b) {
-    return std::abs(a.R - b.R) + std::abs(a.C - b.C) <= 1;
-}
-
 // The pair the bot takes, as an index into the board's pair lists.
 size_t choosePair(const Map& map, Bot bot, std::mt19937& rng) {
-    const size_t n = map.list_pokemon_can_eat1.size();
-    if (bot == Bot::random || n == 1) return std::uniform_int_distribution<size_t>(0, n - 1)(rng);
-    std::vector<Vec2> threats;
-    for (const AutoGenController* gen : map.listAutoGens)
-        if (gen && gen->state == AutoGenController::STATE_RUNNING && !gen->isLock && gen->pos)
-            threats.push_back(*gen->pos);
-    auto iceNextTo = [&](const Vec2& p) {
-        const Vec2 around[4] = {Vec2(p.R - 1, p.C), Vec2(p.R + 1, p.C), Vec2(p.R, p.C - 1),
-                                Vec2(p.R, p.C + 1)};
-        for (const Vec2& q : around)
-            if (map.isPlayable(q) && map.MAP_FROZEN[q.R][q.C] != -1) return true;
-        return false;
-    };
-    std::vector<size_t> best;
-    int bestScore = -1;
-    for (size_t i = 0; i < n; ++i) {
-        int score = 0;
-        for (const Vec2& p : {map.list_pokemon_can_eat1[i], map.list_pokemon_can_eat2[i]}) {
-            for (const Vec2& t : threats)
-                if (nextTo(p, t)) score += 4;
-            if (iceNextTo(p)) score += 1;
-        }
-        if (score > bestScore) {
-            bestScore = score;
-            best.clear();
-        }
-        if (score == bestScore) best.push_back(i);
-    }
-    return best[std::uniform_int_distribution<size_t>(0, best.size() - 1)(rng)];
+    return BoardBot::choosePair(map, bot == Bot::smart ? BoardBot::Strategy::smart : BoardBot::Strategy::random,
+                                rng);
 }
 
 }  // namespace

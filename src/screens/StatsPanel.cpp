@@ -1,0 +1,104 @@
+#include "screens/StatsPanel.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/GameObject.h"
+#include "platform/Storage.h"
+#include "platform/UI.h"
+#include "session/Const.h"
+#include "session/DailyChallenge.h"
+#include "session/GameStatic.h"
+#include "session/PlayStats.h"
+#include "session/Save.h"
+
+using namespace platform;
+
+namespace {
+
+const char* modeName(int32_t mode) {
+    switch (mode) {
+        case Const::GAME_MODE_HARD1:
+            return "Hard 1";
+        case Const::GAME_MODE_HARD2:
+            return "Hard 2";
+        case Const::GAME_MODE_EVENT:
+            return "Event";
+        default:
+            return "Normal";
+    }
+}
+
+std::string clockText(int32_t seconds) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%d:%02d", seconds / 60, seconds % 60);
+    return buf;
+}
+
+std::string starsText(int32_t stars) {
+    std::string s;
+    for (int k = 1; k <= 3; ++k) s += k <= stars ? "\u2605" : "\u2606";
+    return s;
+}
+
+void addLine(GameObject* list, int index, const std::string& left, const std::string& right) {
+    GameObject* line = GameObject::create("Line" + std::to_string(index), list);
+    RectTransform* r = ui::rect(line);
+    r->anchorMin = {0, 1};
+    r->anchorMax = {1, 1};
+    r->pivot = {0.5f, 1};
+    r->anchoredPosition = {0, -StatsPanel::kLineHeight * static_cast<float>(index)};
+    r->sizeDelta = {0, StatsPanel::kLineHeight};
+    const Color ink{64, 44, 120, 255};
+    GameObject* l = ui::text(line, "Level", left, 24, ink);
+    ui::rect(l)->stretch(16, 0, 0, 0);
+    l->getComponent<UIText>()->align = UIText::Align::Left;
+    GameObject* v = ui::text(line, "Best", right, 24, ink);
+    ui::rect(v)->stretch(0, 0, 16, 0);
+    v->getComponent<UIText>()->align = UIText::Align::Right;
+}
+
+}  // namespace
+
+void StatsPanel::showPopup() {
+    refresh();
+    Popup::showPopup();
+}
+
+void StatsPanel::refresh() {
+    for (const ModeRow& row : rows) {
+        const bool daily = row.mode == kDailyRow;
+        const int32_t played =
+            daily ? platform::Storage::getInt(DailyChallenge::key_played, 0) : PlayStats::played(row.mode);
+        const int32_t won =
+            daily ? platform::Storage::getInt(DailyChallenge::key_won, 0) : PlayStats::won(row.mode);
+        if (row.played) row.played->text = std::to_string(played);
+        if (row.won) row.won->text = std::to_string(won);
+    }
+    if (pairs) pairs->text = "Pairs taken: " + std::to_string(PlayStats::pairs());
+    if (playTime) playTime->text = "Time played: " + PlayStats::durationText(PlayStats::playSeconds());
+    if (streak) {
+        const int32_t now = DailyChallenge::streakOn(DailyChallenge::today());
+        streak->text = "Daily streak: " + std::to_string(now) + " (best " +
+                       std::to_string(DailyChallenge::bestStreak()) + ")";
+    }
+    if (!levelList) return;
+    // Destroying is deferred to the frame's end; the fresh lines replace the old ones then.
+    for (const auto& child : levelList->children()) GameObject::destroy(child.get());
+    int index = 0;
+    for (const int32_t mode :
+         {Const::GAME_MODE_NORMAL, Const::GAME_MODE_HARD1, Const::GAME_MODE_HARD2, Const::GAME_MODE_EVENT}) {
+        const int32_t levels = GameStatic::modeRow(mode).maxLevel;
+        for (int32_t level = 1; level <= levels; ++level) {
+            const auto best = PlayStats::bestTime(mode, level);
+            // Stars are kept for the normal mode's levels.
+            const int32_t stars = mode == Const::GAME_MODE_NORMAL ? Save::getNumberStarLevel(level) : 0;
+            if (!best && stars <= 0) continue;
+            std::string right = stars > 0 ? starsText(stars) : "";
+            if (best) right += (right.empty() ? "" : "   ") + clockText(*best);
+            addLine(levelList, index++, std::string(modeName(mode)) + " " + std::to_string(level), right);
+        }
+    }
+    if (index == 0) addLine(levelList, index++, "No level won yet", "");
+    ui::rect(levelList)->sizeDelta.y = kLineHeight * static_cast<float>(index) + 8;
+}

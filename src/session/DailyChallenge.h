@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// The daily challenge: one board a day, the same for every player on that date. The date alone
+// picks a normal-mode level of medium difficulty and the seed of its deal. A day can be played
+// any number of times; its best time and stars are kept, days played in a row make a streak, and
+// the first win of a day pays coins from one table by stars and streak. A day is paid at most once,
+// and never a day at or before the last paid one, so a clock set back cannot pay a day twice.
+class DailyChallenge {
+  public:
+    // A calendar day as a count of days since 1970-01-01.
+    using Day = int64_t;
+
+    // The medium designs of the normal mode: one movement rule up to ice, no spawners.
+    static constexpr int32_t kFirstLevel = 6;
+    static constexpr int32_t kLastLevel = 22;
+
+    // Store keys.
+    static inline const std::string key_last_played = "daily_last_played";  // Day + 1, 0 = never
+    static inline const std::string key_streak = "daily_streak";
+    static inline const std::string key_best_streak = "daily_best_streak";
+    static inline const std::string key_last_paid = "daily_last_paid";  // Day + 1, 0 = never
+    static inline const std::string key_played = "daily_played";
+    static inline const std::string key_won = "daily_won";
+    static inline const std::string key_records = "daily_records";  // JSON {"yyyy-mm-dd": {...}}
+    // Days kept in the records; older ones are dropped.
+    static constexpr int32_t kRecordsKept = 62;
+
+    static Day dayOf(int year, int month, int day);
+    // The player's local calendar day.
+    static Day today();
+    // "yyyy-mm-dd".
+    static std::string dateText(Day day);
+
+    static int32_t levelFor(Day day);
+    static uint32_t seedFor(Day day);
+    // Coins for a won day by its stars (1 .. 3) and the streak including that day.
+    static int32_t rewardCoins(int32_t stars, int32_t streak);
+
+    struct Record {
+        float bestSeconds = 0;  // shortest time of a won game; 0 when the day was not won
+        int32_t stars = 0;
+        int32_t plays = 0;
+    };
+    static std::optional<Record> recordOf(Day day);
+    // The streak as it stands on `day`: broken (0) when the last played day is before yesterday.
+    static int32_t streakOn(Day day);
+    static int32_t bestStreak();
+
+    struct Outcome {
+        int32_t coins = 0;   // coins paid for this game (0 when the day was paid before)
+        int32_t streak = 0;  // the streak after this game
+        bool newBest = false;
+    };
+    // Records a finished game of `day` (won or lost) and pays its coins, in one commit.
+    static Outcome finish(Day day, bool won, float seconds, int32_t stars);
+};

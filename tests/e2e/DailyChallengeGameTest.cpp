@@ -1,0 +1,106 @@
+// The daily challenge in the whole game: reached from the menu's mode choice, the same board for
+// every player on a date whatever their random stream, free of energy and apart from the saved
+// regular game; a won day pays its coins once.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "HeadlessRun.h"
+#include "platform/Log.h"
+#include "platform/Storage.h"
+#include "session/DailyChallenge.h"
+#include "session/GameConfig.h"
+#include "session/ItemController.h"
+#include "session/Save.h"
+
+namespace {
+
+using platform::Storage;
+
+const std::string kToDaily =
+    "wait 0.5\n"
+    "expect_scene Help\n"
+    "tap BackButton\n"
+    "wait 2\n"
+    "expect_scene Main\n"
+    "tap PlayButton\n"
+    "wait 0.6\n"
+    "tap DailyButton\n"
+    "wait 2\n"
+    "expect_scene GamePlay\n"
+    "wait 3\n";
+
+struct DailyRun {
+    RunResult run;
+    nlohmann::json dump;
+};
+
+DailyRun playDaily(const ScratchDir& dir, uint32_t seed, const std::string& more = "") {
+    DailyRun d;
+    d.run = runScript(dir, "daily.txt", kToDaily + more + "dump " + dir.file("game.json") + "\nquit\n",
+                      "--dt 0.05 --seed " + std::to_string(seed) + " --width 640 --height 360");
+    d.dump = readJson(dir.file("game.json"));
+    return d;
+}
+
+TEST(DailyChallengeGame, EveryPlayerGetsTheSameBoardAndTheRegularGameIsUntouched) {
+    ScratchDir a, b;
+    const DailyRun first = playDaily(a, 5);
+    const DailyRun second = playDaily(b, 77);
+    ASSERT_EQ(first.run.exitCode, 0) << lastBytes(first.run.output, 3000);
+    ASSERT_EQ(second.run.exitCode, 0) << lastBytes(second.run.output, 3000);
+    ASSERT_TRUE(first.dump.contains("daily")) << first.dump.dump();
+    if (first.dump["daily"] != second.dump["daily"]) GTEST_SKIP() << "the runs straddled midnight";
+
+    const DailyChallenge::Day today = DailyChallenge::today();
+    if (first.dump["daily"] == DailyChallenge::dateText(today))
+        EXPECT_EQ(first.dump["level"], DailyChallenge::levelFor(today));
+    EXPECT_EQ(first.dump["mode"], 0);
+    EXPECT_GT(first.dump["tiles"].get<int>(), 0);
+    EXPECT_EQ(first.dump["map"], second.dump["map"]) << "two seeds dealt different daily boards";
+
+    platform::Log::setEcho(false);
+    Storage::openFile(a.file("data") + "/save.db");
+    EXPECT_EQ(Storage::getInt(ItemController::keyOf(ItemController::energy), -1),
+              GameConfig::num_item_energy_start);               // free
+    EXPECT_EQ(Storage::getInt(Save::key_can_continue, 0), 0);   // nothing to continue
+    EXPECT_EQ(Storage::getString(Save::key_map_data, ""), "");  // no saved board
+    Storage::close();
+}
+
+TEST(DailyChallengeGame, AWonDayPaysItsCoinsOnceAndKeepsItsRecord) {
+    ScratchDir dir;
+    // The pair markers stand on the next takeable pair; enough of them clear the board.
+    std::string win;
+    for (int i = 0; i < 80; ++i) win += "tap PairCell1\nwait_frames 1\ntap PairCell2\nwait 0.6\n";
+    const std::string again =
+        "tap ResultMenu\nwait 2\nexpect_scene Main\ntap PlayButton\nwait 0.6\ntap DailyButton\nwait 2\n"
+        "expect_scene GamePlay\nwait 1\n";
+    const std::string more = "dump " + dir.file("start.json") + "\n" + win + "wait 1\ndump " +
+                             dir.file("won.json") + "\n" + again + win + "wait 1\n";
+    const DailyRun d = playDaily(dir, 9, more);
+    ASSERT_EQ(d.run.exitCode, 0) << lastBytes(d.run.output, 3000);
+    const nlohmann::json start = readJson(dir.file("start.json")), won = readJson(dir.file("won.json"));
+    ASSERT_TRUE(won.contains("daily")) << lastBytes(d.run.output, 3000);
+    EXPECT_EQ(won["tiles"], 0) << "the board was not cleared";
+    EXPECT_EQ(won["mapState"], 4);  // the result panel
+    const int stars = won["stars"];
+    ASSERT_GE(stars, 1);
+    EXPECT_EQ(won["coins"].get<int>(), start["coins"].get<int>() + DailyChallenge::rewardCoins(stars, 1));
+    // The same day won again pays nothing more.
+    EXPECT_EQ(d.dump["tiles"], 0) << "the second board was not cleared";
+    if (d.dump["daily"] != won["daily"]) GTEST_SKIP() << "the run straddled midnight";
+    EXPECT_EQ(d.dump["coins"], won["coins"]);
+
+    platform::Log::setEcho(false);
+    Storage::openFile(dir.file("data") + "/save.db");
+    const std::string records = Storage::getString(DailyChallenge::key_records, "");
+    EXPECT_EQ(Storage::getInt(DailyChallenge::key_streak, 0), 1);
+    EXPECT_EQ(Storage::getInt(Save::key_can_continue, 0), 0);
+    EXPECT_EQ(Save::getPlayerCoin(), won["coins"].get<int>());
+    Storage::close();
+    EXPECT_NE(records.find(won["daily"].get<std::string>()), std::string::npos) << records;
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds the .deb of a configured build tree, checks what it declares and holds, extracts it into a
+# scratch root and starts the installed game headless from there to the main menu.
+# Usage: check-deb.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build=$(realpath "$1")
+src=$(realpath "$2")
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+(cd "$scratch" && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/pkg" >"$scratch/cpack.log" 2>&1) ||
+  { cat "$scratch/cpack.log" >&2; fail "cpack could not build the package"; }
+deb=$(ls "$scratch"/pkg/*.deb 2>/dev/null | head -n1)
+[ -n "$deb" ] || fail "cpack wrote no .deb"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libsdl2-2.0-0 libsdl2-image libsdl2-ttf libsdl2-mixer libsqlite3 libcurl; do
+  grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
+done
+[ "$(dpkg-deb -f "$deb" Package)" = twinlink ] || fail "package name"
+
+root="$scratch/root"
+dpkg-deb -x "$deb" "$root"
+app=org.twinlink.Twinlink
+for f in usr/bin/twinlink usr/share/applications/$app.desktop usr/share/metainfo/$app.metainfo.xml \
+         usr/share/twinlink/resources/manifest.json; do
+  [ -e "$root/$f" ] || fail "package lacks /$f"
+done
+for size in 16 32 48 64 128 256 512; do
+  icon="$root/usr/share/icons/hicolor/${size}x${size}/apps/$app.png"
+  [ -f "$icon" ] || fail "package lacks the ${size}px icon"
+  file "$icon" | grep -q "$size x $size" || fail "the ${size}px icon is $(file -b "$icon")"
+done
+desktop-file-validate "$root/usr/share/applications/$app.desktop" || fail "desktop file does not validate"
+appstreamcli validate --no-net "$root/usr/share/metainfo/$app.metainfo.xml" || fail "metainfo does not validate"
+
+# Started from an unrelated working folder, the installed game must use its own resources. A first
+# start opens the tutorial; its back button leads to the menu.
+cat >"$scratch/menu.script" <<'SCRIPT'
+wait 0.5
+expect_scene Help
+tap BackButton
+wait 2
+expect_scene Main
+quit
+SCRIPT
+set +e
+(cd "$scratch" && env -u TWINLINK_RESOURCES "$root/usr/bin/twinlink" --headless --dt 0.02 --frames 600 \
+   --data-dir "$scratch/data" --scene Main --script "$scratch/menu.script" --verbose) >"$scratch/run.log" 2>&1
+rc=$?
+set -e
+[ $rc -eq 0 ] || { tail -n 40 "$scratch/run.log" >&2; fail "installed game exited with $rc"; }
+grep -q "Resources: reading from $root/usr/share/twinlink/resources" "$scratch/run.log" ||
+  { grep -i resources "$scratch/run.log" >&2; fail "installed game did not read its own resources"; }
+if grep -q "Resources: picture could not be loaded\|missing resource" "$scratch/run.log"; then
+  fail "installed game misses resources"
+fi
+echo "package ok: $(basename "$deb")"
