@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "FuzzWorld.h"
 #include "platform/Device.h"
@@ -42,9 +43,9 @@ platform::TextInput* field(platform::GameObject* parent, const std::string& name
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     platform::Device::setDataDir(fuzz::Scratch::dir());
-    NganLuong::poster = [](const std::string&, const platform::Web::Fields&, double,
-                           std::function<void(const platform::WebResult&)> done) {
-        answerOfLastPost = std::move(done);
+    // Whatever else the gateway's post is given, its last argument is the answer's handler.
+    NganLuong::poster = [](auto... args) {
+        answerOfLastPost = std::get<sizeof...(args) - 1>(std::tuple<decltype(args)...>(std::move(args)...));
     };
     return 0;
 }
