@@ -12,6 +12,7 @@
 
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/FrameLoop.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/SceneManager.h"
@@ -205,6 +206,10 @@ nlohmann::json ScriptRunner::stateDump() {
     j["scene"] = SceneManager::activeSceneName();
     j["frame"] = Time::frameCount();
     j["time"] = Time::time();
+    j["presented"] = Engine::presentedFrames();
+    // What this frame asked of the next ones: how a windowed loop would pace them.
+    const FrameDemand& d = FrameLoop::demand();
+    j["pace"] = d.rate == FrameDemand::Rate::Full ? "full" : d.rate == FrameDemand::Rate::Ambient ? "ambient" : "rest";
     // Where the back key would go now: the object of the topmost open panel, or null.
     if (BackKeyHandler* back = BackKeyHandler::topmost(); back && back->gameObject())
         j["backKeyTarget"] = back->gameObject()->name;
@@ -242,6 +247,13 @@ std::optional<Vector2> ScriptRunner::screenPointOf(const std::string& name, std:
     }
     const Vector3 s = cam->worldToScreen(obj->transform.position());
     return Vector2{s.x, s.y};
+}
+
+std::optional<double> ScriptRunner::waitingForGameTime() const {
+    if (status_ != Status::Running || tapReleasePending_ || !waiting_ || pc_ >= commands_.size() ||
+        commands_[pc_].kind != ScriptCommand::Kind::Wait)
+        return std::nullopt;
+    return waitUntilTime_;
 }
 
 ScriptRunner::Status ScriptRunner::afterFrame() {
