@@ -11,6 +11,10 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 ctest --test-dir "$BUILD" --output-on-failure -j2
 
+# The fuzz targets of fuzz/ (clang-14, their own build in build-fuzz): every regression input and
+# seed once, then 20 s of fuzzing per target, two targets at a time.
+FUZZ_JOBS="${FUZZ_JOBS:-2}" ./fuzz.sh --check 20
+
 # The browser build and its suite in Debian's chromium (phone emulation, real touches).
 web_start=$(date +%s)
 ./scripts/build-web.sh

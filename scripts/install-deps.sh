@@ -13,6 +13,7 @@ PACKAGES=(
   dpkg-dev appstream desktop-file-utils
   # the browser build (scripts/build-web-deps.sh, ./web.sh) and its tests
   emscripten tcl chromium
+  clang-14 libclang-rt-14-dev llvm-14
 )
 
 missing=()
