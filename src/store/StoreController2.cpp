@@ -120,20 +120,20 @@ StoreController2::CardCredit StoreController2::creditCharged(int32_t value, bool
     // An id that is not usable (empty, not UTF-8, control characters) cannot be compared; such a
     // top-up is credited without the duplicate check.
     const std::string id = GrantLedger::usableId(transactionId) ? transactionId : std::string();
-    const std::string shownId = SafeText::shortened(transactionId, 64);
     if (coins <= 0) {
         // The gateway may have used the card up: the player and support must hear of it.
         Save::logCardSupport(typeText, transactionId, valueText, "amount not readable");
-        Log::error("card top-up: the gateway accepted a " + typeText + " card with the amount \"" +
-                   SafeText::shortened(valueText, 64) + "\", which cannot be credited (transaction \"" +
-                   shownId + "\"); nothing credited, recorded for support");
+        // The gateway's own texts may echo the card's code or serial: they go to the support
+        // record, not to the log.
+        Log::error("card top-up: the gateway accepted a " + typeText +
+                   " card with an amount that cannot be credited; nothing credited, recorded for support");
         result.message = StringUtils::card_amount_unreadable;
         ToastManager::showToast(result.message, false, ToastManager::kDefaultTime);
         return result;
     }
     GrantLedger ledger(kCardGrantedKey);
     if (!id.empty() && ledger.has(id)) {
-        Log::error("card top-up: the gateway's transaction " + id + " was credited before; nothing credited");
+        Log::error("card top-up: the gateway's transaction was credited before; nothing credited");
         result.message = StringUtils::card_already_credited;
         ToastManager::showToast(result.message, false, ToastManager::kDefaultTime);
         return result;
@@ -152,8 +152,7 @@ StoreController2::CardCredit StoreController2::creditCharged(int32_t value, bool
     result.coins = coins;
     if (GameStatic::playerInfo) GameStatic::playerInfo->updatePlayerCoin(stored);
     if (!result.saved) {
-        Log::error("card top-up: " + std::to_string(coins) + " coins of transaction " + tx +
-                   " are kept in memory but not saved yet");
+        Log::error("card top-up: " + std::to_string(coins) + " coins are kept in memory but not saved yet");
         result.message = StringUtils::purchase_not_saved;
     } else {
         result.message = StringUtils::success_store_purchase + std::to_string(coins) + " coins";

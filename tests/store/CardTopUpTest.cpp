@@ -509,7 +509,7 @@ TEST_F(CardForm, AReplayedAnswerWithAKnownTransactionIdCreditsOnce) {
     EXPECT_EQ(lastToast(), StringUtils::card_already_credited);
     EXPECT_EQ(form->statusText->text, StringUtils::card_already_credited);
     EXPECT_EQ(GameStatic::getLogBuyCoinData().size(), 1u);
-    EXPECT_TRUE(logHas("NL-777 was credited before"));
+    EXPECT_TRUE(logHas("transaction was credited before"));
     // Answers without a transaction id are credited each time (nothing to compare).
     for (int i = 0; i < 2; ++i) {
         fill("1", "2");
