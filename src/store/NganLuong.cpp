@@ -226,7 +226,8 @@ void NganLuong::sendCard(const std::string& cardid, const std::string& cardSeria
                 if (success_cal) success_cal(a.value);
                 return;
             }
-            Log::info("card top-up: the card was refused (code " + a.code + ")");
+            // The code is the gateway's text: it may echo the card, like the rest of the answer.
+            Log::info("card top-up: the card was refused (code " + masked(a.code, secrets) + ")");
             if (error_cal) error_cal(a.message);
         });
 }
