@@ -58,6 +58,14 @@ std::optional<int32_t> parseValue(const std::string& field) {
     return static_cast<int32_t>(v);
 }
 
+// A gateway answer code as the log names it: the gateway's codes are one to four letters or
+// digits; anything else is not repeated.
+std::string shortCodeOrUnknown(const std::string& code) {
+    const bool plain = !code.empty() && code.size() <= 4 &&
+                       std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
+    return plain ? code : "not recognised";
+}
+
 // The answer with every copy of the secrets replaced, fit for the log.
 std::string masked(std::string text, std::vector<std::string> secrets) {
     // Longest first: a secret that holds another is masked whole, not around the shorter one.
@@ -226,8 +234,9 @@ void NganLuong::sendCard(const std::string& cardid, const std::string& cardSeria
                 if (success_cal) success_cal(a.value);
                 return;
             }
-            // The code is the gateway's text: it may echo the card, like the rest of the answer.
-            Log::info("card top-up: the card was refused (code " + masked(a.code, secrets) + ")");
+            // The code is the gateway's text and may echo the card like the rest of its answer:
+            // only a code of the gateway's own short form is named.
+            Log::info("card top-up: the card was refused (code " + shortCodeOrUnknown(a.code) + ")");
             if (error_cal) error_cal(a.message);
         });
 }

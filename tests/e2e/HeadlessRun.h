@@ -22,10 +22,10 @@ struct RunResult {
     std::string output;  // stdout and stderr
 };
 
-// Runs the game with the arguments (already quoted for the shell) and waits for it to end.
-inline RunResult runGame(const std::string& args) {
+// Runs a shell command line (stderr joined to stdout) and waits for it to end.
+inline RunResult runShell(const std::string& command) {
     RunResult r;
-    const std::string cmd = std::string("'") + TWINLINK_BINARY + "' " + args + " 2>&1";
+    const std::string cmd = command + " 2>&1";
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf{};
@@ -34,6 +34,11 @@ inline RunResult runGame(const std::string& args) {
     const int status = ::pclose(p);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+// Runs the game with the arguments (already quoted for the shell) and waits for it to end.
+inline RunResult runGame(const std::string& args) {
+    return runShell(std::string("'") + TWINLINK_BINARY + "' " + args);
 }
 
 // Writes the script to `name` in the folder and runs it on the headless game with the options;

@@ -24,16 +24,8 @@ RunResult playAndSave(const std::string& env, const std::string& options) {
     ScratchDir::write(dir.file("run.txt"), kSaveAndLeave);
     const std::string cmd = env + " '" + TWINLINK_BINARY +
                             "' --headless --dt 0.05 --seed 3 --scene GamePlay --mode 0 --level 1 " + options +
-                            " --data-dir '" + dir.file("data") + "' --script '" + dir.file("run.txt") + "' 2>&1";
-    RunResult r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-    const int status = ::pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+                            " --data-dir '" + dir.file("data") + "' --script '" + dir.file("run.txt") + "'";
+    return runShell(cmd);
 }
 
 bool printsABoard(const std::string& output) {
