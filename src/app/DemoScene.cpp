@@ -9,6 +9,7 @@
 #include "platform/SceneManager.h"
 #include "platform/UI.h"
 #include "screens/DemoPlayer.h"
+#include "session/Texts.h"
 
 using namespace platform;
 using namespace screenparts;
@@ -24,11 +25,11 @@ void layOutVeil(GameObject* canvasObj) {
     group->interactable = false;
     group->blocksRaycasts = false;
     picture(veil, "DemoLogo", "logo_mark", {0.5f, 0.5f}, {0, 200}, {150, 150});
-    title(veil, "DemoTitle", "Twinlink", 92, {0.5f, 0.5f}, {0, 96}, {800, 110});
+    title(veil, "DemoTitle", Texts::get("app.title"), 92, {0.5f, 0.5f}, {0, 96}, {800, 110});
     GameObject* plate = picture(veil, "DemoPlate", "hud_panel", {0.5f, 0.5f}, {0, -40}, {560, 80});
     plate->getComponent<UIImage>()->sliceBorder = 30;
     plate->getComponent<UIImage>()->color = Color{255, 255, 255, 240};
-    label(plate, "DemoCaption", "Tap anywhere to play", 36, kInk, {0.5f, 0.5f}, {0, 0}, {520, 60},
+    label(plate, "DemoCaption", Texts::get("demo.caption"), 36, kInk, {0.5f, 0.5f}, {0, 0}, {520, 60},
           UIText::Align::Center, true);
     auto* pulse = plate->addComponent<Animator>();
     AnimClip clip;

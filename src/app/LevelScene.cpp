@@ -17,6 +17,7 @@
 #include "session/GameConfig.h"
 #include "session/GameStatic.h"
 #include "session/Save.h"
+#include "session/Texts.h"
 
 using namespace platform;
 using namespace screenparts;
@@ -43,7 +44,7 @@ LevelRank* levelPopup(GameObject* canvas, LoadingScene* loader) {
     GameObject* panel = modal(canvas, "LevelRank", "panel_small", size);
     auto* popup = panel->addComponent<LevelRank>();
     popup->loading = loader;
-    popup->level = header(panel, "Level 1", size.y);
+    popup->level = header(panel, Texts::format("level.title", {1}), size.y);
 
     const float starX[3] = {-118, 0, 118}, starY[3] = {74, 92, 74}, starS[3] = {100, 122, 100};
     for (int s = 0; s < 3; ++s) {
@@ -85,7 +86,7 @@ void layOutLevels() {
     const float titleWidth = 340, backRight = 14 + 68 + 16, walletLeft = width - w.width - 16;
     const float centredRoom = width - 2 * std::max(w.width + 16, backRight);
     const float titleX = centredRoom >= titleWidth ? 0 : (backRight + walletLeft) * 0.5f - width * 0.5f;
-    title(canvasObj, "Title", "Normal mode", 50, {0.5f, 1}, {titleX, -48}, {titleWidth, 64});
+    title(canvasObj, "Title", Texts::get("levels.title_normal"), 50, {0.5f, 1}, {titleX, -48}, {titleWidth, 64});
 
     // The list: a horizontal scroll view between the two arrows.
     const float listTop = kTopBar + 24, listBottom = 92;

@@ -16,6 +16,7 @@
 #include "session/EnergyUsing.h"
 #include "session/ItemController.h"
 #include "session/PlayerInfo.h"
+#include "session/Texts.h"
 
 using namespace platform;
 
@@ -202,19 +203,19 @@ Wallet wallet(GameObject* parent, float topOffset) {
 RatePopup* ratePopup(GameObject* canvas) {
     const Vector2 size{600, 400};
     GameObject* panel = modal(canvas, "RatePopup", "panel_small", size);
-    header(panel, "Enjoying Twinlink?", size.y);
+    header(panel, Texts::get("rate.title"), size.y);
     auto* popup = panel->addComponent<RatePopup>();
-    UIText* text = label(panel, "Text", "If you like the game, please take a moment to rate it. Thank you!",
+    UIText* text = label(panel, "Text", Texts::get("rate.text"),
                          28, kInk, {0.5f, 0.5f}, {0, 58}, {500, 120});
     text->wrap = true;
     wideButton(
-        panel, "RateNowButton", "button_green", "Rate now", {0.5f, 0.5f}, {0, -40}, {300, 76},
+        panel, "RateNowButton", "button_green", Texts::get("rate.now"), {0.5f, 0.5f}, {0, -40}, {300, 76},
         [popup] { popup->RateNow(); }, 30);
     wideButton(
-        panel, "RemindLaterButton", "button_blue", "Later", {0.5f, 0.5f}, {-124, -130}, {220, 66},
+        panel, "RemindLaterButton", "button_blue", Texts::get("rate.later"), {0.5f, 0.5f}, {-124, -130}, {220, 66},
         [popup] { popup->RemindLater(); }, 26);
     wideButton(
-        panel, "NotRateButton", "button_gray", "No, thanks", {0.5f, 0.5f}, {124, -130}, {220, 66},
+        panel, "NotRateButton", "button_gray", Texts::get("rate.never"), {0.5f, 0.5f}, {124, -130}, {220, 66},
         [popup] { popup->NotRate(); }, 26);
     return popup;
 }

@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/SceneManager.h"
 #include "session/GameStatic.h"
+#include "session/Texts.h"
 #include "store/StoreServices.h"
 
 int main(int argc, char** argv) {
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     installStoreServices();  // the shop's services need the store that init() opened
+    Texts::start();          // the stored language or the system's, before any screen is built
     // Resuming reads the saved game from the store, which init() opened.
     if (cl.launch.continueGame) GameStatic::loadOldGameRegular();
     platform::SceneManager::loadScene(scene);

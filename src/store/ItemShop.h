@@ -30,7 +30,7 @@ class ItemShop : public platform::Component {
     TimeCountDown* timeCountDown = nullptr;
     platform::GameObject* buyButton = nullptr;  // dimmed while its remove-ads window runs
 
-    static inline const std::string kRemoveAdsBought = "Item remove ads has been bought";
+    static std::string removeAdsBoughtText();
 
     // Fills the entry from a record; widgets the entry lacks are skipped.
     void setInfo(const ItemShopBase& record);

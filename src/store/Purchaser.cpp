@@ -12,6 +12,7 @@
 #include "session/PlayerInfo.h"
 #include "session/Save.h"
 #include "session/StringUtils.h"
+#include "session/Texts.h"
 #include "store/StoreController2.h"
 
 using platform::Log;
@@ -169,7 +170,7 @@ void Purchaser::ProcessPurchase(const PurchaseResult& args) {
         Save::addPlayerCoin(coins);
         const int stored = Save::getPlayerCoin();
         if (GameStatic::playerInfo) GameStatic::playerInfo->updatePlayerCoin(stored);
-        ToastManager::showToast("Success", false, ToastManager::kDefaultTime);
+        ToastManager::showToast(StringUtils::success(), false, ToastManager::kDefaultTime);
         GameStatic::logBuyCoin(args.productId, coins, stored, args.transactionId, false);
         if (args.productId != kProductIDSmallPack)
             Log::debug(withId("ProcessPurchase: PASS. Product: '{0}'", args.productId));
@@ -186,7 +187,7 @@ void Purchaser::OnPurchaseFailed(const PurchaseResult& args) {
 }
 
 void Purchaser::errorMessage() {
-    ToastManager::showToast(StringUtils::error, false, ToastManager::kDefaultTime);
+    ToastManager::showToast(StringUtils::error(), false, ToastManager::kDefaultTime);
 }
 
 void Purchaser::RestorePurchases() {

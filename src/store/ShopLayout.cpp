@@ -4,6 +4,7 @@
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
 #include "screens/Popup.h"
+#include "session/Texts.h"
 
 using namespace platform;
 
@@ -96,16 +97,16 @@ GameObject* ShopLayout::purchaseConfirmation(const std::string& product, const s
     GameObject* panel = plate(root, "PurchasePanel", "panel_small", {0, -10}, size, 48);
     panel->getComponent<UIImage>()->raycastTarget = true;
     Popup::addShowHideStates(*panel->addComponent<Animator>());
-    header(panel, "Confirm purchase", size.y);
+    header(panel, Texts::get("purchase.title"), size.y);
     picture(panel, "PurchaseIcon", "coin_icon_normal", {-150, 50}, {120, 120});
     label(panel, "PurchaseProduct", product, 38, kInk, {70, 74}, {300, 50}, UIText::Align::Left, true);
     label(panel, "PurchasePrice", price, 34, Color{40, 150, 80, 255}, {70, 28}, {300, 44},
           UIText::Align::Left, true);
-    label(panel, "PurchaseNote", "Test store of this computer: no money is charged.", 20, kInkSoft, {0, -44},
+    label(panel, "PurchaseNote", Texts::get("purchase.note"), 20, kInkSoft, {0, -44},
           {500, 30});
-    button(panel, "PurchaseCancelButton", "button_red", "Cancel", {-125, -115}, {210, 72},
+    button(panel, "PurchaseCancelButton", "button_red", Texts::get("purchase.cancel"), {-125, -115}, {210, 72},
            std::move(onCancel));
-    button(panel, "PurchaseBuyButton", "button_green", "Buy", {125, -115}, {210, 72}, std::move(onBuy));
+    button(panel, "PurchaseBuyButton", "button_green", Texts::get("purchase.buy"), {125, -115}, {210, 72}, std::move(onBuy));
     Popup::playState(panel, Popup::kShowState);
     return root;
 }

@@ -10,6 +10,7 @@
 #include "session/PlayerInfo.h"
 #include "session/Save.h"
 #include "session/StringUtils.h"
+#include "session/Texts.h"
 #include "store/NganLuong.h"
 #include "store/Purchaser.h"
 
@@ -43,7 +44,7 @@ void StoreController2::start() {
     if (numItem2) numItem2->text = std::to_string(GameConfig::medium_count);
     if (numItem3) numItem3->text = std::to_string(GameConfig::big_count);
     if (rateExchange)
-        rateExchange->text = "10,000 VND = " + std::to_string(GameConfig::coin_per_10000d) + " coins";
+        rateExchange->text = Texts::format("card.rate", {GameConfig::coin_per_10000d});
     if (paymentDetail) paymentDetail->setActive(isShowPaymentDetail);
     if (numCode) numCode->maxLength = kMaxCardDigits;
     if (numSeri) numSeri->maxLength = kMaxCardDigits;
@@ -86,7 +87,7 @@ void StoreController2::togglePaymentDetail() {
 void StoreController2::refreshForm() {
     selectCard(cardType);
     const bool configured = NganLuong::ins && NganLuong::ins->isConfigured();
-    if (statusText && !waiting_ && !configured) statusText->text = kNotConfigured;
+    if (statusText && !waiting_ && !configured) statusText->text = notConfiguredText();
     if (sendButton) sendButton->interactable = configured && !waiting_;
 }
 
@@ -122,7 +123,7 @@ int32_t StoreController2::creditCard(int32_t value, const std::string& typeText,
     if (GameStatic::playerInfo) GameStatic::playerInfo->updatePlayerCoin(stored);
     const std::string tx = transactionId.empty() ? "card-" + std::to_string(Clock::unixNow()) : transactionId;
     GameStatic::logBuyCoin("card_" + typeText, coins, stored, tx, false);
-    ToastManager::showToast(StringUtils::success, false, ToastManager::kDefaultTime);
+    ToastManager::showToast(StringUtils::success(), false, ToastManager::kDefaultTime);
     return coins;
 }
 
@@ -130,24 +131,24 @@ void StoreController2::onClickSendCard() {
     if (waiting_) return;
     NganLuong* gateway = NganLuong::ins;
     if (!gateway || !gateway->isConfigured()) {
-        if (statusText) statusText->text = kNotConfigured;
-        ToastManager::showToast(kNotConfigured, false, ToastManager::kDefaultTime);
+        if (statusText) statusText->text = notConfiguredText();
+        ToastManager::showToast(notConfiguredText(), false, ToastManager::kDefaultTime);
         return;
     }
     if (cardType == NONE) {
-        if (statusText) statusText->text = kChooseCard;
-        ToastManager::showToast(kChooseCard, false, ToastManager::kDefaultTime);
+        if (statusText) statusText->text = chooseCardText();
+        ToastManager::showToast(chooseCardText(), false, ToastManager::kDefaultTime);
         return;
     }
     const std::string code = numCode ? numCode->text : "";
     const std::string serial = numSeri ? numSeri->text : "";
     if (code.empty() || serial.empty()) {
-        if (statusText) statusText->text = StringUtils::error_text_empty;
-        ToastManager::showToast(StringUtils::error_text_empty, false, ToastManager::kDefaultTime);
+        if (statusText) statusText->text = StringUtils::error_text_empty();
+        ToastManager::showToast(StringUtils::error_text_empty(), false, ToastManager::kDefaultTime);
         return;
     }
     waiting_ = true;
-    if (statusText) statusText->text = StringUtils::loading;
+    if (statusText) statusText->text = StringUtils::loading();
     if (sendButton) sendButton->interactable = false;
     const std::string typeText = cardTypeText(cardType);
     // The coins are credited even if the shop has closed by the time the gateway answers.
@@ -173,9 +174,17 @@ void StoreController2::onCardAnswer(bool ok, int32_t coins, const std::string& m
         if (numCode) numCode->text.clear();
         if (numSeri) numSeri->text.clear();
         if (statusText)
-            statusText->text = StringUtils::success_store_purchase + std::to_string(coins) + " coins";
+            statusText->text = Texts::format("card.success", {coins});
     } else if (statusText) {
         statusText->text = message;
     }
     refreshForm();
+}
+
+std::string StoreController2::notConfiguredText() {
+    return Texts::get("card.not_configured");
+}
+
+std::string StoreController2::chooseCardText() {
+    return Texts::get("card.choose");
 }

@@ -11,6 +11,7 @@
 #include "session/Const.h"
 #include "session/GameConfig.h"
 #include "session/StringUtils.h"
+#include "session/Texts.h"
 #include "session/TimeCountDown.h"
 #include "store/ItemShop.h"
 #include "store/NganLuong.h"
@@ -120,8 +121,8 @@ GameObject* removeAdsEntry(GameObject* content, const ItemShopBase& record) {
     shop->icon = L::picture(row, "Icon", "icon_remove_ads", {-410, 0}, {110, 110})->getComponent<UIImage>();
     shop->itemDescription =
         L::label(row, "Description", "", 32, L::kInk, {-110, 20}, {480, 42}, UIText::Align::Left, true);
-    L::label(row, "Detail", "Every level and menu without advertisements.", 22, L::kInkSoft, {-110, -20},
-             {480, 30}, UIText::Align::Left);
+    L::label(row, "Detail", Texts::get("shop.noads_detail"), 22, L::kInkSoft, {-110, -20}, {480, 30},
+             UIText::Align::Left);
     GameObject* buy =
         L::button(row, "BuyButton", "button_green", "", {340, 0}, {240, 72}, [shop] { shop->onClick(); });
     const PriceWidgets price = priceInside(buy, 240, 30);
@@ -144,7 +145,8 @@ GameObject* removeAdsEntry(GameObject* content, const ItemShopBase& record) {
 GameObject* previewPanel(GameObject* pageUI) {
     GameObject* view = L::plate(pageUI, "PreviewPanel", "panel_small", {0, -4}, {560, 448}, 48);
     view->getComponent<UIImage>()->raycastTarget = true;
-    L::label(view, "Title", "Preview", 30, L::kInk, {0, 186}, {400, 40}, UIText::Align::Center, true);
+    L::label(view, "Title", Texts::get("shop.preview"), 30, L::kInk, {0, 186}, {400, 40},
+             UIText::Align::Center, true);
     L::button(view, "PreviewCloseButton", "button_close", "", {250, 194}, {64, 64},
               [] { UIPackController::hideViewListItem(); });
     GameObject* scroll = ui::panel(view, "PreviewScroll", Color{255, 255, 255, 0});
@@ -181,13 +183,14 @@ GameObject* pictureSetEntry(GameObject* content, const ItemShopBase& record) {
         L::picture(card, "Picture", SpriteResource::shared().pictureSet(record.item_id), {0, 112}, {180, 180})
             ->getComponent<UIImage>();
     pack->status = L::label(card, "Name", "", 32, L::kInk, {0, -22}, {280, 40}, UIText::Align::Center, true);
-    L::label(card, "Count", std::to_string(GameConfig::total_pokemon_kind) + " pictures", 22, L::kInkSoft,
-             {0, -56}, {280, 30});
+    L::label(card, "Count", Texts::format("shop.picture_count", {GameConfig::total_pokemon_kind}), 22,
+             L::kInkSoft, {0, -56}, {280, 30});
     pack->btn_preview = L::button(
-        card, "PreviewButton", "button_blue", "Preview", {0, -110}, {214, 58}, [pack] { pack->review(); },
-        26);
+        card, "PreviewButton", "button_blue", Texts::get("shop.preview"), {0, -110}, {214, 58},
+        [pack] { pack->review(); }, 26);
     GameObject* use = L::button(
-        card, "UseButton", "button_green", "Activate", {0, -180}, {214, 62}, [pack] { pack->use(); }, 28);
+        card, "UseButton", "button_green", Texts::get("shop.activate"), {0, -180}, {214, 62},
+        [pack] { pack->use(); }, 28);
     pack->btn_use = use->getComponent<UIButton>();
     pack->btn_buy_text = use->findChild("Text")->getComponent<UIText>();
     GameObject* buy =
@@ -240,7 +243,7 @@ StoreController2* coinPage(GameObject* pageCoin) {
             L::plate(pageCoin, "CoinPack" + std::to_string(i + 1), "shop_cell", {x, 133}, {314, 190}, 30);
         L::picture(card, "Icon", icons[i], {-88, 8}, {126, 126});
         *nums[i] = L::label(card, "Coins", "", 46, L::kInk, {66, 46}, {160, 54}, UIText::Align::Center, true);
-        L::label(card, "CoinsLabel", "coins", 22, L::kInkSoft, {66, 12}, {160, 28});
+        L::label(card, "CoinsLabel", Texts::get("shop.coins"), 22, L::kInkSoft, {66, 12}, {160, 28});
         GameObject* buy = L::button(card, "BuyCoins" + std::to_string(i + 1), "button_orange", "", {66, -46},
                                     {172, 60}, [coins, i] {
                                         if (i == 0) coins->onClickItem1();
@@ -253,8 +256,8 @@ StoreController2* coinPage(GameObject* pageCoin) {
 
     GameObject* form = L::plate(pageCoin, "CardForm", "shop_cell", {0, -105}, {980, 246}, 30);
     coins->cardGroup = form;
-    L::label(form, "CardTitle", "Phone card top-up", 28, L::kInk, {-286, 92}, {360, 36}, UIText::Align::Left,
-             true);
+    L::label(form, "CardTitle", Texts::get("card.title"), 28, L::kInk, {-286, 92}, {360, 36},
+             UIText::Align::Left, true);
     coins->rateExchange =
         L::label(form, "Rate", "", 22, kGreen, {-20, 92}, {260, 30}, UIText::Align::Left, true);
     L::button(form, "RateHelpButton", "button_help", "", {120, 92}, {40, 40},
@@ -268,21 +271,23 @@ StoreController2* coinPage(GameObject* pageCoin) {
     // Two lines under the card types: the gateway's longer messages wrap inside the form.
     coins->statusText = L::label(form, "CardStatus", "", 20, Color{190, 60, 70, 255}, {-235, -87}, {470, 58});
     coins->statusText->wrap = true;
-    coins->numCode = cardField(form, "CardCode", "Card code", 50);
-    coins->numSeri = cardField(form, "CardSerial", "Serial", -12);
+    coins->numCode = cardField(form, "CardCode", Texts::get("card.code"), 50);
+    coins->numSeri = cardField(form, "CardSerial", Texts::get("card.serial"), -12);
     GameObject* send = L::button(
-        form, "SendCardButton", "button_green", "Top up", {290, -82}, {240, 56},
+        form, "SendCardButton", "button_green", Texts::get("card.send"), {290, -82}, {240, 56},
         [coins] { coins->onClickSendCard(); }, 28);
     coins->sendButton = send->getComponent<UIButton>();
 
     GameObject* detail = L::plate(form, "PaymentDetail", "panel_small", {290, 62}, {400, 300}, 30);
     detail->getComponent<UIImage>()->raycastTarget = true;
     detail->addComponent<UIButton>()->onClick = [coins] { coins->togglePaymentDetail(); };
-    L::label(detail, "Title", "Card value", 26, L::kInk, {0, 104}, {320, 34}, UIText::Align::Center, true);
+    L::label(detail, "Title", Texts::get("card.value"), 26, L::kInk, {0, 104}, {320, 34},
+             UIText::Align::Center, true);
     std::string rows;
     for (int value : {10000, 20000, 50000, 100000, 200000, 500000})
-        rows += (rows.empty() ? "" : "\n") + StringUtils::getNumberDot(value) +
-                " VND = " + std::to_string(StoreController2::coinsForCardValue(value)) + " coins";
+        rows += (rows.empty() ? "" : "\n") +
+                Texts::format("card.row",
+                              {StringUtils::getNumberDot(value), StoreController2::coinsForCardValue(value)});
     UIText* table = L::label(detail, "Rows", rows, 21, L::kInkSoft, {0, -22}, {340, 190});
     table->wrap = true;
     coins->paymentDetail = detail;
@@ -302,7 +307,7 @@ GameObject* buildStorePanel(GameObject* canvas) {
     panel->getComponent<UIImage>()->raycastTarget = true;
     Popup::addShowHideStates(*panel->addComponent<Animator>());
     auto* store = panel->addComponent<StoreController>();
-    L::header(panel, "Shop", kPanelSize.y);
+    L::header(panel, Texts::get("shop.title"), kPanelSize.y);
     L::button(panel, "StoreCloseButton", "button_close", "",
               {kPanelSize.x * 0.5f - 20, kPanelSize.y * 0.5f - 20}, {76, 76},
               [store] { store->hideStore(); });
@@ -312,10 +317,12 @@ GameObject* buildStorePanel(GameObject* canvas) {
     store->randomTxt = counter(panel, "ShuffleCounter", "item_random", {270, 250}, 108);
     store->energyTxt = counter(panel, "EnergyCounter", "item_energy", {390, 250}, 108);
 
-    store->tabItem = tab(panel, "TabItems", "Items", -375, store, StoreController::item);
-    store->tabUI = tab(panel, "TabPictures", "Pictures", -125, store, StoreController::ui);
-    store->tabCoin = tab(panel, "TabCoins", "Coins", 125, store, StoreController::coin);
-    store->tabOther = tab(panel, "TabNoAds", "No ads", 375, store, StoreController::other);
+    store->tabItem = tab(panel, "TabItems", Texts::get("shop.tab_items"), -375, store, StoreController::item);
+    store->tabUI =
+        tab(panel, "TabPictures", Texts::get("shop.tab_pictures"), -125, store, StoreController::ui);
+    store->tabCoin = tab(panel, "TabCoins", Texts::get("shop.tab_coins"), 125, store, StoreController::coin);
+    store->tabOther =
+        tab(panel, "TabNoAds", Texts::get("shop.tab_noads"), 375, store, StoreController::other);
 
     store->pageItem = page(panel, "PageItems");
     store->pageUI = page(panel, "PagePictures");

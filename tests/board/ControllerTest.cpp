@@ -332,7 +332,7 @@ TEST_F(Controller, RecoveringWithoutCoinsShowsTheToastAndTheStoreAndKeepsTheOffe
     map->gameOver(true);
     step(0.02f);
     map->recoverLifeOnClick();
-    EXPECT_EQ(lastToastText(), StringUtils::message_not_enough_ruby);
+    EXPECT_EQ(lastToastText(), StringUtils::message_not_enough_ruby());
     EXPECT_TRUE(store->activeSelf());
     EXPECT_EQ(map->mapState, State::dialog_recover);
     EXPECT_TRUE(map->isGameOver);
@@ -477,7 +477,7 @@ TEST_F(Controller, ALevelWhoseFreeCellsAreOddIsNotStarted) {
     run(1.0f);
     EXPECT_EQ(bar->currentTime, 0.0f);
     EXPECT_EQ(Save::getMapData(), "");  // no game of an empty board to continue
-    EXPECT_EQ(lastToastText(), StringUtils::error);
+    EXPECT_EQ(lastToastText(), StringUtils::error());
     for (int i = 0; i < 200 && !listShown; ++i) step();
     EXPECT_TRUE(listShown);
     GameStatic::timeBar = nullptr;

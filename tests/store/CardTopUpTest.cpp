@@ -308,13 +308,13 @@ class CardForm : public CardTopUp {
 };
 
 TEST_F(CardForm, WithoutSettingsTheFormSaysTheServiceIsNotSetUp) {
-    EXPECT_EQ(form->statusText->text, StoreController2::kNotConfigured);
+    EXPECT_EQ(form->statusText->text, StoreController2::notConfiguredText());
     EXPECT_FALSE(form->sendButton->interactable);
     form->selectCard(StoreController2::VNP);
     fill("123", "456");
     form->onClickSendCard();
     EXPECT_TRUE(posts.empty());
-    EXPECT_EQ(lastToast(), StoreController2::kNotConfigured);
+    EXPECT_EQ(lastToast(), StoreController2::notConfiguredText());
 }
 
 TEST_F(CardForm, CardTypeButtonsSendTheirTypeTexts) {
@@ -337,12 +337,12 @@ TEST_F(CardForm, MissingCardTypeOrNumbersAreRefusedBeforeAnyRequest) {
     configure();
     fill("123", "456");
     form->onClickSendCard();
-    EXPECT_EQ(lastToast(), StoreController2::kChooseCard);
+    EXPECT_EQ(lastToast(), StoreController2::chooseCardText());
     form->selectCard(StoreController2::VIETTEL);
     for (const auto& [code, serial] : {std::pair<std::string, std::string>{"", "456"}, {"123", ""}}) {
         fill(code, serial);
         form->onClickSendCard();
-        EXPECT_EQ(lastToast(), StringUtils::error_text_empty);
+        EXPECT_EQ(lastToast(), StringUtils::error_text_empty());
     }
     EXPECT_TRUE(posts.empty());
 }
@@ -359,7 +359,7 @@ TEST_F(CardForm, ACharged50000CardCredits50CoinsLogsItAndSaysSuccess) {
     EXPECT_EQ(posts.size(), 1u);
     reply(answer("00", 13));
     EXPECT_EQ(Save::getPlayerCoin(), 57);
-    EXPECT_EQ(lastToast(), StringUtils::success);
+    EXPECT_EQ(lastToast(), StringUtils::success());
     EXPECT_FALSE(form->isWaiting());
     EXPECT_TRUE(form->numCode->text.empty());
     const auto log = GameStatic::getLogBuyCoinData();

@@ -52,7 +52,7 @@ TEST_F(Purchases, BuyingBeforeTheServiceIsReadyShowsTheErrorAndChangesNothing) {
     Save::setPlayerCoin(7);
     EXPECT_FALSE(p->IsInitialized());
     p->BuyProductID(Purchaser::kProductIDNormalPack);
-    EXPECT_EQ(lastToast(), StringUtils::error);
+    EXPECT_EQ(lastToast(), StringUtils::error());
     EXPECT_TRUE(Log::contains("BuyProductID FAIL. Not initialized."));
     EXPECT_EQ(button("PurchaseConfirmation"), nullptr);
     EXPECT_EQ(Save::getPlayerCoin(), 7);
@@ -63,7 +63,7 @@ TEST_F(Purchases, WithoutAStoreServiceEveryPurchaseFailsWithTheErrorToast) {
     EXPECT_FALSE(p->IsInitialized());
     EXPECT_TRUE(logHas("OnInitializeFailed InitializationFailureReason:"));
     p->BuyProductID(Purchaser::kProductIDSmallPack);
-    EXPECT_EQ(lastToast(), StringUtils::error);
+    EXPECT_EQ(lastToast(), StringUtils::error());
     EXPECT_EQ(Save::getPlayerCoin(), 0);
 }
 
@@ -123,7 +123,7 @@ TEST_F(Purchases, CancelShowsTheErrorAndGrantsNothing) {
     tap("PurchaseCancelButton");
     EXPECT_FALSE(service->isAsking());
     EXPECT_EQ(Save::getPlayerCoin(), 0);
-    EXPECT_EQ(lastToast(), StringUtils::error);
+    EXPECT_EQ(lastToast(), StringUtils::error());
     EXPECT_TRUE(
         Log::contains("OnPurchaseFailed: FAIL. Product: 'com.twinlink.game.big', PurchaseFailureReason: " +
                       LocalPurchaseService::kCancelled));
@@ -136,7 +136,7 @@ TEST_F(Purchases, AFailedPurchaseHidesTheWaitOverlay) {
     Purchaser* p = purchaser();
     Loading::createOverlay();
     p->BuyProductID(Purchaser::kProductIDSmallPack);
-    Loading::showLoading(StringUtils::loading);
+    Loading::showLoading(StringUtils::loading());
     ASSERT_TRUE(Loading::isLoading());
     tap("PurchaseCancelButton");
     EXPECT_FALSE(Loading::isLoading());
@@ -146,7 +146,7 @@ TEST_F(Purchases, UnknownProductsAreRefusedBeforeAndAfterTheService) {
     install();
     Purchaser* p = purchaser();
     p->BuyProductID("goldPack");
-    EXPECT_EQ(lastToast(), StringUtils::error);
+    EXPECT_EQ(lastToast(), StringUtils::error());
     EXPECT_TRUE(logHas("BuyProductID: FAIL. Not purchasing product"));
     EXPECT_EQ(GameObject::find("PurchaseConfirmation"), nullptr);
 
@@ -157,7 +157,7 @@ TEST_F(Purchases, UnknownProductsAreRefusedBeforeAndAfterTheService) {
                        R"([{"transaction_id":"TX-odd","product_id":"goldPack"}])");
     static_cast<LocalPurchaseService&>(Services::purchases()).redeliver();
     EXPECT_EQ(Save::getPlayerCoin(), 0);
-    EXPECT_EQ(lastToast(), StringUtils::error);
+    EXPECT_EQ(lastToast(), StringUtils::error());
     EXPECT_TRUE(Log::contains("ProcessPurchase: FAIL. Unrecognized product: 'goldPack'"));
     EXPECT_TRUE(LocalPurchaseService::pending().empty());
 }
@@ -168,7 +168,7 @@ TEST_F(Purchases, ASecondPurchaseWhileOneIsBeingConfirmedFails) {
     p->BuyProductID(Purchaser::kProductIDSmallPack);
     clearToast();
     p->BuyProductID(Purchaser::kProductIDBigPack);
-    EXPECT_EQ(lastToast(), StringUtils::error);
+    EXPECT_EQ(lastToast(), StringUtils::error());
     ASSERT_NE(service->askingProduct(), nullptr);
     EXPECT_EQ(service->askingProduct()->id, Purchaser::kProductIDSmallPack);
     tap("PurchaseBuyButton");
