@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
         platform::Engine::shutdown();
         return 1;
     }
-    installStoreServices();  // the shop's services need the store that init() opened
     Texts::start();          // the stored language or the system's, before any screen is built
+    installStoreServices();  // the shop's services need the store that init() opened
     // Resuming reads the saved game from the store, which init() opened.
     if (cl.launch.continueGame) GameStatic::loadOldGameRegular();
     platform::SceneManager::loadScene(scene);

@@ -796,6 +796,82 @@ void Renderer::render(const DrawList& list) {
     if (impl_->renders % 120 == 0) impl_->sweep();
 }
 
+std::vector<TextBox> Renderer::textBoxes() {
+    std::vector<TextBox> out;
+    const float screenW = static_cast<float>(std::max(1, Input::screenWidth()));
+    const float screenH = static_cast<float>(std::max(1, Input::screenHeight()));
+    for (Canvas* canvas : uilayout::canvasesInDrawOrder()) {
+        ScreenMap map;
+        map.scale = canvas->scaleFactor();
+        map.screenH = screenH;
+        struct Panel {
+            std::string path;
+            DrawCommand rect;
+        };
+        std::vector<std::string> names;
+        std::vector<Panel> panels;
+        std::vector<bool> pushed;
+        uilayout::walkCanvas(
+            *canvas,
+            [&](const uilayout::Node& n) {
+                if (n.alpha <= 0.0f) return false;
+                names.push_back(n.obj->name);
+                std::string path;
+                for (const auto& part : names) path += (path.empty() ? "" : "/") + part;
+                const UIImage* img = n.parts.image;
+                const bool isPanel = img && img->enabled() && img->sprite && img->color.a > 0;
+                if (isPanel) {
+                    Panel p;
+                    p.path = path;
+                    map.apply(n.drawn, p.rect);
+                    panels.push_back(std::move(p));
+                }
+                pushed.push_back(isPanel);
+                const UIText* t = n.parts.text;
+                const bool visible = !n.clipped || uilayout::intersect(n.clip, n.drawn).w > 0;
+                if (t && t->enabled() && !t->text.empty() && t->color.a > 0 && visible) {
+                    DrawList list;
+                    list.screenWidth = static_cast<int>(screenW);
+                    list.screenHeight = static_cast<int>(screenH);
+                    addText(n, map, list);
+                    if (!list.commands.empty()) {
+                        const DrawCommand& c = list.commands.back();
+                        const TextRun& run = list.texts[c.first];
+                        Impl::TextEntry* e = impl_->text(sdl_, run, c.sw);
+                        if (e && e->fill) {
+                            TextBox b;
+                            b.object = path;
+                            b.text = t->text;
+                            b.w = e->w * run.scaleX;
+                            b.h = e->h * run.scaleY;
+                            b.x = c.x + (c.w - b.w) * 0.5f;
+                            if (run.align == UIText::Align::Left) b.x = c.x;
+                            if (run.align == UIText::Align::Right) b.x = c.x + c.w - b.w;
+                            b.y = c.y + (c.h - b.h) * 0.5f;
+                            if (!panels.empty()) {
+                                const Panel& p = panels.back();
+                                b.panel = p.path;
+                                b.px = p.rect.x, b.py = p.rect.y, b.pw = p.rect.w, b.ph = p.rect.h;
+                            } else {
+                                b.panel = "screen";
+                                b.pw = screenW, b.ph = screenH;
+                            }
+                            b.clipped = n.clipped;
+                            out.push_back(std::move(b));
+                        }
+                    }
+                }
+                return true;
+            },
+            [&](const uilayout::Node&) {
+                if (pushed.back()) panels.pop_back();
+                pushed.pop_back();
+                names.pop_back();
+            });
+    }
+    return out;
+}
+
 void Renderer::drawFrame() {
     buildDrawList(scratch_);
     render(scratch_);

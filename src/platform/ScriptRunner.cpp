@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Renderer.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
@@ -204,6 +205,19 @@ nlohmann::json ScriptRunner::stateDump() {
     j["scene"] = SceneManager::activeSceneName();
     j["frame"] = Time::frameCount();
     j["time"] = Time::time();
+    if (Renderer* renderer = Renderer::current()) {
+        // The interface's texts as drawn, with the panel each sits on (screen pixels, top-left
+        // origin), so a run can check that no text leaves its panel.
+        nlohmann::json texts = nlohmann::json::array();
+        for (const TextBox& b : renderer->textBoxes())
+            texts.push_back({{"object", b.object},
+                             {"text", b.text},
+                             {"box", {b.x, b.y, b.w, b.h}},
+                             {"panel", b.panel},
+                             {"panel_box", {b.px, b.py, b.pw, b.ph}},
+                             {"clipped", b.clipped}});
+        j["texts"] = std::move(texts);
+    }
     if (auto& dumper = stateDumper()) {
         nlohmann::json extra = dumper();
         if (extra.is_object()) {

@@ -82,7 +82,7 @@ std::string Purchaser::googlePlayId(const std::string& productId) {
 std::vector<platform::PurchaseProduct> Purchaser::products() {
     std::vector<platform::PurchaseProduct> list;
     for (const std::string& id : {kProductIDSmallPack, kProductIDNormalPack, kProductIDBigPack})
-        list.push_back({id, std::to_string(coinsOf(id)) + " coins", priceOf(id)});
+        list.push_back({id, Texts::format("purchase.product", {coinsOf(id)}), priceOf(id)});
     return list;
 }
 

@@ -76,7 +76,7 @@ void UIPackItemController::buy() {
 }
 
 void UIPackItemController::review() {
-    if (data) UIPackController::showViewListItem(data->item_id, data->description);
+    if (data) UIPackController::showViewListItem(data->item_id, Texts::get(data->description));
 }
 
 void UIPackItemController::onDestroy() {

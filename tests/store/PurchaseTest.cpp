@@ -84,7 +84,7 @@ TEST_F(Purchases, ConfirmationPanelNamesProductAndPriceAndBuyGrantsTheCoinsOnce)
     tap("PurchaseBuyButton");
     EXPECT_FALSE(service->isAsking());
     EXPECT_EQ(Save::getPlayerCoin(), 65);
-    EXPECT_EQ(lastToast(), "Success");
+    EXPECT_EQ(lastToast(), StringUtils::success());
     EXPECT_EQ(Storage::getInt(Save::key_purchaser_progress, 0), 1);
     const auto log = GameStatic::getLogBuyCoinData();
     ASSERT_EQ(log.size(), 1u);
