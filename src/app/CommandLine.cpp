@@ -80,6 +80,9 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         if (name == "--help" || name == "-h") {
             noValue();
             cl.help = true;
+        } else if (name == "--verbose" || name == "-v") {
+            noValue();
+            cl.verbose = true;
         } else if (name == "--headless") {
             noValue();
             cl.engine.headless = true;
@@ -205,5 +208,7 @@ std::string CommandLine::usage(const std::string& program) {
            "  --mode M --level L     start the play scene with mode M (0-3 or normal, hard1, hard2,\n"
            "                         event) at level L\n"
            "  --continue             resume the saved regular game in the play scene\n"
+           "  --verbose              print the debug lines of the log too (or TWINLINK_LOG=debug;\n"
+           "                         TWINLINK_LOG also takes info, warning or error)\n"
            "  --help                 show this text\n";
 }

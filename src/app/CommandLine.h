@@ -10,6 +10,7 @@ struct CommandLine {
     platform::EngineOptions engine;
     LaunchOptions launch;
     bool help = false;
+    bool verbose = false;  // print the debug lines of the log too
     std::string error;  // non-empty when the arguments are wrong
 
     static CommandLine parse(const std::vector<std::string>& args);  // args without the program name

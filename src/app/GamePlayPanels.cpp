@@ -9,6 +9,7 @@
 #include "board/Map.h"
 #include "level/LogicLevel.h"
 #include "platform/Animator.h"
+#include "platform/BackKeyHandler.h"
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
 #include "platform/UI.h"
@@ -16,6 +17,7 @@
 #include "screens/Popup.h"
 #include "screens/SettingBar.h"
 #include "screens/SoundUI.h"
+#include "screens/StarCelebration.h"
 #include "screens/Toast.h"
 #include "session/EnergyBar.h"
 #include "session/EnergyUsing.h"
@@ -271,8 +273,14 @@ TopBar buildTopBar(GameObject* canvas, Map* map, float width) {
             picture(back, "Star" + std::to_string(s), "star_marker", {0.5f, 0.5f}, {0, 0}, {34, 34});
         marker->getComponent<UIImage>()->raycastTarget = false;
     }
+    // The remaining time in figures at the bar's left end, where the fill stays longest.
+    UIText* seconds = label(back, "TimeText", "0:00", 22, Color::white(), {0, 0.5f}, {44, 1}, {76, 30},
+                            UIText::Align::Center, true);
+    seconds->outline = true;
+    seconds->outlineColor = Color{40, 30, 90, 220};
     bar.timeBar = back->addComponent<TimeBar>();
     bar.timeBar->fillImage = timeFill;
+    bar.timeBar->secondsText = seconds;
     bar.timeBar->start_ = ui::rect(startAnchor);
     bar.timeBar->end_ = ui::rect(endAnchor);
     return bar;
@@ -331,9 +339,31 @@ SettingBar* buildSettingBar(GameObject* canvas, Map* map, float hudHeight) {
 
 // ------------------------------------------------------------------------------ panels
 
+// The "Time's up!" banner across the middle of the screen (hidden until the time runs out).
+GameObject* buildTimesUpBanner(GameObject* canvas, float canvasWidth) {
+    const float w = std::min(620.0f, canvasWidth * 0.94f);
+    GameObject* banner = picture(canvas, "TimesUpBanner", "panel_header", {0.5f, 0.5f}, {0, 20}, {w, w * 0.24f});
+    banner->getComponent<UIImage>()->raycastTarget = false;
+    UIText* text = label(banner, "TimesUpText", Texts::get("play.times_up"), w * 0.1f, Color::white(), {0.5f, 0.5f},
+                         {0, w * 0.016f}, {w - 40, w * 0.15f}, UIText::Align::Center, true);
+    text->outline = true;
+    auto* anim = banner->addComponent<Animator>();
+    AnimClip show;
+    show.duration = 0.35f;
+    show.scale = {{0.0f, 0.3f}, {0.22f, 1.12f}, {0.35f, 1.0f}};
+    anim->addState("show", show);
+    banner->setActive(false);
+    return banner;
+}
+
 PauseBar* buildPausePanel(GameObject* canvas, PlayOffUI* playOff) {
     const Vector2 size{560, 400};
     GameObject* panel = modal(canvas, "PauseBar", "panel_small", size);
+    // A paused game cannot be studied: the backdrop covers the board completely.
+    if (auto* cover = panel->parent()->getComponent<UIImage>()) {
+        cover->sprite = nullptr;
+        cover->color = Color{38, 30, 78, 255};
+    }
     header(panel, Texts::get("pause.title"), size.y);
     auto* pause = panel->addComponent<PauseBar>();
     pause->levelText = label(panel, "LevelText", Texts::format("play.level", {1}), 34, kInk, {0.5f, 0.5f},
@@ -351,6 +381,7 @@ PauseBar* buildPausePanel(GameObject* canvas, PlayOffUI* playOff) {
         playOff->saveGame();
         playOff->BackToMainMenu();
     });
+    Popup::closeOnBack(panel, [pause] { pause->hideResult(); });
     return pause;
 }
 
@@ -370,6 +401,8 @@ ResultBar* buildResultPanel(GameObject* canvas, PlayOffUI* playOff, Map* map, It
     }
     ResultBar::buildStarBar(*stars->addComponent<Animator>());
     result->starBar = stars;
+    auto* celebration = stars->addComponent<StarCelebration>();
+    result->onWin = [celebration](int32_t earned) { celebration->play(earned); };
 
     result->txtTime = label(panel, "ScoreText", Texts::format("play.score", {0}), 36, kInk, {0.5f, 0.5f},
                             {0, 30}, {560, 44}, UIText::Align::Center, true);
@@ -411,27 +444,42 @@ ResultBar* buildResultPanel(GameObject* canvas, PlayOffUI* playOff, Map* map, It
     return result;
 }
 
-ResultBar* buildFailPanel(GameObject* canvas, PlayOffUI* playOff) {
+ResultBar* buildFailPanel(GameObject* canvas, PlayOffUI* playOff, Map* map, ItemController* energy) {
     const Vector2 size{560, 420};
     GameObject* panel = modal(canvas, "FailBar", "panel_small", size);
     header(panel, Texts::get("fail.title"), size.y);
     auto* fail = panel->addComponent<ResultBar>();
-    fail->txtLevel = label(panel, "LevelText", Texts::format("play.level", {1}), 34, kInk, {0.5f, 0.5f},
-                           {0, 100}, {460, 44}, UIText::Align::Center, true);
-    fail->txtTime = label(panel, "ScoreText", Texts::format("play.score", {0}), 30, kInkSoft, {0.5f, 0.5f},
-                          {0, 54}, {460, 40});
-    fail->txtBest = label(panel, "BestText", Texts::format("play.best", {0}), 26, kInkSoft, {0.5f, 0.5f},
-                          {0, 14}, {460, 36});
-    captionedButton(panel, "FailLevels", "button_levels", Texts::get("pause.levels"), {-100, -86}, 92,
-                    [fail, playOff] {
-                        fail->hideResult();
-                        playOff->BackToLevelSelect();
-                    });
-    captionedButton(panel, "FailMenu", "button_home", Texts::get("pause.menu"), {100, -86}, 92,
-                    [fail, playOff] {
-                        fail->hideResult();
-                        playOff->BackToMainMenu();
-                    });
+    fail->txtLevel = label(panel, "LevelText", Texts::format("play.level", {1}), 34, kInk, {0.5f, 0.5f}, {0, 100}, {460, 44},
+                           UIText::Align::Center, true);
+    fail->txtTime = label(panel, "ScoreText", Texts::format("play.score", {0}), 30, kInkSoft, {0.5f, 0.5f}, {0, 54}, {460, 40});
+    fail->txtBest = label(panel, "BestText", Texts::format("play.best", {0}), 26, kInkSoft, {0.5f, 0.5f}, {0, 14}, {460, 36});
+    captionedButton(panel, "FailLevels", "button_levels", Texts::get("pause.levels"), {-190, -100}, 80, [fail, playOff] {
+        fail->hideResult();
+        playOff->BackToLevelSelect();
+    });
+    captionedButton(panel, "FailMenu", "button_home", Texts::get("pause.menu"), {-80, -100}, 80, [fail, playOff] {
+        fail->hideResult();
+        playOff->BackToMainMenu();
+    });
+    // Retry: a new game of the same level, which spends one energy as starting a level does.
+    GameObject* retry =
+        wideButton(panel, "RetryButton", "button_green", Texts::get("fail.retry"), {120, -96}, {220, 80}, nullptr);
+    screenparts::energyCost(retry);
+    retry->getComponent<UIButton>()->onClick = [fail, map, energy] {
+        if (GameStatic::dailyDay) {
+            // The daily challenge again: the same board, free as the first game of the day.
+            fail->hideResult();
+            GameStatic::loadDailyChallenge(*GameStatic::dailyDay);
+            if (map) map->Replay();
+            return;
+        }
+        const int32_t mode = GameStatic::currentMode, level = GameStatic::currentLevel;
+        const bool spent = energy ? energy->useEnergyItem() : ItemController::USEEnergyItem();
+        if (!spent) return;
+        fail->hideResult();
+        GameStatic::loadNewGameAt(mode, level);
+        if (map) map->Replay();
+    };
     return fail;
 }
 
@@ -455,14 +503,16 @@ MessagePopup* buildRecoverLifePopup(GameObject* canvas, Map* map) {
     picture(panel, "PriceCoin", "coin", {0.5f, 0.5f}, {0, -8}, {44, 44});
     popup->numCoin = label(panel, "PriceText", "5", 34, kInk, {0.5f, 0.5f}, {82, -8}, {100, 44},
                            UIText::Align::Left, true);
-    popup->no = wideButton(panel, "GiveUpButton", "button_red", Texts::get("recover.give_up"), {-130, -112},
-                           {220, 80}, [map] {
-                               if (map) map->letMeDieOnClick();
-                           });
-    popup->yes = wideButton(panel, "RecoverButton", "button_green", Texts::get("recover.recover"),
-                            {130, -112}, {220, 80}, [map] {
-                                if (map) map->recoverLifeOnClick();
-                            });
+    popup->no = wideButton(panel, "GiveUpButton", "button_red", Texts::get("recover.give_up"), {-130, -112}, {220, 80}, [map] {
+        if (map) map->letMeDieOnClick();
+    });
+    popup->yes = wideButton(panel, "RecoverButton", "button_green", Texts::get("recover.recover"), {130, -112}, {220, 80}, [map] {
+        if (map) map->recoverLifeOnClick();
+    });
+    // Closing the offer declines it.
+    Popup::closeOnBack(panel, [map] {
+        if (map) map->letMeDieOnClick();
+    });
     return popup;
 }
 
@@ -477,8 +527,9 @@ MessagePopup* buildMessagePopup(GameObject* canvas) {
                                 {200, 76}, [popup] { popup->hidePopup(); });
     popup->no = wideButton(panel, "NoButton", "button_red", Texts::get("popup.no"), {-120, -110}, {200, 76},
                            [popup] { popup->hidePopup(); });
-    popup->yes = wideButton(panel, "YesButton", "button_green", Texts::get("popup.yes"), {120, -110},
-                            {200, 76}, [popup] { popup->hidePopup(); });
+    popup->yes = wideButton(panel, "YesButton", "button_green", Texts::get("popup.yes"), {120, -110}, {200, 76},
+                            [popup] { popup->hidePopup(); });
+    Popup::closeOnBack(panel, [popup] { popup->hidePopup(); });
     return popup;
 }
 
@@ -499,15 +550,30 @@ void addGamePlayPanels(GamePlayContext& ctx) {
         settings->toogle();
         if (map) map->showSetting();
     };
+    // The play screen's own back action, under every panel: the pause panel while the board plays.
+    auto* screenBack = canvasObj->addComponent<BackKeyHandler>();
+    screenBack->onBack = [] {
+        if (GameStatic::pauseBar) GameStatic::pauseBar->showResult();
+    };
+    screenBack->isOpen = [map] { return map && map->mapState == Map::MapState::playing; };
+    // An open settings bar slides back first.
+    auto* settingsBack = settings->gameObject()->addComponent<BackKeyHandler>();
+    settingsBack->onBack = [settings, map] {
+        settings->toogle();
+        if (map) map->showSetting();
+    };
+    settingsBack->isOpen = [settings] { return settings->isOpen; };
 
+    top.timeBar->timesUpBanner = buildTimesUpBanner(canvasObj, width);
     PauseBar* pause = buildPausePanel(canvasObj, playOff);
-    ResultBar* fail = buildFailPanel(canvasObj, playOff);
+    ResultBar* fail = buildFailPanel(canvasObj, playOff, map, top.energy);
     MessagePopup* recover = buildRecoverLifePopup(canvasObj, map);
     MessagePopup* message = buildMessagePopup(canvasObj);
 
     // The result panel's next button spends energy through the energy counter widget.
     ResultBar* result = buildResultPanel(canvasObj, playOff, map, top.energy);
 
+    screenparts::noEnergyPopup(canvasObj);
     GameObject* store = buildStorePanel(canvasObj);
     // The coin plate opens the shop.
     if (GameObject* coinPlate = top.coins->gameObject()->parent())

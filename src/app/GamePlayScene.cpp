@@ -23,10 +23,12 @@
 #include "platform/UI.h"
 #include "screens/BackgroundController.h"
 #include "screens/CameraController.h"
+#include "screens/Shake.h"
 #include "screens/SoundSystem.h"
 #include "session/Const.h"
 #include "session/GameConfig.h"
 #include "session/GameStatic.h"
+#include "session/ItemController.h"
 #include "session/Save.h"
 #include "session/TimeBar.h"
 
@@ -137,12 +139,16 @@ nlohmann::json boardDump() {
     j["score"] = GameStatic::currentScore;
     if (m->isDemo) j["demo"] = true;
     if (GameStatic::dailyDay) j["daily"] = DailyChallenge::dateText(*GameStatic::dailyDay);
-    j["coins"] = Save::getPlayerCoin();
     if (GameStatic::timeBar) {
         j["timeRemain"] = GameStatic::timeBar->currentTime;
         j["timeRun"] = GameStatic::timeBar->isRun;
         j["stars"] = GameStatic::timeBar->getNumStar();
+        j["timeText"] = GameStatic::timeBar->secondsText ? GameStatic::timeBar->secondsText->text : "";
+        j["timesUpShown"] =
+            GameStatic::timeBar->timesUpBanner && GameStatic::timeBar->timesUpBanner->activeInHierarchy();
     }
+    j["energy"] = ItemController::getNumEnergyItem();
+    j["coins"] = Save::getPlayerCoin();
     return j;
 }
 
@@ -171,6 +177,7 @@ GamePlayContext layOutGamePlay() {
     PathSystem::registerTemplates();
     AutoGenController::registerTemplate();
     SoundSystem::ensure();
+    Shake::install();
 
     ctx.camera = GameObject::create("Main Camera");
     auto* cam = ctx.camera->addComponent<platform::Camera>();

@@ -9,6 +9,7 @@
 #include "platform/SceneManager.h"
 #include "platform/UI.h"
 #include "screens/Level.h"
+#include "screens/Popup.h"
 #include "screens/LevelRank.h"
 #include "screens/ListLevel.h"
 #include "screens/LoadingScene.h"
@@ -18,6 +19,7 @@
 #include "session/GameStatic.h"
 #include "session/Save.h"
 #include "session/Texts.h"
+#include "store/StorePanel.h"
 
 using namespace platform;
 using namespace screenparts;
@@ -62,6 +64,7 @@ LevelRank* levelPopup(GameObject* canvas, LoadingScene* loader) {
         [popup] { popup->play(); }, 44);
     energyCost(play);
     iconButton(panel, "CloseButton", "button_close", {1, 1}, {-18, -18}, 64, [popup] { popup->hidePopup(); });
+    Popup::closeOnBack(panel, [popup] { popup->hidePopup(); });
     return popup;
 }
 
@@ -150,12 +153,16 @@ void layOutLevels() {
                             UIText::Align::Center, true);
 
     levelPopup(canvasObj, loader);
+    noEnergyPopup(canvasObj);
     RatePopup* rate = ratePopup(canvasObj);
+    // The shop, for the energy packs offered when a level cannot start.
+    GameObject* store = buildStorePanel(canvasObj);
     GameObject* toasts = toastPool(canvasObj);
 
     GameObject* hub = GameObject::create("GameStatic");
     auto* session = hub->addComponent<GameStatic>();
     session->_ratePopup = rate;
+    session->_store = store;
     session->_toastPool = toasts;
     session->_canvas = canvasObj;
     session->_itemEnergy = w.energy;

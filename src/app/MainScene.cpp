@@ -13,6 +13,7 @@
 #include "platform/UI.h"
 #include "screens/LoadingScene.h"
 #include "screens/MainMenu.h"
+#include "screens/Popup.h"
 #include "screens/MainSceneUI.h"
 #include "screens/MenuIdleWatch.h"
 #include "screens/RatePopup.h"
@@ -151,6 +152,7 @@ GameObject* modePopup(GameObject* canvas, MainMenu* menu) {
 
     iconButton(panel, "ModeCloseX", "button_close", {1, 1}, {-20, -20}, 64,
                [menu] { menu->hideChoo2seModePopup(); });
+    Popup::closeOnBack(panel, [menu] { menu->hideChoo2seModePopup(); });
     return panel;
 }
 
@@ -213,6 +215,7 @@ StatsPanel* statsPopup(GameObject* canvas) {
     stats->levelList = content;
 
     iconButton(panel, "StatsCloseX", "button_close", {1, 1}, {-20, -20}, 64, [stats] { stats->hidePopup(); });
+    Popup::closeOnBack(panel, [stats] { stats->hidePopup(); });
     return stats;
 }
 
@@ -287,6 +290,13 @@ SettingsPanel* settingsPopup(GameObject* canvas) {
 
     iconButton(panel, "SettingsCloseX", "button_close", {1, 1}, {-20, -20}, 64,
                [settings] { settings->hidePopup(); });
+    // The back key steps out of the reset's question first, then closes the panel.
+    Popup::closeOnBack(panel, [settings] {
+        if (settings->confirming())
+            settings->cancelReset();
+        else
+            settings->hidePopup();
+    });
     return settings;
 }
 
@@ -359,6 +369,7 @@ void layOutMenu() {
     statsButton->getComponent<UIButton>()->onClick = [stats] { stats->showPopup(); };
     SettingsPanel* settings = settingsPopup(canvasObj);
     settingsButton->getComponent<UIButton>()->onClick = [settings] { settings->showPopup(); };
+    noEnergyPopup(canvasObj);
     RatePopup* rate = ratePopup(canvasObj);
     GameObject* store = buildStorePanel(canvasObj);
     GameObject* toasts = toastPool(canvasObj);

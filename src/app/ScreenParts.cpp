@@ -8,15 +8,19 @@
 #include "platform/Resources.h"
 #include "screens/Loading.h"
 #include "screens/LoadingScene.h"
+#include "screens/NoEnergyOffer.h"
 #include "screens/Popup.h"
 #include "screens/RatePopup.h"
+#include "screens/Shake.h"
 #include "screens/SoundSystem.h"
 #include "screens/Toast.h"
 #include "session/EnergyBar.h"
 #include "session/EnergyUsing.h"
+#include "session/GameStatic.h"
 #include "session/ItemController.h"
 #include "session/PlayerInfo.h"
 #include "session/Texts.h"
+#include "store/StoreController.h"
 
 using namespace platform;
 
@@ -200,11 +204,35 @@ Wallet wallet(GameObject* parent, float topOffset) {
     return w;
 }
 
+GameObject* noEnergyPopup(GameObject* canvas) {
+    const Vector2 size{600, 400};
+    GameObject* panel = modal(canvas, "NoEnergyPopup", "panel_small", size);
+    header(panel, Texts::get("energy.out_title"), size.y);
+    auto* offer = panel->addComponent<NoEnergyOffer>();
+    picture(panel, "NoEnergyIcon", "item_energy", {0.5f, 0.5f}, {0, 70}, {90, 90});
+    offer->text = label(panel, "NoEnergyText", "", 26, kInk, {0.5f, 0.5f}, {0, -22}, {520, 90});
+    offer->text->wrap = true;
+    offer->openShop = [] {
+        if (StoreController::ins)
+            StoreController::ins->showStore(StoreController::item);
+        else if (GameStatic::openStorePanel)
+            GameStatic::openStorePanel();
+    };
+    wideButton(
+        panel, "GetEnergyButton", "button_green", Texts::get("energy.get"), {0.5f, 0.5f}, {0, -122}, {300, 80},
+        [offer] { offer->goToShop(); }, 32);
+    iconButton(panel, "NoEnergyClose", "button_close", {1, 1}, {-18, -18}, 64, [offer] { offer->hide(); });
+    Popup::closeOnBack(panel, [offer] { offer->hide(); });
+    return panel;
+}
+
 RatePopup* ratePopup(GameObject* canvas) {
     const Vector2 size{600, 400};
     GameObject* panel = modal(canvas, "RatePopup", "panel_small", size);
     header(panel, Texts::get("rate.title"), size.y);
     auto* popup = panel->addComponent<RatePopup>();
+    // The back key puts the prompt away without an answer.
+    Popup::closeOnBack(panel, [popup] { popup->hidePopup(); });
     UIText* text = label(panel, "Text", Texts::get("rate.text"),
                          28, kInk, {0.5f, 0.5f}, {0, 58}, {500, 120});
     text->wrap = true;
@@ -231,6 +259,7 @@ void commonObjects() {
     Loading::createOverlay();
     LoadingScene::createCover();
     SoundSystem::ensure();
+    Shake::install();
 }
 
 }  // namespace screenparts

@@ -74,6 +74,10 @@ struct Wallet {
 };
 Wallet wallet(platform::GameObject* parent, float topOffset = 0);
 
+// The popup that answers a tap on a play button at zero energy: why, when the next unit comes, and
+// a way to the shop's energy packs.
+platform::GameObject* noEnergyPopup(platform::GameObject* canvas);
+
 // The rating prompt (registered as the session's rating popup by the hub).
 RatePopup* ratePopup(platform::GameObject* canvas);
 

@@ -5,6 +5,7 @@
 #include "app/LaunchOptions.h"
 #include "app/Scenes.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "session/GameStatic.h"
 #include "session/Texts.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     LaunchOptions::current() = cl.launch;
+    platform::Log::levelFromEnvironment();
+    if (cl.verbose) platform::Log::setLevel(platform::Log::Level::Debug);
 
     registerScenes();
     const std::string scene =

@@ -97,6 +97,8 @@ class Map : public platform::Component {
     std::map<std::string, Vec2> list_frozen_put;   // pending ice from spawners, key row_col
     int32_t _numberResetMap = 0;                   // shuffles in a row without a takeable pair
     bool isReseting = false;                       // a requested reshuffle is waiting to run
+    static constexpr float kShuffleFlight = 0.4f;  // seconds the tiles fly to their new cells
+    float shuffleFlightLeft = 0;                   // taps wait while the shuffled tiles fly
 
     // ---------------------------------------------------------------- selection and hints
     std::optional<Vec2> POS1, POS2;            // the selected cells
@@ -188,6 +190,10 @@ class Map : public platform::Component {
     // Shuffles until a pair can be taken; false when it could not (the level then ends as a dead
     // end, or was already lost to ice).
     bool _resetMap();
+    // Where every piece on the board sits now (before a shuffle moves them).
+    std::map<platform::GameObject*, platform::Vector3> piecePositions() const;
+    // Sends each moved piece back to where it was and lets it fly to its new cell; taps wait.
+    void flyShuffledPieces(const std::map<platform::GameObject*, platform::Vector3>& before);
     void RandomMap();
     platform::Routine StartResetMap();
     void ItemRandomMap();
@@ -223,7 +229,8 @@ class Map : public platform::Component {
     void changeState(MapState state);
     void gameOver(bool timeOver);
     void showRecoverLifePopup();
-    platform::Routine showRecoverLifePopupDelay();
+    // Shows the offer to keep playing on the next fixed tick, or `seconds` later.
+    platform::Routine showRecoverLifePopupDelay(float seconds = 0);
     void letMeDieOnClick();
     void recoverLifeOnClick();
     void nextLevel();

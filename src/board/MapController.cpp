@@ -106,7 +106,9 @@ void Map::update() {
     // A level that could not be started has no board to play, time or game to save.
     if (levelNotStarted) return;
     if (DEBUG) debugKeys();
-    if (platform::Input::pointerDown() && !platform::Input::pointerOverUI() && !isDemo) {
+    if (shuffleFlightLeft > 0) shuffleFlightLeft -= platform::Time::deltaTime();
+    if (platform::Input::pointerDown() && !platform::Input::pointerOverUI() && shuffleFlightLeft <= 0 &&
+        !isDemo) {
         if (isGameOver || isShowSetting || checking_paire) return;
         const Vec2 cell = getCellFromTouch(platform::Input::pointerPosition());
         if (isTutorial && tutorial && !tutorial->onClick(cell.R, cell.C)) return;
@@ -129,7 +131,9 @@ void Map::update() {
         }
         if (mapState == MapState::playing && !isGameOver) updateLogicAutoGen();
     }
-    if (isGameOver && mapState != MapState::result && mapState != MapState::dialog_recover &&
+    // After an ice dead end the offer follows the camera's look at the ice; after a time-over it
+    // follows the banner (gameOver schedules it).
+    if (isGameOver && !deadTypeTimeOver && mapState != MapState::result && mapState != MapState::dialog_recover &&
         currentTime - lastTime > time_zoom_to_frozen) {
         resetCamera();
         showRecoverLifePopup();
@@ -141,8 +145,7 @@ void Map::debugKeys() {
     if (Input::keyDown("r")) _resetMap();
     if (Input::keyDown("f")) {
         Hint();
-        platform::Log::debug("Goi y 2 pokemon ::::: POS1 " +
-                             (HINT_POS1 ? HINT_POS1->Print() : std::string("none")) + "---- POS2 " +
+        platform::Log::debug("hint pair: " + (HINT_POS1 ? HINT_POS1->Print() : std::string("none")) + " and " +
                              (HINT_POS2 ? HINT_POS2->Print() : std::string("none")));
     }
     if (Input::keyDown("e")) Save::saveMapData("");
@@ -185,7 +188,8 @@ void Map::gameOver(bool timeOver) {
     isGameOver = true;
     if (isDemo) return;  // the demo ends quietly; its player deals the next board
     deadTypeTimeOver = timeOver;
-    startCoroutine(showRecoverLifePopupDelay());
+    // Time's up: the banner has its moment before the offer covers the board.
+    startCoroutine(showRecoverLifePopupDelay(timeOver ? TimeBar::kTimesUpSeconds : 0));
     logLevelLost();
 }
 
@@ -195,8 +199,11 @@ void Map::showRecoverLifePopup() {
     mapState = MapState::dialog_recover;
 }
 
-platform::Routine Map::showRecoverLifePopupDelay() {
-    co_await platform::nextFixedTick();
+platform::Routine Map::showRecoverLifePopupDelay(float seconds) {
+    if (seconds > 0)
+        co_await platform::waitSeconds(seconds);
+    else
+        co_await platform::nextFixedTick();
     showRecoverLifePopup();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/Time.h"
 #include "session/Const.h"
 #include "session/GameConfig.h"
+#include "session/GameStatic.h"
 
 namespace {
 constexpr int32_t kMaxShuffleAttempts = 500;
@@ -84,7 +85,7 @@ void Map::_randomMap() {
         deck.push_back(k);
     }
     if ((P - static_cast<int32_t>(deck.size()) - S - F) % 2 != 0) {
-        platform::Log::debug("Amount of pokemon must be even");
+        platform::Log::warning("Amount of pokemon must be even");
         // A board that cannot be dealt in pairs cannot be played: the level is not started.
         levelLoadFailed("the free cells of level " + std::to_string(logicLevel ? logicLevel->level : 0) +
                         " cannot be dealt in pairs");
@@ -143,6 +144,7 @@ bool Map::_resetMap() {
     if (MAP.empty()) return false;
     // The pieces change cells: a selection would name other tiles afterwards.
     DeSelect();
+    const auto before = piecePositions();
     for (;;) {
         if (checkGameOverByAllFrozen()) {
             isGameOver = true;
@@ -212,6 +214,7 @@ bool Map::_resetMap() {
 
         if (getNumberPokemonCanEat() > 0) {
             reloadUI();
+            flyShuffledPieces(before);
             _numberResetMap = 0;
             isReseting = false;
             return true;
@@ -254,6 +257,8 @@ void Map::ItemRandomMap() {
 
 void Map::Replay() {
     playBackgroundMusic();
+    // A board dealt the same everywhere (the daily challenge) is dealt the same again.
+    if (GameStatic::dealSeed) platform::Random::seed(*GameStatic::dealSeed);
     if (logicLevel) {
         try {
             logicLevel->setLevel(logicLevel->level);
@@ -277,6 +282,7 @@ void Map::_replay() {
     if (list_block_frozen) list_block_frozen->clear();
     destroyAutoGens();
     isGameOver = false;
+    deadTypeTimeOver = false;
     deadTypeNoPair = false;
     // The deal may end the level at once (no pair after every shuffle, a board that cannot be
     // dealt); that outcome stands.

@@ -96,7 +96,7 @@ void Map::LMap(int32_t row, int32_t col) {
     countStart_.assign(kCountBuckets + 1, 0);
     countFill_.assign(kCountBuckets, 0);
     countCells_.assign(MAP.size(), 0);
-    platform::Log::debug("khoi tao map");
+    platform::Log::debug("board grid laid out");
 }
 
 platform::GameObject* Map::getPokemon(int32_t row, int32_t col) const {

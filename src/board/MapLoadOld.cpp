@@ -83,13 +83,13 @@ void restoreSpawners(Map& board, const std::vector<SavedGame::Spawner>& saved,
 
 void Map::_loadOldMap(const std::string& data) {
     RemoveHint();
-    platform::Log::debug(":::::MAP DATA :: " + data);
+    platform::Log::debug("resuming a saved board of " + std::to_string(data.size()) + " characters");
     if (MAP.empty()) return;
     std::string why;
     const auto root = SavedGame::parse(data, &why);
     if (!root) {
-        platform::Log::error("Saved board is unreadable (" + why +
-                             "); the fresh deal is kept. Text: " + data);
+        platform::Log::warning("Saved board is unreadable (" + why + "); the fresh deal is kept and the " +
+                               std::to_string(data.size()) + " characters are cleared.");
         clearStoredBoard();
         GameStatic::mapData.reset();
         return;

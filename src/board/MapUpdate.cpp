@@ -60,6 +60,7 @@ void Map::afterRulePass(bool isOffline) {
     }
     if (checkGameOver()) {
         isGameOver = true;
+        deadTypeTimeOver = false;
         lastTime = currentTime;
         reportGameOverEvent();
         logLevelLost();

@@ -27,9 +27,12 @@ void buildPieceAnimator(platform::Animator& a) {
     idle.loop = true;
     a.addState("ItemDefault", idle);
 
+    // One beat of a hinted tile: a big swell with a rock to each side, unmistakable at a glance.
+    // The piece starts it again after each beat until the hint is taken away.
     platform::AnimClip pulse;
-    pulse.duration = 0.8f;
-    pulse.scale = {{0.0f, 1.0f}, {0.4f, 1.18f}, {0.8f, 1.0f}};
+    pulse.duration = 0.7f;
+    pulse.scale = {{0.0f, 1.0f}, {0.35f, 1.26f}, {0.7f, 1.0f}};
+    pulse.rotation = {{0.0f, 0.0f}, {0.175f, 10.0f}, {0.525f, -10.0f}, {0.7f, 0.0f}};
     a.addState("ItemHint", pulse, "ItemDefault");
 
     platform::AnimClip vanish;

@@ -98,12 +98,12 @@ void Audio::init(bool silent) {
         return;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::error(std::string("audio: no audio device (") + SDL_GetError() + "); running silent");
+        Log::warning(std::string("audio: no audio device (") + SDL_GetError() + "); running silent");
         return;
     }
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::error(std::string("audio: cannot open the mixer (") + Mix_GetError() + "); running silent");
+        Log::warning(std::string("audio: cannot open the mixer (") + Mix_GetError() + "); running silent");
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;

@@ -170,7 +170,7 @@ std::string Device::uniqueId() {
         if (in) std::getline(in, id);
     }
     if (!isDeviceId(id)) {
-        if (!id.empty()) Log::error("device: " + path + " does not hold a device id; making a new one");
+        if (!id.empty()) Log::warning("device: " + path + " does not hold a device id; making a new one");
         id = randomHexId();
         if (!writeFileAtomically(path, id))
             Log::error("device: cannot write " + path + "; the id lasts for this run only");
@@ -188,7 +188,7 @@ void Device::openUrl(const std::string& url) {
         return;
     }
     if (headlessRun()) {
-        Log::debug("device: open link " + url + " (headless: not launched)");
+        Log::info("device: open link " + url + " (headless: not launched)");
         return;
     }
     launchBrowser(url);

@@ -230,7 +230,7 @@ bool createRenderer(EngineState& s) {
         s.sdlRenderer =
             SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!s.sdlRenderer) {
-            Log::debug(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+            Log::info(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
             s.sdlRenderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
         }
     }

@@ -1,3 +1,4 @@
+#include "platform/BackKeyHandler.h"
 #include "platform/ScriptRunner.h"
 
 #include <algorithm>
@@ -218,6 +219,11 @@ nlohmann::json ScriptRunner::stateDump() {
                              {"clipped", b.clipped}});
         j["texts"] = std::move(texts);
     }
+    // Where the back key would go now: the object of the topmost open panel, or null.
+    if (BackKeyHandler* back = BackKeyHandler::topmost(); back && back->gameObject())
+        j["backKeyTarget"] = back->gameObject()->name;
+    else
+        j["backKeyTarget"] = nullptr;
     if (auto& dumper = stateDumper()) {
         nlohmann::json extra = dumper();
         if (extra.is_object()) {

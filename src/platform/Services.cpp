@@ -18,7 +18,7 @@ class NoPurchases : public PurchaseService {
     }
     bool isInitialized() const override { return false; }
     void buy(const std::string& productId) override {
-        Log::debug("purchases: no store service; cannot buy " + productId);
+        Log::warning("purchases: no store service; cannot buy " + productId);
         PurchaseResult result;
         result.productId = productId;
         result.success = false;

@@ -179,7 +179,7 @@ bool SqliteStore::setUp(std::string& reason, bool& unusable) {
     std::string mode;
     int rc = runFixed(db_, "PRAGMA journal_mode=WAL", &mode);
     if (rc != SQLITE_OK) return failed(rc, "journal mode");
-    if (mode != "wal") Log::error("store: " + path_ + " runs in journal mode '" + mode + "', not WAL");
+    if (mode != "wal") Log::warning("store: " + path_ + " runs in journal mode '" + mode + "', not WAL");
     rc = runFixed(db_, "PRAGMA synchronous=NORMAL", nullptr);
     if (rc != SQLITE_OK) return failed(rc, "synchronous");
     rc = runFixed(db_, "PRAGMA wal_autocheckpoint=4000", nullptr);
@@ -382,7 +382,7 @@ void SqliteStore::setInt(const std::string& key, int value) {
 void SqliteStore::setFloat(const std::string& key, float value) {
     // SQLite keeps NaN as NULL; store 0 so the value reads the same before and after a restart.
     if (std::isnan(value)) {
-        Log::error("store: '" + key + "' set to NaN; stored 0");
+        Log::warning("store: '" + key + "' set to NaN; stored 0");
         value = 0.0f;
     }
     write(key, Value{value});
@@ -441,7 +441,7 @@ bool SqliteStore::persist() {
     replay_ = false;
     if (checkpointer_) checkpointer_->committed();
     if (failures_ > 0)
-        Log::debug("store: persisted " + path_ + " again after " + std::to_string(failures_) +
+        Log::info("store: persisted " + path_ + " again after " + std::to_string(failures_) +
                    " failed attempts");
     failures_ = 0;
     return true;

@@ -394,19 +394,42 @@ void UIButton::release() {
 
 void UIButton::onDisable() {
     release();
+    pressedRefused_ = false;
+}
+
+void UIButton::refuse() {
+    if (refusedTapAnswer) {
+        auto answer = refusedTapAnswer;
+        answer(*this);
+    }
+    if (onRefusedClick) {
+        auto fn = onRefusedClick;  // the handler may replace it
+        fn();
+    }
 }
 
 void UIButton::update() {
     const bool down = Input::pointerDown(), up = Input::pointerUp();
     if (!down && !up) return;
-    const bool canInteract = interactable && groupsAllowInteraction(gameObject());
-    if (down && !pressedInside_) {
+    // A button under a blocking group (a modal panel) takes nothing, not even a refused tap.
+    const bool reachable = groupsAllowInteraction(gameObject());
+    const bool canInteract = interactable && reachable;
+    if (down && !pressedInside_ && !pressedRefused_) {
         GameObject* t = uilayout::pressTarget();
         if (t && t->getComponentInParent<UIButton>() == this && canInteract) {
             pressedInside_ = true;
             releasedScale_ = transform().localScale;
             transform().localScale = releasedScale_ * pressedScale;
+        } else if (t && t->getComponentInParent<UIButton>() == this && reachable) {
+            pressedRefused_ = true;
         }
+    }
+    if (up && pressedRefused_) {
+        pressedRefused_ = false;
+        GameObject* t = uilayout::releaseTarget();
+        if (t && t->getComponentInParent<UIButton>() == this && !interactable && reachable &&
+            !uilayout::clicksCancelled())
+            refuse();
     }
     if (up && pressedInside_) {
         release();

@@ -86,6 +86,10 @@ public:
     bool interactable = true;
     Color disabledTint{160, 160, 160, 255};
     float pressedScale = 0.94f;
+    // A tap on the button while it is not interactable: the shared answer runs (the game sets it,
+    // e.g. a shake and a sound), then onRefusedClick when the button has one (e.g. why it is off).
+    std::function<void()> onRefusedClick;
+    static inline std::function<void(UIButton&)> refusedTapAnswer;
     void click();  // programmatic click (scripts), honours interactable
     void awake() override;
     void update() override;
@@ -96,7 +100,9 @@ public:
 
 private:
     void release();
+    void refuse();
     bool pressedInside_ = false;
+    bool pressedRefused_ = false;  // pressed while not interactable
     Vector3 releasedScale_{1, 1, 1};  // scale to restore when the press ends
 };
 

@@ -177,7 +177,8 @@ void Web::pump() {
         if (it == s.callbacks.end()) continue;
         auto callback = std::move(it->second);
         s.callbacks.erase(it);
-        if (!result.ok) Log::debug("web: post failed: " + result.error);
+        // The reason goes to the caller only: it may name the host, which can be a private setting.
+        if (!result.ok) Log::debug("web: a post failed");
         if (callback) callback(result);
     }
 }

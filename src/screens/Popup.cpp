@@ -1,6 +1,7 @@
 #include "screens/Popup.h"
 
 #include "platform/Animator.h"
+#include "platform/BackKeyHandler.h"
 #include "platform/GameObject.h"
 #include "platform/UI.h"
 
@@ -80,4 +81,18 @@ void Popup::hideParent() {
 
 platform::GameObject* Popup::backdrop(platform::GameObject* panel) {
     return backdropOf(panel);
+}
+
+bool Popup::isShown(const platform::GameObject* panel) {
+    if (!panel || !panel->activeInHierarchy()) return false;
+    const auto* a = panel->getComponent<Animator>();
+    return !a || !a->isInState(kHideState);
+}
+
+platform::BackKeyHandler* Popup::closeOnBack(platform::GameObject* panel, std::function<void()> close) {
+    if (!panel) return nullptr;
+    auto* h = panel->addComponent<BackKeyHandler>();
+    h->onBack = std::move(close);
+    h->isOpen = [panel] { return isShown(panel); };
+    return h;
 }

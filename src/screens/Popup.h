@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/Component.h"
@@ -7,6 +8,7 @@
 
 namespace platform {
 class Animator;
+class BackKeyHandler;
 class GameObject;
 }  // namespace platform
 
@@ -36,6 +38,10 @@ class Popup : public platform::Component {
     static void playState(platform::GameObject* obj, const std::string& state);
     // The object a panel shows and hides: its parent, or the panel itself on a canvas.
     static platform::GameObject* backdrop(platform::GameObject* panel);
+    // The back key runs `close` while the panel is shown and not already closing.
+    static platform::BackKeyHandler* closeOnBack(platform::GameObject* panel, std::function<void()> close);
+    // Whether the panel is on screen and not playing its closing animation.
+    static bool isShown(const platform::GameObject* panel);
 
   protected:
     unsigned epoch_ = 0;

@@ -1,5 +1,7 @@
 #include "screens/SoundSystem.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/Audio.h"
@@ -79,6 +81,15 @@ void SoundSystem::playEat() {
 
 void SoundSystem::play_sound_cant_move() {
     playEffect(sound_cant_move);
+}
+void SoundSystem::play_sound_time_up() {
+    playEffect(sound_online_start);  // three alarm beeps
+}
+void SoundSystem::play_sound_star(int k) {
+    // The eat chimes rise from one to the next.
+    if (sound_eat_list.empty()) return;
+    const int n = static_cast<int>(sound_eat_list.size());
+    playEffect(sound_eat_list[static_cast<size_t>(std::clamp(k * 2, 0, n - 1))]);
 }
 void SoundSystem::play_sound_shuffle() {
     playEffect(sound_shuffle);

@@ -57,6 +57,8 @@ class SoundSystem : public platform::Component {
     void playDeSelect();
     void playEat();
     void play_sound_cant_move();
+    void play_sound_time_up();       // the level's time has run out
+    void play_sound_star(int k);     // star k (0, 1, 2) of a won level lands
     void play_sound_shuffle();
     void play_sound_ice_break();
     void play_sound_ice_add();

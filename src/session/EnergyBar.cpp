@@ -143,8 +143,15 @@ float EnergyBar::updateItemOffline() {
 
 void EnergyBar::update() {
     if (!isRun) return;
+    // At or above the ceiling (a purchase or a reward while the bar ran) no unit is coming: the
+    // bar stops and stands full instead of filling toward nothing.
+    if (ItemController::getNumEnergyItem() >= GameConfig::max_energy_offline) {
+        isRun = false;
+        if (txtTime) txtTime->gameObject()->setActive(false);
+        showTime();
+        return;
+    }
     currentTime += platform::Time::smoothDeltaTime();
-    if (fillImage) fillImage->fillAmount = totalTime > 0 ? currentTime / totalTime : 0.0f;
     showTime();
     if (totalTime <= currentTime) timeOut();
 }
@@ -163,7 +170,8 @@ int32_t EnergyBar::getTimeRun() const {
 }
 
 void EnergyBar::showTime() {
-    if (fillImage) fillImage->fillAmount = totalTime > 0 ? currentTime / totalTime : 0.0f;
+    const bool full = !isRun && ItemController::getNumEnergyItem() >= GameConfig::max_energy_offline;
+    if (fillImage) fillImage->fillAmount = full ? 1.0f : totalTime > 0 ? currentTime / totalTime : 0.0f;
     if (txtTime)
         txtTime->text = CommonFunction::getTimeFromSecond(static_cast<int32_t>(totalTime - currentTime));
 }

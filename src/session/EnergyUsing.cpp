@@ -5,6 +5,10 @@
 #include "session/ItemController.h"
 
 void EnergyUsing::start() {
+    if (auto* button = gameObject()->getComponent<platform::UIButton>(); button && !button->onRefusedClick)
+        button->onRefusedClick = [] {
+            if (onNoEnergy) onNoEnergy();
+        };
     refresh();
 }
 

@@ -7,6 +7,7 @@
 #include "board/Map.h"
 #include "level/AutoGenController.h"
 #include "level/ClockCountDown.h"
+#include "platform/BackKeyHandler.h"
 #include "platform/Device.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -113,8 +114,9 @@ void resumeGame(const GameKeys& keys) {
         if (!GameStatic::mapData) {
             std::string why;
             SavedGame::parse(text, &why);
-            Log::error("Saved game under \"" + keys.mapData + "\" is unreadable (" + why +
-                       "); the level is dealt fresh. Text: " + text);
+            Log::warning("Saved game under \"" + keys.mapData + "\" is unreadable (" + why +
+                         "); the level is dealt fresh. The " + std::to_string(text.size()) +
+                         " characters are cleared.");
             Storage::setString(keys.mapData, "");
             Save::persist();
         }
@@ -214,8 +216,11 @@ void GameStatic::onDestroy() {
 }
 
 void GameStatic::update() {
-    // The back key (escape on desktop) acts once per press.
-    if (platform::Input::backKeyDown()) {
+    // The back key (escape on desktop) acts once per press: on the topmost open panel first (or the
+    // screen's own back action), and only with nothing open on the scene's table. A scene that is
+    // being left takes no key.
+    if (platform::Input::backKeyDown() && !platform::SceneManager::isLoading() &&
+        !platform::BackKeyHandler::dispatch()) {
         const std::string& scene = platform::SceneManager::activeSceneName();
         if (scene == StringUtils::scene_level || scene == StringUtils::scene_play_tutorial) {
             platform::SceneManager::loadScene(StringUtils::scene_main);
@@ -266,7 +271,7 @@ void GameStatic::loadOldGameRegular() {
     leaveDaily();
     int32_t mode = Save::getGameMode();
     if (mode != Const::GAME_MODE_NORMAL && mode != Const::GAME_MODE_HARD1 && mode != Const::GAME_MODE_HARD2) {
-        Log::error("Stored game mode " + std::to_string(mode) +
+        Log::warning("Stored game mode " + std::to_string(mode) +
                    " is not a regular mode; resuming as normal mode");
         mode = Const::GAME_MODE_NORMAL;
     }
@@ -278,6 +283,17 @@ void GameStatic::loadNewGameEvent() {
     leaveDaily();
     currentMode = Const::GAME_MODE_EVENT;
     startNewGame(eventKeys(), false);
+}
+
+void GameStatic::loadNewGameAt(int32_t mode, int32_t level) {
+    if (mode == Const::GAME_MODE_EVENT)
+        loadNewGameEvent();
+    else
+        loadNewGameRegular(mode);
+    if (level < 1 || level > maxLevel) return;
+    currentLevel = level;
+    Storage::setInt(currentKeys().level, level);
+    Save::persist();
 }
 
 void GameStatic::loadOldGameEvent() {
@@ -316,7 +332,8 @@ void GameStatic::saveGame() {
         const std::string text =
             SavedGame::write(board->MAP, board->MAP_FROZEN, spawnersOf(*board), remainingSeconds(), true);
         Storage::setString(keys.mapData, text);
-        Log::debug("SAVE GAME :: " + text);
+        Log::debug("game saved: level " + std::to_string(currentLevel) + ", board of " +
+                   std::to_string(text.size()) + " characters");
     }
     Storage::setInt(keys.level, currentLevel);
     Storage::setInt(keys.score, currentScore);
@@ -334,7 +351,8 @@ void GameStatic::saveGameTime() {
     if (auto updated = SavedGame::withTime(text, remainingSeconds())) {
         Storage::setString(keys.mapData, *updated);
     } else {
-        Log::error("Saved game under \"" + keys.mapData + "\" is unreadable; cleared. Text: " + text);
+        Log::warning("Saved game under \"" + keys.mapData + "\" is unreadable; its " +
+                     std::to_string(text.size()) + " characters are cleared.");
         Storage::setString(keys.mapData, "");
     }
     Save::persist();

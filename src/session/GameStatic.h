@@ -146,6 +146,8 @@ class GameStatic : public platform::Component {
     static void loadNewGameRegular(int32_t mode);
     static void loadOldGameRegular();
     static void loadNewGameEvent();
+    // A new game of the mode that starts at `level` (a level outside the mode starts at 1).
+    static void loadNewGameAt(int32_t mode, int32_t level);
     static void loadOldGameEvent();
     // The daily challenge of `day`: its normal-mode level with its deal seed, score 0, the stored
     // items; nothing is written to the store and no energy is spent.

@@ -85,6 +85,7 @@ void ResultBar::showResult(int32_t star, int32_t score, int32_t level, bool isVi
     setStars(false, false, false);
     Popup::playState(gameObject(), Popup::kShowState);
     setStars(star > 0, star > 1, star > 2);
+    if (onWin) onWin(star);
     if (!daily) Save::saveScore(score, star, level);
     if (txtTime) txtTime->text = Texts::format("play.score", {score});
     if (txtLevel) txtLevel->text = Texts::format("play.level", {level});

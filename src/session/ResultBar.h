@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/Component.h"
@@ -26,6 +27,8 @@ class ResultBar : public platform::Component {
     platform::UIText* txtHint = nullptr;
     platform::GameObject* btnNext = nullptr;
 
+    // Runs when a won level's panel opens, with the stars earned (the celebration).
+    std::function<void(int32_t)> onWin;
     void showResult(int32_t star, int32_t score, int32_t level, bool isVictory);
     void showFail(const std::string& reason, int32_t score);
     // After showResult / showFail of a daily game: the day, its coins and streak.

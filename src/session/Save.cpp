@@ -281,7 +281,7 @@ int Save::getTimeRemoveAdsRemain() {
     const std::string stored = Storage::getString(key_time_buy_remove_ads, "");
     const auto bought = platform::DateTime::parse(stored);
     if (!bought) {
-        platform::Log::error("Save: unreadable remove-ads purchase date \"" + stored +
+        platform::Log::warning("Save: unreadable remove-ads purchase date \"" + stored +
                              "\"; no remove-ads window");
         return 0;
     }
@@ -430,7 +430,7 @@ nlohmann::ordered_json Save::getLog(const std::string& key) {
     if (text.empty()) return nlohmann::ordered_json::array();
     auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_array()) {
-        platform::Log::error("Save: the log \"" + key + "\" is not a JSON array; starting it afresh");
+        platform::Log::warning("Save: the log \"" + key + "\" is not a JSON array; starting it afresh");
         return nlohmann::ordered_json::array();
     }
     return parsed;

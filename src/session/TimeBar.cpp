@@ -5,7 +5,9 @@
 
 #include "board/Map.h"
 #include "board/PlayClockHold.h"
+#include "platform/Animator.h"
 #include "platform/GameObject.h"
+#include "platform/Routine.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
 #include "screens/SoundSystem.h"
@@ -42,6 +44,8 @@ void TimeBar::startBar(float total, float current) {
     numStar = 3;
     _isTrigger1MinSound = false;
     if (fillImage) fillImage->fillAmount = totalTime > 0 ? currentTime / totalTime : 0.0f;
+    showSeconds();
+    if (timesUpBanner) timesUpBanner->setActive(false);
 }
 
 void TimeBar::clear() {
@@ -89,8 +93,36 @@ int32_t TimeBar::getTimeRemain() const {
     return wholeSeconds(currentTime);
 }
 
+std::string TimeBar::clockText(float secondsLeft) {
+    int32_t s = std::isfinite(secondsLeft) && secondsLeft > 0 ? wholeSeconds(std::ceil(secondsLeft)) : 0;
+    const int32_t minutes = s / 60;
+    s %= 60;
+    return std::to_string(minutes) + (s < 10 ? ":0" : ":") + std::to_string(s);
+}
+
+void TimeBar::showSeconds() {
+    if (secondsText) secondsText->text = clockText(currentTime);
+}
+
+namespace {
+Routine hideBannerLater(GameObject* banner, const unsigned* epoch, unsigned expected, float delay) {
+    co_await waitSeconds(delay);
+    if (*epoch == expected && banner) banner->setActive(false);
+}
+}  // namespace
+
+void TimeBar::showTimesUp() {
+    if (SoundSystem::ins) SoundSystem::ins->play_sound_time_up();
+    if (!timesUpBanner) return;
+    timesUpBanner->setActive(true);
+    if (auto* a = timesUpBanner->getComponent<Animator>()) a->play("show");
+    const unsigned epoch = ++bannerEpoch_;
+    startCoroutine(hideBannerLater(timesUpBanner, &bannerEpoch_, epoch, kTimesUpSeconds));
+}
+
 void TimeBar::timeOut() {
     numStar = 0;
+    showTimesUp();
     if (Map::ins) Map::ins->gameOver(true);
 }
 
@@ -106,6 +138,7 @@ void TimeBar::step(float dt) {
         if (SoundSystem::ins) SoundSystem::ins->play_time_over_in_1_min();
     }
     if (fillImage) fillImage->fillAmount = totalTime > 0 ? std::fmax(0.0f, currentTime / totalTime) : 0.0f;
+    showSeconds();
     if (currentTime <= 0) {
         isRun = false;
         timeOut();

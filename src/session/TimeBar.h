@@ -8,6 +8,7 @@ namespace platform {
 class GameObject;
 class RectTransform;
 class UIImage;
+class UIText;
 }  // namespace platform
 
 class ResultBar;
@@ -30,6 +31,13 @@ class TimeBar : public platform::Component {
     float timeStar1 = 0, timeStar2 = 0, timeStar3 = 0;  // elapsed-time thresholds
     int32_t numStar = 3;
     bool _isTrigger1MinSound = false;
+    platform::UIText* secondsText = nullptr;        // the remaining time on the bar, "M:SS"
+    platform::GameObject* timesUpBanner = nullptr;  // shown, with a sound, the moment time runs out
+
+    // How long the banner stays before the offer to keep playing comes.
+    static constexpr float kTimesUpSeconds = 1.4f;
+    // The remaining time as shown on the bar: whole seconds rounded up, "M:SS".
+    static std::string clockText(float secondsLeft);
 
     void awake() override;
     void update() override;
@@ -54,4 +62,7 @@ class TimeBar : public platform::Component {
     platform::GameObject* marker(int k) const;
     void placeMarker(int k, float threshold);
     void hideMarker(int k);
+    void showSeconds();
+    void showTimesUp();
+    unsigned bannerEpoch_ = 0;
 };

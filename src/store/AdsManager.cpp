@@ -24,6 +24,8 @@ void AdsManager::awake() {
 void AdsManager::start() {
     ins = this;
     if (!Save::canShowAds()) isFirstAds = false;  // no start-up advertisement during a remove-ads window
+    // Nor on the very first start: the tutorial comes first, without an advertisement over it.
+    if (Save::getTutorialStatus() == 0) isFirstAds = false;
     if (isShowStartAds && isFirstAds) {
         if (!loadingPanel) buildLoadingPanel();
         loadingPanel->setActive(true);

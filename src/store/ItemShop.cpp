@@ -16,6 +16,7 @@
 #include "session/StringUtils.h"
 #include "session/Texts.h"
 #include "session/TimeCountDown.h"
+#include "store/ShopLayout.h"
 #include "store/SpriteResource.h"
 
 using namespace platform;
@@ -109,11 +110,57 @@ void ItemShop::showWindow(int seconds) {
     windowShown_ = true;
 }
 
+std::string ItemShop::productText() const {
+    const ItemShopBase& r = *itemShopBase;
+    if (r.item_type == Const::TYPE_ITEM_IN_GAME)
+        return Texts::format("shop.item_count", {r.number, Texts::get(r.description)});
+    return Texts::get(r.description);
+}
+
+void ItemShop::closeConfirmation() {
+    if (!confirmation_) return;
+    GameObject::destroy(confirmation_);
+    confirmation_ = nullptr;
+}
+
+void ItemShop::onDestroy() {
+    closeConfirmation();
+}
+
 void ItemShop::onClick() {
     if (!itemShopBase) {
         Log::error("shop: an entry without a record was tapped");
         return;
     }
+    const ItemShopBase& r = *itemShopBase;
+    const bool forCoins = r.item_type == Const::TYPE_ITEM_IN_GAME || r.item_type == Const::TYPE_ITEM_UI ||
+                          r.item_type == Const::TYPE_ITEM_REMOVE_ADS;
+    // Only a purchase that can go through is asked about; the others answer at once.
+    const bool canBuy = r.cost >= 0 && r.number >= 0 && Save::getPlayerCoin() >= r.cost &&
+                        !(r.item_type == Const::TYPE_ITEM_REMOVE_ADS && !Save::canShowAds());
+    if (forCoins && canBuy && r.cost > kConfirmAbove) {
+        if (confirmation_) return;
+        confirmation_ = ShopLayout::coinConfirmation(
+            productText(), spriteName(spriteResource ? *spriteResource : SpriteResource::shared(), r.item_id),
+            r.cost, kConfirmOrder,
+            [this] {
+                closeConfirmation();
+                purchase();
+            },
+            [this] { closeConfirmation(); });
+        return;
+    }
+    purchase();
+}
+
+void ItemShop::purchase() {
+    struct After {
+        const std::function<void()>& fn;
+        ~After() {
+            if (fn) fn();
+        }
+    } after{afterPurchase};
+    if (!itemShopBase) return;
     const ItemShopBase& r = *itemShopBase;
     if (r.cost < 0 || r.number < 0) {
         Log::error("shop: the offer " + std::to_string(r.pack_id) +

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "board/PlayClockHold.h"
+#include "platform/BackKeyHandler.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
@@ -151,6 +152,14 @@ void LocalAdService::buildCard() {
     UIText* body = ShopLayout::label(panel, "AdText", Texts::get(promo.text), 28, ShopLayout::kInkSoft, {140, -20},
                                      {440, 110}, UIText::Align::Left);
     body->wrap = true;
-    ShopLayout::button(panel, "AdCloseButton", "button_close", "", {size.x * 0.5f - 18, size.y * 0.5f - 18},
-                       {76, 76}, [this] { close(); });
+    GameObject* closeButton =
+        ShopLayout::button(panel, "AdCloseButton", "button_close", "", {size.x * 0.5f - 18, size.y * 0.5f - 18},
+                           {76, 76}, [this] { close(); });
+    // The back key closes the card as its close button does, once that button is there to tap.
+    auto* back = panel->addComponent<BackKeyHandler>();
+    back->onBack = [this] { close(); };
+    back->isOpen = [closeButton] {
+        const auto* b = closeButton->getComponent<UIButton>();
+        return closeButton->activeInHierarchy() && (!b || b->interactable);
+    };
 }

@@ -71,7 +71,7 @@ void LocalPurchaseService::buy(const std::string& productId) {
     } else {
         failed.error = "Unknown product";
     }
-    Log::debug("local store: cannot buy " + productId + ": " + failed.error);
+    Log::info("local store: cannot buy " + productId + ": " + failed.error);
     deliver(failed);
 }
 
@@ -88,7 +88,7 @@ void LocalPurchaseService::approve() {
     std::vector<Pending> list = pending();
     list.push_back({result.transactionId, productId});
     storePending(list);
-    Log::debug("local store: purchase of " + productId + " completed as " + result.transactionId);
+    Log::info("local store: purchase of " + productId + " completed as " + result.transactionId);
     deliver(result);
 }
 
@@ -113,7 +113,7 @@ void LocalPurchaseService::confirm(const std::string& transactionId) {
 
 void LocalPurchaseService::redeliver() {
     for (const Pending& p : pending()) {
-        Log::debug("local store: delivering the unconfirmed purchase " + p.transactionId + " again");
+        Log::info("local store: delivering the unconfirmed purchase " + p.transactionId + " again");
         PurchaseResult result;
         result.productId = p.productId;
         result.transactionId = p.transactionId;

@@ -171,9 +171,12 @@ void NganLuong::sendCard(const std::string& cardid, const std::string& cardSeria
         return;
     }
     const platform::Web::Fields form = buildForm(cardid, cardSerial, type_card);
-    Log::debug("meachant id " + id);
+    Log::info("card top-up: sending a " + type_card + " card");
     // The answer may come after this component is gone: the handler keeps only copies.
-    const std::vector<std::string> secrets = {cardid, pass, form.back().second};
+    // Neither the card nor any gateway setting reaches the log.
+    const std::string host = url.substr(std::string("https://").size(),
+                                        url.size() - std::string("https://").size() - kPath.size());
+    const std::vector<std::string> secrets = {cardid, cardSerial, pass, form.back().second, id, account, host};
     poster(
         url, form, kTimeoutSeconds,
         [secrets, success_cal = std::move(success_cal),
@@ -181,24 +184,23 @@ void NganLuong::sendCard(const std::string& cardid, const std::string& cardSeria
             lastAnswer = Answer{};
             lastAnswer.message = kGenericError;
             if (!r.ok) {
-                Log::debug("card top-up: " + masked(r.error, secrets));
+                Log::warning("card top-up: the post failed: " + masked(r.error, secrets));
                 if (error_cal) error_cal(kGenericError);
                 return;
             }
-            Log::debug("Res : " + masked(r.body, secrets));
             if (r.status != 0 && (r.status < 200 || r.status > 299)) {
-                Log::debug("card top-up: the gateway answered with HTTP status " + std::to_string(r.status));
+                Log::warning("card top-up: the gateway answered with HTTP status " + std::to_string(r.status));
                 if (error_cal) error_cal(kGenericError);
                 return;
             }
             const Answer a = parseAnswer(r.body);
             lastAnswer = a;
             if (a.success) {
-                Log::debug("SUCESSS money " + std::to_string(a.value));
+                Log::info("card top-up: the card was charged, value " + std::to_string(a.value) + " VND");
                 if (success_cal) success_cal(a.value);
                 return;
             }
-            Log::debug("Error " + a.message);
+            Log::info("card top-up: the card was refused (code " + a.code + ")");
             if (error_cal) error_cal(a.message);
         });
 }

@@ -53,7 +53,7 @@ class Purchaser : public platform::Component {
 
     // Coins of a product id; 0 for an unknown id.
     static int coinsOf(const std::string& productId);
-    // The display price of a product id ("0.99$", ...); empty for an unknown id.
+    // The display price of a product id ("$0.99", ...); empty for an unknown id.
     static std::string priceOf(const std::string& productId);
     static std::string appleId(const std::string& productId);
     static std::string googlePlayId(const std::string& productId);

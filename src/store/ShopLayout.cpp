@@ -89,6 +89,29 @@ GameObject* ShopLayout::blocker(GameObject* canvas, Color color) {
     return dim;
 }
 
+GameObject* ShopLayout::coinConfirmation(const std::string& product, const std::string& sprite, int cost,
+                                         int order, std::function<void()> onBuy, std::function<void()> onCancel) {
+    GameObject* root = overlayCanvas("CoinConfirmation", order);
+    blocker(root, Color{10, 8, 30, 170});
+    const Vector2 size{560, 380};
+    GameObject* panel = plate(root, "CoinConfirmPanel", "panel_small", {0, -10}, size, 48);
+    panel->getComponent<UIImage>()->raycastTarget = true;
+    Popup::addShowHideStates(*panel->addComponent<Animator>());
+    header(panel, Texts::get("purchase.coins_title"), size.y);
+    picture(panel, "CoinConfirmIcon", sprite, {-160, 40}, {120, 120});
+    UIText* name = label(panel, "CoinConfirmProduct", product, 32, kInk, {60, 66}, {320, 80}, UIText::Align::Left, true);
+    name->wrap = true;
+    picture(panel, "CoinConfirmCoin", "coin", {-70, 0}, {44, 44});
+    label(panel, "CoinConfirmPrice", std::to_string(cost), 36, Color{40, 150, 80, 255}, {40, 0}, {160, 48},
+          UIText::Align::Left, true);
+    Popup::closeOnBack(panel, onCancel);
+    button(panel, "CoinConfirmCancelButton", "button_red", Texts::get("purchase.cancel"), {-125, -115}, {210, 72},
+           std::move(onCancel));
+    button(panel, "CoinConfirmBuyButton", "button_green", Texts::get("purchase.buy"), {125, -115}, {210, 72}, std::move(onBuy));
+    Popup::playState(panel, Popup::kShowState);
+    return root;
+}
+
 GameObject* ShopLayout::purchaseConfirmation(const std::string& product, const std::string& price, int order,
                                              std::function<void()> onBuy, std::function<void()> onCancel) {
     GameObject* root = overlayCanvas("PurchaseConfirmation", order);
@@ -104,6 +127,8 @@ GameObject* ShopLayout::purchaseConfirmation(const std::string& product, const s
           UIText::Align::Left, true);
     label(panel, "PurchaseNote", Texts::get("purchase.note"), 20, kInkSoft, {0, -44},
           {500, 30});
+    // The back key cancels, as the Cancel button does.
+    Popup::closeOnBack(panel, onCancel);
     button(panel, "PurchaseCancelButton", "button_red", Texts::get("purchase.cancel"), {-125, -115}, {210, 72},
            std::move(onCancel));
     button(panel, "PurchaseBuyButton", "button_green", Texts::get("purchase.buy"), {125, -115}, {210, 72}, std::move(onBuy));

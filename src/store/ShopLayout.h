@@ -50,4 +50,10 @@ class ShopLayout {
     static platform::GameObject* purchaseConfirmation(const std::string& product, const std::string& price,
                                                       int order, std::function<void()> onBuy,
                                                       std::function<void()> onCancel);
+    // The shop's question before a purchase for coins: what is bought, its picture and the price in
+    // coins, Buy / Cancel ("CoinConfirmBuyButton", "CoinConfirmCancelButton"). It dims the whole
+    // screen, the shop's counters included.
+    static platform::GameObject* coinConfirmation(const std::string& product, const std::string& sprite,
+                                                  int cost, int order, std::function<void()> onBuy,
+                                                  std::function<void()> onCancel);
 };

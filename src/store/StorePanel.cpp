@@ -4,6 +4,7 @@
 
 #include "board/PlayClockHold.h"
 #include "platform/Animator.h"
+#include "platform/BackKeyHandler.h"
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
 #include "platform/UI.h"
@@ -149,6 +150,7 @@ GameObject* previewPanel(GameObject* pageUI) {
              UIText::Align::Center, true);
     L::button(view, "PreviewCloseButton", "button_close", "", {250, 194}, {64, 64},
               [] { UIPackController::hideViewListItem(); });
+    view->addComponent<BackKeyHandler>()->onBack = [] { UIPackController::hideViewListItem(); };
     GameObject* scroll = ui::panel(view, "PreviewScroll", Color{255, 255, 255, 0});
     L::place(scroll, {0.5f, 0.5f}, {0, -28}, {470, 360});
     GameObject* content = GameObject::create("Content", scroll);
@@ -281,8 +283,8 @@ StoreController2* coinPage(GameObject* pageCoin) {
     GameObject* detail = L::plate(form, "PaymentDetail", "panel_small", {290, 62}, {400, 300}, 30);
     detail->getComponent<UIImage>()->raycastTarget = true;
     detail->addComponent<UIButton>()->onClick = [coins] { coins->togglePaymentDetail(); };
-    L::label(detail, "Title", Texts::get("card.value"), 26, L::kInk, {0, 104}, {320, 34},
-             UIText::Align::Center, true);
+    detail->addComponent<BackKeyHandler>()->onBack = [coins] { coins->togglePaymentDetail(); };
+    L::label(detail, "Title", Texts::get("card.value"), 26, L::kInk, {0, 104}, {320, 34}, UIText::Align::Center, true);
     std::string rows;
     for (int value : {10000, 20000, 50000, 100000, 200000, 500000})
         rows += (rows.empty() ? "" : "\n") +
@@ -311,6 +313,7 @@ GameObject* buildStorePanel(GameObject* canvas) {
     L::button(panel, "StoreCloseButton", "button_close", "",
               {kPanelSize.x * 0.5f - 20, kPanelSize.y * 0.5f - 20}, {76, 76},
               [store] { store->hideStore(); });
+    Popup::closeOnBack(panel, [store] { store->hideStore(); });
 
     store->coinTxt = counter(panel, "CoinCounter", "coin", {-360, 250}, 200);
     store->hintTxt = counter(panel, "HintCounter", "item_hint", {150, 250}, 108);

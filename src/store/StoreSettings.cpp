@@ -33,7 +33,7 @@ std::string fromFile(const std::string& key) {
     const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const nlohmann::json j = nlohmann::json::parse(content, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
-        platform::Log::error("settings: " + StoreSettings::filePath() + " is not a JSON object; ignored");
+        platform::Log::warning("settings: " + StoreSettings::filePath() + " is not a JSON object; ignored");
         return {};
     }
     auto it = j.find(key);

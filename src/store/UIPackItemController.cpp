@@ -71,8 +71,9 @@ void UIPackItemController::use() {
 
 void UIPackItemController::buy() {
     if (!itemShop || !data) return;
+    // The entry redraws once the purchase is done (after a confirmation, when one is asked).
+    if (!itemShop->afterPurchase) itemShop->afterPurchase = [this] { refresh(); };
     itemShop->onClick();
-    refresh();
 }
 
 void UIPackItemController::review() {

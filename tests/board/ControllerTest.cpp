@@ -167,6 +167,46 @@ TEST_F(Controller, TapsThroughTheInputPathSelectAndRemovePairs) {
     EXPECT_EQ(logic->score, 10);
 }
 
+TEST_F(Controller, AShuffleFliesTheTilesToTheirNewCellsAndHoldsTapsMeanwhile) {
+    layText({"", "", "", "", "", "", "ab.cd.ef", "fe.dc.ba"});
+    map->changeState(State::playing);
+    ItemController::setRandomItem(3);
+    const auto before = map->piecePositions();
+    map->ItemRandomMap();
+    int moving = 0;
+    for (int r = 1; r <= 8; ++r)
+        for (int c = 1; c <= 16; ++c) {
+            platform::GameObject* o = map->MAP_POKEMONS[r][c];
+            if (!o) continue;
+            const platform::Vector3 was = before.at(o), cell = map->POS[r][c];
+            if (was.x == cell.x && was.y == cell.y) continue;
+            ++moving;
+            // It starts where it was, not at its new cell.
+            EXPECT_FLOAT_EQ(o->transform.localPosition.x, was.x);
+            EXPECT_FLOAT_EQ(o->transform.localPosition.y, was.y);
+        }
+    ASSERT_GT(moving, 0);
+    // Taps wait while the tiles fly.
+    Vec2 tile(0, 0);
+    for (int c = 1; c <= 16 && tile.R == 0; ++c)
+        if (map->MAP[1][c] >= 0) tile = Vec2(1, c);
+    for (int r = 2; r <= 8 && tile.R == 0; ++r)
+        for (int c = 1; c <= 16 && tile.R == 0; ++c)
+            if (map->MAP[r][c] >= 0) tile = Vec2(r, c);
+    ASSERT_NE(tile.R, 0);
+    tap(tile);
+    EXPECT_FALSE(map->POS1.has_value());
+    run(Map::kShuffleFlight);
+    for (int r = 1; r <= 8; ++r)
+        for (int c = 1; c <= 16; ++c)
+            if (platform::GameObject* o = map->MAP_POKEMONS[r][c]) {
+                EXPECT_NEAR(o->transform.localPosition.x, map->POS[r][c].x, 1e-3);
+                EXPECT_NEAR(o->transform.localPosition.y, map->POS[r][c].y, 1e-3);
+            }
+    tap(tile);
+    EXPECT_TRUE(map->POS1.has_value());
+}
+
 TEST_F(Controller, TapsHitTheirCellWithTheCameraSetOffTheOrigin) {
     // A tall screen lowers the camera so the board stands under the top bar.
     platform::Input::setScreenSize(720, 1560);
@@ -286,7 +326,7 @@ TEST_F(Controller, AfterAnIceGameOverTheOfferComesFiveSecondsOfBoardTimeLater) {
     EXPECT_EQ(map->mapState, State::dialog_recover);
 }
 
-TEST_F(Controller, ATimeOutOffersRecoveryOnTheNextFixedTick) {
+TEST_F(Controller, ATimeOutOffersRecoveryAfterTheTimesUpBanner) {
     layText({"", "", "", "", "", "", "", "aabb"});
     map->changeState(State::playing);
     GameStatic::currentScore = 70;
@@ -295,6 +335,10 @@ TEST_F(Controller, ATimeOutOffersRecoveryOnTheNextFixedTick) {
     EXPECT_TRUE(map->deadTypeTimeOver);
     EXPECT_EQ(map->mapState, State::playing);
     step(0.02f);
+    EXPECT_EQ(map->mapState, State::playing);  // the banner's moment: no offer yet
+    run(TimeBar::kTimesUpSeconds - 0.1f);
+    EXPECT_EQ(map->mapState, State::playing);
+    run(0.2f);
     EXPECT_EQ(map->mapState, State::dialog_recover);
     // The level is logged as lost.
     const auto log = Save::getLog(Save::key_log_level_data);
@@ -330,7 +374,7 @@ TEST_F(Controller, RecoveringWithoutCoinsShowsTheToastAndTheStoreAndKeepsTheOffe
     GameStatic::coin_need_to_recover = GameStatic::getCoinNeedToRecover();
     EXPECT_EQ(GameStatic::coin_need_to_recover, 1);
     map->gameOver(true);
-    step(0.02f);
+    for (float t = 0; t < TimeBar::kTimesUpSeconds + 0.1f; t += 0.05f) step(0.05f);  // after the banner
     map->recoverLifeOnClick();
     EXPECT_EQ(lastToastText(), StringUtils::message_not_enough_ruby());
     EXPECT_TRUE(store->activeSelf());

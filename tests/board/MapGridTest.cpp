@@ -39,7 +39,7 @@ TEST_F(MapGrid, LayoutOfTheStandardScreen) {
     EXPECT_EQ(map->POS[1][1], platform::Vector3(-255, -138, 0.1f));
     EXPECT_TRUE(platform::Log::contains("Cell_height : 34"));
     EXPECT_TRUE(platform::Log::contains("Cell_width : 34"));
-    EXPECT_TRUE(platform::Log::contains("khoi tao map"));
+    EXPECT_TRUE(platform::Log::contains("board grid laid out"));
 }
 
 TEST_F(MapGrid, EveryCellStartsEmptyAndPositionsFollowTheLayout) {

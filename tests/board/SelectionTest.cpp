@@ -1,4 +1,5 @@
 // Taps, pairs, the timed removal, the pair count and hints.
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <tuple>
@@ -240,6 +241,27 @@ TEST_F(Hints, HintLightsOneListedPair) {
     map->Select(Vec2(7, 7));
     EXPECT_FALSE(a->isHint);
     EXPECT_FALSE(b->isHint);
+}
+
+TEST_F(Hints, TheHintedPairKeepsBeatingUntilTheHintEnds) {
+    lay({{Vec2(2, 2), 3}, {Vec2(2, 4), 3}});
+    map->getNumberPokemonCanEat();
+    Pokemon* a = map->getPokemonClass(2, 2);
+    const float base = a->transform().localScale.x;  // the tile's size on the board
+    map->Hint();
+    auto* anim = a->gameObject()->getComponent<platform::Animator>();
+    ASSERT_NE(anim, nullptr);
+    float largest = 0;
+    run(2.0f);  // the beats go on: the third second still swells
+    for (int i = 0; i < 50; ++i) {
+        step(0.02f);
+        largest = std::max(largest, a->transform().localScale.x);
+    }
+    EXPECT_GE(largest, 1.2f * base);  // a beat of a fifth of the tile or more
+    map->RemoveHint();
+    run(1.0f);
+    EXPECT_TRUE(anim->isInState("ItemDefault"));
+    EXPECT_NEAR(a->transform().localScale.x, base, 1e-3);
 }
 
 TEST_F(Hints, WithoutAHintItemNothingLightsButThePairIsDrawn) {

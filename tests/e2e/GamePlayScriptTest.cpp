@@ -56,7 +56,8 @@ TEST(GamePlayScript, PlaysALevelFromTheDealToTheWinUsingHints) {
     script += "wait 1\ndump " + dir.file("end.json") + "\nscreenshot " + dir.file("win_end.png") + "\nquit\n";
     const RunResult r =
         runScript(dir, "win.txt", script,
-                  "--scene GamePlay --mode 0 --level 1 --dt 0.1 --seed 11 --width 960 --height 540");
+                  // --verbose: the level log's debug line tells the win.
+                  "--scene GamePlay --mode 0 --level 1 --dt 0.1 --seed 11 --width 960 --height 540 --verbose");
     ASSERT_EQ(r.exitCode, 0) << lastBytes(r.output, 4000);
 
     const nlohmann::json start = readJson(dir.file("start.json"));
@@ -90,7 +91,7 @@ TEST(GamePlayScript, RunsOutOfTimeAndGivesUp) {
         dir.file("end.json") + "\nscreenshot " + dir.file("timeout_end.png") + "\nquit\n";
     const RunResult r =
         runScript(dir, "timeout.txt", script,
-                  "--scene GamePlay --mode 2 --level 35 --dt 0.1 --seed 5 --width 640 --height 360");
+                  "--scene GamePlay --mode 2 --level 35 --dt 0.1 --seed 5 --width 640 --height 360 --verbose");
     ASSERT_EQ(r.exitCode, 0) << lastBytes(r.output, 4000);
 
     const nlohmann::json before = readJson(dir.file("before.json"));

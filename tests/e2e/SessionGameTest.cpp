@@ -159,6 +159,7 @@ TEST_F(SessionGame, TheNextLevelsClockWaitsBehindTheAdvertisementShownOnNext) {
     // Advertisements that always load at once: the start-up one, then one when Next is tapped.
     ScratchDir::write(dir.file("settings.json"),
                       R"({"ads_no_fill": false, "ads_first_load_latency": 0, "ads_load_latency": 0})");
+    seedStore(db(), {{"tutorial", 1}});  // not the very first start, which has no start-up advertisement
     const std::string script = "wait_frames 3\ntap AdCloseButton\nwait 1\n" + playPairs(70) +
                                "wait 1\ntap NextButton\nwait 1\ndump " + at("shown.json") + "\nwait 5\ndump " +
                                at("behind.json") + "\ntap AdCloseButton\nwait 2\ndump " + at("after.json") +
@@ -296,7 +297,8 @@ TEST_F(SessionGame, RecoveringAResumedGameRestartsTheLevelWithTheFullTime) {
         Storage::setInt("player_coin", 9);
         Storage::persist();
     }
-    play("wait 4\ndump " + at("lost.json") + "\ntap RecoverButton\nwait 1\ndump " + at("recovered.json") +
+    // The time runs out after 3 s; the offer follows the time's-up banner.
+    play("wait 5\ndump " + at("lost.json") + "\ntap RecoverButton\nwait 1\ndump " + at("recovered.json") +
              "\nquit\n",
          {"--continue"}, 31);
     const json lost = dump("lost.json"), recovered = dump("recovered.json");

@@ -47,7 +47,7 @@ quit
 SCRIPT
 set +e
 (cd "$scratch" && env -u TWINLINK_RESOURCES "$root/usr/bin/twinlink" --headless --dt 0.02 --frames 600 \
-   --data-dir "$scratch/data" --scene Main --script "$scratch/menu.script") >"$scratch/run.log" 2>&1
+   --data-dir "$scratch/data" --scene Main --script "$scratch/menu.script" --verbose) >"$scratch/run.log" 2>&1
 rc=$?
 set -e
 [ $rc -eq 0 ] || { tail -n 40 "$scratch/run.log" >&2; fail "installed game exited with $rc"; }

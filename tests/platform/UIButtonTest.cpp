@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -99,6 +102,41 @@ TEST_F(ButtonInput, DisabledButtonsDoNotClick) {
     group->interactable = true;
     tap({640, 360});
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ButtonInput, ATapOnADisabledButtonGetsTheRefusedAnswer) {
+    std::vector<std::string> answered;
+    UIButton::refusedTapAnswer = [&answered](UIButton& b) { answered.push_back(b.gameObject()->name); };
+    int explained = 0;
+    button->onRefusedClick = [&explained] { ++explained; };
+    struct Case {
+        const char* what;
+        bool interactable, groupAllows;
+        Vector2 down, up;
+        int answers, clicks;
+    } cases[] = {
+        {"enabled: a click, no refusal", true, true, {640, 360}, {640, 360}, 0, 1},
+        {"disabled: refused", false, true, {640, 360}, {645, 365}, 1, 0},
+        {"disabled, released outside", false, true, {640, 360}, {1000, 360}, 0, 0},
+        {"disabled under a blocking group", false, false, {640, 360}, {640, 360}, 0, 0},
+    };
+    auto* group = root->addComponent<CanvasGroup>();
+    for (const Case& c : cases) {
+        answered.clear();
+        explained = 0;
+        clicks = 0;
+        button->interactable = c.interactable;
+        group->interactable = c.groupAllows;
+        press(c.down);
+        release(c.up);
+        EXPECT_EQ(static_cast<int>(answered.size()), c.answers) << c.what;
+        EXPECT_EQ(explained, c.answers) << c.what;
+        EXPECT_EQ(clicks, c.clicks) << c.what;
+        if (c.answers) {
+            EXPECT_EQ(answered[0], "Ok") << c.what;
+        }
+    }
+    UIButton::refusedTapAnswer = nullptr;
 }
 
 TEST_F(ButtonInput, TopmostTargetTakesThePress) {

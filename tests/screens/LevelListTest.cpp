@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
+#include "platform/ScriptRunner.h"
 #include "platform/Storage.h"
 #include "platform/UI.h"
 #include "screens/Level.h"
@@ -20,13 +21,16 @@
 #include "screens/ListVertical.h"
 #include "screens/LoadingScene.h"
 #include "screens/ObjectPool.h"
+#include "screens/NoEnergyOffer.h"
 #include "screens/RatePopup.h"
+#include "screens/Shake.h"
 #include "screens/Star.h"
 #include "session/Const.h"
 #include "session/GameConfig.h"
 #include "session/GameStatic.h"
 #include "session/ItemController.h"
 #include "session/Save.h"
+#include "store/StoreController.h"
 
 using namespace platform;
 
@@ -225,6 +229,60 @@ TEST_F(LevelList, WithoutEnergyPlayStartsNothing) {
     run(0.3f);
     EXPECT_EQ(SceneManager::activeSceneName(), "LevelSence");
     EXPECT_EQ(ItemController::getNumEnergyItem(), 0);
+}
+
+// A press and release on the named object through the input path, as a finger does.
+void tapObject(const std::string& name) {
+    std::string why;
+    const auto p = platform::ScriptRunner::screenPointOf(name, why);
+    ASSERT_TRUE(p) << why;
+    Input::injectPointerDown(*p);
+    Engine::step(0.02f);
+    Input::injectPointerUp(*p);
+    Engine::step(0.02f);
+}
+
+TEST_F(LevelList, ATapOnPlayWithoutEnergySaysWhyAndWhenAndOffersTheEnergyPacks) {
+    ItemController::setEnergyItem(0);
+    enter();
+    button(1)->choose();
+    run(0.3f);
+    ASSERT_NE(NoEnergyOffer::ins, nullptr);
+    EXPECT_FALSE(NoEnergyOffer::ins->isShown());
+    tapObject("PlayLevelButton");
+    run(0.3f);
+    ASSERT_TRUE(NoEnergyOffer::ins->isShown());
+    const std::string text = NoEnergyOffer::ins->text->text;
+    EXPECT_NE(text.find("No energy left"), std::string::npos) << text;
+    EXPECT_NE(text.find("The next one comes in "), std::string::npos) << text;
+    EXPECT_NE(text.find("m "), std::string::npos) << text;  // a countdown such as 14m 59sec
+    EXPECT_EQ(SceneManager::activeSceneName(), "LevelSence");
+    // The offer leads to the shop's energy packs.
+    tapObject("GetEnergyButton");
+    run(0.3f);
+    ASSERT_NE(StoreController::ins, nullptr);
+    EXPECT_TRUE(StoreController::ins->gameObject()->activeInHierarchy());
+    EXPECT_EQ(StoreController::ins->currentTab, StoreController::item);
+    EXPECT_FALSE(NoEnergyOffer::ins->isShown());
+}
+
+TEST_F(LevelList, ATapOnALockedLevelShakesItWithTheRefusalSound) {
+    enter();
+    Level* lockedLevel = button(2);
+    ASSERT_FALSE(tappable(2));
+    GameObject* target = lockedLevel->button;
+    const Vector2 rest = platform::ui::rect(target)->anchoredPosition;
+    tapObject("Level2");
+    auto* shake = target->getComponent<Shake>();
+    ASSERT_NE(shake, nullptr);
+    EXPECT_TRUE(shake->isShaking());
+    EXPECT_FALSE(LevelRank::ins->show);  // nothing opens
+    run(0.06f);
+    EXPECT_NE(platform::ui::rect(target)->anchoredPosition.x, rest.x);
+    run(Shake::kDuration);
+    EXPECT_FALSE(shake->isShaking());
+    EXPECT_EQ(platform::ui::rect(target)->anchoredPosition.x, rest.x);
+    EXPECT_EQ(platform::ui::rect(target)->anchoredPosition.y, rest.y);
 }
 
 TEST_F(LevelList, TheRatingPromptAppearsOnEntryAtMostOncePerRun) {

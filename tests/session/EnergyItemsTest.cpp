@@ -240,6 +240,28 @@ TEST_F(Energy, ThreeOrMoreNeverStartTheBarAndTimeNeverRaisesThem) {
     EXPECT_FALSE(bar->isRun);
 }
 
+TEST_F(Energy, AtOrAboveTheCeilingTheBarStandsStillAndFull) {
+    Storage::setFloat(Save::key_time_energy, static_cast<float>(kBase));
+    ItemController::setEnergyItem(1);
+    platform::Clock::setFixedNow(kBase + 300);
+    GameObject* o = platform::ui::image(nullptr, "EnergyBar", "");
+    auto* bar = o->addComponent<EnergyBar>();
+    platform::Engine::step(0.5f);
+    ASSERT_TRUE(bar->isRun);
+    EXPECT_NEAR(bar->fillImage->fillAmount, 300.5f / 900.0f, 1e-3);
+    // A purchase while the bar runs lifts the count to the ceiling or beyond.
+    for (int count : {3, 25}) {
+        ItemController::setEnergyItem(count);
+        bar->startBar();
+        platform::Engine::step(0.5f);
+        EXPECT_FALSE(bar->isRun) << count;
+        const float fill = bar->fillImage->fillAmount;
+        for (int i = 0; i < 20; ++i) platform::Engine::step(1.0f);
+        EXPECT_EQ(bar->fillImage->fillAmount, fill) << count;
+        EXPECT_EQ(fill, 1.0f) << count;
+    }
+}
+
 TEST_F(Energy, AClockAheadOfTheDeviceNeverLowersACountAndRestartsAFullPeriod) {
     struct Case {
         double clock;  // the stored energy clock

@@ -3,6 +3,7 @@
 // advertisement while a remove-ads window runs. Also the redirect check and the button sound.
 #include "StoreFixture.h"
 #include "board/PlayClockHold.h"
+#include "platform/BackKeyHandler.h"
 #include "platform/SceneManager.h"
 #include "platform/Storage.h"
 #include "session/Const.h"
@@ -34,7 +35,10 @@ class Ads : public StoreTest {
             Services::setSecondaryAds(std::move(s));
         return raw;
     }
-    AdsManager* manager() {
+    // The manager of a start after the first one (the tutorial has been started), unless the
+    // test says it is the very first start.
+    AdsManager* manager(bool firstStart = false) {
+        Save::setTutorial(firstStart ? 0 : 1);
         GameObject* o = GameObject::create("AdsManager");
         return o->addComponent<AdsManager>();
     }
@@ -80,6 +84,24 @@ TEST_F(Ads, LoadsTakeTheirLatencyTheFirstOneItsOwn) {
     EXPECT_EQ(results.size(), 1u);
     run(0.06f);
     EXPECT_EQ(results, (std::vector<bool>{true, true}));
+}
+
+TEST_F(Ads, TheBackKeyClosesTheCardOnceItsCloseButtonIsThere) {
+    LocalAdService* ads = network(0, 0, false);
+    ads->loadInterstitial();
+    run(0.04f);
+    bool closed = false;
+    ads->showInterstitial([&](bool) { closed = true; });
+    ASSERT_TRUE(cardShown());
+    GameObject* closeButton = GameObject::find("AdCloseButton");
+    closeButton->setActive(false);  // not closable yet: the key passes
+    EXPECT_FALSE(BackKeyHandler::dispatch());
+    EXPECT_FALSE(closed);
+    closeButton->setActive(true);
+    EXPECT_TRUE(BackKeyHandler::dispatch());
+    EXPECT_TRUE(closed);
+    run(0.02f);
+    EXPECT_FALSE(cardShown());
 }
 
 TEST_F(Ads, NoFillFailsEveryLoadAndShowingNothingReportsAtOnce) {
@@ -151,6 +173,18 @@ TEST_F(Ads, StartUpCoverStaysUntilTheFirstLoadThenTheAdvertisementShowsAtOnce) {
     run(0.6f);
     EXPECT_TRUE(ads->isInterstitialReady());
     EXPECT_EQ(ads->shownCount(), 1);  // later loads wait for a request
+}
+
+TEST_F(Ads, TheVeryFirstStartShowsNoStartUpAdvertisementNorItsCover) {
+    LocalAdService* ads = network(0.5f, 0.5f, false);
+    AdsManager* m = manager(true);
+    run(0.02f);
+    EXPECT_TRUE(m->loadingPanel == nullptr || !m->loadingPanel->activeSelf());
+    run(1.0f);
+    EXPECT_TRUE(ads->isInterstitialReady());  // loaded for later requests
+    EXPECT_FALSE(cardShown());
+    EXPECT_EQ(ads->shownCount(), 0);
+    EXPECT_FALSE(m->isFirstAds);
 }
 
 TEST_F(Ads, AFailedFirstLoadRemovesTheCoverAndNoStartUpAdvertisementFollowsARetry) {

@@ -127,7 +127,10 @@ TEST_F(CardTopUp, FormCarriesTheFieldsInOrderToTheSecureEndpoint) {
         {"merchant_password", kSignature},
     };
     EXPECT_EQ(posts[0].fields, expected);
-    EXPECT_TRUE(Log::contains("meachant id TL-42"));
+    // No gateway setting reaches the log.
+    for (const std::string& line : Log::recent())
+        for (const char* secret : {"TL-42", "shop@example.vn", "gateway.example.vn"})
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
 }
 
 // ------------------------------------------------------------------------------ answers
@@ -265,8 +268,11 @@ TEST_F(CardTopUp, NeitherThePasswordNorItsSignatureNorTheCardCodeReachTheLogOrTh
         EXPECT_EQ(line.find(kPassword), std::string::npos) << line;
         EXPECT_EQ(line.find(kSignature), std::string::npos) << line;
         EXPECT_EQ(line.find(kPin), std::string::npos) << line;
+        EXPECT_EQ(line.find("TL-42"), std::string::npos) << line;  // the answer echoes the merchant
+        EXPECT_EQ(line.find("shop@example.vn"), std::string::npos) << line;
     }
-    EXPECT_TRUE(logHas("Res : 00|TL-42|shop@example.vn|****|SER1"));
+    EXPECT_TRUE(logHas("card top-up: the card was charged, value 50000 VND"));
+    EXPECT_TRUE(logHas("card top-up: the card was refused (code 07)"));
     Storage::persist();
     Storage::close();
     const std::string bytes =
@@ -306,6 +312,12 @@ class CardForm : public CardTopUp {
     GameObject* backdrop = nullptr;
     StoreController2* form = nullptr;
 };
+
+TEST_F(CardForm, CoinPacksShowTheirPricesWithTheCurrencySignFirst) {
+    EXPECT_EQ(form->costItem1->text, "$0.99");
+    EXPECT_EQ(form->costItem2->text, "$1.99");
+    EXPECT_EQ(form->costItem3->text, "$5.49");
+}
 
 TEST_F(CardForm, WithoutSettingsTheFormSaysTheServiceIsNotSetUp) {
     EXPECT_EQ(form->statusText->text, StoreController2::notConfiguredText());

@@ -21,6 +21,13 @@ using namespace platform;
 
 namespace {
 
+// Taps the entry's buy action and says yes when the shop asks first (above 10 coins).
+void buy(ItemShop* shop) {
+    shop->onClick();
+    if (platform::GameObject* question = shop->confirmation())
+        question->findDescendant("CoinConfirmBuyButton")->getComponent<platform::UIButton>()->click();
+}
+
 class Catalogue : public StoreTest {
   protected:
     // An entry with every widget.
@@ -109,7 +116,7 @@ TEST_F(Catalogue, EntryWithoutWidgetsCanStillBeFilledAndBought) {
     Save::setPlayerCoin(30);
     shop->setInfo({1, Const::REWARD_HINT, Const::TYPE_ITEM_IN_GAME, 10, 10, 0, "Hints"});
     const int before = ItemController::getNumHintItem();
-    shop->onClick();
+    buy(shop);
     EXPECT_EQ(Save::getPlayerCoin(), 20);
     EXPECT_EQ(ItemController::getNumHintItem(), before + 10);
 }
@@ -147,7 +154,7 @@ TEST_F(Catalogue, BuyingItemsTakesThePriceAndAddsTheCountOrRefusesWhenCoinsAreSh
             Save::setPlayerCoin(c.coins);
             const auto type = static_cast<ItemController::ItemType>(kind);
             const int before = ItemController::getNumItem(type);
-            entryFor({101, kind, Const::TYPE_ITEM_IN_GAME, 25, c.cost, 0, ""})->onClick();
+            buy(entryFor({101, kind, Const::TYPE_ITEM_IN_GAME, 25, c.cost, 0, ""}));
             EXPECT_EQ(Save::getPlayerCoin(), c.coinsAfter) << kind << " " << c.coins;
             EXPECT_EQ(ItemController::getNumItem(type), before + (c.sold ? 25 : 0)) << kind << " " << c.coins;
             EXPECT_EQ(lastToast(), c.sold ? StringUtils::success() : StringUtils::message_not_enough_coin());
@@ -176,7 +183,7 @@ TEST_F(Catalogue, EachPurchaseReachesTheDiskInOneCommitOfPriceAndGoods) {
         ItemShop* e = entryFor(c.record);
         const size_t before = store->commits.size();
         const int version = ItemController::updateVersion;
-        e->onClick();
+        buy(e);
         ASSERT_EQ(store->commits.size(), before + 1) << c.goodsKey;
         EXPECT_FALSE(store->hasPending());
         EXPECT_TRUE(store->commits.back().count(Save::key_player_coin)) << c.goodsKey;
@@ -194,7 +201,7 @@ TEST_F(Catalogue, UnknownItemIdTakesThePriceAndAddsNothing) {
     Save::setPlayerCoin(20);
     const int h = ItemController::getNumHintItem(), r = ItemController::getNumRandomItem(),
               e = ItemController::getNumEnergyItem();
-    entryFor({101, 7, Const::TYPE_ITEM_IN_GAME, 5, 10, 0, ""})->onClick();
+    buy(entryFor({101, 7, Const::TYPE_ITEM_IN_GAME, 5, 10, 0, ""}));
     EXPECT_EQ(Save::getPlayerCoin(), 10);
     EXPECT_EQ(ItemController::getNumHintItem(), h);
     EXPECT_EQ(ItemController::getNumRandomItem(), r);
@@ -203,9 +210,9 @@ TEST_F(Catalogue, UnknownItemIdTakesThePriceAndAddsNothing) {
 
 TEST_F(Catalogue, NegativePricesAndCoinPacksSellNothingForCoins) {
     Save::setPlayerCoin(20);
-    entryFor({1, Const::REWARD_HINT, Const::TYPE_ITEM_IN_GAME, 5, -10, 0, ""})->onClick();
+    buy(entryFor({1, Const::REWARD_HINT, Const::TYPE_ITEM_IN_GAME, 5, -10, 0, ""}));
     EXPECT_EQ(Save::getPlayerCoin(), 20);
-    entryFor({1, Const::COIN_PACK_SMALL, Const::TYPE_ITEM_COIN, 20, 22000, 0, ""})->onClick();
+    buy(entryFor({1, Const::COIN_PACK_SMALL, Const::TYPE_ITEM_COIN, 20, 22000, 0, ""}));
     EXPECT_EQ(Save::getPlayerCoin(), 20);
     EXPECT_EQ(lastToast(), StringUtils::loading());
     GameObject* o = GameObject::create("Empty", canvas);
@@ -216,10 +223,10 @@ TEST_F(Catalogue, NegativePricesAndCoinPacksSellNothingForCoins) {
 TEST_F(Catalogue, BuyingAPictureSetRecordsItOwnedWithoutSwitchingTheBoard) {
     Save::setPlayerCoin(15);
     Save::usePack(0);
-    entryFor({201, 5, Const::TYPE_ITEM_UI, 1, 20, 0, ""})->onClick();
+    buy(entryFor({201, 5, Const::TYPE_ITEM_UI, 1, 20, 0, ""}));
     EXPECT_FALSE(Save::hasPackInfo(5));
     EXPECT_EQ(lastToast(), StringUtils::message_not_enough_coin());
-    entryFor({201, 5, Const::TYPE_ITEM_UI, 1, 15, 0, ""})->onClick();
+    buy(entryFor({201, 5, Const::TYPE_ITEM_UI, 1, 15, 0, ""}));
     EXPECT_TRUE(Save::hasPackInfo(5));
     EXPECT_EQ(Save::getPlayerCoin(), 0);
     EXPECT_EQ(Save::getUsedPack(), 0);
@@ -231,7 +238,7 @@ TEST_F(Catalogue, RemoveAdsWindowOfThreeDaysStartsTheCountdownJustUnderThreeDays
     Save::setPlayerCoin(100);
     ItemShop* e = entryFor({302, Const::ITEM_REMOVE_ADS, Const::TYPE_ITEM_REMOVE_ADS, 3, 60, 0, ""});
     EXPECT_TRUE(e->coinImage->activeSelf());
-    e->onClick();
+    buy(e);
     EXPECT_EQ(Save::getPlayerCoin(), 40);
     EXPECT_FALSE(Save::canShowAds());
     EXPECT_EQ(Save::getRemoveAdsPackId(), 302);
@@ -249,13 +256,12 @@ TEST_F(Catalogue, RemoveAdsWindowOfThreeDaysStartsTheCountdownJustUnderThreeDays
 
 TEST_F(Catalogue, ASecondWindowWhileOneRunsIsRefusedAndDoesNotExtendIt) {
     Save::setPlayerCoin(500);
-    entryFor({301, Const::ITEM_REMOVE_ADS, Const::TYPE_ITEM_REMOVE_ADS, 1, 15, 0, ""})->onClick();
+    buy(entryFor({301, Const::ITEM_REMOVE_ADS, Const::TYPE_ITEM_REMOVE_ADS, 1, 15, 0, ""}));
     ASSERT_EQ(Save::getPlayerCoin(), 485);
     const int remain = Save::getTimeRemoveAdsRemain();
     platform::Clock::setFixedNow(kNow + 3600);
     for (int days : {1, 7, 30}) {
-        entryFor({300 + days, Const::ITEM_REMOVE_ADS, Const::TYPE_ITEM_REMOVE_ADS, days, 15, 0, ""})
-            ->onClick();
+        buy(entryFor({300 + days, Const::ITEM_REMOVE_ADS, Const::TYPE_ITEM_REMOVE_ADS, days, 15, 0, ""}));
         EXPECT_EQ(lastToast(), ItemShop::removeAdsBoughtText());
     }
     EXPECT_EQ(Save::getPlayerCoin(), 485);
@@ -265,12 +271,12 @@ TEST_F(Catalogue, ASecondWindowWhileOneRunsIsRefusedAndDoesNotExtendIt) {
 
 TEST_F(Catalogue, AfterTheWindowEndsANewOneStartsFromNow) {
     Save::setPlayerCoin(500);
-    entryFor({301, Const::ITEM_REMOVE_ADS, Const::TYPE_ITEM_REMOVE_ADS, 1, 15, 0, ""})->onClick();
+    buy(entryFor({301, Const::ITEM_REMOVE_ADS, Const::TYPE_ITEM_REMOVE_ADS, 1, 15, 0, ""}));
     platform::Clock::setFixedNow(kNow + 86400);  // exactly over
     EXPECT_TRUE(Save::canShowAds());
     ItemShop* week = entryFor({302, Const::ITEM_REMOVE_ADS, Const::TYPE_ITEM_REMOVE_ADS, 7, 60, 0, ""});
     EXPECT_FALSE(week->timeCountDown->_isRunning);
-    week->onClick();
+    buy(week);
     EXPECT_EQ(Save::getPlayerCoin(), 425);
     EXPECT_EQ(Save::getRemoveAdsPackId(), 302);
     EXPECT_EQ(Save::getTimeRemoveAdsRemain(), 7 * 86400);
@@ -300,7 +306,7 @@ TEST_F(Catalogue, UnreadablePurchaseDateCountsAsNoWindowSoTheOfferSellsAgain) {
     Storage::setInt(Save::key_time_remove_ads, 30);
     ItemShop* e = entryFor({301, Const::ITEM_REMOVE_ADS, Const::TYPE_ITEM_REMOVE_ADS, 1, 15, 0, ""});
     EXPECT_FALSE(e->timeCountDown->_isRunning);
-    e->onClick();
+    buy(e);
     EXPECT_EQ(Save::getPlayerCoin(), 85);
     EXPECT_FALSE(Save::canShowAds());
 }
@@ -368,7 +374,14 @@ TEST_F(PictureSets, ASetThatIsNotBuiltInIsBoughtBeforeItCanBeUsed) {
     EXPECT_EQ(extra->coin->text, "30");
     extra->use();  // not owned: nothing
     EXPECT_NE(Save::getUsedPack(), 5);
-    extra->buy();
+    extra->buy();  // 30 coins: the shop asks first
+    EXPECT_EQ(Save::getPlayerCoin(), 40);
+    EXPECT_FALSE(extra->isOwned());
+    ASSERT_NE(extra->itemShop->confirmation(), nullptr);
+    extra->itemShop->confirmation()
+        ->findDescendant("CoinConfirmBuyButton")
+        ->getComponent<platform::UIButton>()
+        ->click();
     EXPECT_EQ(Save::getPlayerCoin(), 10);
     EXPECT_TRUE(extra->isOwned());
     EXPECT_FALSE(extra->btn_coin->gameObject()->activeSelf());

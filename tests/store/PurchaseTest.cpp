@@ -78,7 +78,7 @@ TEST_F(Purchases, ConfirmationPanelNamesProductAndPriceAndBuyGrantsTheCoinsOnce)
     GameObject* price = button("PurchasePrice");
     ASSERT_TRUE(product && price);
     EXPECT_EQ(product->getComponent<UIText>()->text, "60 coins");
-    EXPECT_EQ(price->getComponent<UIText>()->text, "1.99$");
+    EXPECT_EQ(price->getComponent<UIText>()->text, "$1.99");
     EXPECT_EQ(Save::getPlayerCoin(), 5);  // nothing before Buy
 
     tap("PurchaseBuyButton");
@@ -201,9 +201,9 @@ TEST_F(Purchases, StoreSpecificIdsAreTheApplicationIdWithTheStoreSuffix) {
     }
     const auto products = Purchaser::products();
     ASSERT_EQ(products.size(), 3u);
-    EXPECT_EQ(products[0].price, "0.99$");
-    EXPECT_EQ(products[1].price, "1.99$");
-    EXPECT_EQ(products[2].price, "5.49$");
+    EXPECT_EQ(products[0].price, "$0.99");  // the currency sign first
+    EXPECT_EQ(products[1].price, "$1.99");
+    EXPECT_EQ(products[2].price, "$5.49");
 }
 
 TEST_F(Purchases, RestoreIsRefusedOffApplePlatforms) {

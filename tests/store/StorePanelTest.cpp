@@ -35,9 +35,64 @@ class StorePanel : public StoreTest {
         ASSERT_TRUE(o->activeInHierarchy()) << path;
         o->getComponent<UIButton>()->click();
     }
+    // Answers the coin confirmation the entry asked.
+    void confirm(const std::string& entry, bool buy) {
+        auto* shop = store->gameObject()->findDescendant(entry)->getComponent<ItemShop>();
+        ASSERT_NE(shop->confirmation(), nullptr) << entry;
+        GameObject* b = shop->confirmation()->findDescendant(buy ? "CoinConfirmBuyButton" : "CoinConfirmCancelButton");
+        ASSERT_NE(b, nullptr);
+        b->getComponent<UIButton>()->click();
+        EXPECT_EQ(shop->confirmation(), nullptr);
+    }
     GameObject* backdrop = nullptr;
     StoreController* store = nullptr;
 };
+
+TEST_F(StorePanel, PurchasesOfMoreThanTenCoinsAskFirstAndTheQuestionDimsTheWholeScreen) {
+    struct Case {
+        const char* entry;
+        int cost;
+        bool asks;
+    } cases[] = {{"Pack101", ShopCatalogue::kPriceSmall, false},  // 10 coins: bought at once
+                 {"Pack102", ShopCatalogue::kPriceNormal, true},
+                 {"Pack109", ShopCatalogue::kPriceBig, true}};
+    store->showStore(StoreController::item);
+    for (const Case& c : cases) {
+        Save::setPlayerCoin(100);
+        auto* shop = store->gameObject()->findDescendant(c.entry)->getComponent<ItemShop>();
+        tap(std::string(c.entry) + "/BuyButton");
+        if (!c.asks) {
+            EXPECT_EQ(shop->confirmation(), nullptr) << c.entry;
+            EXPECT_EQ(Save::getPlayerCoin(), 100 - c.cost) << c.entry;
+            continue;
+        }
+        ASSERT_NE(shop->confirmation(), nullptr) << c.entry;
+        EXPECT_EQ(Save::getPlayerCoin(), 100) << c.entry;  // nothing before Buy
+        // The question sits on its own canvas above the shop, behind a backdrop over the whole
+        // screen: the shop's counters dim with the rest.
+        auto* overlay = shop->confirmation()->getComponent<Canvas>();
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_GT(overlay->sortingOrder, canvas->getComponent<Canvas>()->sortingOrder);
+        GameObject* dim = shop->confirmation()->findChild("Backdrop");
+        ASSERT_NE(dim, nullptr);
+        const Rect r = dim->getComponent<RectTransform>()->rect();
+        EXPECT_EQ(r.w, overlay->width());
+        EXPECT_EQ(r.h, overlay->height());
+        EXPECT_NE(shop->confirmation()->findDescendant("CoinConfirmPrice")->getComponent<UIText>()->text.find(
+                      std::to_string(c.cost)),
+                  std::string::npos);
+        confirm(c.entry, false);
+        EXPECT_EQ(Save::getPlayerCoin(), 100) << c.entry;  // cancelled: nothing bought
+        tap(std::string(c.entry) + "/BuyButton");
+        confirm(c.entry, true);
+        EXPECT_EQ(Save::getPlayerCoin(), 100 - c.cost) << c.entry;
+    }
+    // Without enough coins the shop answers at once, without a question.
+    Save::setPlayerCoin(3);
+    tap("Pack109/BuyButton");
+    EXPECT_EQ(store->gameObject()->findDescendant("Pack109")->getComponent<ItemShop>()->confirmation(), nullptr);
+    EXPECT_EQ(Save::getPlayerCoin(), 3);
+}
 
 TEST_F(StorePanel, StartsHiddenAndOpensOnTheItemsTabWithTheWholeCatalogue) {
     EXPECT_FALSE(backdrop->activeSelf());
@@ -111,6 +166,7 @@ TEST_F(StorePanel, TheRemoveAdsRowCountsDownAfterBuyingAndShowsItAgainWhenReopen
     Save::setPlayerCoin(100);
     store->showStore(StoreController::other);
     tap("RemoveAds302/BuyButton");
+    confirm("RemoveAds302", true);
     EXPECT_FALSE(Save::canShowAds());
     GameObject* row = store->pageOther->findChild("RemoveAds302");
     GameObject* countdown = row->findDescendant("Countdown");
