@@ -9,10 +9,10 @@
 #include "platform/SceneManager.h"
 #include "platform/UI.h"
 #include "screens/Level.h"
-#include "screens/Popup.h"
 #include "screens/LevelRank.h"
 #include "screens/ListLevel.h"
 #include "screens/LoadingScene.h"
+#include "screens/Popup.h"
 #include "screens/RatePopup.h"
 #include "screens/Star.h"
 #include "session/GameConfig.h"
@@ -88,8 +88,15 @@ void layOutLevels() {
     // the back button and the plates (narrow screens).
     const float titleWidth = 340, backRight = 14 + 68 + 16, walletLeft = width - w.width - 16;
     const float centredRoom = width - 2 * std::max(w.width + 16, backRight);
-    const float titleX = centredRoom >= titleWidth ? 0 : (backRight + walletLeft) * 0.5f - width * 0.5f;
-    title(canvasObj, "Title", Texts::get("levels.title_normal"), 50, {0.5f, 1}, {titleX, -48}, {titleWidth, 64});
+    const float betweenRoom = walletLeft - backRight;
+    // With no room between them either (portrait), the title goes on a row of its own below.
+    const bool ownRow = centredRoom < titleWidth && betweenRoom < 200;
+    const float titleX =
+        ownRow || centredRoom >= titleWidth ? 0 : (backRight + walletLeft) * 0.5f - width * 0.5f;
+    const float titleW =
+        ownRow ? std::min(titleWidth, width - 24) : std::min(titleWidth, std::max(centredRoom, betweenRoom));
+    title(canvasObj, "Title", Texts::get("levels.title_normal"), 50, {0.5f, 1},
+          {titleX, ownRow ? -128.0f : -48.0f}, {titleW, 64});
 
     // The list: a horizontal scroll view between the two arrows.
     const float listTop = kTopBar + 24, listBottom = 92;

@@ -13,9 +13,9 @@
 #include "platform/UI.h"
 #include "screens/LoadingScene.h"
 #include "screens/MainMenu.h"
-#include "screens/Popup.h"
 #include "screens/MainSceneUI.h"
 #include "screens/MenuIdleWatch.h"
+#include "screens/Popup.h"
 #include "screens/RatePopup.h"
 #include "screens/SettingsPanel.h"
 #include "screens/SoundUI.h"
@@ -318,7 +318,8 @@ void layOutMenu() {
 
     GameObject* logo = picture(menuObj, "Logo", "logo_mark", {0.5f, 0.5f}, {0, 236}, {170, 170});
     breathe(logo, 0.04f, 2.4f);
-    title(menuObj, "Title", Texts::get("app.title"), 92, {0.5f, 0.5f}, {0, 124}, {800, 110});
+    title(menuObj, "Title", Texts::get("app.title"), 92, {0.5f, 0.5f}, {0, 124},
+          {std::min(800.0f, width - 24), 110});
 
     Wallet w = wallet(menuObj);
 

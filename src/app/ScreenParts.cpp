@@ -80,6 +80,7 @@ UIText* title(GameObject* parent, const std::string& name, const std::string& co
                       UIText::Align::Center, true);
     t->outline = true;
     t->outlineColor = kOutline;
+    t->shrinkToFit = true;  // one line; a long title in some language is drawn smaller
     return t;
 }
 
@@ -151,8 +152,8 @@ GameObject* screenCanvas(Color sky) {
 
 EnergyBar* energyMeter(GameObject* plate, ItemController* energy, float left, float width, float meterY,
                        float timeY) {
-    GameObject* meter =
-        picture(plate, "EnergyMeter", "bar_energy_back", {0, 0.5f}, {left + width * 0.5f, meterY}, {width, 14});
+    GameObject* meter = picture(plate, "EnergyMeter", "bar_energy_back", {0, 0.5f},
+                                {left + width * 0.5f, meterY}, {width, 14});
     meter->getComponent<UIImage>()->sliceBorder = 7;
     GameObject* meterFill = ui::image(meter, "EnergyFill", "bar_energy_fill");
     ui::rect(meterFill)->stretch(2, 2, 2, 2);
@@ -219,8 +220,8 @@ GameObject* noEnergyPopup(GameObject* canvas) {
             GameStatic::openStorePanel();
     };
     wideButton(
-        panel, "GetEnergyButton", "button_green", Texts::get("energy.get"), {0.5f, 0.5f}, {0, -122}, {300, 80},
-        [offer] { offer->goToShop(); }, 32);
+        panel, "GetEnergyButton", "button_green", Texts::get("energy.get"), {0.5f, 0.5f}, {0, -122},
+        {300, 80}, [offer] { offer->goToShop(); }, 32);
     iconButton(panel, "NoEnergyClose", "button_close", {1, 1}, {-18, -18}, 64, [offer] { offer->hide(); });
     Popup::closeOnBack(panel, [offer] { offer->hide(); });
     return panel;
@@ -233,15 +234,14 @@ RatePopup* ratePopup(GameObject* canvas) {
     auto* popup = panel->addComponent<RatePopup>();
     // The back key puts the prompt away without an answer.
     Popup::closeOnBack(panel, [popup] { popup->hidePopup(); });
-    UIText* text = label(panel, "Text", Texts::get("rate.text"),
-                         28, kInk, {0.5f, 0.5f}, {0, 58}, {500, 120});
+    UIText* text = label(panel, "Text", Texts::get("rate.text"), 28, kInk, {0.5f, 0.5f}, {0, 58}, {500, 120});
     text->wrap = true;
     wideButton(
         panel, "RateNowButton", "button_green", Texts::get("rate.now"), {0.5f, 0.5f}, {0, -40}, {300, 76},
         [popup] { popup->RateNow(); }, 30);
     wideButton(
-        panel, "RemindLaterButton", "button_blue", Texts::get("rate.later"), {0.5f, 0.5f}, {-124, -130}, {220, 66},
-        [popup] { popup->RemindLater(); }, 26);
+        panel, "RemindLaterButton", "button_blue", Texts::get("rate.later"), {0.5f, 0.5f}, {-124, -130},
+        {220, 66}, [popup] { popup->RemindLater(); }, 26);
     wideButton(
         panel, "NotRateButton", "button_gray", Texts::get("rate.never"), {0.5f, 0.5f}, {124, -130}, {220, 66},
         [popup] { popup->NotRate(); }, 26);

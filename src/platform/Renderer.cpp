@@ -317,7 +317,8 @@ void addText(const uilayout::Node& n, const ScreenMap& map, DrawList& list) {
     run.text = std::move(content);
     run.pixelSize = std::clamp(static_cast<int>(std::lround(t->fontSize * map.scale)), 1, 400);
     run.bold = t->bold;
-    run.wrap = t->wrap;
+    run.wrap = t->wrap && !t->shrinkToFit;
+    run.shrink = t->shrinkToFit;
     run.align = input ? UIText::Align::Left : t->align;
     run.outline = t->outline;
     run.outlineColor = t->outlineColor;
@@ -572,18 +573,34 @@ struct Renderer::Impl {
         key += run.bold ? 'b' : 'r';
         key += run.outline ? 'o' : '-';
         key += run.wrap ? std::to_string(wrapWidth) : std::string("n");
+        if (run.shrink) key += "s" + std::to_string(wrapWidth);
         key += static_cast<char>('0' + static_cast<int>(run.align));
         key += '|';
         key += run.text;
         auto it = texts.find(key);
         if (it == texts.end()) {
-            TextEntry e;
-            if (TTF_Font* f = font(run.pixelSize, run.bold, 0))
-                e.fill = renderRun(r, f, run, wrapWidth, e.w, e.h);
-            if (run.outline && e.fill) {
-                e.outlinePx = std::max(1, run.pixelSize / 16);
-                if (TTF_Font* f = font(run.pixelSize, run.bold, e.outlinePx))
-                    e.outline = renderRun(r, f, run, wrapWidth + 2 * e.outlinePx, e.ow, e.oh);
+            auto make = [&](const TextRun& with) {
+                TextEntry e;
+                if (TTF_Font* f = font(with.pixelSize, with.bold, 0))
+                    e.fill = renderRun(r, f, with, wrapWidth, e.w, e.h);
+                if (with.outline && e.fill) {
+                    e.outlinePx = std::max(1, with.pixelSize / 16);
+                    if (TTF_Font* f = font(with.pixelSize, with.bold, e.outlinePx))
+                        e.outline = renderRun(r, f, with, wrapWidth + 2 * e.outlinePx, e.ow, e.oh);
+                }
+                return e;
+            };
+            TextEntry e = make(run);
+            if (run.shrink && e.fill && wrapWidth > 0 && e.w > wrapWidth) {
+                // Glyph widths do not scale exactly with the size: step down until it fits.
+                TextRun smaller = run;
+                smaller.pixelSize = std::max(1, run.pixelSize * wrapWidth / e.w);
+                for (;;) {
+                    destroy(e);
+                    e = make(smaller);
+                    if (!e.fill || e.w <= wrapWidth || smaller.pixelSize <= 1) break;
+                    --smaller.pixelSize;
+                }
             }
             it = texts.emplace(std::move(key), e).first;
         }
@@ -819,7 +836,8 @@ std::vector<TextBox> Renderer::textBoxes() {
                 std::string path;
                 for (const auto& part : names) path += (path.empty() ? "" : "/") + part;
                 const UIImage* img = n.parts.image;
-                const bool isPanel = img && img->enabled() && img->sprite && img->color.a > 0;
+                // A picture, or a flat colour that shows (a badge), is a panel; a clear one is not.
+                const bool isPanel = img && img->enabled() && img->color.a > 0;
                 if (isPanel) {
                     Panel p;
                     p.path = path;

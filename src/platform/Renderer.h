@@ -45,6 +45,7 @@ struct TextRun {
     int pixelSize = 16;
     bool bold = false;
     bool wrap = true;
+    bool shrink = false;  // one line, made smaller to fit the wrap width
     UIText::Align align = UIText::Align::Center;
     bool outline = false;
     Color outlineColor;
@@ -66,7 +67,7 @@ struct DrawList {
 
 // A text as this frame would draw it, in screen pixels (origin at the top-left): the box its
 // rendered lines fill, and the panel it sits on, the nearest object at or above it with a picture
-// (or the screen when there is none).
+// or a visible flat colour (or the screen when there is none).
 struct TextBox {
     std::string object;  // path of names from the canvas, "Canvas/Store/Title"
     std::string text;

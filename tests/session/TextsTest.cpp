@@ -70,7 +70,8 @@ std::map<std::string, std::string> keysInCode(const std::set<std::string>& group
 std::set<std::string> placesOf(const std::string& text) {
     std::set<std::string> places;
     const std::regex place(R"(\{[0-9]+\})");
-    for (std::sregex_iterator it(text.begin(), text.end(), place), end; it != end; ++it) places.insert(it->str());
+    for (std::sregex_iterator it(text.begin(), text.end(), place), end; it != end; ++it)
+        places.insert(it->str());
     return places;
 }
 
@@ -103,7 +104,8 @@ TEST(Texts, EveryKeyTheCodeNamesIsInEveryTableAndEveryTableKeyIsNamed) {
     for (const std::string& code : Texts::languages()) {
         const auto t = table(code);
         for (const auto& [key, file] : named)
-            EXPECT_TRUE(t.count(key)) << file << " names the key " << key << ", missing in " << code << ".json";
+            EXPECT_TRUE(t.count(key))
+                << file << " names the key " << key << ", missing in " << code << ".json";
     }
     // The language names are asked for as "lang." + code.
     std::set<std::string> used;
@@ -111,7 +113,8 @@ TEST(Texts, EveryKeyTheCodeNamesIsInEveryTableAndEveryTableKeyIsNamed) {
     for (const std::string& code : Texts::languages()) used.insert("lang." + code);
     for (const auto& [key, text] : english) EXPECT_TRUE(used.count(key)) << "no code names the key " << key;
     // The shop's records name their texts by key.
-    for (const auto* list : {&ShopCatalogue::items(), &ShopCatalogue::pictureSets(), &ShopCatalogue::removeAds()})
+    for (const auto* list :
+         {&ShopCatalogue::items(), &ShopCatalogue::pictureSets(), &ShopCatalogue::removeAds()})
         for (const auto& r : *list) EXPECT_TRUE(english.count(r.description)) << r.description;
     for (const auto& tip : StringUtils::message_text_hint) EXPECT_TRUE(english.count(tip)) << tip;
 }
