@@ -50,7 +50,7 @@ void DemoPlayer::stop() {
         const std::string line = "Demo: " + std::to_string(pairsTaken_) + " pairs taken, " +
                                  std::to_string(writes) + " store writes";
         if (writes == 0)
-            platform::Log::debug(line);
+            platform::Log::info(line);
         else
             platform::Log::error(line);
         saved_.reset();
