@@ -88,13 +88,19 @@ void layOutHelp() {
                                     {-(margin + button * 0.5f), y}, button, nullptr);
     GameObject* hint = iconButton(canvasObj, "HintButton", "button_hint", {1, 1},
                                   {-(margin + button * 1.5f + gap), y}, button, nullptr);
-    const float plateW = std::max(320.0f, width - 2 * (margin + 2 * button + 2 * gap) - 20);
+    // Between the buttons when there is room for two lines of instruction; on a narrow (portrait)
+    // screen on a row of its own below them, with room for three.
+    const float between = width - 2 * (margin + 2 * button + 2 * gap) - 20;
+    const bool ownRow = between < 420;
+    const float plateW = ownRow ? width - 2 * margin : between;
+    const float plateH = ownRow ? 100.0f : 72.0f;
+    const float plateY = ownRow ? y - button * 0.5f - 10 - plateH * 0.5f : y;
     GameObject* plate = ui::image(canvasObj, "TutorialPlate", "hud_panel");
-    place(plate, {0.5f, 1}, {0, y}, {plateW, 72});
+    place(plate, {0.5f, 1}, {0, plateY}, {plateW, plateH});
     plate->getComponent<UIImage>()->sliceBorder = 30;
     plate->getComponent<UIImage>()->raycastTarget = false;
-    UIText* caption = label(plate, "TutorialText", Texts::get("help.intro"),
-                            23, kInk, {0.5f, 0.5f}, {0, 0}, {plateW - 36, 64}, UIText::Align::Center, true);
+    UIText* caption = label(plate, "TutorialText", Texts::get("help.intro"), 23, kInk, {0.5f, 0.5f}, {0, 0},
+                            {plateW - 36, plateH - 8}, UIText::Align::Center, true);
     caption->wrap = true;
 
     tutorial = buildPointer(canvasObj, ctx);

@@ -164,8 +164,21 @@ TEST_P(LanguageLayout, TimeUpRecoverOfferAndGameOver) {
                       : std::vector<std::string>{"Keep playing?", "Game over"});
 }
 
-TEST_P(LanguageLayout, Tutorial) {
-    walk("wait 1\nDUMP tutorial\n", "--dt 0.1 --seed 2 --scene Help", {});
+// The guided tutorial step by step (its board is the same every time), each caption checked.
+TEST_P(LanguageLayout, TutorialCaptions) {
+    walk(
+        "wait 0.5\nDUMP pick\ntap_cell 8 6\nwait 0.3\nDUMP twin\ntap_cell 8 12\nwait 1\nDUMP edge\n"
+        "tap_cell 1 2\nwait 0.3\nDUMP other_end\ntap_cell 1 15\nwait 1\ntap_cell 1 3\ntap_cell 1 14\nwait 1\n"
+        "tap_cell 1 5\ntap_cell 1 12\nwait 1\nDUMP hint\ntap TutorialFinger\nwait 0.3\nDUMP hint_pair\n"
+        "tap PairCell1\ntap PairCell2\nwait 1\nDUMP shuffle\ntap TutorialFinger\nwait 0.3\nDUMP done\n",
+        "--dt 0.05 --seed 2 --scene Help",
+        vietnamese()
+            ? std::vector<std::string>{"Giờ chạm vào ô giống nó. Hai ô được nối khi có đường nối gồm tối "
+                                       "đa ba đoạn thẳng.",
+                                       "Bạn đã sẵn sàng! Chạm nút quay lại để về menu."}
+            : std::vector<std::string>{"Now tap its twin. Two tiles join when a line with at most three "
+                                       "straight parts links them.",
+                                       "You are ready to play! Tap back to go to the menu."});
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguagesBothShapes, LanguageLayout,
