@@ -164,6 +164,7 @@ EnergyBar* energyMeter(GameObject* plate, ItemController* energy, float left, fl
     fillImg->raycastTarget = false;
     UIText* time = label(plate, "EnergyTime", "", 15, kInkSoft, {0, 0.5f}, {left + width * 0.5f, timeY},
                          {width + 20, 18}, UIText::Align::Center);
+    time->shrinkToFit = true;  // "14 phút 59 giây" is longer than "14m 59sec"
     auto* bar = meterFill->addComponent<EnergyBar>();
     bar->fillImage = fillImg;
     bar->itemController = energy;

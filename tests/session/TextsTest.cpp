@@ -16,6 +16,8 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Storage.h"
+#include "session/CommonFunction.h"
+#include "session/PlayStats.h"
 #include "session/Save.h"
 #include "session/StringUtils.h"
 #include "session/Texts.h"
@@ -124,12 +126,17 @@ TEST(Texts, FillsNumberedPlacesAndFallsBack) {
     ASSERT_TRUE(Texts::setLanguage("en"));
     EXPECT_EQ(Texts::format("play.level", {7}), "Level: 7");
     EXPECT_EQ(Texts::format("card.row", {"20,000", 20}), "20,000 VND = 20 coins");
+    EXPECT_EQ(CommonFunction::getTimeFromSecond(900), "15m 0sec");
+    EXPECT_EQ(PlayStats::durationText(3700), "1 h 01 min");
     EXPECT_EQ(Texts::fill("{1} and {0}, {0}; {2} {x} {", {"a", "b"}), "b and a, a;  {x} {");
     ASSERT_TRUE(Texts::setLanguage("vi"));
     EXPECT_EQ(Texts::language(), "vi");
     EXPECT_EQ(Texts::get("menu.play"), "Chơi");
     EXPECT_EQ(Texts::format("play.level", {7}), "Màn: 7");
     EXPECT_EQ(Texts::get("no.such_key"), "no.such_key");  // the key itself, and a log line
+    // The texts built from numbers follow the language too.
+    EXPECT_EQ(CommonFunction::getTimeFromSecond(900), "15 phút 0 giây");
+    EXPECT_EQ(PlayStats::durationText(3700), "1 giờ 01 phút");
     EXPECT_FALSE(Texts::setLanguage("fr"));
     EXPECT_EQ(Texts::language(), "vi");
     ASSERT_TRUE(Texts::setLanguage("en"));
