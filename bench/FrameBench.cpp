@@ -4,6 +4,13 @@
 //                        1280x720, presented and read back so the frame is really finished
 //                        (wall time: Mesa rasterises on its own threads).
 //   BM_FullFrameSoftware the same with SDL's software renderer.
+// Frames of a scene that holds still but for a few tiles, over a 1920x1080 background scaled to
+// cover the screen (the menu and the play screen at rest), with the software renderer:
+//   BM_UnchangedFrameSoftware   nothing moves: updates, the draw list and its comparison with
+//                               the last frame; nothing is drawn
+//   BM_ChangedTilesSoftware/N   N tiles move a pixel each frame: only their regions are repainted
+//   BM_WholeFrameSoftware       the same scene drawn whole every frame, for comparison
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -108,6 +115,84 @@ void BM_FullFrameSoftware(benchmark::State& state) {
     fullFrame(state, "software");
 }
 BENCHMARK(BM_FullFrameSoftware)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The still scene: the menu's background picture covering the screen (a plain picture of the
+// same size when the resources are not there) and the busy scene's tiles and texts, tweens stopped.
+std::vector<GameObject*> buildStillScene() {
+    GameObject* canvasObj = GameObject::create("Back");
+    auto* canvas = canvasObj->addComponent<Canvas>();
+    canvas->sortingOrder = -10;
+    GameObject* bg = ui::image(canvasObj, "Background", "bg_menu");
+    ui::rect(bg)->stretch();
+    buildScene();
+    Tweens::killAll();
+    std::vector<GameObject*> tiles;
+    for (const auto& child : GameObject::find("Board")->children()) tiles.push_back(child.get());
+    return tiles;
+}
+
+// Steps a frame and draws it only where it changed; the software renderer has finished drawing
+// when the renderer is flushed.
+void stepChanged(Renderer* r) {
+    FrameLoop::runFrame(kStep);
+    r->drawFrameIfChanged(false);
+    SDL_RenderFlush(r->sdl());
+}
+
+void BM_UnchangedFrameSoftware(benchmark::State& state) {
+    if (!startOffscreenEngine(state, "software", kStep, "twinlink-bench")) return;
+    buildStillScene();
+    Renderer* r = Renderer::current();
+    for (int i = 0; i < 3; ++i) Engine::step(kStep);
+    r->drawFrameIfChanged(true);
+    long drawn = 0;
+    for (auto _ : state) {
+        FrameLoop::runFrame(kStep);
+        drawn += r->drawFrameIfChanged(false) ? 1 : 0;
+    }
+    state.counters["frames_drawn"] = static_cast<double>(drawn);
+    Engine::shutdown();
+    Engine::initForTests();
+}
+BENCHMARK(BM_UnchangedFrameSoftware)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ChangedTilesSoftware(benchmark::State& state) {
+    if (!startOffscreenEngine(state, "software", kStep, "twinlink-bench")) return;
+    std::vector<GameObject*> tiles = buildStillScene();
+    Renderer* r = Renderer::current();
+    for (int i = 0; i < 3; ++i) Engine::step(kStep);
+    r->drawFrameIfChanged(true);
+    const size_t movers = static_cast<size_t>(state.range(0));
+    long partial = 0, frames = 0;
+    for (auto _ : state) {
+        for (size_t k = 0; k < movers && k < tiles.size(); ++k) {
+            GameObject* t = tiles[(k * 37) % tiles.size()];
+            t->transform.localPosition.x += (frames % 2 ? -1.0f : 1.0f);
+        }
+        stepChanged(r);
+        ++frames;
+        partial += r->lastRegions().empty() ? 0 : 1;
+    }
+    state.counters["partial_share"] = frames ? static_cast<double>(partial) / frames : 0.0;
+    Engine::shutdown();
+    Engine::initForTests();
+}
+BENCHMARK(BM_ChangedTilesSoftware)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WholeFrameSoftware(benchmark::State& state) {
+    if (!startOffscreenEngine(state, "software", kStep, "twinlink-bench")) return;
+    buildStillScene();
+    Renderer* r = Renderer::current();
+    for (int i = 0; i < 3; ++i) Engine::step(kStep);
+    for (auto _ : state) {
+        FrameLoop::runFrame(kStep);
+        r->drawFrameIfChanged(true);
+        SDL_RenderFlush(r->sdl());
+    }
+    Engine::shutdown();
+    Engine::initForTests();
+}
+BENCHMARK(BM_WholeFrameSoftware)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

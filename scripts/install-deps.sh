@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libgl1-mesa-dri libegl-mesa0 libgl1 xvfb xauth
+  libgl1-mesa-dri libegl-mesa0 libgl1 xvfb xauth sqlite3
   python3 python3-pil fonts-noto-color-emoji fonts-noto-core fonts-dejavu-core vorbis-tools
   dpkg-dev appstream desktop-file-utils
 )

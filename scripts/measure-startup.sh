@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Measures start-up: time from process start to the first presented frame (reported by the game
-# when TWINLINK_STARTUP_REPORT is set), the wall time of a whole one-frame run, and the resident
+# Measures start-up: time from process start, and from the window's creation, to the first
+# presented frame (reported by the game when TWINLINK_STARTUP_REPORT is set), the wall time of a whole run
+# of 4 frames (a frame that switches screens is not shown: a first start goes from the menu to the
+# tutorial, so its first picture is the third frame), and the resident
 # memory (VmRSS) after the first frame. Modes: headless software, headless OpenGL (Mesa), and a
 # window under Xvfb (with the audio driver of the environment, and with SDL's dummy audio driver).
 #
@@ -36,25 +38,29 @@ run_mode() {
   local envs=()
   while [ "$1" != "--" ]; do envs+=("$1"); shift; done
   shift
-  : > "$WORK/first.txt"; : > "$WORK/wall.txt"; : > "$WORK/rss.txt"
+  : > "$WORK/first.txt"; : > "$WORK/wall.txt"; : > "$WORK/rss.txt"; : > "$WORK/window.txt"
   local firstRun=""
   for i in $(seq 1 "$RUNS"); do
     local data="$WORK/data-$label-$i"
     local t0 t1 line
     t0=$(date +%s%N)
-    line=$(env "${envs[@]}" TWINLINK_STARTUP_REPORT=1 "$BIN" --frames 1 --data-dir "$data" "$@" 2>&1 | grep '^startup:' || true)
+    line=$(env "${envs[@]}" TWINLINK_STARTUP_REPORT=1 "$BIN" --frames 4 --data-dir "$data" "$@" 2>&1 | grep '^startup:' || true)
     t1=$(date +%s%N)
     if [ -z "$line" ]; then echo "$label: run $i reported nothing" >&2; continue; fi
     local ms rss
     ms=$(sed -E 's/.*presented ([0-9.]+) ms.*/\1/' <<<"$line")
     rss=$(sed -E 's/.*VmRSS ([0-9]+) kB.*/\1/' <<<"$line")
     echo "$ms" >> "$WORK/first.txt"
+    if [[ "$line" == *"after the window"* ]]; then
+      sed -E 's/.*\(([0-9.]+) ms after the window\).*/\1/' <<<"$line" >> "$WORK/window.txt"
+    fi
     echo $(( (t1 - t0) / 1000000 )) >> "$WORK/wall.txt"
     echo $(( rss / 1024 )) >> "$WORK/rss.txt"
     [ -z "$firstRun" ] && firstRun="$ms ms"
   done
-  printf '%-28s first frame %7s ms   whole run %5s ms   VmRSS %4s MB   (first run: %s)\n' "$label" \
-    "$(median < "$WORK/first.txt")" "$(median < "$WORK/wall.txt")" "$(median < "$WORK/rss.txt")" "$firstRun"
+  printf '%-28s first frame %7s ms (%7s ms after the window)   whole run %5s ms   VmRSS %4s MB   (first run: %s)\n' \
+    "$label" "$(median < "$WORK/first.txt")" "$(median < "$WORK/window.txt")" "$(median < "$WORK/wall.txt")" \
+    "$(median < "$WORK/rss.txt")" "$firstRun"
 }
 
 echo "$RUNS runs per mode, medians; binary $BIN"

@@ -87,6 +87,7 @@ void breathe(GameObject* o, float amount, float period) {
     clip.scale = {{0, 1}, {period * 0.5f, 1 + amount}, {period, 1}};
     a->addState("breathe", clip);
     a->setDefaultState("breathe");
+    a->ambient = true;
 }
 
 // The daily challenge's line under its button: today's result or what is on offer, and the streak.

@@ -5,6 +5,7 @@
 
 #include "board/Map.h"
 #include "board/PlayClockHold.h"
+#include "platform/FrameLoop.h"
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
 #include "platform/Time.h"
@@ -103,4 +104,5 @@ void ClockCountDown::update() {
     if (currentTime > totalTime) end();
     // One clockwise turn per run (rotation is counter-clockwise positive).
     if (direction) direction->localRotation = fill * -360.0f;
+    if (isRunning) platform::FrameLoop::requestFrame();  // the hand turns continuously
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/FrameLoop.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/SpriteRenderer.h"
@@ -66,6 +67,7 @@ void Animator::setDefaultState(const std::string& name) {
 void Animator::setTrigger(const std::string& name) {
     if (std::find(pendingTriggers_.begin(), pendingTriggers_.end(), name) == pendingTriggers_.end())
         pendingTriggers_.push_back(name);
+    FrameLoop::requestFrame();  // the next update takes it
 }
 
 void Animator::resetTrigger(const std::string& name) {
@@ -74,6 +76,7 @@ void Animator::resetTrigger(const std::string& name) {
 
 void Animator::setBool(const std::string& name, bool value) {
     bools_[name] = value;
+    FrameLoop::requestFrame();
 }
 
 bool Animator::getBool(const std::string& name) const {
@@ -128,9 +131,19 @@ void Animator::update() {
         t_ = clip.duration;
         apply();  // the last pose of the finished clip, then the next state
         enter(it->second.next);
+        FrameLoop::requestFrame();
         return;
     }
     apply();
+    // A clip that still moves something needs the next frame.
+    const bool moving = !clip.scale.empty() || !clip.alpha.empty() || !clip.offsetX.empty() ||
+                        !clip.offsetY.empty() || !clip.rotation.empty();
+    if (moving && (clip.loop || t_ < clip.duration)) {
+        if (ambient)
+            FrameLoop::requestAmbientFrame();
+        else
+            FrameLoop::requestFrame();
+    }
 }
 
 void Animator::buildDefault(Animator& a) {

@@ -40,6 +40,8 @@ public:
     const std::string& currentState() const { return current_; }
     bool isInState(const std::string& name) const { return current_ == name; }
     float normalizedTime() const;
+    // A slow decorative loop (a breathing title): a windowed game steps it at the ambient rate.
+    bool ambient = false;
     // Called when a state is entered.
     std::function<void(const std::string&)> onStateEntered;
 

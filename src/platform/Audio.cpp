@@ -112,6 +112,12 @@ void Audio::init(bool silent) {
     s.open = true;
     Mix_Volume(-1, mixerVolume(s.effects));
     Mix_VolumeMusic(mixerVolume(s.music));
+    // Music asked for before the mixer opened (the engine opens it after the first frame) starts now.
+    if (!s.currentMusic.empty()) {
+        const bool paused = s.paused;
+        playMusic(s.currentMusic);
+        if (paused) pause();
+    }
 }
 
 void Audio::shutdown() {

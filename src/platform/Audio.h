@@ -7,6 +7,8 @@ namespace platform {
 // when no audio device opens. Clip names are those of resources/manifest.json.
 class Audio {
 public:
+    // Opens the mixer (unless silent). Music asked for before then starts playing (paused if
+    // paused was asked for too); effects asked for before then are not played.
     static void init(bool silent);
     static void shutdown();
     static void playEffect(const std::string& clip, float volume = 1.0f);

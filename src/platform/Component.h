@@ -38,6 +38,8 @@ public:
     void startCoroutine(Routine routine);
     void stopAllCoroutines();
     size_t runningCoroutines() const { return routines_.size() + inFlight_; }
+    // The suspended sequences (the frame loop reads what they wait for).
+    const std::vector<Routine>& pendingRoutines() const { return routines_; }
 
 protected:
     Component() = default;

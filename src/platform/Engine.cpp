@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -54,6 +55,32 @@ struct EngineState {
     bool closeRequested = false;
     SDL_FingerID primaryFinger = 0;
     bool fingerDown = false;
+    bool openGl = false;                  // the OpenGL renderer (its frames are waited for)
+    void (*glFinish)() = nullptr;
+    // Fences (where the driver has them): a present waits for the frame before it, so one frame
+    // is drawn while the next is prepared and no more queue up.
+    void* (*glFenceSync)(unsigned, unsigned) = nullptr;
+    unsigned (*glClientWaitSync)(void*, unsigned, uint64_t) = nullptr;
+    void (*glDeleteSync)(void*) = nullptr;
+    void* frameFence = nullptr;
+    // The loop (run / iterate).
+    bool paced = false;                   // a window without a fixed step: frames as needed
+    bool running = false;
+    bool runOver = false;
+    int exitCode = 0;
+    long long frames = 0;
+    long long presented = 0;
+    bool reportStartup = false;
+    SteadyClock::time_point lastFrame;    // when the last frame began
+    double lastFrameReal = 0;             // the same in Time::realtimeSinceStartup seconds
+    double lastWallPhase = 0;             // seconds past the wall clock's second then
+    FrameDemand demand;                   // what the last frame asked of the next ones
+    bool presentedLast = false;
+    bool redrawWanted = true;             // the window lost or changed its picture: draw it all
+    bool eventsArrived = false;           // since the last frame
+    SteadyClock::time_point windowAt;     // when the window was created
+    bool audioPending = false;            // the audio device opens after the first frame shown
+    bool shownOnce = false;
 };
 
 EngineState& state() {
@@ -63,7 +90,14 @@ EngineState& state() {
 
 void afterUpdate() {
     EngineState& s = state();
-    if (s.script) s.script->afterFrame();
+    if (s.script && s.script->afterFrame() == ScriptRunner::Status::Running) {
+        // A script that waits for game time is due when that time comes (game time follows real
+        // time while the loop rests); otherwise it has something to do on the next frame.
+        if (auto until = s.script->waitingForGameTime())
+            FrameLoop::requestFrameAt(Time::realtimeSinceStartup() + std::max(0.0, *until - Time::time()));
+        else
+            FrameLoop::requestFrame();
+    }
     if (s.frameHook) s.frameHook();
 }
 
@@ -107,6 +141,7 @@ void pollEvents() {
     EngineState& s = state();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        s.eventsArrived = true;
         switch (e.type) {
             case SDL_QUIT:
                 s.closeRequested = true;
@@ -115,6 +150,14 @@ void pollEvents() {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESIZED)
                     updateScreenSize();
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED ||
+                    e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    s.redrawWanted = true;
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                s.redrawWanted = true;
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -178,14 +221,53 @@ long readVmRssKb() {
     return -1;
 }
 
-// Draws and shows the frame; false when it is not shown: a screen switched in during this frame
-// has not run its first update yet, so the last picture stays up one frame longer.
+void waitForEarlierFrames(EngineState& s) {
+    if (!s.openGl) return;
+    constexpr unsigned kGpuCommandsComplete = 0x9117, kFlushCommands = 0x1;
+    constexpr uint64_t kOneSecond = 1000000000ull;
+    if (s.glFenceSync && s.glClientWaitSync && s.glDeleteSync) {
+        if (s.frameFence) {
+            s.glClientWaitSync(s.frameFence, kFlushCommands, kOneSecond);
+            s.glDeleteSync(s.frameFence);
+        }
+        s.frameFence = s.glFenceSync(kGpuCommandsComplete, 0);
+        if (s.frameFence) return;
+    }
+    if (s.glFinish) s.glFinish();
+}
+
+// Draws and shows the frame; false when it is not shown. A screen switched in during this frame
+// has not run its first update yet, so the last picture stays up one frame longer. A paced loop
+// shows only a picture that changed (or one the window asks for again); the others show every
+// frame. With OpenGL the frame before is waited for: otherwise a renderer that does not block on
+// present queues frame after frame (Mesa's CPU rasteriser grows by hundreds of megabytes).
 bool present() {
     EngineState& s = state();
     if (!s.renderer) return false;
-    if (SceneManager::switchedThisFrame()) return false;
-    s.renderer->drawFrame();
-    SDL_RenderPresent(s.sdlRenderer);
+    if (SceneManager::switchedThisFrame()) {
+        FrameLoop::requestFrame();  // the new screen's first picture
+        return false;
+    }
+    const bool all = !s.paced || s.redrawWanted;
+    const bool drawn = s.renderer->drawFrameIfChanged(all);
+    // A picture that changed although nothing asked for frames: something moves that the loop does
+    // not know of, so it keeps looking at the full rate until the picture holds still.
+    if (drawn && s.renderer->lastFrameChanged() && FrameLoop::demand().rate == FrameDemand::Rate::Rest)
+        FrameLoop::requestFrame();
+    s.redrawWanted = false;
+    s.presentedLast = drawn;
+    if (!drawn) return false;
+    const std::vector<SDL_Rect>& regions = s.renderer->lastRegions();
+    if (s.renderer->retainsFrame() && !regions.empty() && s.window && !s.options.headless) {
+        // The software renderer draws into the window's surface: only the repainted regions go to
+        // the screen.
+        SDL_RenderFlush(s.sdlRenderer);
+        SDL_UpdateWindowSurfaceRects(s.window, regions.data(), static_cast<int>(regions.size()));
+    } else {
+        SDL_RenderPresent(s.sdlRenderer);
+    }
+    waitForEarlierFrames(s);
+    ++s.presented;
     return true;
 }
 
@@ -222,6 +304,7 @@ bool createRenderer(EngineState& s) {
         Log::error(std::string("cannot open the window: ") + SDL_GetError());
         return false;
     }
+    s.windowAt = SteadyClock::now();
     if (wantSoftware) {
         s.sdlRenderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
     } else if (wantOpenGl) {
@@ -240,7 +323,22 @@ bool createRenderer(EngineState& s) {
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(s.sdlRenderer, &info);
-    s.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    const bool software = info.name && std::string(info.name) == "software";
+    // Presents wait for the display's refresh wherever the renderer can; the loop's own pacing
+    // (60 frames a second at most, sleeping in between) holds either way, as a claimed vsync may not
+    // block (no display behind the window, a software window surface).
+    if (!s.options.headless && !software && !(info.flags & SDL_RENDERER_PRESENTVSYNC) &&
+        SDL_RenderSetVSync(s.sdlRenderer, 1) == 0)
+        SDL_GetRendererInfo(s.sdlRenderer, &info);
+    s.vsync = !software && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    s.openGl = info.name && std::string(info.name).rfind("opengl", 0) == 0;
+    s.glFinish = s.openGl ? reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish")) : nullptr;
+    if (s.openGl && (SDL_GL_ExtensionSupported("GL_ARB_sync") || SDL_GL_ExtensionSupported("GL_APPLE_sync"))) {
+        s.glFenceSync = reinterpret_cast<void* (*)(unsigned, unsigned)>(SDL_GL_GetProcAddress("glFenceSync"));
+        s.glClientWaitSync =
+            reinterpret_cast<unsigned (*)(void*, unsigned, uint64_t)>(SDL_GL_GetProcAddress("glClientWaitSync"));
+        s.glDeleteSync = reinterpret_cast<void (*)(void*)>(SDL_GL_GetProcAddress("glDeleteSync"));
+    }
     return true;
 }
 
@@ -250,6 +348,7 @@ bool Engine::init(const EngineOptions& options) {
     EngineState& s = state();
     s.options = options;
     s.closeRequested = false;
+    s.running = s.runOver = false;
 
     if (options.headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -292,7 +391,10 @@ bool Engine::init(const EngineOptions& options) {
     std::filesystem::create_directories(Device::dataDir(), ec);
     Storage::openFile((std::filesystem::path(Device::dataDir()) / "save.db").string());
 
-    Audio::init(options.headless || options.silent);
+    // A window opens its audio device after the first frame is on the screen (opening it can take
+    // longer than the whole first frame); headless and silent runs need no device.
+    s.audioPending = !(options.headless || options.silent);
+    if (!s.audioPending) Audio::init(true);
     FrameLoop::setAfterUpdate(afterUpdate);
     return true;
 }
@@ -304,66 +406,152 @@ void Engine::step(float dt) {
     present();
 }
 
-int Engine::run() {
-    EngineState& s = state();
+namespace {
+
+// Seconds past the wall clock's current second.
+double wallPhase() {
+    const auto since = std::chrono::system_clock::now().time_since_epoch();
+    const auto ms = std::chrono::duration_cast<std::chrono::microseconds>(since).count() % 1000000;
+    return static_cast<double>(ms) / 1e6;
+}
+
+void finishRun(EngineState& s) {
+    s.running = false;
+    s.runOver = true;
+    if (!s.options.screenshot.empty() && !Engine::screenshot(s.options.screenshot)) {
+        std::fprintf(stderr, "cannot write the screenshot %s\n", s.options.screenshot.c_str());
+        if (s.exitCode == 0) s.exitCode = 1;
+    }
+}
+
+bool startRun(EngineState& s) {
+    s.exitCode = 0;
+    s.frames = 0;
+    s.shownOnce = false;
+    s.presented = 0;
+    s.running = true;
+    s.redrawWanted = true;
+    s.demand = FrameDemand{};
+    s.demand.full();
+    s.paced = !s.options.headless && !s.options.fixedDt;
+    s.reportStartup = std::getenv("TWINLINK_STARTUP_REPORT") != nullptr;
     if (!s.options.script.empty()) {
         try {
             s.script = std::make_unique<ScriptRunner>(ScriptRunner::fromFile(s.options.script));
         } catch (const ScriptError& e) {
             std::fprintf(stderr, "script error: %s\n", e.what());
-            return 1;
+            s.exitCode = 1;
+            s.running = false;
+            s.runOver = true;
+            return false;
         }
     }
-    const bool reportStartup = std::getenv("TWINLINK_STARTUP_REPORT") != nullptr;
-    int exitCode = 0;
-    long long frames = 0;
-    bool shownOnce = false;
-    auto last = SteadyClock::now();
-    while (true) {
-        pollEvents();
-        if (s.closeRequested) break;
-        const auto now = SteadyClock::now();
-        float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
-        if (frames == 0) dt = kFirstFrameStep;
-        dt = s.options.fixedDt ? *s.options.fixedDt : std::clamp(dt, 0.0f, kMaxFrameStep);
+    s.lastFrame = SteadyClock::now();
+    return true;
+}
 
-        uilayout::prepareFrame();
-        FrameLoop::runFrame(dt);
-        Web::pump();
-        const bool shown = present();
-        ++frames;
+}  // namespace
 
-        if (shown && !shownOnce && reportStartup) {
-            const double ms =
-                std::chrono::duration<double, std::milli>(SteadyClock::now() - g_processStart).count();
-            std::fprintf(stderr, "startup: first frame presented %.1f ms after start, VmRSS %ld kB\n", ms,
-                         readVmRssKb());
-        }
-        shownOnce = shownOnce || shown;
-        if (s.script && s.script->status() == ScriptRunner::Status::Failed) {
-            std::fprintf(stderr, "script error: %s\n", s.script->error().c_str());
-            exitCode = 1;
-            break;
-        }
-        if (s.script && s.script->status() == ScriptRunner::Status::Finished) break;
-        if (s.options.frames && frames >= *s.options.frames) break;
-        if (Device::quitRequested()) break;
-        if (!s.options.headless && !s.vsync) {
-            // No vsync: keep a windowed game from spinning a core at thousands of frames a second.
-            const float spent = std::chrono::duration<float>(SteadyClock::now() - now).count();
-            if (spent < 1.0f / 120.0f) SDL_Delay(static_cast<Uint32>((1.0f / 120.0f - spent) * 1000.0f));
-        }
+double Engine::secondsUntilNextFrame() {
+    EngineState& s = state();
+    if (!s.running || !s.paced || s.frames == 0 || s.eventsArrived || s.redrawWanted) return 0;
+    return FrameLoop::secondsUntilDue(s.demand, s.lastFrameReal, Time::realtimeSinceStartup(), s.lastWallPhase);
+}
+
+bool Engine::iterate() {
+    EngineState& s = state();
+    if (!s.running && (s.runOver || !startRun(s))) return false;
+    pollEvents();
+    if (s.closeRequested) {
+        finishRun(s);
+        return false;
     }
-    if (!s.options.screenshot.empty() && !screenshot(s.options.screenshot)) {
-        std::fprintf(stderr, "cannot write the screenshot %s\n", s.options.screenshot.c_str());
-        if (exitCode == 0) exitCode = 1;
+    if (secondsUntilNextFrame() > 0) return true;
+    s.eventsArrived = false;
+
+    const auto now = SteadyClock::now();
+    float dt = std::chrono::duration<float>(now - s.lastFrame).count();
+    s.lastFrame = now;
+    const bool rested = s.frames > 0 && s.paced && s.demand.rate == FrameDemand::Rate::Rest;
+    if (s.frames == 0) dt = kFirstFrameStep;
+    if (s.options.fixedDt)
+        dt = *s.options.fixedDt;
+    else if (!rested)
+        dt = std::clamp(dt, 0.0f, kMaxFrameStep);
+
+    s.lastFrameReal = Time::realtimeSinceStartup();
+    s.lastWallPhase = wallPhase();
+    uilayout::prepareFrame();
+    FrameLoop::runFrame(dt, rested);
+    Web::pump();
+    // Web answers are polled while some are outstanding.
+    if (Web::pending() > 0) FrameLoop::requestFrameAt(Time::realtimeSinceStartup() + 0.05);
+    const bool shown = present();
+    s.demand = FrameLoop::demand();
+    ++s.frames;
+
+    const bool firstShown = shown && !s.shownOnce;
+    s.shownOnce = s.shownOnce || shown;
+    if (firstShown && s.reportStartup) {
+        const auto t = SteadyClock::now();
+        const double ms = std::chrono::duration<double, std::milli>(t - g_processStart).count();
+        const double sinceWindow = std::chrono::duration<double, std::milli>(t - s.windowAt).count();
+        std::fprintf(stderr,
+                     "startup: first frame presented %.1f ms after start (%.1f ms after the window), VmRSS %ld kB\n",
+                     ms, sinceWindow, readVmRssKb());
     }
-    return exitCode;
+    if (s.audioPending && s.shownOnce) {
+        s.audioPending = false;
+        Audio::init(false);
+    }
+    bool over = false;
+    if (s.script && s.script->status() == ScriptRunner::Status::Failed) {
+        std::fprintf(stderr, "script error: %s\n", s.script->error().c_str());
+        s.exitCode = 1;
+        over = true;
+    }
+    if (s.script && s.script->status() == ScriptRunner::Status::Finished) over = true;
+    if (s.options.frames && s.frames >= *s.options.frames) over = true;
+    if (Device::quitRequested()) over = true;
+    if (over) {
+        finishRun(s);
+        return false;
+    }
+    return true;
+}
+
+int Engine::run() {
+    EngineState& s = state();
+    while (iterate()) {
+        const double wait = secondsUntilNextFrame();
+        if (wait <= 0) continue;
+        // Sleeps until the frame is due or an event arrives (never spins: the wait is in the kernel).
+        const int ms = std::isinf(wait) ? -1 : std::max(1, static_cast<int>(std::ceil(wait * 1000.0)));
+        if (ms < 0)
+            SDL_WaitEvent(nullptr);
+        else
+            SDL_WaitEventTimeout(nullptr, ms);
+    }
+    return s.exitCode;
+}
+
+int Engine::exitCode() {
+    return state().exitCode;
+}
+
+long long Engine::presentedFrames() {
+    return state().presented;
 }
 
 void Engine::shutdown() {
     EngineState& s = state();
+    if (s.frameFence && s.glDeleteSync) s.glDeleteSync(s.frameFence);
+    s.frameFence = nullptr;
+    s.glFenceSync = nullptr;
+    s.glClientWaitSync = nullptr;
+    s.glDeleteSync = nullptr;
+    s.glFinish = nullptr;
+    s.openGl = false;
     s.script.reset();
     SceneManager::shutdown();
     Audio::shutdown();

@@ -24,6 +24,17 @@ class Engine {
 public:
     static bool init(const EngineOptions& options);  // window/renderer, audio, store, resources
     static int run();                                // until quit or the frame limit; exit code
+    // The loop of run() one pass at a time, for a host that owns the main loop (a browser calls
+    // it on each animation frame): handles the events and, when a frame is due, runs it and
+    // presents it if the picture changed. False once the run is over (the screenshot written);
+    // run() then returns exitCode().
+    static bool iterate();
+    // How long the loop may sleep (or an event may be awaited) before iterate() has a frame to run;
+    // 0 when one is due, infinity when only an event will bring one.
+    static double secondsUntilNextFrame();
+    static int exitCode();
+    // Frames presented to the screen so far (a windowed loop skips those that show no change).
+    static long long presentedFrames();
     static void shutdown();
     // One frame of `dt` seconds without waiting (tests and tools drive the engine by hand).
     static void step(float dt);

@@ -1,5 +1,8 @@
 #include "platform/FrameLoop.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/SceneManager.h"
@@ -22,6 +25,40 @@ void collect(const std::vector<std::unique_ptr<GameObject>>& objects, std::vecto
     }
 }
 
+FrameDemand& currentDemand() {
+    static FrameDemand d;
+    return d;
+}
+
+// A wake for the wall clock's next second comes this much after it, so the second has turned.
+constexpr double kWallMargin = 0.002;
+
+// The waits of the suspended timed sequences: a frame wait or a tick wait needs frames at the full
+// rate; a wait in seconds falls due at a known time (game time runs with real time while the loop
+// rests, see Time::beginFrame).
+void addRoutineDemand(const std::vector<Component*>& comps, FrameDemand& d) {
+    const double now = Time::realtimeSinceStartup();
+    for (Component* c : comps) {
+        if (!c->isActiveAndEnabled()) continue;
+        for (const Routine& r : c->pendingRoutines()) {
+            if (r.done()) continue;
+            const auto& p = r.handle().promise();
+            switch (p.wait.kind) {
+                case WaitRequest::Kind::NextFrame:
+                case WaitRequest::Kind::FixedTick:
+                    d.full();
+                    break;
+                case WaitRequest::Kind::Seconds:
+                    d.at(now + std::max(0.0, static_cast<double>(p.wait.seconds - p.waited)));
+                    break;
+                case WaitRequest::Kind::RealSeconds:
+                    d.at(p.realStart + p.wait.seconds);
+                    break;
+            }
+        }
+    }
+}
+
 // Components of the active scene, then of the kept objects, in tree order.
 std::vector<Component*> liveComponents() {
     std::vector<Component*> out;
@@ -31,8 +68,9 @@ std::vector<Component*> liveComponents() {
 }
 }  // namespace
 
-void FrameLoop::runFrame(float dt) {
-    Time::beginFrame(dt);
+void FrameLoop::runFrame(float dt, bool afterRest) {
+    currentDemand() = FrameDemand{};
+    Time::beginFrame(dt, afterRest);
     const float delta = Time::deltaTime();
 
     // Components are only destroyed at the end of the frame, so these pointers stay valid until then.
@@ -54,8 +92,44 @@ void FrameLoop::runFrame(float dt) {
     Tweens::update(delta, Time::realDeltaTime());
     SceneManager::processPending();
     GameObject::destroyPending();
+
+    FrameDemand& d = currentDemand();
+    if (Input::active() || SceneManager::isLoading()) d.full();
+    Tweens::addDemand(d);
+    addRoutineDemand(liveComponents(), d);
     Input::beginFrame();
     if (auto& hook = afterUpdateHook()) hook();
+}
+
+void FrameLoop::requestFrame() {
+    currentDemand().full();
+}
+void FrameLoop::requestAmbientFrame() {
+    currentDemand().ambient();
+}
+void FrameLoop::requestFrameAt(double realTime) {
+    currentDemand().at(realTime);
+}
+const FrameDemand& FrameLoop::demand() {
+    return currentDemand();
+}
+
+double FrameLoop::secondsUntilDue(const FrameDemand& d, double lastFrameStart, double now, double wallPhase) {
+    double due;
+    switch (d.rate) {
+        case FrameDemand::Rate::Full:
+            due = lastFrameStart + 1.0 / kFullRate;
+            break;
+        case FrameDemand::Rate::Ambient:
+            due = std::min(lastFrameStart + 1.0 / kAmbientRate, d.wakeAt);
+            break;
+        default:
+            due = std::min(d.wakeAt, lastFrameStart + (1.0 - std::clamp(wallPhase, 0.0, 1.0)) + kWallMargin);
+            break;
+    }
+    // A change scheduled within the full-rate step waits for that step (never faster than the full rate).
+    due = std::max(due, lastFrameStart + 1.0 / kFullRate);
+    return std::max(0.0, due - now);
 }
 
 void FrameLoop::setAfterUpdate(std::function<void()> hook) {
@@ -68,6 +142,7 @@ void FrameLoop::resetWorld() {
     Input::resetForTests();
     Time::setRealTimeFollowsFrames(true);
     Time::resetForTests();
+    currentDemand() = FrameDemand{};
 }
 
 }  // namespace platform

@@ -14,6 +14,7 @@ struct InputState {
     std::set<std::string> keys;
     std::string text;
     bool overUI = false;
+    bool injected = false;  // some input arrived since the last beginFrame
 };
 
 InputState& state() {
@@ -29,6 +30,7 @@ std::string lower(std::string s) {
 
 void moveTo(Vector2 pos) {
     InputState& s = state();
+    s.injected = true;
     s.delta = s.delta + (pos - s.position);
     s.position = pos;
 }
@@ -74,8 +76,13 @@ bool Input::pointerOverUI() {
     return state().overUI;
 }
 
+bool Input::active() {
+    return state().injected || state().held;
+}
+
 void Input::beginFrame() {
     InputState& s = state();
+    s.injected = false;
     s.down = s.up = false;
     s.delta = {};
     s.scroll = 0;
@@ -106,12 +113,15 @@ void Input::injectPointerMove(Vector2 pos) {
 }
 void Input::injectKeyDown(const std::string& key) {
     state().keys.insert(lower(key));
+    state().injected = true;
 }
 void Input::injectText(const std::string& utf8) {
     state().text += utf8;
+    state().injected = true;
 }
 void Input::injectScroll(float delta) {
     state().scroll += delta;
+    state().injected = true;
 }
 void Input::setPointerOverUI(bool over) {
     state().overUI = over;

@@ -26,6 +26,8 @@ public:
     // True when the interface (a button, scroll list or panel that blocks) took this frame's press,
     // so world-space handlers should ignore it.
     static bool pointerOverUI();
+    // Anything arrived this frame (a press, release, move, key, text or scroll) or the pointer is held.
+    static bool active();
 
     // Engine / scripting side.
     static void beginFrame();  // clears per-frame flags

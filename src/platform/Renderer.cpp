@@ -13,6 +13,7 @@
 #include <unordered_set>
 
 #include "platform/Camera.h"
+#include "platform/FrameLoop.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -307,6 +308,9 @@ void addText(const uilayout::Node& n, const ScreenMap& map, DrawList& list) {
         } else {
             content = input->text;
             if (input->focused && std::fmod(Time::time(), 1.0) < 0.5) content += "|";
+            // The caret blinks every half second.
+            if (input->focused)
+                FrameLoop::requestFrameAt(Time::realtimeSinceStartup() + 0.5 - std::fmod(Time::time(), 0.5));
         }
     }
     if (content.empty()) return;
@@ -400,6 +404,9 @@ struct Renderer::Impl {
     // Accelerated renderers issue one draw call per picture copy; runs of copies of the same
     // texture are sent as one triangle list instead. The software renderer keeps its exact blits.
     bool batchQuads = false;
+    // The back buffer keeps its pixels from one frame to the next (the software renderer draws
+    // into the window's own surface), so a frame can repaint only the regions that changed.
+    bool retainedFrame = false;
     // Pictures without transparent pixels (backgrounds): drawn at full alpha they are copied
     // without blending, which spares the rasteriser a read of the back buffer per pixel.
     std::unordered_set<const void*> opaqueTextures;
@@ -647,7 +654,8 @@ Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl), impl_(std::make_unique<Impl>(
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(sdl_, &info) == 0 && info.name) {
         impl_->batchQuads = std::string(info.name) != "software";
-        impl_->targetTextures = impl_->batchQuads && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+        impl_->retainedFrame = !impl_->batchQuads;
+        impl_->targetTextures = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
         impl_->maxTextureW = info.max_texture_width;
         impl_->maxTextureH = info.max_texture_height;
     }
@@ -699,19 +707,114 @@ void Renderer::buildDrawList(DrawList& list) const {
     for (Canvas* canvas : uilayout::canvasesInDrawOrder()) buildCanvas(*canvas, list);
 }
 
+
+namespace {
+SDL_Rect intersectRect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect r{};
+    if (!SDL_IntersectRect(&a, &b, &r)) r = {0, 0, 0, 0};
+    return r;
+}
+// Pixel rectangle covering a float rectangle, one pixel wider on every side (rounding, filtering).
+SDL_Rect coverRect(float x0, float y0, float x1, float y1) {
+    const int l = static_cast<int>(std::floor(x0)) - 1, t = static_cast<int>(std::floor(y0)) - 1;
+    const int r = static_cast<int>(std::ceil(x1)) + 1, b = static_cast<int>(std::ceil(y1)) + 1;
+    return {l, t, std::max(0, r - l), std::max(0, b - t)};
+}
+SDL_Rect clipRectOf(const DrawCommand& c) {
+    return {static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
+            static_cast<int>(std::ceil(c.x + c.w)) - static_cast<int>(std::floor(c.x)),
+            static_cast<int>(std::ceil(c.y + c.h)) - static_cast<int>(std::floor(c.y))};
+}
+}  // namespace
+
+namespace {
+// Where a text of drawn width `w` starts in its rectangle.
+float textLeft(const DrawCommand& c, const TextRun& run, float w) {
+    if (run.align == UIText::Align::Left) return c.x;
+    if (run.align == UIText::Align::Right) return c.x + c.w - w;
+    return c.x + (c.w - w) * 0.5f;
+}
+}  // namespace
+
+SDL_Rect Renderer::bounds(const DrawList& list, const DrawCommand& c) {
+    using K = DrawCommand::Kind;
+    switch (c.kind) {
+        case K::Geometry: {
+            if (c.count == 0) return {0, 0, 0, 0};
+            float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+            for (uint32_t i = 0; i < c.count && c.first + i < list.vertices.size(); ++i) {
+                const DrawVertex& v = list.vertices[c.first + i];
+                x0 = std::min(x0, v.x);
+                y0 = std::min(y0, v.y);
+                x1 = std::max(x1, v.x);
+                y1 = std::max(y1, v.y);
+            }
+            return x1 < x0 ? SDL_Rect{0, 0, 0, 0} : coverRect(x0, y0, x1, y1);
+        }
+        case K::Text: {
+            if (!sdl_ || c.first >= list.texts.size()) return coverRect(c.x, c.y, c.x + c.w, c.y + c.h);
+            const TextRun& run = list.texts[c.first];
+            Impl::TextEntry* e = impl_->text(sdl_, run, c.sw);
+            if (!e || !e->fill) return {0, 0, 0, 0};
+            const float w = e->w * run.scaleX, h = e->h * run.scaleY;
+            const float x = textLeft(c, run, w), y = c.y + (c.h - h) * 0.5f;
+            if (!e->outline) return coverRect(x, y, x + w, y + h);
+            const float o = static_cast<float>(e->outlinePx);
+            const float ox = x - o * run.scaleX, oy = y - o * run.scaleY;
+            return coverRect(std::min(x, ox), std::min(y, oy), std::max(x + w, ox + e->ow * run.scaleX),
+                             std::max(y + h, oy + e->oh * run.scaleY));
+        }
+        case K::Clip:
+            return coverRect(c.x, c.y, c.x + c.w, c.y + c.h);
+        case K::NoClip:
+            return {0, 0, 0, 0};
+        default:
+            break;
+    }
+    if (c.angle == 0) return coverRect(c.x, c.y, c.x + c.w, c.y + c.h);
+    const float a = c.angle * kDegToRad;
+    const float cs = std::abs(std::cos(a)), sn = std::abs(std::sin(a));
+    const float hw = (c.w * cs + c.h * sn) * 0.5f, hh = (c.w * sn + c.h * cs) * 0.5f;
+    const float cx = c.x + c.w * 0.5f, cy = c.y + c.h * 0.5f;
+    return coverRect(cx - hw, cy - hh, cx + hw, cy + hh);
+}
+
 void Renderer::render(const DrawList& list) {
     if (!sdl_) return;
     ++impl_->renders;
+    drawPass(list, nullptr);
     SDL_RenderSetClipRect(sdl_, nullptr);
+    if (impl_->renders % 120 == 0) impl_->sweep();
+}
+
+void Renderer::renderRegions(const DrawList& list, const std::vector<SDL_Rect>& regions) {
+    if (!sdl_) return;
+    ++impl_->renders;
+    for (const SDL_Rect& r : regions) drawPass(list, &r);
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    if (impl_->renders % 120 == 0) impl_->sweep();
+}
+
+
+// Draws the list; with a region, only inside it (cleared first), skipping what lies outside.
+void Renderer::drawPass(const DrawList& list, const SDL_Rect* region) {
+    Impl& im = *impl_;
+    SDL_RenderSetClipRect(sdl_, region);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(sdl_, list.clearColor.r, list.clearColor.g, list.clearColor.b, 255);
-    SDL_RenderClear(sdl_);
+    if (region)
+        SDL_RenderFillRect(sdl_, region);
+    else
+        SDL_RenderClear(sdl_);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     bool clipEmpty = false;
-    Impl& im = *impl_;
 
     for (const DrawCommand& c : list.commands) {
         using K = DrawCommand::Kind;
+        if (region && c.kind != K::Clip && c.kind != K::NoClip) {
+            const SDL_Rect box = bounds(list, c);
+            if (!SDL_HasIntersection(&box, region)) continue;
+        }
         if (im.batchQuads && !clipEmpty && (c.kind == K::Texture || c.kind == K::Placeholder)) {
             if (c.kind == K::Texture) {
                 auto* tex = static_cast<SDL_Texture*>(c.texture);
@@ -728,16 +831,15 @@ void Renderer::render(const DrawList& list) {
         }
         im.flush(sdl_);
         if (c.kind == K::Clip) {
-            SDL_Rect r{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
-                       static_cast<int>(std::ceil(c.x + c.w)) - static_cast<int>(std::floor(c.x)),
-                       static_cast<int>(std::ceil(c.y + c.h)) - static_cast<int>(std::floor(c.y))};
+            SDL_Rect r = clipRectOf(c);
+            if (region) r = intersectRect(r, *region);
             clipEmpty = r.w <= 0 || r.h <= 0;
             if (!clipEmpty) SDL_RenderSetClipRect(sdl_, &r);
             continue;
         }
         if (c.kind == K::NoClip) {
             clipEmpty = false;
-            SDL_RenderSetClipRect(sdl_, nullptr);
+            SDL_RenderSetClipRect(sdl_, region);
             continue;
         }
         if (clipEmpty) continue;
@@ -747,12 +849,22 @@ void Renderer::render(const DrawList& list) {
             case K::Texture: {
                 auto* tex = static_cast<SDL_Texture*>(c.texture);
                 if (!tex) break;
+                SDL_FRect at = dst;
+                if (SDL_Texture* copy = im.scaledCopy(sdl_, tex, c, list.screenWidth, list.screenHeight)) {
+                    // The picture scaled once to the drawn size, copied pixel for pixel.
+                    tex = copy;
+                    at.w = std::round(c.w);
+                    at.h = std::round(c.h);
+                }
                 SDL_SetTextureColorMod(tex, c.color.r, c.color.g, c.color.b);
                 SDL_SetTextureAlphaMod(tex, c.color.a);
                 SDL_SetTextureBlendMode(tex, impl_->blendFor(tex, c.color));
                 const SDL_Rect src{c.sx, c.sy, c.sw, c.sh};
-                SDL_RenderCopyExF(sdl_, tex, c.hasSource ? &src : nullptr, &dst, c.angle, nullptr,
-                                  static_cast<SDL_RendererFlip>(flip));
+                if (c.angle == 0 && flip == 0)
+                    SDL_RenderCopyF(sdl_, tex, c.hasSource ? &src : nullptr, &at);
+                else
+                    SDL_RenderCopyExF(sdl_, tex, c.hasSource ? &src : nullptr, &at, c.angle, nullptr,
+                                      static_cast<SDL_RendererFlip>(flip));
                 break;
             }
             case K::FillRect:
@@ -785,9 +897,7 @@ void Renderer::render(const DrawList& list) {
                 Impl::TextEntry* e = impl_->text(sdl_, run, c.sw);
                 if (!e || !e->fill) break;
                 const float w = e->w * run.scaleX, h = e->h * run.scaleY;
-                float x = c.x + (c.w - w) * 0.5f;
-                if (run.align == UIText::Align::Left) x = c.x;
-                if (run.align == UIText::Align::Right) x = c.x + c.w - w;
+                const float x = textLeft(c, run, w);
                 const float y = c.y + (c.h - h) * 0.5f;
                 if (e->outline) {
                     const float o = e->outlinePx;
@@ -809,8 +919,6 @@ void Renderer::render(const DrawList& list) {
         }
     }
     im.flush(sdl_);
-    SDL_RenderSetClipRect(sdl_, nullptr);
-    if (impl_->renders % 120 == 0) impl_->sweep();
 }
 
 std::vector<TextBox> Renderer::textBoxes() {
@@ -893,6 +1001,136 @@ std::vector<TextBox> Renderer::textBoxes() {
 void Renderer::drawFrame() {
     buildDrawList(scratch_);
     render(scratch_);
+    std::swap(scratch_, lastRendered_);
+    haveLast_ = true;
+}
+
+bool Renderer::drawFrameIfChanged(bool always) {
+    buildDrawList(scratch_);
+    lastChanged_ = !haveLast_ || !samePicture(scratch_, lastRendered_);
+    if (!always && !lastChanged_) return false;
+    std::vector<SDL_Rect> regions;
+    if (!always && haveLast_ && impl_->retainedFrame && changedRegions(scratch_, lastRendered_, regions)) {
+        renderRegions(scratch_, regions);
+        lastRegions_ = regions;
+    } else {
+        render(scratch_);
+        lastRegions_.clear();
+    }
+    std::swap(scratch_, lastRendered_);
+    haveLast_ = true;
+    return true;
+}
+
+namespace {
+// Positions on a grid of a quarter pixel (floored, as the software renderer truncates).
+int64_t quarter(float v) {
+    return static_cast<int64_t>(std::floor(v * 4.0f));
+}
+bool sameColor(const Color& a, const Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+bool sameCommand(const DrawCommand& a, const DrawCommand& b) {
+    return a.kind == b.kind && a.hasSource == b.hasSource && a.flipX == b.flipX && a.flipY == b.flipY &&
+           sameColor(a.color, b.color) && a.texture == b.texture && quarter(a.x) == quarter(b.x) &&
+           quarter(a.y) == quarter(b.y) && quarter(a.w) == quarter(b.w) && quarter(a.h) == quarter(b.h) &&
+           (!a.hasSource || (a.sx == b.sx && a.sy == b.sy && a.sw == b.sw && a.sh == b.sh)) &&
+           (a.kind != DrawCommand::Kind::Text || a.sw == b.sw) &&
+           std::lround(a.angle * 20.0f) == std::lround(b.angle * 20.0f) && a.first == b.first &&
+           a.count == b.count;
+}
+bool sameVertex(const DrawVertex& a, const DrawVertex& b) {
+    return quarter(a.x) == quarter(b.x) && quarter(a.y) == quarter(b.y) && sameColor(a.color, b.color) &&
+           std::lround(a.u * 4096.0f) == std::lround(b.u * 4096.0f) &&
+           std::lround(a.v * 4096.0f) == std::lround(b.v * 4096.0f);
+}
+bool sameText(const TextRun& a, const TextRun& b) {
+    return a.text == b.text && a.pixelSize == b.pixelSize && a.bold == b.bold && a.wrap == b.wrap &&
+           a.align == b.align && a.outline == b.outline && sameColor(a.outlineColor, b.outlineColor) &&
+           std::lround(a.scaleX * 4096.0f) == std::lround(b.scaleX * 4096.0f) &&
+           std::lround(a.scaleY * 4096.0f) == std::lround(b.scaleY * 4096.0f);
+}
+}  // namespace
+
+namespace {
+// The same step in two lists (their texts and vertices compared by content, not by index).
+bool sameStep(const DrawList& la, const DrawCommand& a, const DrawList& lb, const DrawCommand& b) {
+    DrawCommand a2 = a, b2 = b;
+    a2.first = b2.first = 0;
+    a2.count = b2.count = 0;
+    if (!sameCommand(a2, b2)) return false;
+    if (a.kind == DrawCommand::Kind::Text)
+        return a.first < la.texts.size() && b.first < lb.texts.size() && sameText(la.texts[a.first], lb.texts[b.first]);
+    if (a.kind == DrawCommand::Kind::Geometry) {
+        if (a.count != b.count) return false;
+        for (uint32_t i = 0; i < a.count; ++i)
+            if (!sameVertex(la.vertices[a.first + i], lb.vertices[b.first + i])) return false;
+    }
+    return true;
+}
+
+void addRegion(std::vector<SDL_Rect>& regions, SDL_Rect r, const SDL_Rect& screen) {
+    r = intersectRect(r, screen);
+    if (r.w <= 0 || r.h <= 0) return;
+    // Overlapping regions become one.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < regions.size(); ++i) {
+            if (!SDL_HasIntersection(&regions[i], &r)) continue;
+            SDL_UnionRect(&regions[i], &r, &r);
+            regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(i));
+            merged = true;
+            break;
+        }
+    }
+    regions.push_back(r);
+}
+}  // namespace
+
+bool Renderer::changedRegions(const DrawList& now, const DrawList& before, std::vector<SDL_Rect>& regions) {
+    regions.clear();
+    if (now.screenWidth != before.screenWidth || now.screenHeight != before.screenHeight ||
+        !sameColor(now.clearColor, before.clearColor))
+        return false;
+    const SDL_Rect screen{0, 0, now.screenWidth, now.screenHeight};
+    const size_t n = now.commands.size(), m = before.commands.size();
+    auto add = [&](const DrawList& l, const DrawCommand& c) { addRegion(regions, bounds(l, c), screen); };
+    if (n == m) {
+        for (size_t i = 0; i < n; ++i)
+            if (!sameStep(now, now.commands[i], before, before.commands[i])) {
+                add(now, now.commands[i]);
+                add(before, before.commands[i]);
+            }
+    } else {
+        // Steps came or went: what lies between the common start and the common end changed.
+        size_t p = 0;
+        while (p < n && p < m && sameStep(now, now.commands[p], before, before.commands[p])) ++p;
+        size_t q = 0;
+        while (q < n - p && q < m - p &&
+               sameStep(now, now.commands[n - 1 - q], before, before.commands[m - 1 - q]))
+            ++q;
+        for (size_t i = p; i < n - q; ++i) add(now, now.commands[i]);
+        for (size_t i = p; i < m - q; ++i) add(before, before.commands[i]);
+    }
+    // A clip that changed also changes what shows of the steps it clips: they are in its region.
+    int64_t area = 0;
+    for (const SDL_Rect& r : regions) area += static_cast<int64_t>(r.w) * r.h;
+    // Past half the screen, or in many pieces, one whole frame costs less.
+    return regions.size() <= kMaxRegions && area * 2 <= static_cast<int64_t>(screen.w) * screen.h;
+}
+
+bool Renderer::samePicture(const DrawList& a, const DrawList& b) {
+    if (a.screenWidth != b.screenWidth || a.screenHeight != b.screenHeight || !sameColor(a.clearColor, b.clearColor) ||
+        a.commands.size() != b.commands.size() || a.vertices.size() != b.vertices.size() ||
+        a.texts.size() != b.texts.size())
+        return false;
+    for (size_t i = 0; i < a.commands.size(); ++i)
+        if (!sameCommand(a.commands[i], b.commands[i])) return false;
+    for (size_t i = 0; i < a.vertices.size(); ++i)
+        if (!sameVertex(a.vertices[i], b.vertices[i])) return false;
+    for (size_t i = 0; i < a.texts.size(); ++i)
+        if (!sameText(a.texts[i], b.texts[i])) return false;
+    return true;
 }
 
 bool Renderer::readPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
@@ -928,6 +1166,10 @@ void* Renderer::loadTexture(const std::string& fullPath, int& w, int& h) {
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     if (t && opaque) impl_->opaqueTextures.insert(t);
     return t;
+}
+
+bool Renderer::retainsFrame() const {
+    return impl_->retainedFrame;
 }
 
 size_t Renderer::cachedTextCount() const {

@@ -1,4 +1,6 @@
 #pragma once
+#include <SDL_rect.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -92,6 +94,28 @@ class Renderer {
     void buildDrawList(DrawList& out) const;  // reuses the list's storage
     void render(const DrawList& list);
     void drawFrame();  // build + render into the back buffer (no present)
+    // Builds the frame and renders it when it looks different from the last one rendered (or
+    // always with `always`); true when it rendered (and the frame should be presented).
+    bool drawFrameIfChanged(bool always);
+    // The regions the last drawFrameIfChanged repainted over the previous frame; empty when it drew
+    // the whole frame.
+    const std::vector<SDL_Rect>& lastRegions() const { return lastRegions_; }
+    // Whether the back buffer keeps its pixels between frames (frames may repaint regions only).
+    bool retainsFrame() const;
+    // Whether the last frame drawn looked different from the one before it.
+    bool lastFrameChanged() const { return lastChanged_; }
+    // Whether two lists draw the same picture: the same steps with the same pictures, colours and
+    // texts, at positions and sizes equal to a quarter of a pixel (and angles to 0.05 degrees).
+    static bool samePicture(const DrawList& a, const DrawList& b);
+    // The screen regions where `now` differs from `before`: each changed step's rectangle in both
+    // lists, overlapping ones merged. False when the whole frame should be drawn instead (another
+    // size or clear colour, more than half the screen, more than kMaxRegions pieces).
+    bool changedRegions(const DrawList& now, const DrawList& before, std::vector<SDL_Rect>& regions);
+    static constexpr size_t kMaxRegions = 24;
+    // Draws the list only inside the regions (each cleared first), over what the back buffer holds.
+    void renderRegions(const DrawList& list, const std::vector<SDL_Rect>& regions);
+    // The pixels a step may touch (a pixel wider on every side); a text's rendered extent.
+    SDL_Rect bounds(const DrawList& list, const DrawCommand& c);
     // The pixels of the back buffer as opaque RGBA rows from the top; false when they cannot be read.
     bool readPixels(std::vector<uint8_t>& rgba, int& w, int& h);
 
@@ -106,10 +130,15 @@ class Renderer {
     void clearTextCache();
 
   private:
+    void drawPass(const DrawList& list, const SDL_Rect* region);
     struct Impl;
     SDL_Renderer* sdl_;
     std::unique_ptr<Impl> impl_;
     mutable DrawList scratch_;
+    DrawList lastRendered_;
+    bool haveLast_ = false;
+    bool lastChanged_ = true;
+    std::vector<SDL_Rect> lastRegions_;
 };
 
 }  // namespace platform

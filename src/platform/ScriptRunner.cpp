@@ -12,6 +12,7 @@
 
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/FrameLoop.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Renderer.h"
@@ -206,6 +207,10 @@ nlohmann::json ScriptRunner::stateDump() {
     j["scene"] = SceneManager::activeSceneName();
     j["frame"] = Time::frameCount();
     j["time"] = Time::time();
+    j["presented"] = Engine::presentedFrames();
+    // What this frame asked of the next ones: how a windowed loop would pace them.
+    const FrameDemand& d = FrameLoop::demand();
+    j["pace"] = d.rate == FrameDemand::Rate::Full ? "full" : d.rate == FrameDemand::Rate::Ambient ? "ambient" : "rest";
     if (Renderer* renderer = Renderer::current()) {
         // The interface's texts as drawn, with the panel each sits on (screen pixels, top-left
         // origin), so a run can check that no text leaves its panel.
@@ -256,6 +261,13 @@ std::optional<Vector2> ScriptRunner::screenPointOf(const std::string& name, std:
     }
     const Vector3 s = cam->worldToScreen(obj->transform.position());
     return Vector2{s.x, s.y};
+}
+
+std::optional<double> ScriptRunner::waitingForGameTime() const {
+    if (status_ != Status::Running || tapReleasePending_ || !waiting_ || pc_ >= commands_.size() ||
+        commands_[pc_].kind != ScriptCommand::Kind::Wait)
+        return std::nullopt;
+    return waitUntilTime_;
 }
 
 ScriptRunner::Status ScriptRunner::afterFrame() {

@@ -62,6 +62,9 @@ class ScriptRunner {
     Status status() const { return status_; }
     const std::string& error() const { return error_; }  // "FILE:LINE: message" when Failed
     size_t position() const { return pc_; }              // index of the next command
+    // While the script waits for game time (`wait S`): the game time it waits for. Otherwise (a
+    // tap being released, frames being counted, commands to run) it needs the next frame.
+    std::optional<double> waitingForGameTime() const;
 
     // The dump written by `dump`: scene, frame, time and the game's state.
     static nlohmann::json stateDump();

@@ -13,6 +13,7 @@ using Clock = std::chrono::steady_clock;
 struct TimeState {
     float delta = 0;
     float smooth = 0;
+    float smoothBase = 0;  // the smoothing itself, which a rest leaves alone
     float realDelta = 0;
     double gameTime = 0;
     double fixedAccumulator = 0;
@@ -70,7 +71,7 @@ void Time::setRealTimeFollowsFrames(bool follow) {
     s.lastFrameReal = now;
 }
 
-int Time::beginFrame(float dt) {
+int Time::beginFrame(float dt, bool afterRest) {
     TimeState& s = state();
     const float raw = std::max(0.0f, dt);
     if (s.followFrames) s.followedReal += raw;
@@ -78,8 +79,15 @@ int Time::beginFrame(float dt) {
     s.realDelta = s.frames == 0 && !s.followFrames ? raw : static_cast<float>(real - s.lastFrameReal);
     s.lastFrameReal = real;
 
-    s.delta = std::min(raw, kMaxDelta);
-    s.smooth = s.frames == 0 ? s.delta : s.smooth + (s.delta - s.smooth) * kSmoothing;
+    s.delta = afterRest ? raw : std::min(raw, kMaxDelta);
+    if (s.frames == 0) {
+        s.smoothBase = s.smooth = std::min(raw, kMaxDelta);
+    } else if (afterRest) {
+        s.smooth = s.delta;  // what accumulates smoothed steps sees the whole rest, once
+    } else {
+        s.smoothBase += (s.delta - s.smoothBase) * kSmoothing;
+        s.smooth = s.smoothBase;
+    }
     s.gameTime += s.delta;
     ++s.frames;
 

@@ -18,9 +18,12 @@ public:
     // runs with a fixed step are reproducible (initForTests sets it).
     static void setRealTimeFollowsFrames(bool follow);
 
-    // Engine side: starts a frame of `dt` seconds (already clamped) and advances the fixed ticks.
-    // Returns how many fixed ticks fall in this frame.
-    static int beginFrame(float dt);
+    // Engine side: starts a frame of `dt` seconds and advances the fixed ticks. Returns how many
+    // fixed ticks fall in this frame. The step is clamped to 0.1 s (a stall is not game time),
+    // except after the loop rested on purpose (`afterRest`: nothing was moving): then the whole
+    // time slept is game time, so timed waits and clocks stay exact, and the smoothed step keeps
+    // its smoothing (the frame after the rest reports the whole rest as its smoothed step once).
+    static int beginFrame(float dt, bool afterRest = false);
     static void resetForTests();
 };
 

@@ -5,8 +5,10 @@
 #include <memory>
 #include <numbers>
 
+#include "platform/FrameLoop.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Time.h"
 
 namespace platform {
 namespace {
@@ -231,6 +233,23 @@ void Tweens::forgetObject(GameObject* obj) {
     for (auto& t : state().tweens)
         if (t->target_ == obj) t->killed_ = true;
     sweep();
+}
+
+}  // namespace platform
+
+namespace platform {
+
+void Tweens::addDemand(FrameDemand& demand) {
+    const double now = Time::realtimeSinceStartup();
+    for (const auto& t : state().tweens) {
+        if (t->killed_) continue;
+        if (t->delay_ > 0.0f)
+            demand.at(now + t->delay_);
+        else if (t->ambient_)
+            demand.ambient();
+        else
+            demand.full();
+    }
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 namespace platform {
 
 class GameObject;
+struct FrameDemand;
 
 enum class Ease { Linear, InOutSine, OutQuart, OutQuad };
 float applyEase(Ease ease, float t);
@@ -19,6 +20,8 @@ public:
     Tween& setDelay(float seconds) { delay_ = seconds; return *this; }
     Tween& onComplete(std::function<void()> fn) { onComplete_ = std::move(fn); return *this; }
     Tween& setIgnoreTimeScale(bool realTime) { realTime_ = realTime; return *this; }
+    // A slow decorative movement: a windowed game steps it at the ambient frame rate.
+    Tween& setAmbient(bool ambient = true) { ambient_ = ambient; return *this; }
     int id() const { return id_; }
 
 private:
@@ -28,6 +31,7 @@ private:
     float duration_ = 0, elapsed_ = 0, delay_ = 0;
     Ease ease_ = Ease::OutQuad;
     bool realTime_ = false;
+    bool ambient_ = false;
     bool killed_ = false;
     std::function<void(float)> apply_;  // eased progress 0..1
     std::function<void()> capture_;     // reads the start value when the tween begins
@@ -57,6 +61,9 @@ public:
     // Engine side.
     static void update(float dt, float realDt);
     static void forgetObject(GameObject* obj);  // called when an object is destroyed
+    // What the live tweens need of the next frames: a running tween needs frames (at the ambient
+    // rate when it is ambient), a delayed one falls due when its delay is over.
+    static void addDemand(FrameDemand& demand);
 
 private:
     static Tween& add(GameObject* target, float duration, std::function<void()> capture,

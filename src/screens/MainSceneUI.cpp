@@ -48,6 +48,7 @@ void MainSceneUI::registerTemplate() {
         walk.scale = {{0.0f, 1.0f}, {0.15f, 1.04f}, {0.3f, 1.0f}, {0.45f, 1.04f}, {0.6f, 1.0f}};
         waddle->addState("walk", walk);
         waddle->setDefaultState("walk");
+        waddle->ambient = true;
         return o;
     });
 }
@@ -70,6 +71,6 @@ void MainSceneUI::start() {
             if (SpritePtr s = Resources::sprite(picture)) img->sprite = s;
         }
         if (auto* animal = creature->getComponent<Animal>()) animal->TimeLive = i + timeLive;
-        Tweens::path(creature, points, timeLive).setDelay(i).setEase(Ease::InOutSine);
+        Tweens::path(creature, points, timeLive).setDelay(i).setEase(Ease::InOutSine).setAmbient();
     }
 }

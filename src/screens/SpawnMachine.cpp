@@ -1,6 +1,7 @@
 #include "screens/SpawnMachine.h"
 
 #include "board/PathItem.h"
+#include "platform/FrameLoop.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -19,6 +20,8 @@ void SpawnMachine::update() {
         last_time = drawInterval();
         spawn();
     }
+    // The next spawn is a scheduled change (game time runs with real time while the loop rests).
+    platform::FrameLoop::requestFrameAt(platform::Time::realtimeSinceStartup() + (last_time - curTime));
 }
 
 platform::GameObject* SpawnMachine::spawn() {
@@ -50,4 +53,5 @@ void SpawnMachine::Body::update() {
     auto& p = transform().localPosition;
     p.x += velocity.x * dt;
     p.y += velocity.y * dt;
+    platform::FrameLoop::requestFrame();  // a flying particle
 }

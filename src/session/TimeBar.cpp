@@ -6,6 +6,7 @@
 #include "board/Map.h"
 #include "board/PlayClockHold.h"
 #include "platform/Animator.h"
+#include "platform/FrameLoop.h"
 #include "platform/GameObject.h"
 #include "platform/Routine.h"
 #include "platform/Time.h"
@@ -128,7 +129,9 @@ void TimeBar::timeOut() {
 
 void TimeBar::update() {
     // A panel over the board (advertisement, shop) holds the level clock.
-    if (isRun && !PlayClockHold::held()) step(Time::smoothDeltaTime());
+    if (!isRun || PlayClockHold::held()) return;
+    step(Time::smoothDeltaTime());
+    FrameLoop::requestFrame();  // the bar runs down continuously
 }
 
 void TimeBar::step(float dt) {

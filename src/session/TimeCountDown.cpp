@@ -1,5 +1,6 @@
 #include "session/TimeCountDown.h"
 
+#include "platform/FrameLoop.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
@@ -45,4 +46,6 @@ void TimeCountDown::update() {
         refresh();
         lastInterval = now;
     }
+    // The next refresh is a scheduled change for a loop at rest.
+    platform::FrameLoop::requestFrameAt(static_cast<double>(lastInterval) + updateInterval + 0.001);
 }

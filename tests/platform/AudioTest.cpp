@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include <SDL_mixer.h>
+
 #include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -119,6 +121,31 @@ TEST(Audio, ARealMixerLoadsClipsOnceAndReportsBadOnesOnce) {
     EXPECT_TRUE(Audio::isSilent());
     EXPECT_EQ(Audio::currentMusic(), "");
     Audio::setEffectsVolume(1.0f);
+    platform::Resources::setRoot(previousRoot);
+}
+
+TEST(Audio, MusicAskedForBeforeTheMixerOpensStartsWhenItOpens) {
+    ScratchDir dir;
+    std::filesystem::create_directories(dir.file("Music"));
+    ScratchDir::write(dir.file("Music/loop.wav"), squareWave());
+    const std::string previousRoot = platform::Resources::root();
+    platform::Resources::setRoot(dir.path());
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+    for (const bool paused : {false, true}) {
+        Audio::playMusic("loop");
+        if (paused) Audio::pause();
+        Audio::init(false);
+        if (Audio::isSilent()) {
+            platform::Resources::setRoot(previousRoot);
+            GTEST_SKIP() << "no audio device, not even SDL's dummy driver";
+        }
+        EXPECT_EQ(Audio::currentMusic(), "loop");
+        EXPECT_EQ(Mix_PlayingMusic(), 1) << "paused " << paused;
+        EXPECT_EQ(Mix_PausedMusic(), paused ? 1 : 0);
+        Audio::resume();
+        Audio::shutdown();
+    }
     platform::Resources::setRoot(previousRoot);
 }
 

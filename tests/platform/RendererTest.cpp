@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "ScratchDir.h"
@@ -350,4 +351,77 @@ TEST_F(Pixels, TextIsDrawnInsideItsRectangleAndHiddenByGroupAlpha) {
     draw();
     EXPECT_EQ(at(160, 90), kClear);
     EXPECT_LE(Renderer::current()->cachedTextCount(), 1u);
+}
+
+// Frames drawn only where they changed, over frames not drawn at all while nothing changed, leave
+// the same pixels as drawing every frame whole.
+TEST_F(Pixels, RepaintingTheChangedRegionsMatchesAWholeFrame) {
+    Renderer* r = Renderer::current();
+    ASSERT_NE(r, nullptr);
+    ASSERT_TRUE(r->retainsFrame());
+    GameObject* back = ui::panel(root, "Back", Color{40, 120, 60, 255});
+    ui::rect(back)->setAnchor({0, 0}, {160, 90}, {300, 160});
+    GameObject* mover = ui::panel(root, "Mover", Color{255, 255, 0, 200});
+    ui::rect(mover)->setAnchor({0, 0}, {60, 60}, {30, 30});
+    GameObject* spinner = ui::panel(root, "Spinner", Color{0, 0, 255, 255});
+    ui::rect(spinner)->setAnchor({0, 0}, {250, 120}, {40, 20});
+    GameObject* label = ui::text(root, "Label", "12", 20, Color::white());
+    ui::rect(label)->setAnchor({0, 0}, {250, 40}, {80, 30});
+    ASSERT_TRUE(r->drawFrameIfChanged(true));
+
+    // Nothing changed: nothing is drawn, however many frames pass.
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(r->drawFrameIfChanged(false));
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"a panel moves", [&] { ui::rect(mover)->anchoredPosition = {90, 70}; }},
+        {"a panel turns", [&] { spinner->transform.localRotation = 30; }},
+        {"a text changes", [&] { label->getComponent<UIText>()->text = "11"; }},
+        {"a panel goes", [&] { mover->setActive(false); }},
+        {"a panel comes", [&] { mover->setActive(true); }},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        ASSERT_TRUE(r->drawFrameIfChanged(false)) << s.what;
+        EXPECT_FALSE(r->lastRegions().empty()) << s.what << ": only a part is repainted";
+        std::vector<uint8_t> partial;
+        ASSERT_TRUE(r->readPixels(partial, w, h));
+        r->drawFrame();
+        ASSERT_TRUE(r->readPixels(px, w, h));
+        EXPECT_TRUE(partial == px) << s.what;
+    }
+}
+
+TEST(DrawListCompare, PicturesDifferOnlyByWhatShows) {
+    DrawList a;
+    a.screenWidth = 100;
+    a.screenHeight = 100;
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::FillRect;
+    c.x = 10.0f;
+    c.y = 10.0f;
+    c.w = 20.0f;
+    c.h = 20.0f;
+    a.commands.push_back(c);
+    struct Case {
+        const char* what;
+        std::function<void(DrawList&)> change;
+        bool same;
+    };
+    const Case cases[] = {
+        {"nothing", [](DrawList&) {}, true},
+        {"a hundredth of a pixel", [](DrawList& l) { l.commands[0].x += 0.01f; }, true},
+        {"half a pixel", [](DrawList& l) { l.commands[0].x += 0.5f; }, false},
+        {"a colour", [](DrawList& l) { l.commands[0].color.g = 7; }, false},
+        {"one step more", [](DrawList& l) { l.commands.push_back(l.commands[0]); }, false},
+        {"a clear colour", [](DrawList& l) { l.clearColor.r = 1; }, false},
+    };
+    for (const Case& k : cases) {
+        DrawList b = a;
+        k.change(b);
+        EXPECT_EQ(Renderer::samePicture(a, b), k.same) << k.what;
+    }
 }

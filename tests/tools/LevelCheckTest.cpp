@@ -334,6 +334,26 @@ TEST(LevelChecker, CommandLineJsonAndTable) {
     EXPECT_EQ(j["levels"][2]["deal_valid"], false);
 }
 
+TEST(LevelChecker, WorkerProcessesReportWhatOneProcessReports) {
+    // Every game with its final board, so a report that lost anything on its way back would differ.
+    const std::string saved = platform::Resources::root();
+    std::string serial, parallel, err;
+    const std::vector<std::string> args = {"--resources", fixtureRoot(), "--mode", "normal", "--level", "1-4",
+                                           "--seeds", "3", "--json", "--games", "--boards", "--no-times"};
+    auto with = [&](const std::string& jobs) {
+        std::vector<std::string> a = args;
+        a.insert(a.end(), {"--jobs", jobs});
+        return a;
+    };
+    const int one = levelcheck::runCommandLine(with("1"), serial, err);
+    const int three = levelcheck::runCommandLine(with("3"), parallel, err);
+    platform::Resources::setRoot(saved);
+    EXPECT_EQ(one, 1) << err;
+    EXPECT_EQ(three, one) << err;
+    ASSERT_TRUE(nlohmann::json::parse(serial, nullptr, false).is_object()) << serial;
+    EXPECT_EQ(parallel, serial);
+}
+
 TEST(LevelChecker, TheTableIsAligned) {
     FixtureRoot root;
     std::vector<levelcheck::LevelReport> reports;

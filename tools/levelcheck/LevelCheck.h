@@ -121,6 +121,15 @@ struct LevelReport {
 LevelReport checkLevel(const LevelId& id, int32_t seeds, const PlayOptions& options = {},
                        uint32_t firstSeed = 1);
 
+// checkLevel for each level, spread over `jobs` worker processes (the engine's world is one per
+// process); the reports come back in the order of `ids`, the same as from one process. The levels
+// a failed worker did not bring back are checked here.
+std::vector<LevelReport> checkLevels(const std::vector<LevelId>& ids, int32_t seeds, const PlayOptions& options,
+                                     uint32_t firstSeed, int jobs);
+// The whole report, every game included, and back (what a worker sends).
+nlohmann::json reportToWire(const LevelReport& r);
+LevelReport reportFromWire(const nlohmann::json& j);
+
 // The levels of a mode in play order (normal 1 … 29, hard1 1 … 10, hard2 1 … 40, event 1 … 10).
 std::vector<LevelId> levelsOf(int32_t mode);
 // Every level of every mode, in the order above.
@@ -138,7 +147,7 @@ nlohmann::json toJson(const std::vector<LevelReport>& reports, bool games = fals
 
 // The command line: levelcheck [--seeds N] [--first-seed S] [--mode M] [--level L[,L|-L…]]
 // [--bot random|smart] [--move-seconds T] [--frame-step S] [--resources DIR] [--json] [--games]
-// [--boards] [--no-times]. Writes to `out` and `err`;
+// [--boards] [--no-times] [--jobs N]. Writes to `out` and `err`;
 // returns the exit code (0 when every level dealt and loaded, 1 otherwise, 2 on bad arguments).
 int runCommandLine(const std::vector<std::string>& args, std::string& out, std::string& err);
 

@@ -1,11 +1,13 @@
 // The checker's command line: which levels, how many seeds, which bot, where the resources are,
 // and the table or JSON output.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "LevelCheck.h"
@@ -28,7 +30,8 @@ const char* kUsage =
     "  --json             print JSON instead of the table\n"
     "  --games            list every game (seed, outcome, moves, reshuffles, time, stars)\n"
     "  --boards           with --games: the final board of every game that was not won\n"
-    "  --no-times         leave the run time out of the output (for comparing runs)\n";
+    "  --no-times         leave the run time out of the output (for comparing runs)\n"
+    "  --jobs N           worker processes (default: one per processor)\n";
 
 bool parseInt(const std::string& s, long& out) {
     if (s.empty()) return false;
@@ -64,6 +67,7 @@ int runCommandLine(const std::vector<std::string>& args, std::string& out, std::
     PlayOptions options;
     bool json = false, times = true, games = false, boards = false;
     std::string resources;
+    long jobs = std::max(1u, std::thread::hardware_concurrency());
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& v) {
@@ -142,6 +146,11 @@ int runCommandLine(const std::vector<std::string>& args, std::string& out, std::
                 return 2;
             }
             options.frameStep = t;
+        } else if (a == "--jobs") {
+            if (!value(v) || !parseInt(v, jobs) || jobs < 1 || jobs > 1024) {
+                err += "--jobs takes a number of processes from 1 to 1024\n";
+                return 2;
+            }
         } else if (a == "--resources") {
             if (!value(resources)) {
                 err += "--resources needs a folder\n";
@@ -166,10 +175,8 @@ int runCommandLine(const std::vector<std::string>& args, std::string& out, std::
     }
 
     const auto started = std::chrono::steady_clock::now();
-    std::vector<LevelReport> reports;
-    for (const LevelId& id : ids)
-        reports.push_back(
-            checkLevel(id, static_cast<int32_t>(seeds), options, static_cast<uint32_t>(firstSeed)));
+    const std::vector<LevelReport> reports = checkLevels(ids, static_cast<int32_t>(seeds), options,
+                                                         static_cast<uint32_t>(firstSeed), static_cast<int>(jobs));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
     bool allGood = true;

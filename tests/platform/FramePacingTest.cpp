@@ -1,0 +1,152 @@
+// What a frame asks of the frames after it, and when a paced loop runs the next one: at the full
+// rate while something moves, at the ambient rate for decorative loops, and otherwise at the next
+// scheduled change, an event or the wall clock's next second. Time stays exact across a rest.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/Animator.h"
+#include "platform/Engine.h"
+#include "platform/FrameLoop.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Time.h"
+#include "platform/Tween.h"
+
+using namespace platform;
+using Rate = FrameDemand::Rate;
+
+namespace {
+class Host : public Component {};
+
+class FramePacing : public ::testing::Test {
+  protected:
+    void SetUp() override { Engine::initForTests(); }
+    void TearDown() override { Engine::initForTests(); }
+    static Routine waitThenSet(float seconds, bool* done) {
+        co_await waitSeconds(seconds);
+        *done = true;
+    }
+    static Routine everyFrame() {
+        while (true) co_await nextFrame();
+    }
+};
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+}  // namespace
+
+TEST_F(FramePacing, NothingLiveRests) {
+    GameObject::create("still");
+    Engine::step(0.02f);
+    EXPECT_EQ(FrameLoop::demand().rate, Rate::Rest);
+    EXPECT_TRUE(std::isinf(FrameLoop::demand().wakeAt));
+}
+
+TEST_F(FramePacing, WhatMovesSetsTheRate) {
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+        Rate rate;
+    };
+    const Case cases[] = {
+        {"a tween", [] { Tweens::move(GameObject::create("o"), {5, 0, 0}, 1.0f); }, Rate::Full},
+        {"an ambient tween", [] { Tweens::move(GameObject::create("o"), {5, 0, 0}, 1.0f).setAmbient(); },
+         Rate::Ambient},
+        {"a held pointer", [] { Input::injectPointerDown({10, 10}); }, Rate::Full},
+        {"a sequence waiting for the next frame",
+         [] { GameObject::create("h")->addComponent<Host>()->startCoroutine(everyFrame()); }, Rate::Full},
+        {"a looping animation",
+         [] {
+             auto* a = GameObject::create("a")->addComponent<Animator>();
+             AnimClip c;
+             c.loop = true;
+             c.scale = {{0, 1}, {0.5f, 1.1f}};
+             a->addState("pulse", c);
+             a->setDefaultState("pulse");
+         },
+         Rate::Full},
+        {"an ambient looping animation",
+         [] {
+             auto* a = GameObject::create("a")->addComponent<Animator>();
+             AnimClip c;
+             c.loop = true;
+             c.scale = {{0, 1}, {0.5f, 1.1f}};
+             a->addState("breathe", c);
+             a->setDefaultState("breathe");
+             a->ambient = true;
+         },
+         Rate::Ambient},
+        {"an animation with nothing to move",
+         [] { Animator::buildDefault(*GameObject::create("idle")->addComponent<Animator>()); }, Rate::Rest},
+    };
+    for (const Case& c : cases) {
+        Engine::initForTests();
+        c.setUp();
+        Engine::step(0.02f);
+        Engine::step(0.02f);
+        EXPECT_EQ(FrameLoop::demand().rate, c.rate) << c.what;
+    }
+}
+
+TEST_F(FramePacing, ScheduledChangesGiveTheWakeTime) {
+    // A sequence waiting 2 s of game time and a tween starting after 3 s: the earlier one is the wake.
+    bool done = false;
+    GameObject::create("h")->addComponent<Host>()->startCoroutine(waitThenSet(2.0f, &done));
+    Tweens::move(GameObject::create("o"), {1, 0, 0}, 0.5f).setDelay(3.0f);
+    Engine::step(0.02f);
+    Engine::step(0.02f);
+    EXPECT_EQ(FrameLoop::demand().rate, Rate::Rest);
+    // The wait began at 0 s (real time follows the frames in tests): it ends at 2 s.
+    EXPECT_NEAR(FrameLoop::demand().wakeAt, 2.0, 1e-3);
+    FrameLoop::requestFrameAt(Time::realtimeSinceStartup() + 0.5);  // an explicit request is earlier
+    EXPECT_NEAR(FrameLoop::demand().wakeAt, Time::realtimeSinceStartup() + 0.5, 1e-6);
+}
+
+TEST_F(FramePacing, AFrameAfterARestAdvancesByTheWholeRest) {
+    // The loop slept 1.98 s (nothing was moving): the one frame after it reaches the wait's end,
+    // as continuous frames would have, and the smoothed step sees the rest once.
+    bool done = false;
+    GameObject::create("h")->addComponent<Host>()->startCoroutine(waitThenSet(2.0f, &done));
+    Engine::step(0.02f);
+    Engine::step(0.02f);
+    const float smooth = Time::smoothDeltaTime();
+    const double before = Time::time();
+    FrameLoop::runFrame(1.98f, true);
+    EXPECT_TRUE(done);
+    EXPECT_NEAR(Time::time() - before, 1.98, 1e-6);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 1.98f);
+    EXPECT_FLOAT_EQ(Time::smoothDeltaTime(), 1.98f);
+    FrameLoop::runFrame(0.02f);
+    EXPECT_NEAR(Time::smoothDeltaTime(), smooth, 1e-6) << "the smoothing goes on from before the rest";
+    // Without the rest the step is a stall and clamped.
+    FrameLoop::runFrame(1.98f);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 0.1f);
+}
+
+TEST_F(FramePacing, WhenTheNextFrameIsDue) {
+    FrameDemand full, ambient, rest, soon, later, due;
+    full.full();
+    ambient.ambient();
+    soon.at(10.3);
+    due.at(9.9);
+    later.at(50.0);
+    struct Case {
+        const char* what;
+        const FrameDemand* demand;
+        double now, phase, expected;
+    };
+    // The last frame began at 10.0 s, 0.25 s into a second of the wall clock.
+    const Case cases[] = {
+        {"full rate", &full, 10.004, 0.25, 1.0 / 60 - 0.004},
+        {"full rate, late already", &full, 10.5, 0.25, 0.0},
+        {"ambient rate", &ambient, 10.0, 0.25, 1.0 / FrameLoop::kAmbientRate},
+        {"rest: the wall clock's next second", &rest, 10.1, 0.25, 0.75 + 0.002 - 0.1},
+        {"rest: a change scheduled before it", &soon, 10.1, 0.25, 0.2},
+        {"rest: one scheduled after it", &later, 10.1, 0.25, 0.75 + 0.002 - 0.1},
+        {"a change already due waits for the full-rate step", &due, 10.0, 0.25, 1.0 / 60},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(FrameLoop::secondsUntilDue(*c.demand, 10.0, c.now, c.phase), c.expected, 1e-9) << c.what;
+    EXPECT_GT(kInf, FrameLoop::secondsUntilDue(rest, 10.0, 10.0, 0.0)) << "a rest always has an end";
+}
