@@ -68,12 +68,16 @@ TabHeader* tab(GameObject* panel, const std::string& name, const std::string& ca
     ui::rect(on)->stretch();
     on->getComponent<UIImage>()->sliceBorder = 30;
     on->getComponent<UIImage>()->raycastTarget = false;
-    L::label(on, "Text", caption, 28, kWhite, {0, 2}, {220, 40}, UIText::Align::Center, true)->outline = true;
+    UIText* onText =
+        L::label(on, "Text", caption, 28, kWhite, {0, 2}, {220, 40}, UIText::Align::Center, true);
+    onText->outline = true;
+    onText->shrinkToFit = true;  // tab names differ in length between languages
     GameObject* off = ui::image(o, "Inactive", "tab_inactive");
     ui::rect(off)->stretch();
     off->getComponent<UIImage>()->sliceBorder = 30;
     off->getComponent<UIImage>()->raycastTarget = false;
-    L::label(off, "Text", caption, 26, L::kInk, {0, 2}, {220, 40}, UIText::Align::Center, true);
+    L::label(off, "Text", caption, 26, L::kInk, {0, 2}, {220, 40}, UIText::Align::Center, true)->shrinkToFit =
+        true;
     auto* header = o->addComponent<TabHeader>();
     header->objActive = on;
     header->objInActive = off;
@@ -284,7 +288,8 @@ StoreController2* coinPage(GameObject* pageCoin) {
     detail->getComponent<UIImage>()->raycastTarget = true;
     detail->addComponent<UIButton>()->onClick = [coins] { coins->togglePaymentDetail(); };
     detail->addComponent<BackKeyHandler>()->onBack = [coins] { coins->togglePaymentDetail(); };
-    L::label(detail, "Title", Texts::get("card.value"), 26, L::kInk, {0, 104}, {320, 34}, UIText::Align::Center, true);
+    L::label(detail, "Title", Texts::get("card.value"), 26, L::kInk, {0, 104}, {320, 34},
+             UIText::Align::Center, true);
     std::string rows;
     for (int value : {10000, 20000, 50000, 100000, 200000, 500000})
         rows += (rows.empty() ? "" : "\n") +
