@@ -11,6 +11,8 @@ PACKAGES=(
   libgl1-mesa-dri libegl-mesa0 libgl1 xvfb xauth sqlite3
   python3 python3-pil fonts-noto-color-emoji fonts-noto-core fonts-dejavu-core vorbis-tools
   dpkg-dev appstream desktop-file-utils
+  # the browser build (scripts/build-web-deps.sh, ./web.sh) and its tests
+  emscripten tcl chromium
 )
 
 missing=()
@@ -19,6 +21,11 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
+
+# node and npm may come from another source than Debian's packages; they are only installed
+# when the commands are missing.
+if ! command -v node >/dev/null 2>&1; then missing+=(nodejs); fi
+if ! command -v npm >/dev/null 2>&1; then missing+=(npm); fi
 
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0
@@ -29,4 +36,4 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -q
-$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+$SUDO apt-get install -y -q -o DPkg::Lock::Timeout=900 --no-install-recommends "${missing[@]}"

@@ -5,6 +5,7 @@
 
 #include "board/Map.h"
 #include "level/Pokemon.h"
+#include "platform/CharConv.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -21,7 +22,7 @@ constexpr int32_t kCountBuckets = 100;        // codes 0..99 are bucketed by the
 
 std::string floatText(float v) {
     char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    auto res = platform::toChars(buf, buf + sizeof buf, v);
     return std::string(buf, res.ptr);
 }
 

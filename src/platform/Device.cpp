@@ -23,6 +23,9 @@
 #if defined(__APPLE__)
 #include <TargetConditionals.h>
 #endif
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace platform {
 namespace {
@@ -52,6 +55,10 @@ bool makeDirs(const std::string& dir) {
 }
 
 std::string defaultDataDir() {
+#ifdef __EMSCRIPTEN__
+    // The page mounts IndexedDB's file system there before the program starts.
+    return "/data";
+#endif
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/') return std::string(xdg) + "/twinlink";
     const char* home = std::getenv("HOME");
@@ -72,8 +79,13 @@ bool isDeviceId(const std::string& text) {
 
 std::string randomHexId() {
     unsigned char bytes[16];
-    ssize_t got = ::getrandom(bytes, sizeof bytes, 0);
-    if (got != static_cast<ssize_t>(sizeof bytes)) {
+#ifdef __EMSCRIPTEN__
+    // The browser's crypto.getRandomValues.
+    const bool got = ::getentropy(bytes, sizeof bytes) == 0;
+#else
+    const bool got = ::getrandom(bytes, sizeof bytes, 0) == static_cast<ssize_t>(sizeof bytes);
+#endif
+    if (!got) {
         std::random_device rd;
         for (auto& b : bytes) b = static_cast<unsigned char>(rd());
     }
@@ -111,6 +123,12 @@ bool headlessRun() {
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
+#ifdef __EMSCRIPTEN__
+// A new tab, which gets no handle on the game's page.
+void launchBrowser(const std::string& url) {
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener,noreferrer"); }, url.c_str());
+}
+#else
 // Starts `xdg-open url` detached (double fork, so no zombie is left behind); the URL is one argument.
 void launchBrowser(const std::string& url) {
     char program[] = "xdg-open";
@@ -141,6 +159,7 @@ void launchBrowser(const std::string& url) {
     }
     if (devNull >= 0) ::close(devNull);
 }
+#endif
 
 }  // namespace
 
@@ -211,7 +230,9 @@ bool Device::quitRequested() {
 }
 
 std::string Device::platformName() {
-#if defined(__ANDROID__)
+#if defined(__EMSCRIPTEN__)
+    return "WebGLPlayer";
+#elif defined(__ANDROID__)
     return "Android";
 #elif defined(__APPLE__)
 #if TARGET_OS_IPHONE

@@ -17,7 +17,7 @@ class Device {
     static void setHeadless(bool headless);
     static void quit();
     static bool quitRequested();
-    // "Android", "IPhonePlayer", "LinuxPlayer", "WindowsPlayer", "OSXPlayer"
+    // "Android", "IPhonePlayer", "LinuxPlayer", "WindowsPlayer", "OSXPlayer", "WebGLPlayer" (browser)
     static std::string platformName();
     // The languages the user prefers, most preferred first, as lower-case ISO 639 codes ("vi",
     // "en"), from the system's locale settings (SDL's preferred locales, which the environment

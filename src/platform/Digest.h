@@ -4,4 +4,7 @@
 namespace platform {
 // Lowercase hex MD5 of the bytes of `text`.
 std::string md5Hex(const std::string& text);
+// The same digest computed by this library itself: md5Hex uses it where libcrypto is absent
+// (the browser build).
+std::string md5HexBuiltIn(const std::string& text);
 }  // namespace platform

@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "platform/Audio.h"
+#include "platform/BrowserPage.h"
 #include "platform/Device.h"
 #include "platform/FrameLoop.h"
 #include "platform/Input.h"
@@ -296,7 +301,10 @@ bool createRenderer(EngineState& s) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
     }
     Uint32 windowFlags = SDL_WINDOW_ALLOW_HIGHDPI;
+#ifndef __EMSCRIPTEN__
+    // In the browser the page sizes the canvas itself (twinlink_page_resize).
     if (!o.headless) windowFlags |= SDL_WINDOW_RESIZABLE;
+#endif
     if (wantOpenGl) windowFlags |= SDL_WINDOW_OPENGL;
     s.window = SDL_CreateWindow("Twinlink", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
                                 windowFlags);
@@ -344,11 +352,33 @@ bool createRenderer(EngineState& s) {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// The page's script calls this when the room for the canvas changes (rotation, window size,
+// browser bars): width and height in CSS pixels; the drawing surface is devicePixelRatio times
+// that.
+extern "C" EMSCRIPTEN_KEEPALIVE void twinlink_page_resize(int width, int height) {
+    EngineState& s = state();
+    if (!s.window || width < 1 || height < 1) return;
+    SDL_SetWindowSize(s.window, width, height);
+    updateScreenSize();
+}
+#endif
+
 bool Engine::init(const EngineOptions& options) {
     EngineState& s = state();
     s.options = options;
     s.closeRequested = false;
     s.running = s.runOver = false;
+#ifdef __EMSCRIPTEN__
+    // The window is the page's canvas at the size its style gives it (CSS pixels); SDL makes the
+    // drawing surface devicePixelRatio times larger and follows the page's resizes.
+    double cssWidth = 0, cssHeight = 0;
+    if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) == EMSCRIPTEN_RESULT_SUCCESS &&
+        cssWidth >= 1 && cssHeight >= 1) {
+        s.options.width = static_cast<int>(cssWidth);
+        s.options.height = static_cast<int>(cssHeight);
+    }
+#endif
 
     if (options.headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -396,6 +426,7 @@ bool Engine::init(const EngineOptions& options) {
     s.audioPending = !(options.headless || options.silent);
     if (!s.audioPending) Audio::init(true);
     FrameLoop::setAfterUpdate(afterUpdate);
+    BrowserPage::install();
     return true;
 }
 
@@ -466,6 +497,7 @@ bool Engine::iterate() {
         finishRun(s);
         return false;
     }
+    if (BrowserPage::hidden()) return true;  // a hidden page holds the clock
     if (secondsUntilNextFrame() > 0) return true;
     s.eventsArrived = false;
 
@@ -473,7 +505,8 @@ bool Engine::iterate() {
     float dt = std::chrono::duration<float>(now - s.lastFrame).count();
     s.lastFrame = now;
     const bool rested = s.frames > 0 && s.paced && s.demand.rate == FrameDemand::Rate::Rest;
-    if (s.frames == 0) dt = kFirstFrameStep;
+    // The first frame, and the first after a hidden page came back, count as a fresh start.
+    if (s.frames == 0 || BrowserPage::takeShown()) dt = kFirstFrameStep;
     if (s.options.fixedDt)
         dt = *s.options.fixedDt;
     else if (!rested)
@@ -520,8 +553,22 @@ bool Engine::iterate() {
     return true;
 }
 
+#ifdef __EMSCRIPTEN__
+namespace {
+// The browser calls this once per display frame; a page cannot close itself, so an ended loop
+// only stops drawing.
+void browserFrame() {
+    if (!Engine::iterate()) emscripten_cancel_main_loop();
+}
+}  // namespace
+#endif
+
 int Engine::run() {
     EngineState& s = state();
+#ifdef __EMSCRIPTEN__
+    // Driven by the browser's animation frames; does not return (the page keeps the program).
+    emscripten_set_main_loop(browserFrame, 0, 1);
+#endif
     while (iterate()) {
         const double wait = secondsUntilNextFrame();
         if (wait <= 0) continue;

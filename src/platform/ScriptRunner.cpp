@@ -105,6 +105,10 @@ void ScriptRunner::setCellLocator(CellLocator locator) {
 void ScriptRunner::setStateDumper(StateDumper dumper) {
     stateDumper() = std::move(dumper);
 }
+std::optional<Vector2> ScriptRunner::cellPoint(int row, int col) {
+    if (!cellLocator()) return std::nullopt;
+    return cellLocator()(row, col);
+}
 
 std::vector<ScriptCommand> ScriptRunner::parse(const std::string& text, const std::string& source) {
     std::vector<ScriptCommand> out;

@@ -71,6 +71,8 @@ class ScriptRunner {
     // Screen point (pixels, lower-left origin) of the centre of an active object: its interface
     // rectangle, or its world position through the main camera. Nullopt with the reason in `why`.
     static std::optional<Vector2> screenPointOf(const std::string& name, std::string& why);
+    // Screen point of a board cell through the game's locator; nullopt without a board.
+    static std::optional<Vector2> cellPoint(int row, int col);
 
   private:
     bool fail(const ScriptCommand& c, const std::string& message);

@@ -14,11 +14,21 @@
 #include <thread>
 #include <utility>
 
+#include "platform/BrowserPage.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 
 namespace platform {
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// The browser build's file lives in memory and is copied to IndexedDB whole after each commit:
+// a rollback journal leaves one consistent file between commits, and there is no thread for the
+// log's checkpoints.
+constexpr const char* kJournalMode = "delete";
+#else
+constexpr const char* kJournalMode = "wal";
+#endif
 
 bool fileExists(const std::string& path) {
     struct stat st {};
@@ -177,9 +187,10 @@ bool SqliteStore::setUp(std::string& reason, bool& unusable) {
     };
 
     std::string mode;
-    int rc = runFixed(db_, "PRAGMA journal_mode=WAL", &mode);
+    int rc = runFixed(db_, (std::string("PRAGMA journal_mode=") + kJournalMode).c_str(), &mode);
     if (rc != SQLITE_OK) return failed(rc, "journal mode");
-    if (mode != "wal") Log::warning("store: " + path_ + " runs in journal mode '" + mode + "', not WAL");
+    if (mode != kJournalMode)
+        Log::warning("store: " + path_ + " runs in journal mode '" + mode + "', not " + kJournalMode);
     rc = runFixed(db_, "PRAGMA synchronous=NORMAL", nullptr);
     if (rc != SQLITE_OK) return failed(rc, "synchronous");
     rc = runFixed(db_, "PRAGMA wal_autocheckpoint=4000", nullptr);
@@ -440,6 +451,7 @@ bool SqliteStore::persist() {
     inTxn_ = false;
     replay_ = false;
     if (checkpointer_) checkpointer_->committed();
+    BrowserPage::storeCommitted();
     if (failures_ > 0)
         Log::info("store: persisted " + path_ + " again after " + std::to_string(failures_) +
                    " failed attempts");

@@ -1,5 +1,16 @@
 #include "platform/Web.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/fetch.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "platform/Log.h"
+#else
 #include <curl/curl.h>
 
 #include <atomic>
@@ -11,8 +22,150 @@
 #include <thread>
 
 #include "platform/Log.h"
+#endif
 
 namespace platform {
+
+std::string Web::urlEncode(const std::string& text) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (unsigned char c : text) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '.' || c == '_' || c == '~') {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back('%');
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 0x0f]);
+        }
+    }
+    return out;
+}
+
+namespace {
+
+std::string formBody(const Web::Fields& fields) {
+    std::string body;
+    for (const auto& [name, value] : fields) {
+        if (!body.empty()) body.push_back('&');
+        body += Web::urlEncode(name) + "=" + Web::urlEncode(value);
+    }
+    return body;
+}
+
+}  // namespace
+
+#ifdef __EMSCRIPTEN__
+
+// The browser's fetch: answers arrive on the main thread between frames and wait in `finished`
+// until Web::pump delivers them, as on the desktop.
+namespace {
+
+constexpr size_t kMaxBody = 4 * 1024 * 1024;
+constexpr double kDefaultTimeout = 30.0;
+
+struct Request {
+    uint64_t id = 0;
+    std::string body;  // must outlive the fetch
+    std::function<void(const WebResult&)> done;
+};
+
+struct WebState {
+    uint64_t nextId = 1;
+    std::map<uint64_t, std::unique_ptr<Request>> running;
+    std::vector<std::pair<std::unique_ptr<Request>, WebResult>> finished;
+};
+
+WebState& state() {
+    static WebState s;
+    return s;
+}
+
+void onDone(emscripten_fetch_t* fetch) {
+    auto& s = state();
+    const uint64_t id = reinterpret_cast<uintptr_t>(fetch->userData);
+    WebResult result;
+    // A status of 0 is no answer: refused, offline, blocked or timed out.
+    if (fetch->status != 0) {
+        result.ok = true;
+        result.status = fetch->status;
+        if (fetch->numBytes > kMaxBody) {
+            result.ok = false;
+            result.error = "the answer is larger than " + std::to_string(kMaxBody) + " bytes";
+        } else if (fetch->data && fetch->numBytes > 0) {
+            result.body.assign(fetch->data, static_cast<size_t>(fetch->numBytes));
+        }
+    } else {
+        result.error = std::string("no answer from the server") +
+                       (fetch->statusText[0] ? std::string(": ") + fetch->statusText : std::string());
+    }
+    emscripten_fetch_close(fetch);
+    auto it = s.running.find(id);
+    if (it == s.running.end()) return;
+    s.finished.emplace_back(std::move(it->second), std::move(result));
+    s.running.erase(it);
+}
+
+}  // namespace
+
+void Web::postForm(const std::string& url, const Fields& fields, double timeoutSeconds,
+                   std::function<void(const WebResult&)> done) {
+    auto& s = state();
+    auto request = std::make_unique<Request>();
+    request->id = s.nextId++;
+    request->body = formBody(fields);
+    request->done = std::move(done);
+    if (!(timeoutSeconds > 0.0) || !std::isfinite(timeoutSeconds)) timeoutSeconds = kDefaultTimeout;
+
+    emscripten_fetch_attr_t attr;
+    emscripten_fetch_attr_init(&attr);
+    std::strcpy(attr.requestMethod, "POST");
+    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+    attr.requestData = request->body.data();
+    attr.requestDataSize = request->body.size();
+    attr.timeoutMSecs = static_cast<unsigned long>(std::ceil(timeoutSeconds * 1000.0));
+    static const char* const headers[] = {"Content-Type", "application/x-www-form-urlencoded", nullptr};
+    attr.requestHeaders = headers;
+    attr.userData = reinterpret_cast<void*>(static_cast<uintptr_t>(request->id));
+    attr.onsuccess = onDone;  // any HTTP status
+    attr.onerror = onDone;    // an HTTP error status, or no answer (status 0)
+    const uint64_t id = request->id;
+    s.running[id] = std::move(request);
+    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+        // Only web addresses; anything else fails as a transport error, as curl's protocol list does.
+        auto it = s.running.find(id);
+        WebResult refused;
+        refused.error = "unsupported protocol in " + url;
+        s.finished.emplace_back(std::move(it->second), std::move(refused));
+        s.running.erase(it);
+        return;
+    }
+    emscripten_fetch(&attr, url.c_str());
+}
+
+void Web::pump() {
+    auto& s = state();
+    auto ready = std::move(s.finished);
+    s.finished.clear();
+    for (auto& [request, result] : ready) {
+        if (!result.ok) Log::debug("web: post failed: " + result.error);
+        if (request->done) request->done(result);
+    }
+}
+
+size_t Web::pending() {
+    auto& s = state();
+    return s.running.size() + s.finished.size();
+}
+
+void Web::waitAll(double) {
+    // The browser delivers answers only between frames; nothing can be waited for here.
+    pump();
+}
+
+#else
+
 namespace {
 
 constexpr size_t kMaxBody = 4 * 1024 * 1024;
@@ -117,31 +270,10 @@ void initCurlOnce() {
 
 }  // namespace
 
-std::string Web::urlEncode(const std::string& text) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-            c == '.' || c == '_' || c == '~') {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out.push_back('%');
-            out.push_back(hex[c >> 4]);
-            out.push_back(hex[c & 0x0f]);
-        }
-    }
-    return out;
-}
-
 void Web::postForm(const std::string& url, const Fields& fields, double timeoutSeconds,
                    std::function<void(const WebResult&)> done) {
     initCurlOnce();
-    std::string body;
-    for (const auto& [name, value] : fields) {
-        if (!body.empty()) body.push_back('&');
-        body += urlEncode(name) + "=" + urlEncode(value);
-    }
+    std::string body = formBody(fields);
     auto& s = state();
     const uint64_t id = s.nextId++;
     s.callbacks[id] = std::move(done);
@@ -196,5 +328,7 @@ void Web::waitAll(double maxSeconds) {
     }
     pump();
 }
+
+#endif
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/CharConv.h"
 #include "platform/Log.h"
 
 using nlohmann::ordered_json;
@@ -92,7 +93,7 @@ std::optional<double> numberOfText(const std::string& text) {
         if (first == last || *first == '-') return std::nullopt;
     }
     double value = 0;
-    auto [ptr, ec] = std::from_chars(first, last, value);
+    auto [ptr, ec] = platform::fromChars(first, last, value);
     if (ec != std::errc() || ptr != last || !std::isfinite(value)) return std::nullopt;
     return value;
 }
@@ -122,7 +123,7 @@ int32_t toInt(double v) {
 std::string SavedGame::floatText(float value) {
     if (!std::isfinite(value)) return "0";
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    auto [end, ec] = platform::toChars(buf, buf + sizeof buf, value);
     if (ec != std::errc()) return "0";
     return std::string(buf, end);
 }

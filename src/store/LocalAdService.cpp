@@ -5,6 +5,7 @@
 
 #include "board/PlayClockHold.h"
 #include "platform/BackKeyHandler.h"
+#include "platform/CharConv.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
@@ -48,7 +49,7 @@ constexpr std::array<Promo, 3> kPromos = {{
 
 bool parseFloat(const std::string& text, float& out) {
     float v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    const auto [end, ec] = platform::fromChars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc() || end != text.data() + text.size() || !(v >= 0.0f) || v > 3600.0f) return false;
     out = v;
     return true;

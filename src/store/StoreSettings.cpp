@@ -8,6 +8,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "platform/CharConv.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
 
@@ -65,7 +66,7 @@ std::optional<double> StoreSettings::number(const std::string& key) {
     const std::string t = text(key);
     if (t.empty()) return std::nullopt;
     double value = 0;
-    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    const auto [end, ec] = platform::fromChars(t.data(), t.data() + t.size(), value);
     if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(value)) return std::nullopt;
     return value;
 }

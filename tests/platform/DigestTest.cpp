@@ -26,7 +26,20 @@ TEST(Digest, Md5MatchesKnownVectors) {
         {"Có lỗi", "1d03e3fe10643734439d937827bbe402"},
         {std::string(1000000, 'a'), "7707d6ae4e027c70eea2a935c2296f21"},
     };
-    for (const Case& c : cases) EXPECT_EQ(platform::md5Hex(c.text), c.hex) << c.text.substr(0, 40);
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::md5Hex(c.text), c.hex) << c.text.substr(0, 40);
+        EXPECT_EQ(platform::md5HexBuiltIn(c.text), c.hex) << c.text.substr(0, 40);
+    }
+}
+
+// The built-in digest (the browser build's) agrees with libcrypto's at every length around the
+// 64-byte block and its 56-byte padding boundary, and on every byte value.
+TEST(Digest, BuiltInMd5AgreesWithLibcryptoAtBlockBoundaries) {
+    std::string text;
+    for (int length = 0; length <= 200; ++length) {
+        EXPECT_EQ(platform::md5HexBuiltIn(text), platform::md5Hex(text)) << "length " << length;
+        text.push_back(static_cast<char>((length * 97 + 13) & 0xff));
+    }
 }
 
 TEST(Digest, Md5CoversEveryByteIncludingNul) {

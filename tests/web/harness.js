@@ -1,0 +1,47 @@
+// Shared by the browser suite and the browser benchmark: the page's server and Debian's chromium.
+"use strict";
+const { spawn, execFileSync } = require("node:child_process");
+const path = require("node:path");
+const { chromium } = require("playwright-core");
+
+const ROOT = path.resolve(__dirname, "..", "..");
+
+function argValue(name, fallback) {
+  const i = process.argv.indexOf(name);
+  return i >= 0 && process.argv[i + 1] ? process.argv[i + 1] : fallback;
+}
+
+// Serves build-web/ (or --dir) on a free port of 127.0.0.1.
+function startServer() {
+  const dir = path.resolve(argValue("--dir", process.env.TWINLINK_WEB_DIR || path.join(ROOT, "build-web")));
+  return new Promise((resolve, reject) => {
+    const child = spawn("/usr/bin/python3", [path.join(ROOT, "scripts", "serve-web.py"), "--dir", dir, "--port", "0"], {
+      stdio: ["ignore", "pipe", "inherit"],
+    });
+    let text = "";
+    child.stdout.on("data", (d) => {
+      text += d;
+      const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(text);
+      if (m) resolve({ url: m[0], port: Number(m[1]), stop: () => child.kill() });
+    });
+    child.on("exit", (code) => reject(new Error("the server ended (" + code + "): " + text)));
+  });
+}
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  return execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"]).toString().trim();
+}
+
+function launchBrowser() {
+  return chromium.launch({
+    executablePath: chromiumPath(),
+    // Software GL that keeps up with 60 frames a second on a machine without a GPU.
+    args: ["--use-gl=angle", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
+  });
+}
+
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const landscape = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+module.exports = { startServer, launchBrowser, phone, landscape, ROOT };
