@@ -1,5 +1,7 @@
 #include "app/DemoScene.h"
 
+#include <algorithm>
+
 #include "app/GamePlayScene.h"
 #include "app/ScreenParts.h"
 #include "board/Map.h"
@@ -9,6 +11,7 @@
 #include "platform/SceneManager.h"
 #include "platform/UI.h"
 #include "screens/DemoPlayer.h"
+#include "session/Texts.h"
 
 using namespace platform;
 using namespace screenparts;
@@ -24,12 +27,18 @@ void layOutVeil(GameObject* canvasObj) {
     group->interactable = false;
     group->blocksRaycasts = false;
     picture(veil, "DemoLogo", "logo_mark", {0.5f, 0.5f}, {0, 200}, {150, 150});
-    title(veil, "DemoTitle", "Twinlink", 92, {0.5f, 0.5f}, {0, 96}, {800, 110});
-    GameObject* plate = picture(veil, "DemoPlate", "hud_panel", {0.5f, 0.5f}, {0, -40}, {560, 80});
+    // Narrow (portrait) screens get a narrower title and plate.
+    const Canvas* canvas = canvasObj->getComponent<Canvas>();
+    const float room = canvas ? canvas->width() - 24 : 800.0f;
+    title(veil, "DemoTitle", Texts::get("app.title"), 92, {0.5f, 0.5f}, {0, 96},
+          {std::min(800.0f, room), 110});
+    const float plateW = std::min(560.0f, room);
+    GameObject* plate = picture(veil, "DemoPlate", "hud_panel", {0.5f, 0.5f}, {0, -40}, {plateW, 80});
     plate->getComponent<UIImage>()->sliceBorder = 30;
     plate->getComponent<UIImage>()->color = Color{255, 255, 255, 240};
-    label(plate, "DemoCaption", "Tap anywhere to play", 36, kInk, {0.5f, 0.5f}, {0, 0}, {520, 60},
-          UIText::Align::Center, true);
+    label(plate, "DemoCaption", Texts::get("demo.caption"), 36, kInk, {0.5f, 0.5f}, {0, 0}, {plateW - 40, 60},
+          UIText::Align::Center, true)
+        ->shrinkToFit = true;
     auto* pulse = plate->addComponent<Animator>();
     AnimClip clip;
     clip.duration = 1.6f;

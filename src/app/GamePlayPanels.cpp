@@ -29,6 +29,7 @@
 #include "session/ResultBar.h"
 #include "session/Save.h"
 #include "session/ScoreBar.h"
+#include "session/Texts.h"
 #include "session/TimeBar.h"
 #include "store/StorePanel.h"
 
@@ -187,12 +188,12 @@ TopBar buildTopBar(GameObject* canvas, Map* map, float width) {
     GameObject* scorePlate = plate(hud, "ScorePlate", left, {x + scoreW * 0.5f, row1}, {scoreW, 66});
     // Captions on the left, values right-aligned on the right, sized to the plate.
     const float valueW = scoreW - 14 - 58;
-    label(scorePlate, "LevelLabel", "Level", 18, kInkSoft, {0, 0.5f}, {10 + 28, 14}, {56, 26},
+    label(scorePlate, "LevelLabel", Texts::get("hud.level"), 18, kInkSoft, {0, 0.5f}, {10 + 28, 14}, {56, 26},
           UIText::Align::Left);
     UIText* levelTxt = label(scorePlate, "LevelText", "1/29", 22, kInk, {1, 0.5f}, {-12 - valueW * 0.5f, 14},
                              {valueW, 26}, UIText::Align::Right, true);
-    label(scorePlate, "ScoreLabel", "Score", 18, kInkSoft, {0, 0.5f}, {10 + 28, -14}, {56, 26},
-          UIText::Align::Left);
+    label(scorePlate, "ScoreLabel", Texts::get("hud.score"), 18, kInkSoft, {0, 0.5f}, {10 + 28, -14},
+          {56, 26}, UIText::Align::Left);
     UIText* scoreTxt = label(scorePlate, "ScoreText", "0", 22, kInk, {1, 0.5f}, {-12 - valueW * 0.5f, -14},
                              {valueW, 26}, UIText::Align::Right, true);
     bar.scoreBar = scorePlate->addComponent<ScoreBar>();
@@ -324,7 +325,7 @@ SettingBar* buildSettingBar(GameObject* canvas, Map* map, float hudHeight) {
     auto* soundUI = sound->addComponent<SoundUI>();
     soundUI->off = off;
     sound->getComponent<UIButton>()->onClick = [soundUI] { soundUI->onClick(); };
-    label(barObj, "SoundCaption", "Sound", 18, kInkSoft, {0.5f, 0.5f}, {0, 26}, {100, 22},
+    label(barObj, "SoundCaption", Texts::get("bar.sound"), 18, kInkSoft, {0.5f, 0.5f}, {0, 26}, {100, 22},
           UIText::Align::Center, true);
 
     GameObject* pictures = iconButton(barObj, "PictureSetButton", pictureSetIcon(Save::getUsedPack()),
@@ -334,8 +335,8 @@ SettingBar* buildSettingBar(GameObject* canvas, Map* map, float hudHeight) {
         if (map) map->changeUI();
         if (SpritePtr s = Resources::sprite(pictureSetIcon(Save::getUsedPack()))) icon->sprite = s;
     };
-    label(barObj, "PictureSetCaption", "Pictures", 18, kInkSoft, {0.5f, 0.5f}, {0, -94}, {100, 22},
-          UIText::Align::Center, true);
+    label(barObj, "PictureSetCaption", Texts::get("bar.pictures"), 18, kInkSoft, {0.5f, 0.5f}, {0, -94},
+          {100, 22}, UIText::Align::Center, true);
     return bar;
 }
 
@@ -346,7 +347,7 @@ GameObject* buildTimesUpBanner(GameObject* canvas, float canvasWidth) {
     const float w = std::min(620.0f, canvasWidth * 0.94f);
     GameObject* banner = picture(canvas, "TimesUpBanner", "panel_header", {0.5f, 0.5f}, {0, 20}, {w, w * 0.24f});
     banner->getComponent<UIImage>()->raycastTarget = false;
-    UIText* text = label(banner, "TimesUpText", "Time's up!", w * 0.1f, Color::white(), {0.5f, 0.5f},
+    UIText* text = label(banner, "TimesUpText", Texts::get("play.times_up"), w * 0.1f, Color::white(), {0.5f, 0.5f},
                          {0, w * 0.016f}, {w - 40, w * 0.15f}, UIText::Align::Center, true);
     text->outline = true;
     auto* anim = banner->addComponent<Animator>();
@@ -366,18 +367,20 @@ PauseBar* buildPausePanel(GameObject* canvas, PlayOffUI* playOff) {
         cover->sprite = nullptr;
         cover->color = Color{38, 30, 78, 255};
     }
-    header(panel, "Paused", size.y);
+    header(panel, Texts::get("pause.title"), size.y);
     auto* pause = panel->addComponent<PauseBar>();
-    pause->levelText = label(panel, "LevelText", "Level: 1", 34, kInk, {0.5f, 0.5f}, {0, 88}, {460, 44},
-                             UIText::Align::Center, true);
-    pause->scoreText = label(panel, "ScoreText", "Score: 0", 30, kInkSoft, {0.5f, 0.5f}, {0, 40}, {460, 40});
-    captionedButton(panel, "PauseLevels", "button_levels", "Levels", {-160, -70}, 92, [playOff] {
-        playOff->saveGame();
-        playOff->BackToLevelSelect();
-    });
-    captionedButton(panel, "ResumeButton", "button_play", "Resume", {0, -62}, 112,
+    pause->levelText = label(panel, "LevelText", Texts::format("play.level", {1}), 34, kInk, {0.5f, 0.5f},
+                             {0, 88}, {460, 44}, UIText::Align::Center, true);
+    pause->scoreText = label(panel, "ScoreText", Texts::format("play.score", {0}), 30, kInkSoft, {0.5f, 0.5f},
+                             {0, 40}, {460, 40});
+    captionedButton(panel, "PauseLevels", "button_levels", Texts::get("pause.levels"), {-160, -70}, 92,
+                    [playOff] {
+                        playOff->saveGame();
+                        playOff->BackToLevelSelect();
+                    });
+    captionedButton(panel, "ResumeButton", "button_play", Texts::get("pause.resume"), {0, -62}, 112,
                     [pause] { pause->hideResult(); });
-    captionedButton(panel, "PauseMenu", "button_home", "Menu", {160, -70}, 92, [playOff] {
+    captionedButton(panel, "PauseMenu", "button_home", Texts::get("pause.menu"), {160, -70}, 92, [playOff] {
         playOff->saveGame();
         playOff->BackToMainMenu();
     });
@@ -388,7 +391,7 @@ PauseBar* buildPausePanel(GameObject* canvas, PlayOffUI* playOff) {
 ResultBar* buildResultPanel(GameObject* canvas, PlayOffUI* playOff, Map* map, ItemController* energy) {
     const Vector2 size{640, 480};
     GameObject* panel = modal(canvas, "ResultBar", "panel", size);
-    header(panel, "Level complete!", size.y);
+    header(panel, Texts::get("result.title"), size.y);
     auto* result = panel->addComponent<ResultBar>();
 
     GameObject* stars = GameObject::create("StarBar", panel);
@@ -404,11 +407,12 @@ ResultBar* buildResultPanel(GameObject* canvas, PlayOffUI* playOff, Map* map, It
     auto* celebration = stars->addComponent<StarCelebration>();
     result->onWin = [celebration](int32_t earned) { celebration->play(earned); };
 
-    result->txtTime = label(panel, "ScoreText", "Score: 0", 36, kInk, {0.5f, 0.5f}, {0, 30}, {560, 44},
-                            UIText::Align::Center, true);
-    result->txtLevel =
-        label(panel, "LevelText", "Level: 1", 26, kInkSoft, {0.5f, 0.5f}, {-130, -14}, {240, 34});
-    result->txtBest = label(panel, "BestText", "Best: 0", 26, kInkSoft, {0.5f, 0.5f}, {130, -14}, {240, 34});
+    result->txtTime = label(panel, "ScoreText", Texts::format("play.score", {0}), 36, kInk, {0.5f, 0.5f},
+                            {0, 30}, {560, 44}, UIText::Align::Center, true);
+    result->txtLevel = label(panel, "LevelText", Texts::format("play.level", {1}), 26, kInkSoft, {0.5f, 0.5f},
+                             {-130, -14}, {240, 34});
+    result->txtBest = label(panel, "BestText", Texts::format("play.best", {0}), 26, kInkSoft, {0.5f, 0.5f},
+                            {130, -14}, {240, 34});
     picture(panel, "RewardHintIcon", "item_hint", {0.5f, 0.5f}, {-120, -64}, {52, 52});
     result->txtHint = label(panel, "RewardHint", "+0", 30, kInk, {0.5f, 0.5f}, {-62, -64}, {70, 40},
                             UIText::Align::Left, true);
@@ -416,17 +420,19 @@ ResultBar* buildResultPanel(GameObject* canvas, PlayOffUI* playOff, Map* map, It
     result->txtRandom = label(panel, "RewardRandom", "+0", 30, kInk, {0.5f, 0.5f}, {108, -64}, {70, 40},
                               UIText::Align::Left, true);
 
-    captionedButton(panel, "ResultLevels", "button_levels", "Levels", {-200, -150}, 84, [result, playOff] {
-        result->hideResult();
-        playOff->BackToLevelSelect();
-    });
-    captionedButton(panel, "ResultMenu", "button_home", "Menu", {-70, -150}, 84, [result, playOff] {
-        result->hideResult();
-        playOff->BackToMainMenu();
-    });
+    captionedButton(panel, "ResultLevels", "button_levels", Texts::get("pause.levels"), {-200, -150}, 84,
+                    [result, playOff] {
+                        result->hideResult();
+                        playOff->BackToLevelSelect();
+                    });
+    captionedButton(panel, "ResultMenu", "button_home", Texts::get("pause.menu"), {-70, -150}, 84,
+                    [result, playOff] {
+                        result->hideResult();
+                        playOff->BackToMainMenu();
+                    });
     // Going on to the next level spends one energy.
-    GameObject* next =
-        wideButton(panel, "NextButton", "button_green", "Next", {150, -146}, {220, 80}, nullptr);
+    GameObject* next = wideButton(panel, "NextButton", "button_green", Texts::get("result.next"), {150, -146},
+                                  {220, 80}, nullptr);
     picture(next, "NextEnergy", "item_energy", {1, 0.5f}, {-30, 0}, {40, 40})
         ->getComponent<UIImage>()
         ->raycastTarget = false;
@@ -444,23 +450,23 @@ ResultBar* buildResultPanel(GameObject* canvas, PlayOffUI* playOff, Map* map, It
 ResultBar* buildFailPanel(GameObject* canvas, PlayOffUI* playOff, Map* map, ItemController* energy) {
     const Vector2 size{560, 420};
     GameObject* panel = modal(canvas, "FailBar", "panel_small", size);
-    header(panel, "Game over", size.y);
+    header(panel, Texts::get("fail.title"), size.y);
     auto* fail = panel->addComponent<ResultBar>();
-    fail->txtLevel = label(panel, "LevelText", "Level: 1", 34, kInk, {0.5f, 0.5f}, {0, 100}, {460, 44},
+    fail->txtLevel = label(panel, "LevelText", Texts::format("play.level", {1}), 34, kInk, {0.5f, 0.5f}, {0, 100}, {460, 44},
                            UIText::Align::Center, true);
-    fail->txtTime = label(panel, "ScoreText", "Score: 0", 30, kInkSoft, {0.5f, 0.5f}, {0, 54}, {460, 40});
-    fail->txtBest = label(panel, "BestText", "Best: 0", 26, kInkSoft, {0.5f, 0.5f}, {0, 14}, {460, 36});
-    captionedButton(panel, "FailLevels", "button_levels", "Levels", {-190, -100}, 80, [fail, playOff] {
+    fail->txtTime = label(panel, "ScoreText", Texts::format("play.score", {0}), 30, kInkSoft, {0.5f, 0.5f}, {0, 54}, {460, 40});
+    fail->txtBest = label(panel, "BestText", Texts::format("play.best", {0}), 26, kInkSoft, {0.5f, 0.5f}, {0, 14}, {460, 36});
+    captionedButton(panel, "FailLevels", "button_levels", Texts::get("pause.levels"), {-190, -100}, 80, [fail, playOff] {
         fail->hideResult();
         playOff->BackToLevelSelect();
     });
-    captionedButton(panel, "FailMenu", "button_home", "Menu", {-80, -100}, 80, [fail, playOff] {
+    captionedButton(panel, "FailMenu", "button_home", Texts::get("pause.menu"), {-80, -100}, 80, [fail, playOff] {
         fail->hideResult();
         playOff->BackToMainMenu();
     });
     // Retry: a new game of the same level, which spends one energy as starting a level does.
     GameObject* retry =
-        wideButton(panel, "RetryButton", "button_green", "Retry", {120, -96}, {220, 80}, nullptr);
+        wideButton(panel, "RetryButton", "button_green", Texts::get("fail.retry"), {120, -96}, {220, 80}, nullptr);
     screenparts::energyCost(retry);
     retry->getComponent<UIButton>()->onClick = [fail, map, energy] {
         if (GameStatic::dailyDay) {
@@ -483,10 +489,10 @@ ResultBar* buildFailPanel(GameObject* canvas, PlayOffUI* playOff, Map* map, Item
 MessagePopup* buildRecoverLifePopup(GameObject* canvas, Map* map) {
     const Vector2 size{600, 430};
     GameObject* panel = modal(canvas, "RecoverLife", "panel_small", size);
-    header(panel, "Keep playing?", size.y);
+    header(panel, Texts::get("recover.title"), size.y);
     auto* popup = panel->addComponent<MessagePopup>();
     popup->text =
-        label(panel, "Text", "Recover your life and get", 28, kInk, {0.5f, 0.5f}, {0, 112}, {540, 40});
+        label(panel, "Text", Texts::get("recover.text"), 28, kInk, {0.5f, 0.5f}, {0, 112}, {540, 40});
     // Each gift is its icon with the count just right of it; the price row is "for", the coin
     // and the price, with clear gaps around the coin.
     picture(panel, "GiftHintIcon", "item_hint", {0.5f, 0.5f}, {-124, 52}, {64, 64});
@@ -495,14 +501,15 @@ MessagePopup* buildRecoverLifePopup(GameObject* canvas, Map* map) {
     picture(panel, "GiftRandomIcon", "item_random", {0.5f, 0.5f}, {60, 52}, {64, 64});
     popup->numRandom = label(panel, "GiftRandom", "+10", 34, kInk, {0.5f, 0.5f}, {148, 52}, {90, 44},
                              UIText::Align::Left, true);
-    label(panel, "PriceLabel", "for", 26, kInkSoft, {0.5f, 0.5f}, {-92, -8}, {120, 36}, UIText::Align::Right);
+    label(panel, "PriceLabel", Texts::get("recover.for"), 26, kInkSoft, {0.5f, 0.5f}, {-92, -8}, {120, 36},
+          UIText::Align::Right);
     picture(panel, "PriceCoin", "coin", {0.5f, 0.5f}, {0, -8}, {44, 44});
     popup->numCoin = label(panel, "PriceText", "5", 34, kInk, {0.5f, 0.5f}, {82, -8}, {100, 44},
                            UIText::Align::Left, true);
-    popup->no = wideButton(panel, "GiveUpButton", "button_red", "Give up", {-130, -112}, {220, 80}, [map] {
+    popup->no = wideButton(panel, "GiveUpButton", "button_red", Texts::get("recover.give_up"), {-130, -112}, {220, 80}, [map] {
         if (map) map->letMeDieOnClick();
     });
-    popup->yes = wideButton(panel, "RecoverButton", "button_green", "Recover", {130, -112}, {220, 80}, [map] {
+    popup->yes = wideButton(panel, "RecoverButton", "button_green", Texts::get("recover.recover"), {130, -112}, {220, 80}, [map] {
         if (map) map->recoverLifeOnClick();
     });
     // Closing the offer declines it.
@@ -519,11 +526,11 @@ MessagePopup* buildMessagePopup(GameObject* canvas) {
     UIText* text = label(panel, "Text", "", 28, kInk, {0.5f, 0.5f}, {0, 40}, {480, 170});
     text->wrap = true;
     popup->text = text;
-    popup->confirm = wideButton(panel, "ConfirmButton", "button_green", "OK", {0, -110}, {200, 76},
-                                [popup] { popup->hidePopup(); });
-    popup->no = wideButton(panel, "NoButton", "button_red", "No", {-120, -110}, {200, 76},
+    popup->confirm = wideButton(panel, "ConfirmButton", "button_green", Texts::get("popup.ok"), {0, -110},
+                                {200, 76}, [popup] { popup->hidePopup(); });
+    popup->no = wideButton(panel, "NoButton", "button_red", Texts::get("popup.no"), {-120, -110}, {200, 76},
                            [popup] { popup->hidePopup(); });
-    popup->yes = wideButton(panel, "YesButton", "button_green", "Yes", {120, -110}, {200, 76},
+    popup->yes = wideButton(panel, "YesButton", "button_green", Texts::get("popup.yes"), {120, -110}, {200, 76},
                             [popup] { popup->hidePopup(); });
     Popup::closeOnBack(panel, [popup] { popup->hidePopup(); });
     return popup;

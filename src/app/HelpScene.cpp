@@ -14,6 +14,7 @@
 #include "screens/LoadingScene.h"
 #include "screens/Tutorial.h"
 #include "session/GameStatic.h"
+#include "session/Texts.h"
 
 using namespace platform;
 using namespace screenparts;
@@ -98,8 +99,8 @@ void layOutHelp() {
     place(plate, {0.5f, 1}, {0, plateY}, {plateW, plateH});
     plate->getComponent<UIImage>()->sliceBorder = 30;
     plate->getComponent<UIImage>()->raycastTarget = false;
-    UIText* caption = label(plate, "TutorialText", "Match the pairs: tap two tiles with the same picture.",
-                            23, kInk, {0.5f, 0.5f}, {0, 0}, {plateW - 36, plateH - 8}, UIText::Align::Center, true);
+    UIText* caption = label(plate, "TutorialText", Texts::get("help.intro"), 23, kInk, {0.5f, 0.5f}, {0, 0},
+                            {plateW - 36, plateH - 8}, UIText::Align::Center, true);
     caption->wrap = true;
 
     tutorial = buildPointer(canvasObj, ctx);

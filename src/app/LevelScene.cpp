@@ -9,15 +9,16 @@
 #include "platform/SceneManager.h"
 #include "platform/UI.h"
 #include "screens/Level.h"
-#include "screens/Popup.h"
 #include "screens/LevelRank.h"
 #include "screens/ListLevel.h"
 #include "screens/LoadingScene.h"
+#include "screens/Popup.h"
 #include "screens/RatePopup.h"
 #include "screens/Star.h"
 #include "session/GameConfig.h"
 #include "session/GameStatic.h"
 #include "session/Save.h"
+#include "session/Texts.h"
 #include "store/StorePanel.h"
 
 using namespace platform;
@@ -45,7 +46,7 @@ LevelRank* levelPopup(GameObject* canvas, LoadingScene* loader) {
     GameObject* panel = modal(canvas, "LevelRank", "panel_small", size);
     auto* popup = panel->addComponent<LevelRank>();
     popup->loading = loader;
-    popup->level = header(panel, "Level 1", size.y);
+    popup->level = header(panel, Texts::format("level.title", {1}), size.y);
 
     const float starX[3] = {-118, 0, 118}, starY[3] = {74, 92, 74}, starS[3] = {100, 122, 100};
     for (int s = 0; s < 3; ++s) {
@@ -93,7 +94,7 @@ void layOutLevels() {
     const bool titleRow = centredRoom < titleWidth && betweenRoom < titleWidth;
     const float titleX = centredRoom >= titleWidth || titleRow ? 0 : (backRight + walletLeft) * 0.5f - width * 0.5f;
     const float titleY = titleRow ? -48 - kTopBar + 8 : -48;
-    title(canvasObj, "Title", "Normal mode", 50, {0.5f, 1}, {titleX, titleY}, {titleWidth, 64});
+    title(canvasObj, "Title", Texts::get("levels.title_normal"), 50, {0.5f, 1}, {titleX, titleY}, {titleWidth, 64});
 
     // The list: a horizontal scroll view between the two arrows.
     const float listTop = kTopBar + 24 + (titleRow ? kTopBar - 16 : 0), listBottom = 92;

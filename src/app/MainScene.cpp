@@ -14,9 +14,9 @@
 #include "platform/UI.h"
 #include "screens/LoadingScene.h"
 #include "screens/MainMenu.h"
-#include "screens/Popup.h"
 #include "screens/MainSceneUI.h"
 #include "screens/MenuIdleWatch.h"
+#include "screens/Popup.h"
 #include "screens/RatePopup.h"
 #include "screens/SettingsPanel.h"
 #include "screens/SoundUI.h"
@@ -25,6 +25,7 @@
 #include "session/GameConfig.h"
 #include "session/GameStatic.h"
 #include "session/ItemController.h"
+#include "session/Texts.h"
 #include "store/StorePanel.h"
 
 using namespace platform;
@@ -95,18 +96,19 @@ std::string dailyDetail() {
     const DailyChallenge::Day today = DailyChallenge::today();
     std::string text;
     if (const auto r = DailyChallenge::recordOf(today); r && r->stars > 0)
-        text = "today: " + std::to_string(r->stars) + (r->stars == 1 ? " star" : " stars");
+        text = r->stars == 1 ? Texts::get("mode.daily_today_one")
+                             : Texts::format("mode.daily_today", {r->stars});
     else
-        text = "a new board every day, coins for a win";
+        text = Texts::get("mode.daily_offer");
     const int32_t streak = DailyChallenge::streakOn(today);
-    if (streak > 0) text += " · streak " + std::to_string(streak);
+    if (streak > 0) text += Texts::format("mode.daily_streak", {streak});
     return text;
 }
 
 GameObject* modePopup(GameObject* canvas, MainMenu* menu) {
     const Vector2 size{700, 600};
     GameObject* panel = modal(canvas, "ChooseModePopup", "panel", size);
-    header(panel, "Choose a mode", size.y);
+    header(panel, Texts::get("mode.title"), size.y);
     const Vector2 cell{290, 110};
     auto modeButton = [&](const std::string& name, const std::string& sprite, const std::string& caption,
                           const std::string& detail, Vector2 pos, bool costsEnergy,
@@ -121,34 +123,34 @@ GameObject* modePopup(GameObject* canvas, MainMenu* menu) {
         sub->outlineColor = Color{30, 30, 60, 140};
         return b;
     };
-    modeButton("NormalButton", "button_green", "Normal", "choose a level", {-155, 124}, false,
-               [menu] { menu->StartOfflineMode(); });
-    modeButton("Hard1Button", "button_orange", "Hard 1",
-               std::to_string(GameConfig::num_level_hard1) + " levels", {155, 124}, true, [] {
+    modeButton("NormalButton", "button_green", Texts::get("mode.normal"), Texts::get("mode.normal_detail"),
+               {-155, 124}, false, [menu] { menu->StartOfflineMode(); });
+    modeButton("Hard1Button", "button_orange", Texts::get("mode.hard1"),
+               Texts::format("mode.levels", {GameConfig::num_level_hard1}), {155, 124}, true, [] {
                    if (LoadingScene::payEnergy(Const::GAME_MODE_HARD1))
                        LoadingScene::ensure()->loadLevelGamplayHard1();
                });
-    modeButton("Hard2Button", "button_red", "Hard 2", std::to_string(GameConfig::num_level_hard2) + " levels",
-               {-155, -6}, true, [] {
+    modeButton("Hard2Button", "button_red", Texts::get("mode.hard2"),
+               Texts::format("mode.levels", {GameConfig::num_level_hard2}), {-155, -6}, true, [] {
                    if (LoadingScene::payEnergy(Const::GAME_MODE_HARD2))
                        LoadingScene::ensure()->loadLevelGamplayHard2();
                });
-    modeButton("EventButton", "button_purple", "Event",
-               std::to_string(GameConfig::num_level_event) + " levels", {155, -6}, true, [] {
+    modeButton("EventButton", "button_purple", Texts::get("mode.event"),
+               Texts::format("mode.levels", {GameConfig::num_level_event}), {155, -6}, true, [] {
                    if (LoadingScene::payEnergy(Const::GAME_MODE_EVENT))
                        LoadingScene::ensure()->loadLevelGamplayEvent();
                });
     GameObject* daily = wideButton(
-        panel, "DailyButton", "button_blue", "Daily challenge", {0.5f, 0.5f}, {0, -126}, {600, 100},
-        [] { LoadingScene::ensure()->loadDailyChallenge(); }, 36);
+        panel, "DailyButton", "button_blue", Texts::get("mode.daily_button"), {0.5f, 0.5f}, {0, -126},
+        {600, 100}, [] { LoadingScene::ensure()->loadDailyChallenge(); }, 36);
     if (GameObject* t = daily->findChild("Text")) ui::rect(t)->stretch(12, 38, 12, 4);
     UIText* dailySub =
         label(daily, "Detail", dailyDetail(), 20, Color::white(), {0.5f, 0}, {0, 28}, {576, 28});
     dailySub->outline = true;
     dailySub->outlineColor = Color{30, 30, 60, 140};
     picture(panel, "ModeNoteIcon", "item_energy", {0.5f, 0.5f}, {-268, -222}, {38, 38});
-    label(panel, "ModeNote", "New games use one energy; the daily one is free.", 22, kInkSoft, {0.5f, 0.5f},
-          {24, -222}, {540, 34}, UIText::Align::Left);
+    label(panel, "ModeNote", Texts::get("mode.note"), 22, kInkSoft, {0.5f, 0.5f}, {24, -222}, {540, 34},
+          UIText::Align::Left);
 
     iconButton(panel, "ModeCloseX", "button_close", {1, 1}, {-20, -20}, 64,
                [menu] { menu->hideChoo2seModePopup(); });
@@ -161,18 +163,20 @@ GameObject* modePopup(GameObject* canvas, MainMenu* menu) {
 StatsPanel* statsPopup(GameObject* canvas) {
     const Vector2 size{960, 560};
     GameObject* panel = modal(canvas, "StatsPopup", "panel", size);
-    header(panel, "Statistics", size.y);
+    header(panel, Texts::get("stats.title"), size.y);
     auto* stats = panel->addComponent<StatsPanel>();
     const float left = -210, top = 178, line = 44;
     const float colPlayed = -150, colWon = -40;
-    label(panel, "HeadMode", "Mode", 24, kInkSoft, {0.5f, 0.5f}, {-340, top}, {160, 36}, UIText::Align::Left);
-    label(panel, "HeadPlayed", "Played", 24, kInkSoft, {0.5f, 0.5f}, {colPlayed, top}, {100, 36});
-    label(panel, "HeadWon", "Won", 24, kInkSoft, {0.5f, 0.5f}, {colWon, top}, {100, 36});
-    const std::pair<int32_t, const char*> modes[] = {{Const::GAME_MODE_NORMAL, "Normal"},
-                                                     {Const::GAME_MODE_HARD1, "Hard 1"},
-                                                     {Const::GAME_MODE_HARD2, "Hard 2"},
-                                                     {Const::GAME_MODE_EVENT, "Event"},
-                                                     {StatsPanel::kDailyRow, "Daily"}};
+    label(panel, "HeadMode", Texts::get("stats.mode"), 24, kInkSoft, {0.5f, 0.5f}, {-340, top}, {160, 36},
+          UIText::Align::Left);
+    label(panel, "HeadPlayed", Texts::get("stats.played"), 24, kInkSoft, {0.5f, 0.5f}, {colPlayed, top},
+          {100, 36});
+    label(panel, "HeadWon", Texts::get("stats.won"), 24, kInkSoft, {0.5f, 0.5f}, {colWon, top}, {100, 36});
+    const std::pair<int32_t, std::string> modes[] = {{Const::GAME_MODE_NORMAL, Texts::get("mode.normal")},
+                                                     {Const::GAME_MODE_HARD1, Texts::get("mode.hard1")},
+                                                     {Const::GAME_MODE_HARD2, Texts::get("mode.hard2")},
+                                                     {Const::GAME_MODE_EVENT, Texts::get("mode.event")},
+                                                     {StatsPanel::kDailyRow, Texts::get("mode.daily")}};
     float y = top - line;
     for (const auto& [mode, name] : modes) {
         const std::string id = mode == StatsPanel::kDailyRow ? "Daily" : std::to_string(mode);
@@ -193,7 +197,8 @@ StatsPanel* statsPopup(GameObject* canvas) {
     stats->streak =
         label(panel, "Streak", "", 24, kInk, {0.5f, 0.5f}, {left, y - 76}, {420, 34}, UIText::Align::Left);
 
-    label(panel, "HeadLevels", "Best per level", 24, kInkSoft, {0.5f, 0.5f}, {216, top}, {400, 36});
+    label(panel, "HeadLevels", Texts::get("stats.best_levels"), 24, kInkSoft, {0.5f, 0.5f}, {216, top},
+          {400, 36});
     GameObject* view = GameObject::create("StatsLevels", panel);
     place(view, {0.5f, 0.5f}, {216, -14}, {400, 340});
     auto* viewBack = view->addComponent<UIImage>();
@@ -239,21 +244,36 @@ UISlider* volumeSlider(GameObject* parent, const std::string& name, Vector2 pos,
 SettingsPanel* settingsPopup(GameObject* canvas) {
     const Vector2 size{680, 480};
     GameObject* panel = modal(canvas, "SettingsPopup", "panel", size);
-    header(panel, "Settings", size.y);
+    header(panel, Texts::get("settings.title"), size.y);
     auto* settings = panel->addComponent<SettingsPanel>();
 
     GameObject* mainView = GameObject::create("SettingsMain", panel);
     ui::rect(mainView)->stretch();
-    label(mainView, "MusicCaption", "Music", 28, kInk, {0.5f, 0.5f}, {-210, 100}, {160, 40},
-          UIText::Align::Left, true);
-    settings->music = volumeSlider(mainView, "MusicSlider", {80, 100}, {360, 30}, Color{120, 200, 110, 255});
-    label(mainView, "SoundCaption", "Sound", 28, kInk, {0.5f, 0.5f}, {-210, 10}, {160, 40},
-          UIText::Align::Left, true);
-    settings->sound = volumeSlider(mainView, "SoundSlider", {80, 10}, {360, 30}, Color{250, 170, 70, 255});
+    label(mainView, "MusicCaption", Texts::get("settings.music"), 28, kInk, {0.5f, 0.5f}, {-210, 120},
+          {160, 40}, UIText::Align::Left, true);
+    settings->music = volumeSlider(mainView, "MusicSlider", {80, 120}, {360, 30}, Color{120, 200, 110, 255});
+    label(mainView, "SoundCaption", Texts::get("settings.sound"), 28, kInk, {0.5f, 0.5f}, {-210, 44},
+          {160, 40}, UIText::Align::Left, true);
+    settings->sound = volumeSlider(mainView, "SoundSlider", {80, 44}, {360, 30}, Color{250, 170, 70, 255});
     settings->bindSliders();
+    // The language row: one button per table, each named in its own language; the one in use is green.
+    label(mainView, "LanguageCaption", Texts::get("settings.language"), 28, kInk, {0.5f, 0.5f}, {-210, -36},
+          {160, 40}, UIText::Align::Left, true);
+    const std::pair<const char*, const char*> languages[] = {{"en", "LanguageEnglish"},
+                                                             {"vi", "LanguageVietnamese"}};
+    float x = 0;
+    for (const auto& [code, name] : languages) {
+        const std::string language = code;
+        const bool current = language == Texts::language();
+        wideButton(
+            mainView, name, current ? "button_green" : "button_gray", Texts::get("lang." + language),
+            {0.5f, 0.5f}, {x, -36}, {190, 64}, [settings, language] { settings->chooseLanguage(language); },
+            26);
+        x += 206;
+    }
     wideButton(
-        mainView, "ResetProgressButton", "button_red", "Reset progress", {0.5f, 0.5f}, {0, -120}, {340, 84},
-        [settings] { settings->askReset(); }, 30);
+        mainView, "ResetProgressButton", "button_red", Texts::get("settings.reset"), {0.5f, 0.5f}, {0, -140},
+        {340, 84}, [settings] { settings->askReset(); }, 30);
 
     GameObject* confirm = GameObject::create("SettingsConfirm", panel);
     ui::rect(confirm)->stretch();
@@ -263,11 +283,11 @@ SettingsPanel* settingsPopup(GameObject* canvas) {
         label(confirm, "ResetText", "", 24, kInk, {0.5f, 0.5f}, {0, 30}, {580, 230}, UIText::Align::Center);
     settings->confirmText->wrap = true;
     wideButton(
-        confirm, "ResetConfirmButton", "button_red", "Reset", {0.5f, 0.5f}, {-130, -140}, {220, 80},
-        [settings] { settings->confirmReset(); }, 30);
+        confirm, "ResetConfirmButton", "button_red", Texts::get("settings.reset_confirm"), {0.5f, 0.5f},
+        {-130, -140}, {220, 80}, [settings] { settings->confirmReset(); }, 30);
     wideButton(
-        confirm, "ResetCancelButton", "button_green", "Keep", {0.5f, 0.5f}, {130, -140}, {220, 80},
-        [settings] { settings->cancelReset(); }, 30);
+        confirm, "ResetCancelButton", "button_green", Texts::get("settings.keep"), {0.5f, 0.5f}, {130, -140},
+        {220, 80}, [settings] { settings->cancelReset(); }, 30);
     confirm->setActive(false);
 
     iconButton(panel, "SettingsCloseX", "button_close", {1, 1}, {-20, -20}, 64,
@@ -300,7 +320,7 @@ void layOutMenu() {
 
     GameObject* logo = picture(menuObj, "Logo", "logo_mark", {0.5f, 0.5f}, {0, 236}, {170, 170});
     breathe(logo, 0.04f, 2.4f);
-    title(menuObj, "Title", "Twinlink", 92, {0.5f, 0.5f}, {0, 124}, {std::min(800.0f, width - 40), 110});
+    title(menuObj, "Title", Texts::get("app.title"), 92, {0.5f, 0.5f}, {0, 124}, {std::min(800.0f, width - 40), 110});
 
     Wallet w = wallet(menuObj);
 
@@ -324,11 +344,11 @@ void layOutMenu() {
 
     auto* column = menuObj->addComponent<MenuColumn>();
     GameObject* play = wideButton(
-        menuObj, "PlayButton", "button_green", "Play", {0.5f, 0.5f}, {0, 0}, {340, 104},
+        menuObj, "PlayButton", "button_green", Texts::get("menu.play"), {0.5f, 0.5f}, {0, 0}, {340, 104},
         [menu] { menu->showChooseModePopup(); }, 50);
     breathe(play, 0.03f, 1.6f);
     menu->btnContinue = wideButton(
-        menuObj, "ContinueButton", "button_blue", "Continue", {0.5f, 0.5f}, {0, 0}, {300, 80},
+        menuObj, "ContinueButton", "button_blue", Texts::get("menu.continue"), {0.5f, 0.5f}, {0, 0}, {300, 80},
         [] { LoadingScene::ensure()->loadOldGame(); }, 34);
     // Tutorial and Quit side by side; stacked on a portrait screen.
     const bool portrait = canvas->height() > canvas->width();
@@ -338,10 +358,10 @@ void layOutMenu() {
     const Vector2 quitAt = portrait ? Vector2{0, -47} : Vector2{116, 0};
     const Vector2 smallSize = portrait ? Vector2{300, 72} : Vector2{212, 72};
     wideButton(
-        row, "TutorialButton", "button_orange", "Tutorial", {0.5f, 0.5f}, tutorialAt, smallSize,
+        row, "TutorialButton", "button_orange", Texts::get("menu.tutorial"), {0.5f, 0.5f}, tutorialAt, smallSize,
         [menu] { menu->StartTutorial(); }, 30);
     wideButton(
-        row, "QuitButton", "button_red", "Quit", {0.5f, 0.5f}, quitAt, smallSize,
+        row, "QuitButton", "button_red", Texts::get("menu.quit"), {0.5f, 0.5f}, quitAt, smallSize,
         [menu] {
             menu->QuitGame();
             // On a desktop the button closes the window unless the rating prompt came up instead.

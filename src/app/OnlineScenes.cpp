@@ -8,6 +8,7 @@
 #include "platform/UI.h"
 #include "screens/LoadingScene.h"
 #include "session/GameStatic.h"
+#include "session/Texts.h"
 
 using namespace platform;
 using namespace screenparts;
@@ -26,7 +27,7 @@ void layOutEmpty(const std::string& heading, const std::string& background) {
     place(card, {0.5f, 0.5f}, {0, 0}, {560, 300});
     card->getComponent<UIImage>()->sliceBorder = 48;
     header(card, heading, 300);
-    UIText* text = label(card, "Text", "Online play is not available in this version.", 28, kInk,
+    UIText* text = label(card, "Text", Texts::get("online.unavailable"), 28, kInk,
                          {0.5f, 0.5f}, {0, 0}, {480, 100});
     text->wrap = true;
 
@@ -41,9 +42,9 @@ void layOutEmpty(const std::string& heading, const std::string& background) {
 }  // namespace
 
 void buildOnlineMenuScene(SceneBuilder& builder) {
-    builder.step([] { layOutEmpty("Online", "Bg/3"); });
+    builder.step([] { layOutEmpty(Texts::get("online.menu"), "Bg/3"); });
 }
 
 void buildOnlinePlayScene(SceneBuilder& builder) {
-    builder.step([] { layOutEmpty("Online match", "Bg/3"); });
+    builder.step([] { layOutEmpty(Texts::get("online.match"), "Bg/3"); });
 }

@@ -19,6 +19,7 @@
 #include "session/GameStatic.h"
 #include "session/ItemController.h"
 #include "session/PlayerInfo.h"
+#include "session/Texts.h"
 #include "store/StoreController.h"
 
 using namespace platform;
@@ -79,6 +80,7 @@ UIText* title(GameObject* parent, const std::string& name, const std::string& co
                       UIText::Align::Center, true);
     t->outline = true;
     t->outlineColor = kOutline;
+    t->shrinkToFit = true;  // one line; a long title in some language is drawn smaller
     return t;
 }
 
@@ -153,8 +155,8 @@ GameObject* screenCanvas(Color sky) {
 
 EnergyBar* energyMeter(GameObject* plate, ItemController* energy, float left, float width, float meterY,
                        float timeY) {
-    GameObject* meter =
-        picture(plate, "EnergyMeter", "bar_energy_back", {0, 0.5f}, {left + width * 0.5f, meterY}, {width, 14});
+    GameObject* meter = picture(plate, "EnergyMeter", "bar_energy_back", {0, 0.5f},
+                                {left + width * 0.5f, meterY}, {width, 14});
     meter->getComponent<UIImage>()->sliceBorder = 7;
     GameObject* meterFill = ui::image(meter, "EnergyFill", "bar_energy_fill");
     ui::rect(meterFill)->stretch(2, 2, 2, 2);
@@ -165,6 +167,7 @@ EnergyBar* energyMeter(GameObject* plate, ItemController* energy, float left, fl
     fillImg->raycastTarget = false;
     UIText* time = label(plate, "EnergyTime", "", 15, kInkSoft, {0, 0.5f}, {left + width * 0.5f, timeY},
                          {width + 20, 18}, UIText::Align::Center);
+    time->shrinkToFit = true;  // "14 phút 59 giây" is longer than "14m 59sec"
     auto* bar = meterFill->addComponent<EnergyBar>();
     bar->fillImage = fillImg;
     bar->itemController = energy;
@@ -209,7 +212,7 @@ Wallet wallet(GameObject* parent, float topOffset) {
 GameObject* noEnergyPopup(GameObject* canvas) {
     const Vector2 size{600, 400};
     GameObject* panel = modal(canvas, "NoEnergyPopup", "panel_small", size);
-    header(panel, "Out of energy", size.y);
+    header(panel, Texts::get("energy.out_title"), size.y);
     auto* offer = panel->addComponent<NoEnergyOffer>();
     picture(panel, "NoEnergyIcon", "item_energy", {0.5f, 0.5f}, {0, 70}, {90, 90});
     offer->text = label(panel, "NoEnergyText", "", 26, kInk, {0.5f, 0.5f}, {0, -22}, {520, 90});
@@ -221,8 +224,8 @@ GameObject* noEnergyPopup(GameObject* canvas) {
             GameStatic::openStorePanel();
     };
     wideButton(
-        panel, "GetEnergyButton", "button_green", "Get energy", {0.5f, 0.5f}, {0, -122}, {300, 80},
-        [offer] { offer->goToShop(); }, 32);
+        panel, "GetEnergyButton", "button_green", Texts::get("energy.get"), {0.5f, 0.5f}, {0, -122},
+        {300, 80}, [offer] { offer->goToShop(); }, 32);
     iconButton(panel, "NoEnergyClose", "button_close", {1, 1}, {-18, -18}, 64, [offer] { offer->hide(); });
     Popup::closeOnBack(panel, [offer] { offer->hide(); });
     return panel;
@@ -231,21 +234,20 @@ GameObject* noEnergyPopup(GameObject* canvas) {
 RatePopup* ratePopup(GameObject* canvas) {
     const Vector2 size{600, 400};
     GameObject* panel = modal(canvas, "RatePopup", "panel_small", size);
-    header(panel, "Enjoying Twinlink?", size.y);
+    header(panel, Texts::get("rate.title"), size.y);
     auto* popup = panel->addComponent<RatePopup>();
     // The back key puts the prompt away without an answer.
     Popup::closeOnBack(panel, [popup] { popup->hidePopup(); });
-    UIText* text = label(panel, "Text", "If you like the game, please take a moment to rate it. Thank you!",
-                         28, kInk, {0.5f, 0.5f}, {0, 58}, {500, 120});
+    UIText* text = label(panel, "Text", Texts::get("rate.text"), 28, kInk, {0.5f, 0.5f}, {0, 58}, {500, 120});
     text->wrap = true;
     wideButton(
-        panel, "RateNowButton", "button_green", "Rate now", {0.5f, 0.5f}, {0, -40}, {300, 76},
+        panel, "RateNowButton", "button_green", Texts::get("rate.now"), {0.5f, 0.5f}, {0, -40}, {300, 76},
         [popup] { popup->RateNow(); }, 30);
     wideButton(
-        panel, "RemindLaterButton", "button_blue", "Later", {0.5f, 0.5f}, {-124, -130}, {220, 66},
-        [popup] { popup->RemindLater(); }, 26);
+        panel, "RemindLaterButton", "button_blue", Texts::get("rate.later"), {0.5f, 0.5f}, {-124, -130},
+        {220, 66}, [popup] { popup->RemindLater(); }, 26);
     wideButton(
-        panel, "NotRateButton", "button_gray", "No, thanks", {0.5f, 0.5f}, {124, -130}, {220, 66},
+        panel, "NotRateButton", "button_gray", Texts::get("rate.never"), {0.5f, 0.5f}, {124, -130}, {220, 66},
         [popup] { popup->NotRate(); }, 26);
     return popup;
 }

@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "session/GameStatic.h"
+#include "session/Texts.h"
 #include "store/StoreServices.h"
 
 int main(int argc, char** argv) {
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
         platform::Engine::shutdown();
         return 1;
     }
+    Texts::start();          // the stored language or the system's, before any screen is built
     installStoreServices();  // the shop's services need the store that init() opened
     // Resuming reads the saved game from the store, which init() opened.
     if (cl.launch.continueGame) GameStatic::loadOldGameRegular();

@@ -90,9 +90,9 @@ platform::Routine Map::backToLevelList() {
     // One frame later the screen's message box and toast container are in place.
     co_await platform::nextFrame();
     if (GameStatic::messagePopup)
-        GameStatic::messagePopup->showPopup(StringUtils::error);
+        GameStatic::messagePopup->showPopup(StringUtils::error());
     else
-        ToastManager::showToast(StringUtils::error, false, kToastTime);
+        ToastManager::showToast(StringUtils::error(), false, kToastTime);
     co_await platform::waitSeconds(kBackToListDelay);
     for (const std::string& scene : {StringUtils::scene_level, StringUtils::scene_main}) {
         if (platform::SceneManager::hasScene(scene)) {
@@ -210,9 +210,9 @@ platform::Routine Map::showRecoverLifePopupDelay(float seconds) {
 void Map::letMeDieOnClick() {
     if (GameStatic::recoverLifePopup) GameStatic::recoverLifePopup->hidePopup();
     if (failBar)
-        failBar->showFail(deadTypeTimeOver ? StringUtils::time_over
-                          : deadTypeNoPair ? StringUtils::no_pair_left
-                                           : StringUtils::can_not_eat_ice,
+        failBar->showFail(deadTypeTimeOver ? StringUtils::time_over()
+                          : deadTypeNoPair ? StringUtils::no_pair_left()
+                                           : StringUtils::can_not_eat_ice(),
                           logicLevel ? logicLevel->score : GameStatic::currentScore);
     changeState(MapState::result);
     if (!GameStatic::isDaily())
@@ -225,7 +225,7 @@ void Map::letMeDieOnClick() {
 
 void Map::recoverLifeOnClick() {
     if (!GameStatic::checkEnoughCoinToRecover()) {
-        ToastManager::showToast(StringUtils::message_not_enough_ruby, false, kToastTime);
+        ToastManager::showToast(StringUtils::message_not_enough_ruby(), false, kToastTime);
         if (GameStatic::openStorePanel)
             GameStatic::openStorePanel();
         else if (GameStatic::store)

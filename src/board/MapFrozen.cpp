@@ -248,7 +248,7 @@ void Map::zoomToFrozenWhenGameOver(const Vec2& pos) {
         const platform::Vector3 p = POS[pos.R][pos.C];
         cameraController->ZoomOrthoCamera(platform::Vector3(p.x, p.y, 1), kZoomAmount, kZoomTime);
     }
-    ToastManager::showToast(StringUtils::can_not_eat_ice, false, kToastTime);
+    ToastManager::showToast(StringUtils::can_not_eat_ice(), false, kToastTime);
     if (finger && getPokemon(pos.R, pos.C)) {
         finger->setParent(gameObject(), false);
         const platform::Vector3 tile = getPokemon(pos.R, pos.C)->transform.localPosition;

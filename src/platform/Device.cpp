@@ -16,6 +16,8 @@
 #include <optional>
 #include <random>
 
+#include <SDL.h>
+
 #include "platform/Log.h"
 
 #if defined(__APPLE__)
@@ -243,6 +245,27 @@ std::string Device::platformName() {
 #else
     return "LinuxPlayer";
 #endif
+}
+
+}  // namespace platform
+
+namespace platform {
+
+std::vector<std::string> Device::preferredLanguages() {
+    std::vector<std::string> out;
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    if (!locales) return out;
+    for (const SDL_Locale* l = locales; l->language; ++l) {
+        std::string code;
+        for (const char* c = l->language; *c; ++c)
+            code += static_cast<char>(*c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c);
+        if (code.empty() || code == "c" || code == "posix") continue;
+        bool seen = false;
+        for (const auto& o : out) seen = seen || o == code;
+        if (!seen) out.push_back(code);
+    }
+    SDL_free(locales);
+    return out;
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -18,6 +19,10 @@ class Device {
     static bool quitRequested();
     // "Android", "IPhonePlayer", "LinuxPlayer", "WindowsPlayer", "OSXPlayer", "WebGLPlayer" (browser)
     static std::string platformName();
+    // The languages the user prefers, most preferred first, as lower-case ISO 639 codes ("vi",
+    // "en"), from the system's locale settings (SDL's preferred locales, which the environment
+    // variable SDL_PREFERRED_LOCALES overrides, e.g. "vi_VN,en_US"). Empty when the system names none.
+    static std::vector<std::string> preferredLanguages();
     // The user data folder (save.db, analytics, device id); --data-dir overrides.
     static const std::string& dataDir();
     static void setDataDir(const std::string& dir);

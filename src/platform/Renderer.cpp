@@ -325,7 +325,8 @@ void addText(const uilayout::Node& n, const ScreenMap& map, DrawList& list) {
     run.text = std::move(content);
     run.pixelSize = std::clamp(static_cast<int>(std::lround(t->fontSize * map.scale)), 1, 400);
     run.bold = t->bold;
-    run.wrap = t->wrap;
+    run.wrap = t->wrap && !t->shrinkToFit;
+    run.shrink = t->shrinkToFit;
     run.align = input ? UIText::Align::Left : t->align;
     run.outline = t->outline;
     run.outlineColor = t->outlineColor;
@@ -583,18 +584,34 @@ struct Renderer::Impl {
         key += run.bold ? 'b' : 'r';
         key += run.outline ? 'o' : '-';
         key += run.wrap ? std::to_string(wrapWidth) : std::string("n");
+        if (run.shrink) key += "s" + std::to_string(wrapWidth);
         key += static_cast<char>('0' + static_cast<int>(run.align));
         key += '|';
         key += run.text;
         auto it = texts.find(key);
         if (it == texts.end()) {
-            TextEntry e;
-            if (TTF_Font* f = font(run.pixelSize, run.bold, 0))
-                e.fill = renderRun(r, f, run, wrapWidth, e.w, e.h);
-            if (run.outline && e.fill) {
-                e.outlinePx = std::max(1, run.pixelSize / 16);
-                if (TTF_Font* f = font(run.pixelSize, run.bold, e.outlinePx))
-                    e.outline = renderRun(r, f, run, wrapWidth + 2 * e.outlinePx, e.ow, e.oh);
+            auto make = [&](const TextRun& with) {
+                TextEntry e;
+                if (TTF_Font* f = font(with.pixelSize, with.bold, 0))
+                    e.fill = renderRun(r, f, with, wrapWidth, e.w, e.h);
+                if (with.outline && e.fill) {
+                    e.outlinePx = std::max(1, with.pixelSize / 16);
+                    if (TTF_Font* f = font(with.pixelSize, with.bold, e.outlinePx))
+                        e.outline = renderRun(r, f, with, wrapWidth + 2 * e.outlinePx, e.ow, e.oh);
+                }
+                return e;
+            };
+            TextEntry e = make(run);
+            if (run.shrink && e.fill && wrapWidth > 0 && e.w > wrapWidth) {
+                // Glyph widths do not scale exactly with the size: step down until it fits.
+                TextRun smaller = run;
+                smaller.pixelSize = std::max(1, run.pixelSize * wrapWidth / e.w);
+                for (;;) {
+                    destroy(e);
+                    e = make(smaller);
+                    if (!e.fill || e.w <= wrapWidth || smaller.pixelSize <= 1) break;
+                    --smaller.pixelSize;
+                }
             }
             it = texts.emplace(std::move(key), e).first;
         }
@@ -906,6 +923,83 @@ void Renderer::drawPass(const DrawList& list, const SDL_Rect* region) {
         }
     }
     im.flush(sdl_);
+}
+
+std::vector<TextBox> Renderer::textBoxes() {
+    std::vector<TextBox> out;
+    const float screenW = static_cast<float>(std::max(1, Input::screenWidth()));
+    const float screenH = static_cast<float>(std::max(1, Input::screenHeight()));
+    for (Canvas* canvas : uilayout::canvasesInDrawOrder()) {
+        ScreenMap map;
+        map.scale = canvas->scaleFactor();
+        map.screenH = screenH;
+        struct Panel {
+            std::string path;
+            DrawCommand rect;
+        };
+        std::vector<std::string> names;
+        std::vector<Panel> panels;
+        std::vector<bool> pushed;
+        uilayout::walkCanvas(
+            *canvas,
+            [&](const uilayout::Node& n) {
+                if (n.alpha <= 0.0f) return false;
+                names.push_back(n.obj->name);
+                std::string path;
+                for (const auto& part : names) path += (path.empty() ? "" : "/") + part;
+                const UIImage* img = n.parts.image;
+                // A picture, or a flat colour that shows (a badge), is a panel; a clear one is not.
+                const bool isPanel = img && img->enabled() && img->color.a > 0;
+                if (isPanel) {
+                    Panel p;
+                    p.path = path;
+                    map.apply(n.drawn, p.rect);
+                    panels.push_back(std::move(p));
+                }
+                pushed.push_back(isPanel);
+                const UIText* t = n.parts.text;
+                const bool visible = !n.clipped || uilayout::intersect(n.clip, n.drawn).w > 0;
+                if (t && t->enabled() && !t->text.empty() && t->color.a > 0 && visible) {
+                    DrawList list;
+                    list.screenWidth = static_cast<int>(screenW);
+                    list.screenHeight = static_cast<int>(screenH);
+                    addText(n, map, list);
+                    if (!list.commands.empty()) {
+                        const DrawCommand& c = list.commands.back();
+                        const TextRun& run = list.texts[c.first];
+                        Impl::TextEntry* e = impl_->text(sdl_, run, c.sw);
+                        if (e && e->fill) {
+                            TextBox b;
+                            b.object = path;
+                            b.text = t->text;
+                            b.w = e->w * run.scaleX;
+                            b.h = e->h * run.scaleY;
+                            b.x = c.x + (c.w - b.w) * 0.5f;
+                            if (run.align == UIText::Align::Left) b.x = c.x;
+                            if (run.align == UIText::Align::Right) b.x = c.x + c.w - b.w;
+                            b.y = c.y + (c.h - b.h) * 0.5f;
+                            if (!panels.empty()) {
+                                const Panel& p = panels.back();
+                                b.panel = p.path;
+                                b.px = p.rect.x, b.py = p.rect.y, b.pw = p.rect.w, b.ph = p.rect.h;
+                            } else {
+                                b.panel = "screen";
+                                b.pw = screenW, b.ph = screenH;
+                            }
+                            b.clipped = n.clipped;
+                            out.push_back(std::move(b));
+                        }
+                    }
+                }
+                return true;
+            },
+            [&](const uilayout::Node&) {
+                if (pushed.back()) panels.pop_back();
+                pushed.pop_back();
+                names.pop_back();
+            });
+    }
+    return out;
 }
 
 void Renderer::drawFrame() {

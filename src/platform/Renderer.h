@@ -47,6 +47,7 @@ struct TextRun {
     int pixelSize = 16;
     bool bold = false;
     bool wrap = true;
+    bool shrink = false;  // one line, made smaller to fit the wrap width
     UIText::Align align = UIText::Align::Center;
     bool outline = false;
     Color outlineColor;
@@ -64,6 +65,18 @@ struct DrawList {
         vertices.clear();
         texts.clear();
     }
+};
+
+// A text as this frame would draw it, in screen pixels (origin at the top-left): the box its
+// rendered lines fill, and the panel it sits on, the nearest object at or above it with a picture
+// or a visible flat colour (or the screen when there is none).
+struct TextBox {
+    std::string object;  // path of names from the canvas, "Canvas/Store/Title"
+    std::string text;
+    float x = 0, y = 0, w = 0, h = 0;
+    std::string panel;  // path of the panel
+    float px = 0, py = 0, pw = 0, ph = 0;
+    bool clipped = false;  // inside a scroll list (the list's rectangle cuts what is shown)
 };
 
 // Draws the world (sprites through the main camera) and then the interface canvases.
@@ -108,6 +121,9 @@ class Renderer {
 
     // Texture loading for Resources (PNG through SDL_image); null when the file does not load.
     void* loadTexture(const std::string& fullPath, int& w, int& h);
+
+    // Every text of the interface that this frame draws, measured with the font.
+    std::vector<TextBox> textBoxes();
 
     SDL_Renderer* sdl() const { return sdl_; }
     size_t cachedTextCount() const;

@@ -16,6 +16,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/LayoutDump.h"
+#include "platform/Renderer.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
@@ -217,6 +218,19 @@ nlohmann::json ScriptRunner::stateDump() {
     j["pace"] = d.rate == FrameDemand::Rate::Full ? "full" : d.rate == FrameDemand::Rate::Ambient ? "ambient" : "rest";
     j["screen"] = {Input::screenWidth(), Input::screenHeight()};
     j["ui"] = layoutdump::elements();
+    if (Renderer* renderer = Renderer::current()) {
+        // The interface's texts as drawn, with the panel each sits on (screen pixels, top-left
+        // origin), so a run can check that no text leaves its panel.
+        nlohmann::json texts = nlohmann::json::array();
+        for (const TextBox& b : renderer->textBoxes())
+            texts.push_back({{"object", b.object},
+                             {"text", b.text},
+                             {"box", {b.x, b.y, b.w, b.h}},
+                             {"panel", b.panel},
+                             {"panel_box", {b.px, b.py, b.pw, b.ph}},
+                             {"clipped", b.clipped}});
+        j["texts"] = std::move(texts);
+    }
     // Where the back key would go now: the object of the topmost open panel, or null.
     if (BackKeyHandler* back = BackKeyHandler::topmost(); back && back->gameObject())
         j["backKeyTarget"] = back->gameObject()->name;

@@ -75,6 +75,9 @@ public:
     Align align = Align::Center;
     bool bold = false;
     bool wrap = true;
+    // One line made smaller, when it is wider than the rectangle, until it fits (titles whose
+    // length depends on the language); `wrap` is then ignored.
+    bool shrinkToFit = false;
     bool outline = false;
     Color outlineColor{0, 0, 0, 200};
 };

@@ -27,5 +27,5 @@ void InputName::updateName() {
     if (userName && !userName->text.empty())
         hide();
     else
-        ToastManager::showToast(StringUtils::error, false, 2.5f);
+        ToastManager::showToast(StringUtils::error(), false, 2.5f);
 }

@@ -10,6 +10,7 @@
 #include "screens/Star.h"
 #include "session/Const.h"
 #include "session/Save.h"
+#include "session/Texts.h"
 
 void LevelRank::awake() {
     ins = this;
@@ -20,7 +21,7 @@ void LevelRank::onDestroy() {
 }
 
 std::string LevelRank::titleOf(int value) {
-    return "Level " + std::to_string(value);
+    return Texts::format("level.title", {value});
 }
 
 void LevelRank::showWithoutDownload() {
@@ -32,7 +33,7 @@ void LevelRank::showWithoutDownload() {
         if (stars[s]) stars[s]->setActive(earned > s);
     if (best) {
         const int score = Save::GetBestScore(chosen, 0);
-        best->text = score > 0 ? "Best score: " + std::to_string(score) : "Not played yet";
+        best->text = score > 0 ? Texts::format("level.best", {score}) : Texts::get("level.not_played");
     }
     if (background) background->setActive(true);
 }

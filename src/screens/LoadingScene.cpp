@@ -15,6 +15,7 @@
 #include "session/ItemController.h"
 #include "session/Save.h"
 #include "session/StringUtils.h"
+#include "session/Texts.h"
 
 using namespace platform;
 
@@ -66,7 +67,7 @@ void LoadingScene::showProgress(float progress) {
 std::string LoadingScene::progressText(float progress) {
     // The small margin keeps a share such as 0.7f (just under 0.7) at 70 while 0.999 stays 99.
     const double percent = std::floor(static_cast<double>(progress) * 100.0 + 1e-4);
-    return StringUtils::loading + std::to_string(static_cast<long long>(percent)) + "%";
+    return Texts::format("loading.progress", {static_cast<long long>(percent)});
 }
 
 void LoadingScene::load(const std::string& scene, bool cover, bool asynchronous) {
@@ -184,7 +185,7 @@ LoadingScene* LoadingScene::createCover() {
     ui::rect(logo)->setAnchor({0.5f, 0.5f}, {0, 110}, {230, 230});
     logo->getComponent<UIImage>()->raycastTarget = false;
 
-    GameObject* title = ui::text(cover, "Title", "Twinlink", 64, Color::white());
+    GameObject* title = ui::text(cover, "Title", Texts::get("app.title"), 64, Color::white());
     ui::rect(title)->setAnchor({0.5f, 0.5f}, {0, -36}, {700, 80});
     auto* titleText = title->getComponent<UIText>();
     titleText->bold = true;

@@ -10,6 +10,7 @@
 #include "session/EnergyUsing.h"
 #include "session/GameConfig.h"
 #include "session/GameStatic.h"
+#include "session/Texts.h"
 
 void NoEnergyOffer::awake() {
     ins = this;
@@ -33,8 +34,7 @@ std::string NoEnergyOffer::message() {
     }
     if (left < 1) left = 1;
     if (left > GameConfig::time_energy_recover) left = GameConfig::time_energy_recover;
-    return "No energy left. The next one comes in " + CommonFunction::getTimeFromSecond(left) +
-           ", or get more in the shop.";
+    return Texts::format("energy.out_text", {CommonFunction::getTimeFromSecond(left)});
 }
 
 void NoEnergyOffer::show() {

@@ -8,6 +8,7 @@
 #include "session/ProgressReset.h"
 #include "session/Save.h"
 #include "session/StringUtils.h"
+#include "session/Texts.h"
 
 using namespace platform;
 
@@ -59,6 +60,12 @@ bool SettingsPanel::confirming() const {
 void SettingsPanel::confirmReset() {
     ProgressReset::run();
     cancelReset();
+    hidePopup();
+    SceneManager::loadScene(StringUtils::scene_main);
+}
+
+void SettingsPanel::chooseLanguage(const std::string& code) {
+    if (code == Texts::language() || !Texts::choose(code)) return;
     hidePopup();
     SceneManager::loadScene(StringUtils::scene_main);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "screens/Popup.h"
 
 namespace platform {
@@ -8,8 +10,9 @@ class UISlider;
 class UIText;
 }  // namespace platform
 
-// The settings panel: music and sound volumes (sliders, stored as they are let go) and "Reset
-// progress", which first shows a confirmation that names what will be lost and what is kept.
+// The settings panel: music and sound volumes (sliders, stored as they are let go), the language
+// and "Reset progress", which first shows a confirmation that names what will be lost and what is
+// kept.
 class SettingsPanel : public Popup {
   public:
     platform::UISlider* music = nullptr;
@@ -26,4 +29,7 @@ class SettingsPanel : public Popup {
     // Resets and reloads the menu so every display shows the new values.
     void confirmReset();
     bool confirming() const;
+    // Stores the language and reloads the menu so every text is built again in it (nothing when
+    // it is the language in use or has no table).
+    void chooseLanguage(const std::string& code);
 };

@@ -11,21 +11,22 @@
 #include "session/GameStatic.h"
 #include "session/PlayStats.h"
 #include "session/Save.h"
+#include "session/Texts.h"
 
 using namespace platform;
 
 namespace {
 
-const char* modeName(int32_t mode) {
+std::string modeName(int32_t mode) {
     switch (mode) {
         case Const::GAME_MODE_HARD1:
-            return "Hard 1";
+            return Texts::get("mode.hard1");
         case Const::GAME_MODE_HARD2:
-            return "Hard 2";
+            return Texts::get("mode.hard2");
         case Const::GAME_MODE_EVENT:
-            return "Event";
+            return Texts::get("mode.event");
         default:
-            return "Normal";
+            return Texts::get("mode.normal");
     }
 }
 
@@ -75,12 +76,12 @@ void StatsPanel::refresh() {
         if (row.played) row.played->text = std::to_string(played);
         if (row.won) row.won->text = std::to_string(won);
     }
-    if (pairs) pairs->text = "Pairs taken: " + std::to_string(PlayStats::pairs());
-    if (playTime) playTime->text = "Time played: " + PlayStats::durationText(PlayStats::playSeconds());
+    if (pairs) pairs->text = Texts::format("stats.pairs", {PlayStats::pairs()});
+    if (playTime)
+        playTime->text = Texts::format("stats.time", {PlayStats::durationText(PlayStats::playSeconds())});
     if (streak) {
         const int32_t now = DailyChallenge::streakOn(DailyChallenge::today());
-        streak->text = "Daily streak: " + std::to_string(now) + " (best " +
-                       std::to_string(DailyChallenge::bestStreak()) + ")";
+        streak->text = Texts::format("stats.streak", {now, DailyChallenge::bestStreak()});
     }
     if (!levelList) return;
     // Destroying is deferred to the frame's end; the fresh lines replace the old ones then.
@@ -96,9 +97,9 @@ void StatsPanel::refresh() {
             if (!best && stars <= 0) continue;
             std::string right = stars > 0 ? starsText(stars) : "";
             if (best) right += (right.empty() ? "" : "   ") + clockText(*best);
-            addLine(levelList, index++, std::string(modeName(mode)) + " " + std::to_string(level), right);
+            addLine(levelList, index++, Texts::format("stats.level_line", {modeName(mode), level}), right);
         }
     }
-    if (index == 0) addLine(levelList, index++, "No level won yet", "");
+    if (index == 0) addLine(levelList, index++, Texts::get("stats.none"), "");
     ui::rect(levelList)->sizeDelta.y = kLineHeight * static_cast<float>(index) + 8;
 }

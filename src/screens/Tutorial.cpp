@@ -10,6 +10,7 @@
 #include "screens/LoadingScene.h"
 #include "session/Save.h"
 #include "session/StringUtils.h"
+#include "session/Texts.h"
 
 using namespace platform;
 
@@ -47,27 +48,26 @@ std::string Tutorial::buttonOfStep(int32_t s) {
 std::string Tutorial::captionOfStep(int32_t s) {
     switch (s) {
         case 1:
-            return "Tap this tile to pick it.";
+            return Texts::get("help.step1");
         case 2:
-            return "Now tap its twin. Two tiles join when a line with at most three straight parts links "
-                   "them.";
+            return Texts::get("help.step2");
         case 3:
         case 5:
         case 7:
-            return "The line may run around the edge of the board. Tap this tile...";
+            return Texts::get("help.step_edge");
         case 4:
         case 6:
         case 8:
-            return "...and its twin at the other end.";
+            return Texts::get("help.step_twin");
         case 9:
-            return "Can't find a pair? Tap the hint button.";
+            return Texts::get("help.step_hint");
         case 10:
         case 11:
-            return "The hint shows a pair you can take. Tap both tiles.";
+            return Texts::get("help.step_hint_pair");
         case 12:
-            return "No pair left? Tap shuffle to mix the tiles.";
+            return Texts::get("help.step_shuffle");
         case 13:
-            return "You are ready to play! Tap back to go to the menu.";
+            return Texts::get("help.step_done");
         default:
             return "";
     }

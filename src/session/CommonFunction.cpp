@@ -3,32 +3,33 @@
 #include <cmath>
 #include <cstdio>
 
+#include "session/Texts.h"
+
 namespace {
 
-// Everything of the duration text except the final "sec".
+// The duration as days, hours, minutes and seconds (the parts above zero, always the seconds).
 std::string durationPrefix(int32_t time) {
-    if (time < 0) return std::to_string(time);
+    if (time < 0) return Texts::format("time.seconds", {time});
     const int32_t days = time / 86400;
     const int32_t hours = time / 3600 - 24 * days;
     const int32_t rest = time - days * 86400 - hours * 3600;
     const int32_t minutes = rest / 60;
     const int32_t seconds = rest - minutes * 60;
     std::string text;
-    if (time >= 86400) text += std::to_string(days) + "d ";
-    if (hours > 0) text += std::to_string(hours) + "h ";
-    if (minutes > 0) text += std::to_string(minutes) + "m ";
-    text += std::to_string(seconds);
-    return text;
+    if (time >= 86400) text += Texts::format("time.days", {days});
+    if (hours > 0) text += Texts::format("time.hours", {hours});
+    if (minutes > 0) text += Texts::format("time.minutes", {minutes});
+    return text + Texts::format("time.seconds", {seconds});
 }
 
 }  // namespace
 
 std::string CommonFunction::getTimeFromSecond(int32_t time) {
-    return durationPrefix(time) + "sec";
+    return durationPrefix(time);
 }
 
 std::string CommonFunction::getTimeMessageAgo(int32_t time) {
-    return durationPrefix(time) + "sec ago";
+    return Texts::format("time.ago", {durationPrefix(time)});
 }
 
 std::string CommonFunction::getNumberDot(double number) {

@@ -246,8 +246,8 @@ void GameStatic::update() {
 void GameStatic::tellStoreNotice() {
     const platform::StoreNotice notice = Storage::takeNotice();
     if (notice != platform::StoreNotice::none) {
-        storeNotice_ = notice == platform::StoreNotice::notLoaded ? StringUtils::store_not_loaded
-                                                                  : StringUtils::store_not_saving;
+        storeNotice_ = notice == platform::StoreNotice::notLoaded ? StringUtils::store_not_loaded()
+                                                                  : StringUtils::store_not_saving();
         storeNoticePool_ = nullptr;
     }
     if (storeNotice_.empty() || !toastPool) return;

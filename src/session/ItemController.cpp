@@ -121,7 +121,7 @@ bool ItemController::addEnergyItem() {
 bool ItemController::useHintItem() {
     const int32_t count = getNumHintItem();
     if (count < 1) {
-        ToastManager::showToast(StringUtils::not_enough_item, false, 2.5f);
+        ToastManager::showToast(StringUtils::not_enough_item(), false, 2.5f);
         return false;
     }
     setHintItem(count - 1);
@@ -131,7 +131,7 @@ bool ItemController::useHintItem() {
 bool ItemController::useRandomItem() {
     const int32_t count = getNumRandomItem();
     if (count < 1) {
-        ToastManager::showToast(StringUtils::not_enough_item, false, 2.5f);
+        ToastManager::showToast(StringUtils::not_enough_item(), false, 2.5f);
         return false;
     }
     setRandomItem(count - 1);
@@ -147,7 +147,7 @@ bool ItemController::useEnergyItem() {
 bool ItemController::USEEnergyItem() {
     const int32_t count = getNumEnergyItem();
     if (count < 1) {
-        ToastManager::showToast(StringUtils::not_enough_energy, false, 2.5f);
+        ToastManager::showToast(StringUtils::not_enough_energy(), false, 2.5f);
         return false;
     }
     Save::setEnergyItem(count - 1);

@@ -8,6 +8,7 @@
 #include "screens/Popup.h"
 #include "screens/SoundSystem.h"
 #include "session/GameStatic.h"
+#include "session/Texts.h"
 #include "session/TimeBar.h"
 
 using namespace platform;
@@ -21,8 +22,8 @@ void PauseBar::showResult() {
     if (SoundSystem::ins) SoundSystem::ins->pause();
     if (Map::ins) Map::ins->changeState(Map::MapState::pause);
     if (GameStatic::timeBar) GameStatic::timeBar->pause();
-    if (levelText) levelText->text = "Level: " + std::to_string(GameStatic::currentLevel);
-    if (scoreText) scoreText->text = "Score: " + std::to_string(GameStatic::currentScore);
+    if (levelText) levelText->text = Texts::format("play.level", {GameStatic::currentLevel});
+    if (scoreText) scoreText->text = Texts::format("play.score", {GameStatic::currentScore});
 }
 
 void PauseBar::hideResult() {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/Storage.h"
+#include "session/Texts.h"
 
 using platform::Storage;
 
@@ -64,13 +65,11 @@ int64_t PlayStats::playSeconds() {
 
 std::string PlayStats::durationText(int64_t seconds) {
     seconds = std::max<int64_t>(0, seconds);
-    char buf[48];
-    if (seconds >= 3600)
-        std::snprintf(buf, sizeof buf, "%lld h %02lld min", static_cast<long long>(seconds / 3600),
-                      static_cast<long long>(seconds / 60 % 60));
-    else if (seconds >= 60)
-        std::snprintf(buf, sizeof buf, "%lld min", static_cast<long long>(seconds / 60));
-    else
-        std::snprintf(buf, sizeof buf, "%lld s", static_cast<long long>(seconds));
-    return buf;
+    if (seconds >= 3600) {
+        char minutes[8];
+        std::snprintf(minutes, sizeof minutes, "%02lld", static_cast<long long>(seconds / 60 % 60));
+        return Texts::format("stats.hours", {static_cast<long long>(seconds / 3600), minutes});
+    }
+    if (seconds >= 60) return Texts::format("stats.minutes", {static_cast<long long>(seconds / 60)});
+    return Texts::format("stats.seconds", {static_cast<long long>(seconds)});
 }

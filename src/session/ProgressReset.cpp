@@ -13,6 +13,7 @@
 #include "session/ItemController.h"
 #include "session/PlayStats.h"
 #include "session/Save.h"
+#include "session/Texts.h"
 
 using platform::Storage;
 
@@ -91,12 +92,11 @@ int32_t ProgressReset::coinsKept() {
 
 std::string ProgressReset::confirmationText() {
     const int32_t now = std::max(0, Save::getPlayerCoin()), kept = coinsKept();
-    std::string text =
-        "You will lose unlocked levels, stars and scores, your saved games, items and energy, ";
-    if (now > kept) text += std::to_string(now - kept) + " coins earned in play, ";
-    text += "your statistics and daily streak.\nYou keep ";
-    if (kept > 0) text += std::to_string(kept) + " coins bought with money, ";
-    return text + "remove-ads time and your picture sets.";
+    std::string text = Texts::get("reset.lose");
+    if (now > kept) text += Texts::format("reset.lose_coins", {now - kept});
+    text += Texts::get("reset.lose_end");
+    if (kept > 0) text += Texts::format("reset.keep_coins", {kept});
+    return text + Texts::get("reset.keep_end");
 }
 
 void ProgressReset::run() {

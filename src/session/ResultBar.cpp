@@ -9,6 +9,7 @@
 #include "screens/SoundSystem.h"
 #include "session/GameStatic.h"
 #include "session/Save.h"
+#include "session/Texts.h"
 #include "session/TimeBar.h"
 
 using namespace platform;
@@ -86,9 +87,9 @@ void ResultBar::showResult(int32_t star, int32_t score, int32_t level, bool isVi
     setStars(star > 0, star > 1, star > 2);
     if (onWin) onWin(star);
     if (!daily) Save::saveScore(score, star, level);
-    if (txtTime) txtTime->text = "Score: " + std::to_string(score);
-    if (txtLevel) txtLevel->text = "Level: " + std::to_string(level);
-    if (txtBest) txtBest->text = "Best: " + std::to_string(Save::getHighScore());
+    if (txtTime) txtTime->text = Texts::format("play.score", {score});
+    if (txtLevel) txtLevel->text = Texts::format("play.level", {level});
+    if (txtBest) txtBest->text = Texts::format("play.best", {Save::getHighScore()});
     if (SoundSystem* s = SoundSystem::ins) {
         s->stop();
         s->playSoundGameWin();
@@ -100,10 +101,10 @@ void ResultBar::showResult(int32_t star, int32_t score, int32_t level, bool isVi
 void ResultBar::showDailyResult(const DailyChallenge::Outcome& outcome) {
     if (!GameStatic::dailyDay) return;
     const int64_t day = *GameStatic::dailyDay;
-    if (txtLevel) txtLevel->text = "Daily " + DailyChallenge::dateText(day);
+    if (txtLevel) txtLevel->text = Texts::format("daily.level", {DailyChallenge::dateText(day)});
     if (txtBest) {
         std::string line =
-            outcome.coins > 0 ? "+" + std::to_string(outcome.coins) + " coins" : "Already paid today";
+            outcome.coins > 0 ? Texts::format("daily.coins", {outcome.coins}) : Texts::get("daily.paid");
         line += "  ·  streak " + std::to_string(outcome.streak);
         txtBest->text = line;
     }
@@ -111,8 +112,8 @@ void ResultBar::showDailyResult(const DailyChallenge::Outcome& outcome) {
 
 void ResultBar::showDailyFail(const DailyChallenge::Outcome& outcome) {
     if (!GameStatic::dailyDay) return;
-    if (txtLevel) txtLevel->text = "Daily " + DailyChallenge::dateText(*GameStatic::dailyDay);
-    if (txtBest) txtBest->text = "Streak " + std::to_string(outcome.streak) + " · try again today";
+    if (txtLevel) txtLevel->text = Texts::format("daily.level", {DailyChallenge::dateText(*GameStatic::dailyDay)});
+    if (txtBest) txtBest->text = Texts::format("daily.retry", {outcome.streak});
 }
 
 void ResultBar::showFail(const std::string& reason, int32_t score) {
@@ -121,9 +122,9 @@ void ResultBar::showFail(const std::string& reason, int32_t score) {
     if (GameStatic::timeBar) GameStatic::timeBar->isRun = false;
     if (Map::ins) Map::ins->changeState(Map::MapState::result);
     Popup::playState(gameObject(), Popup::kShowState);
-    if (txtLevel) txtLevel->text = "Level: " + std::to_string(GameStatic::currentLevel);
-    if (txtTime) txtTime->text = "Score: " + std::to_string(score);
-    if (txtBest) txtBest->text = "Best: " + std::to_string(Save::getHighScore());
+    if (txtLevel) txtLevel->text = Texts::format("play.level", {GameStatic::currentLevel});
+    if (txtTime) txtTime->text = Texts::format("play.score", {score});
+    if (txtBest) txtBest->text = Texts::format("play.best", {Save::getHighScore()});
     if (SoundSystem* s = SoundSystem::ins) {
         s->stop();
         s->playSoundGameOver();

@@ -384,6 +384,14 @@ void Save::setMusicVolume(float volume) {
     persist();
 }
 
+std::string Save::getLanguage() {
+    return Storage::getString(key_language, "");
+}
+
+void Save::setLanguage(const std::string& code) {
+    setStringNow(key_language, code);
+}
+
 float Save::getSoundVolume() {
     return storedVolume(key_sound_volume);
 }

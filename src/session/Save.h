@@ -46,6 +46,7 @@ class Save {
     static inline const std::string key_click_ads = "click_ads_";
     static inline const std::string key_sound = "sound";
     static inline const std::string key_music_volume = "music_volume";
+    static inline const std::string key_language = "language";  // "en", "vi"; missing: the system's
     static inline const std::string key_sound_volume = "sound_volume";
     static inline const std::string key_tutorial = "tutorial";
     static inline const std::string key_tutorial_store = "tutorial_store";
@@ -175,6 +176,9 @@ class Save {
     // Volumes of the music and of the sound effects, 0..1 (1 when never set); persisted at once.
     static float getMusicVolume();
     static void setMusicVolume(float volume);
+    // The language the player chose in the settings; empty when none was chosen.
+    static std::string getLanguage();
+    static void setLanguage(const std::string& code);
     static float getSoundVolume();
     static void setSoundVolume(float volume);
     static void setTutorial(int value);

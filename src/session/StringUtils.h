@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-// Key names of level files and of the store, scene names and every text shown to the player.
-// Each text is fixed at start and never changes.
+// Key names of level files and of the store, scene names, and the messages shown to the player
+// (their texts come from the language tables).
 class StringUtils {
   public:
     // Level-file keys.
@@ -108,82 +108,35 @@ class StringUtils {
     static inline const std::string scene_play_on = "OnlinePlay";
     static inline const std::string scene_play_tutorial = "Help";
 
-    // Messages shown to the player.
-    static inline const std::string loading = "Loading...";
-    static inline const std::string loading_old_data = "Load save data on server to local...";
-    static inline const std::string no_facebook_level_data = "No friend play this level...";
-    static inline const std::string loading_online_random_map = "Random map...";
-    static inline const std::string loading_online_prepare_map = "Init map...";
-    static inline const std::string not_enough_energy =
-        "You don't have enough energy! Please wait or go to store.";
-    static inline const std::string not_enough_item = "You don't have enough item!!!";
-    static inline const std::string time_over = "Time over!";
-    static inline const std::string can_not_eat_ice =
-        "Ice can not be eaten any more!\n(Không thể phá huỷ hoàn toàn băng trong màn chơi!)";
-    static inline const std::string no_pair_left = "No pair can be taken any more!";
-    static inline const std::string out_of_game_pause_reason = "Exiting the game causes you to lose! Sorry.";
-    static inline const std::string out_of_game_enermy_out_reason =
-        "All players have left the game. You've won.";
-    static inline const std::string win_game = "You win!";
-    static inline const std::string lose_game = "You lose!";
-    static inline const std::string error = "Something went wrong! Please try again later!";
-    static inline const std::string error_text_empty = "Error! Text is empty";
-    static inline const std::string success_store_purchase = "Success! You received: ";
-    static inline const std::string success = "Success!";
-    static inline const std::string received_item_from_server = "You received: ";
-    static inline const std::string received_coin_from_watching_video =
-        "Received coin from watching video: +";
-    static inline const std::string received_energy_from_watching_video_click = "You received: 3 energy.";
-    static inline const std::string received_energy_from_facebook_invite =
-        "Facebook invite success! You received: ";
-    static inline const std::string received_energy_from_facebook_login =
-        "Facebook login success! You received: ";
-    static inline const std::string video_skip = "Do not skip video.";
-    static inline const std::string buy = "Buy";
-    static inline const std::string buyed = "Sold";
-    static inline const std::string active = "Activate";
-    static inline const std::string actived = "Used";
-    static inline const std::string update = "Update";
-    static inline const std::string download_done = "Download complete!";
-    static inline const std::string downloading = "Downloading...";
-    static inline const std::string not_enough_money =
-        "You don't have enough item to purchase! Please buy more in store.";
-    static inline const std::string server_connect = "Connect to server...";
-    static inline const std::string lose_trophies = "You lose and lost ";
-    static inline const std::string wait_friend = "Wait for friend...";
-    static inline const std::string player_out = "Opponent has left the game";
-    static inline const std::string disconnect = "No internet connection.";
-    static inline const std::string messgae_recover_energy =
-        "Your energy is recovered, you can play continue...";
-    static inline const std::string message_not_enough_coin = "You don't have enough coin to buy this item!";
-    static inline const std::string message_not_enough_ruby =
-        "Not enough ruby to play again !\n(Bạn không còn đủ ngọc để chơi lại!)";
-    // The store and paid grants.
-    static inline const std::string store_not_loaded =
-        "Your saved progress could not be opened. You can play, but nothing is saved until the game "
-        "is started again.";
-    static inline const std::string store_not_saving =
-        "The game cannot save right now. Your progress is kept while the game runs.";
-    static inline const std::string purchase_not_saved =
-        "Your purchase could not be saved yet. It is kept and saved as soon as possible.";
-    static inline const std::string card_amount_unreadable =
-        "Card accepted, but its amount could not be read. Nothing was added; please contact support.";
-    static inline const std::string card_already_credited = "This card top-up was already credited.";
+    // Messages shown to the player, in the chosen language (see Texts).
+    static std::string loading();
+    static std::string not_enough_energy();
+    static std::string not_enough_item();
+    static std::string time_over();
+    static std::string can_not_eat_ice();
+    static std::string no_pair_left();
+    static std::string error();
+    static std::string error_text_empty();
+    static std::string success();
+    static std::string buy();
+    static std::string buyed();
+    static std::string active();
+    static std::string actived();
+    static std::string message_not_enough_coin();
+    static std::string message_not_enough_ruby();
+    static std::string store_not_loaded();
+    static std::string store_not_saving();
+    static std::string purchase_not_saved();
+    static std::string card_amount_unreadable();
+    static std::string card_already_credited();
 
-    // Gameplay tips, display texts only.
+    // Text keys of the gameplay tips (display texts only).
     static inline const std::array<std::string, 9> message_text_hint = {
-        "Eat the only pair of pokemon that can be eaten on map and get 80 points.",
-        "Eat one pair of pokemon while there are only 2 pairs that can be eaten and get 40 points",
-        "Eat one pair of pokemon while there are only 3 pairs that can be eaten and get 20 points",
-        "Eat one pair of pokemon while there are more than three pairs that can be eaten and get 10 points",
-        "Eat continuously two or more pair, you will have 5 more bonus points.",
-        "Win online battle, you will get some free coins.",
-        "You can use coin to buy items in store",
-        "You can buy coin in store",
-        "During event time, join and play to receive more coins and trophies.",
+        "tip.1", "tip.2", "tip.3", "tip.4", "tip.5", "tip.6", "tip.7", "tip.8", "tip.9",
     };
 
-    // A random tip: entries 0 .. count - 2 are drawn uniformly; the last tip is never returned.
+    // A random tip, in the chosen language: entries 0 .. count - 2 are drawn uniformly; the last tip
+    // is never returned.
     static std::string getMessageHint();
 
     // The number rounded to a whole number, with "," between groups of three digits.

@@ -43,7 +43,7 @@ void AdsManager::buildLoadingPanel() {
     loadingPanel->addComponent<Canvas>()->sortingOrder = kCoverOrder;
     ShopLayout::blocker(loadingPanel, Color{18, 20, 36, 255});
     ShopLayout::picture(loadingPanel, "CoverLogo", "logo_mark", {0, 60}, {200, 200});
-    ShopLayout::label(loadingPanel, "CoverText", StringUtils::loading, 32, Color::white(), {0, -80},
+    ShopLayout::label(loadingPanel, "CoverText", StringUtils::loading(), 32, Color::white(), {0, -80},
                       {500, 44}, UIText::Align::Center, true);
     loadingPanel->setActive(false);
 }

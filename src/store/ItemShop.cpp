@@ -14,6 +14,7 @@
 #include "session/PlayerInfo.h"
 #include "session/Save.h"
 #include "session/StringUtils.h"
+#include "session/Texts.h"
 #include "session/TimeCountDown.h"
 #include "store/ShopLayout.h"
 #include "store/SpriteResource.h"
@@ -66,7 +67,7 @@ void ItemShop::setInfo(const ItemShopBase& record) {
     if (icon) icon->sprite = getSprite(record.item_id);
     if (itemNumber) itemNumber->text = "x" + std::to_string(record.number);
     showPrice();
-    if (itemDescription) itemDescription->text = record.description;
+    if (itemDescription) itemDescription->text = Texts::get(record.description);
     if (record.item_type == Const::TYPE_ITEM_REMOVE_ADS && !Save::canShowAds() &&
         Save::getRemoveAdsPackId() == record.pack_id)
         showWindow(Save::getTimeRemoveAdsRemain());
@@ -111,8 +112,9 @@ void ItemShop::showWindow(int seconds) {
 
 std::string ItemShop::productText() const {
     const ItemShopBase& r = *itemShopBase;
-    if (r.item_type == Const::TYPE_ITEM_IN_GAME) return std::to_string(r.number) + " " + r.description;
-    return r.description;
+    if (r.item_type == Const::TYPE_ITEM_IN_GAME)
+        return Texts::format("shop.item_count", {r.number, Texts::get(r.description)});
+    return Texts::get(r.description);
 }
 
 void ItemShop::closeConfirmation() {
@@ -169,7 +171,7 @@ void ItemShop::purchase() {
     switch (r.item_type) {
         case Const::TYPE_ITEM_IN_GAME: {
             if (coins < r.cost) {
-                toast(StringUtils::message_not_enough_coin);
+                toast(StringUtils::message_not_enough_coin());
                 return;
             }
             ItemController::ItemType kind;
@@ -182,7 +184,7 @@ void ItemShop::purchase() {
             else {
                 // Unknown item: the price is taken and nothing is added, as for any record.
                 PlayerInfo::saveCoin(coins - r.cost);
-                toast(StringUtils::success);
+                toast(StringUtils::success());
                 return;
             }
             // Items and coins reach the disk in one commit: a crash keeps both or neither.
@@ -192,39 +194,43 @@ void ItemShop::purchase() {
             ItemController::followStore(kind, now);
             PlayerInfo::saveCoin(coins - r.cost);
             ItemController::change();
-            toast(StringUtils::success);
+            toast(StringUtils::success());
             return;
         }
         case Const::TYPE_ITEM_UI: {
             if (coins < r.cost) {
-                toast(StringUtils::message_not_enough_coin);
+                toast(StringUtils::message_not_enough_coin());
                 return;
             }
             Storage::setString(Save::key_pack_info + std::to_string(r.item_id), "1");
             PlayerInfo::saveCoin(coins - r.cost);
-            toast(StringUtils::success);
+            toast(StringUtils::success());
             return;
         }
         case Const::TYPE_ITEM_REMOVE_ADS: {
             if (!Save::canShowAds()) {
-                toast(kRemoveAdsBought);
+                toast(removeAdsBoughtText());
                 return;
             }
             if (coins < r.cost) {
-                toast(StringUtils::message_not_enough_coin);
+                toast(StringUtils::message_not_enough_coin());
                 return;
             }
             // The window and the coins reach the disk in one commit.
             Save::buyRemoveAdsPack(r.pack_id, r.number);
             PlayerInfo::saveCoin(coins - r.cost);
-            toast(StringUtils::success);
+            toast(StringUtils::success());
             showWindow(Save::getTimeRemoveAdsRemain());
             return;
         }
         case Const::TYPE_ITEM_COIN:
-            toast(StringUtils::loading);
+            toast(StringUtils::loading());
             return;
         default:
             return;
     }
+}
+
+std::string ItemShop::removeAdsBoughtText() {
+    return Texts::get("msg.remove_ads_bought");
 }

@@ -31,7 +31,7 @@ class ItemShop : public platform::Component {
     TimeCountDown* timeCountDown = nullptr;
     platform::GameObject* buyButton = nullptr;  // dimmed while its remove-ads window runs
 
-    static inline const std::string kRemoveAdsBought = "Item remove ads has been bought";
+    static std::string removeAdsBoughtText();
     // A purchase for more coins than this asks first.
     static constexpr int32_t kConfirmAbove = 10;
     static constexpr int kConfirmOrder = 1400;  // above the game's canvases

@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
+#include "session/Texts.h"
 #include "store/ShopLayout.h"
 
 using namespace platform;
@@ -41,9 +42,9 @@ struct Promo {
     const char* text;
 };
 constexpr std::array<Promo, 3> kPromos = {{
-    {"Twinlink", "Match every pair before the clock runs out!"},
-    {"Hard mode", "Forty boards of ice, crates and sliding tiles are waiting."},
-    {"Play without ads", "A remove-ads window in the shop keeps these cards away."},
+    {"ad.promo1_title", "ad.promo1_text"},
+    {"ad.promo2_title", "ad.promo2_text"},
+    {"ad.promo3_title", "ad.promo3_text"},
 }};
 
 bool parseFloat(const std::string& text, float& out) {
@@ -143,14 +144,14 @@ void LocalAdService::buildCard() {
     dim->addComponent<FitToCanvas>()->content = panel;
     panel->getComponent<UIImage>()->raycastTarget = true;
     const Promo& promo = kPromos[static_cast<size_t>(shown_ - 1) % kPromos.size()];
-    ShopLayout::label(panel, "AdTag", "Advertisement", 18, ShopLayout::kInkSoft, {-262, 192}, {180, 26},
+    ShopLayout::label(panel, "AdTag", Texts::get("ad.tag"), 18, ShopLayout::kInkSoft, {-262, 192}, {180, 26},
                       UIText::Align::Left, true);
-    ShopLayout::label(panel, "AdFooter", "Close this card to go back to your game.", 20, ShopLayout::kInkSoft,
+    ShopLayout::label(panel, "AdFooter", Texts::get("ad.footer"), 20, ShopLayout::kInkSoft,
                       {0, -184}, {600, 28});
     ShopLayout::picture(panel, "AdLogo", "logo_mark", {-200, 10}, {260, 260});
-    ShopLayout::label(panel, "AdTitle", promo.title, 48, ShopLayout::kInk, {140, 70}, {440, 64},
+    ShopLayout::label(panel, "AdTitle", Texts::get(promo.title), 48, ShopLayout::kInk, {140, 70}, {440, 64},
                       UIText::Align::Left, true);
-    UIText* body = ShopLayout::label(panel, "AdText", promo.text, 28, ShopLayout::kInkSoft, {140, -20},
+    UIText* body = ShopLayout::label(panel, "AdText", Texts::get(promo.text), 28, ShopLayout::kInkSoft, {140, -20},
                                      {440, 110}, UIText::Align::Left);
     body->wrap = true;
     GameObject* closeButton =

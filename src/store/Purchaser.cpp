@@ -14,6 +14,7 @@
 #include "session/Save.h"
 #include "session/StringUtils.h"
 #include "store/GrantLedger.h"
+#include "session/Texts.h"
 #include "store/StoreController2.h"
 
 using platform::Log;
@@ -80,7 +81,7 @@ std::string Purchaser::googlePlayId(const std::string& productId) {
 std::vector<platform::PurchaseProduct> Purchaser::products() {
     std::vector<platform::PurchaseProduct> list;
     for (const std::string& id : {kProductIDSmallPack, kProductIDNormalPack, kProductIDBigPack})
-        list.push_back({id, std::to_string(coinsOf(id)) + " coins", priceOf(id)});
+        list.push_back({id, Texts::format("purchase.product", {coinsOf(id)}), priceOf(id)});
     return list;
 }
 
@@ -180,7 +181,7 @@ void Purchaser::ProcessPurchase(const PurchaseResult& args) {
     if (!committed) {
         // Kept in memory and retried with the next commit; the service delivers the purchase again
         // until it is confirmed, and the ledger then grants it once.
-        ToastManager::showToast(StringUtils::purchase_not_saved, false, ToastManager::kDefaultTime);
+        ToastManager::showToast(StringUtils::purchase_not_saved(), false, ToastManager::kDefaultTime);
         Log::error("ProcessPurchase: " + args.transactionId +
                    " granted in memory but not saved yet; not confirmed to the store service");
         return;
@@ -200,7 +201,7 @@ void Purchaser::OnPurchaseFailed(const PurchaseResult& args) {
 }
 
 void Purchaser::errorMessage() {
-    ToastManager::showToast(StringUtils::error, false, ToastManager::kDefaultTime);
+    ToastManager::showToast(StringUtils::error(), false, ToastManager::kDefaultTime);
 }
 
 void Purchaser::RestorePurchases() {

@@ -2,6 +2,7 @@
 
 #include "session/Const.h"
 #include "session/GameConfig.h"
+#include "session/Texts.h"
 
 namespace {
 constexpr int kCoinCost = 0;  // cost_type of prices in coins
@@ -10,32 +11,32 @@ constexpr int kCoinCost = 0;  // cost_type of prices in coins
 const std::vector<ItemShopBase>& ShopCatalogue::items() {
     static const std::vector<ItemShopBase> list = {
         {101, Const::REWARD_HINT, Const::TYPE_ITEM_IN_GAME, GameConfig::num_hint_lite, kPriceSmall, kCoinCost,
-         "Hints"},
+         "shop.pack_hints"},
         {102, Const::REWARD_HINT, Const::TYPE_ITEM_IN_GAME, GameConfig::num_hint_normal, kPriceNormal,
-         kCoinCost, "Hints"},
+         kCoinCost, "shop.pack_hints"},
         {103, Const::REWARD_HINT, Const::TYPE_ITEM_IN_GAME, GameConfig::num_hint_big, kPriceBig, kCoinCost,
-         "Hints"},
+         "shop.pack_hints"},
         {104, Const::REWARD_RANDOM, Const::TYPE_ITEM_IN_GAME, GameConfig::num_random_lite, kPriceSmall,
-         kCoinCost, "Shuffles"},
+         kCoinCost, "shop.pack_shuffles"},
         {105, Const::REWARD_RANDOM, Const::TYPE_ITEM_IN_GAME, GameConfig::num_random_normal, kPriceNormal,
-         kCoinCost, "Shuffles"},
+         kCoinCost, "shop.pack_shuffles"},
         {106, Const::REWARD_RANDOM, Const::TYPE_ITEM_IN_GAME, GameConfig::num_random_big, kPriceBig,
-         kCoinCost, "Shuffles"},
+         kCoinCost, "shop.pack_shuffles"},
         {107, Const::REWARD_ENERGY, Const::TYPE_ITEM_IN_GAME, GameConfig::num_energy_lite, kPriceSmall,
-         kCoinCost, "Energy"},
+         kCoinCost, "shop.pack_energy"},
         {108, Const::REWARD_ENERGY, Const::TYPE_ITEM_IN_GAME, GameConfig::num_energy_normal, kPriceNormal,
-         kCoinCost, "Energy"},
+         kCoinCost, "shop.pack_energy"},
         {109, Const::REWARD_ENERGY, Const::TYPE_ITEM_IN_GAME, GameConfig::num_energy_big, kPriceBig,
-         kCoinCost, "Energy"},
+         kCoinCost, "shop.pack_energy"},
     };
     return list;
 }
 
 const std::vector<ItemShopBase>& ShopCatalogue::pictureSets() {
     static const std::vector<ItemShopBase> list = {
-        {201, Const::UI_DEFAULT_POKEMON, Const::TYPE_ITEM_UI, 1, kPricePictureSet, kCoinCost, "Creatures"},
-        {202, Const::UI_DEFAULT_KAWAI, Const::TYPE_ITEM_UI, 1, kPricePictureSet, kCoinCost, "Food"},
-        {203, Const::UI_DEFAULT_FAKE, Const::TYPE_ITEM_UI, 1, kPricePictureSet, kCoinCost, "Monsters"},
+        {201, Const::UI_DEFAULT_POKEMON, Const::TYPE_ITEM_UI, 1, kPricePictureSet, kCoinCost, "shop.set_creatures"},
+        {202, Const::UI_DEFAULT_KAWAI, Const::TYPE_ITEM_UI, 1, kPricePictureSet, kCoinCost, "shop.set_food"},
+        {203, Const::UI_DEFAULT_FAKE, Const::TYPE_ITEM_UI, 1, kPricePictureSet, kCoinCost, "shop.set_monsters"},
     };
     return list;
 }
@@ -43,11 +44,11 @@ const std::vector<ItemShopBase>& ShopCatalogue::pictureSets() {
 const std::vector<ItemShopBase>& ShopCatalogue::removeAds() {
     static const std::vector<ItemShopBase> list = {
         {301, Const::ITEM_REMOVE_ADS, Const::TYPE_ITEM_REMOVE_ADS, 1, kPriceRemoveAds1, kCoinCost,
-         "No ads for 1 day"},
+         "shop.noads_1"},
         {302, Const::ITEM_REMOVE_ADS, Const::TYPE_ITEM_REMOVE_ADS, 7, kPriceRemoveAds7, kCoinCost,
-         "No ads for 7 days"},
+         "shop.noads_7"},
         {303, Const::ITEM_REMOVE_ADS, Const::TYPE_ITEM_REMOVE_ADS, 30, kPriceRemoveAds30, kCoinCost,
-         "No ads for 30 days"},
+         "shop.noads_30"},
     };
     return list;
 }

@@ -4,6 +4,7 @@
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
 #include "screens/Popup.h"
+#include "session/Texts.h"
 
 using namespace platform;
 
@@ -96,7 +97,7 @@ GameObject* ShopLayout::coinConfirmation(const std::string& product, const std::
     GameObject* panel = plate(root, "CoinConfirmPanel", "panel_small", {0, -10}, size, 48);
     panel->getComponent<UIImage>()->raycastTarget = true;
     Popup::addShowHideStates(*panel->addComponent<Animator>());
-    header(panel, "Buy with coins?", size.y);
+    header(panel, Texts::get("purchase.coins_title"), size.y);
     picture(panel, "CoinConfirmIcon", sprite, {-160, 40}, {120, 120});
     UIText* name = label(panel, "CoinConfirmProduct", product, 32, kInk, {60, 66}, {320, 80}, UIText::Align::Left, true);
     name->wrap = true;
@@ -104,9 +105,9 @@ GameObject* ShopLayout::coinConfirmation(const std::string& product, const std::
     label(panel, "CoinConfirmPrice", std::to_string(cost), 36, Color{40, 150, 80, 255}, {40, 0}, {160, 48},
           UIText::Align::Left, true);
     Popup::closeOnBack(panel, onCancel);
-    button(panel, "CoinConfirmCancelButton", "button_red", "Cancel", {-125, -115}, {210, 72},
+    button(panel, "CoinConfirmCancelButton", "button_red", Texts::get("purchase.cancel"), {-125, -115}, {210, 72},
            std::move(onCancel));
-    button(panel, "CoinConfirmBuyButton", "button_green", "Buy", {125, -115}, {210, 72}, std::move(onBuy));
+    button(panel, "CoinConfirmBuyButton", "button_green", Texts::get("purchase.buy"), {125, -115}, {210, 72}, std::move(onBuy));
     Popup::playState(panel, Popup::kShowState);
     return root;
 }
@@ -122,18 +123,18 @@ GameObject* ShopLayout::purchaseConfirmation(const std::string& product, const s
     fit->overhang = 40;  // the title ribbon
     panel->getComponent<UIImage>()->raycastTarget = true;
     Popup::addShowHideStates(*panel->addComponent<Animator>());
-    header(panel, "Confirm purchase", size.y);
+    header(panel, Texts::get("purchase.title"), size.y);
     picture(panel, "PurchaseIcon", "coin_icon_normal", {-150, 50}, {120, 120});
     label(panel, "PurchaseProduct", product, 38, kInk, {70, 74}, {300, 50}, UIText::Align::Left, true);
     label(panel, "PurchasePrice", price, 34, Color{40, 150, 80, 255}, {70, 28}, {300, 44},
           UIText::Align::Left, true);
-    label(panel, "PurchaseNote", "Test store of this computer: no money is charged.", 20, kInkSoft, {0, -44},
+    label(panel, "PurchaseNote", Texts::get("purchase.note"), 20, kInkSoft, {0, -44},
           {500, 30});
     // The back key cancels, as the Cancel button does.
     Popup::closeOnBack(panel, onCancel);
-    button(panel, "PurchaseCancelButton", "button_red", "Cancel", {-125, -115}, {210, 72},
+    button(panel, "PurchaseCancelButton", "button_red", Texts::get("purchase.cancel"), {-125, -115}, {210, 72},
            std::move(onCancel));
-    button(panel, "PurchaseBuyButton", "button_green", "Buy", {125, -115}, {210, 72}, std::move(onBuy));
+    button(panel, "PurchaseBuyButton", "button_green", Texts::get("purchase.buy"), {125, -115}, {210, 72}, std::move(onBuy));
     Popup::playState(panel, Popup::kShowState);
     return root;
 }

@@ -12,6 +12,7 @@
 #include "session/Save.h"
 #include "session/StringUtils.h"
 #include "store/GrantLedger.h"
+#include "session/Texts.h"
 #include "store/NganLuong.h"
 #include "store/Purchaser.h"
 
@@ -45,7 +46,7 @@ void StoreController2::start() {
     if (numItem2) numItem2->text = std::to_string(GameConfig::medium_count);
     if (numItem3) numItem3->text = std::to_string(GameConfig::big_count);
     if (rateExchange)
-        rateExchange->text = "10,000 VND = " + std::to_string(GameConfig::coin_per_10000d) + " coins";
+        rateExchange->text = Texts::format("card.rate", {GameConfig::coin_per_10000d});
     if (paymentDetail) paymentDetail->setActive(isShowPaymentDetail);
     if (numCode) numCode->maxLength = kMaxCardDigits;
     if (numSeri) numSeri->maxLength = kMaxCardDigits;
@@ -88,7 +89,7 @@ void StoreController2::togglePaymentDetail() {
 void StoreController2::refreshForm() {
     selectCard(cardType);
     const bool configured = NganLuong::ins && NganLuong::ins->isConfigured();
-    if (statusText && !waiting_ && !configured) statusText->text = kNotConfigured;
+    if (statusText && !waiting_ && !configured) statusText->text = notConfiguredText();
     if (sendButton) sendButton->interactable = configured && !waiting_;
 }
 
@@ -127,14 +128,14 @@ StoreController2::CardCredit StoreController2::creditCharged(int32_t value, bool
         // record, not to the log.
         Log::error("card top-up: the gateway accepted a " + typeText +
                    " card with an amount that cannot be credited; nothing credited, recorded for support");
-        result.message = StringUtils::card_amount_unreadable;
+        result.message = StringUtils::card_amount_unreadable();
         ToastManager::showToast(result.message, false, ToastManager::kDefaultTime);
         return result;
     }
     GrantLedger ledger(kCardGrantedKey);
     if (!id.empty() && ledger.has(id)) {
         Log::error("card top-up: the gateway's transaction was credited before; nothing credited");
-        result.message = StringUtils::card_already_credited;
+        result.message = StringUtils::card_already_credited();
         ToastManager::showToast(result.message, false, ToastManager::kDefaultTime);
         return result;
     }
@@ -153,11 +154,11 @@ StoreController2::CardCredit StoreController2::creditCharged(int32_t value, bool
     if (GameStatic::playerInfo) GameStatic::playerInfo->updatePlayerCoin(stored);
     if (!result.saved) {
         Log::error("card top-up: " + std::to_string(coins) + " coins are kept in memory but not saved yet");
-        result.message = StringUtils::purchase_not_saved;
+        result.message = StringUtils::purchase_not_saved();
     } else {
-        result.message = StringUtils::success_store_purchase + std::to_string(coins) + " coins";
+        result.message = Texts::format("card.success", {coins});
     }
-    ToastManager::showToast(result.saved ? StringUtils::success : result.message, false,
+    ToastManager::showToast(result.saved ? StringUtils::success() : result.message, false,
                             ToastManager::kDefaultTime);
     return result;
 }
@@ -171,24 +172,24 @@ void StoreController2::onClickSendCard() {
     if (waiting_) return;
     NganLuong* gateway = NganLuong::ins;
     if (!gateway || !gateway->isConfigured()) {
-        if (statusText) statusText->text = kNotConfigured;
-        ToastManager::showToast(kNotConfigured, false, ToastManager::kDefaultTime);
+        if (statusText) statusText->text = notConfiguredText();
+        ToastManager::showToast(notConfiguredText(), false, ToastManager::kDefaultTime);
         return;
     }
     if (cardType == NONE) {
-        if (statusText) statusText->text = kChooseCard;
-        ToastManager::showToast(kChooseCard, false, ToastManager::kDefaultTime);
+        if (statusText) statusText->text = chooseCardText();
+        ToastManager::showToast(chooseCardText(), false, ToastManager::kDefaultTime);
         return;
     }
     const std::string code = numCode ? numCode->text : "";
     const std::string serial = numSeri ? numSeri->text : "";
     if (code.empty() || serial.empty()) {
-        if (statusText) statusText->text = StringUtils::error_text_empty;
-        ToastManager::showToast(StringUtils::error_text_empty, false, ToastManager::kDefaultTime);
+        if (statusText) statusText->text = StringUtils::error_text_empty();
+        ToastManager::showToast(StringUtils::error_text_empty(), false, ToastManager::kDefaultTime);
         return;
     }
     waiting_ = true;
-    if (statusText) statusText->text = StringUtils::loading;
+    if (statusText) statusText->text = StringUtils::loading();
     if (sendButton) sendButton->interactable = false;
     const std::string typeText = cardTypeText(cardType);
     // The coins are credited even if the shop has closed by the time the gateway answers.
@@ -216,4 +217,12 @@ void StoreController2::onCardAnswer(bool accepted, const std::string& message) {
     }
     if (statusText) statusText->text = message;
     refreshForm();
+}
+
+std::string StoreController2::notConfiguredText() {
+    return Texts::get("card.not_configured");
+}
+
+std::string StoreController2::chooseCardText() {
+    return Texts::get("card.choose");
 }

@@ -44,8 +44,8 @@ class StoreController2 : public platform::Component {
     bool isShowPaymentDetail = false;
     CARD_TYPE cardType = NONE;
 
-    static inline const std::string kNotConfigured = "Card top-up is not set up on this device.";
-    static inline const std::string kChooseCard = "Choose your card's network first.";
+    static std::string notConfiguredText();
+    static std::string chooseCardText();
     static constexpr size_t kMaxCardDigits = 20;
 
     void start() override;

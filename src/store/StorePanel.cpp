@@ -12,6 +12,7 @@
 #include "session/Const.h"
 #include "session/GameConfig.h"
 #include "session/StringUtils.h"
+#include "session/Texts.h"
 #include "session/TimeCountDown.h"
 #include "store/ItemShop.h"
 #include "store/NganLuong.h"
@@ -87,12 +88,17 @@ TabHeader* tab(GameObject* panel, const std::string& name, const std::string& ca
     ui::rect(on)->stretch();
     on->getComponent<UIImage>()->sliceBorder = 30;
     on->getComponent<UIImage>()->raycastTarget = false;
-    L::label(on, "Text", caption, 28, kWhite, {0, 2}, {ui::rect(o)->sizeDelta.x - 16, 40}, UIText::Align::Center, true)->outline = true;
+    UIText* onText = L::label(on, "Text", caption, 28, kWhite, {0, 2}, {ui::rect(o)->sizeDelta.x - 16, 40},
+                              UIText::Align::Center, true);
+    onText->outline = true;
+    onText->shrinkToFit = true;  // tab names differ in length between languages
     GameObject* off = ui::image(o, "Inactive", "tab_inactive");
     ui::rect(off)->stretch();
     off->getComponent<UIImage>()->sliceBorder = 30;
     off->getComponent<UIImage>()->raycastTarget = false;
-    L::label(off, "Text", caption, 26, L::kInk, {0, 2}, {ui::rect(o)->sizeDelta.x - 16, 40}, UIText::Align::Center, true);
+    L::label(off, "Text", caption, 26, L::kInk, {0, 2}, {ui::rect(o)->sizeDelta.x - 16, 40}, UIText::Align::Center,
+             true)
+        ->shrinkToFit = true;
     auto* header = o->addComponent<TabHeader>();
     header->objActive = on;
     header->objInActive = off;
@@ -146,7 +152,7 @@ GameObject* removeAdsEntry(GameObject* content, const ItemShopBase& record) {
                      ->getComponent<UIImage>();
     shop->itemDescription = L::label(row, "Description", "", 32, L::kInk, pick(t, {-110, 20}, {-40, 28}),
                                      pick(t, {480, 42}, {300, 42}), UIText::Align::Left, true);
-    UIText* detail = L::label(row, "Detail", "Every level and menu without advertisements.", 22, L::kInkSoft,
+    UIText* detail = L::label(row, "Detail", Texts::get("shop.noads_detail"), 22, L::kInkSoft,
                               pick(t, {-110, -20}, {-40, -22}), pick(t, {480, 30}, {300, 58}), UIText::Align::Left);
     detail->wrap = t;
     const float buyW = t ? 200.0f : 240.0f;
@@ -172,7 +178,8 @@ GameObject* removeAdsEntry(GameObject* content, const ItemShopBase& record) {
 GameObject* previewPanel(GameObject* pageUI) {
     GameObject* view = L::plate(pageUI, "PreviewPanel", "panel_small", {0, -4}, {560, 448}, 48);
     view->getComponent<UIImage>()->raycastTarget = true;
-    L::label(view, "Title", "Preview", 30, L::kInk, {0, 186}, {400, 40}, UIText::Align::Center, true);
+    L::label(view, "Title", Texts::get("shop.preview"), 30, L::kInk, {0, 186}, {400, 40},
+             UIText::Align::Center, true);
     L::button(view, "PreviewCloseButton", "button_close", "", {250, 194}, {64, 64},
               [] { UIPackController::hideViewListItem(); });
     view->addComponent<BackKeyHandler>()->onBack = [] { UIPackController::hideViewListItem(); };
@@ -212,13 +219,14 @@ GameObject* pictureSetEntry(GameObject* content, const ItemShopBase& record) {
         L::picture(card, "Picture", SpriteResource::shared().pictureSet(record.item_id), {0, 112}, {180, 180})
             ->getComponent<UIImage>();
     pack->status = L::label(card, "Name", "", 32, L::kInk, {0, -22}, {280, 40}, UIText::Align::Center, true);
-    L::label(card, "Count", std::to_string(GameConfig::total_pokemon_kind) + " pictures", 22, L::kInkSoft,
-             {0, -56}, {280, 30});
+    L::label(card, "Count", Texts::format("shop.picture_count", {GameConfig::total_pokemon_kind}), 22,
+             L::kInkSoft, {0, -56}, {280, 30});
     pack->btn_preview = L::button(
-        card, "PreviewButton", "button_blue", "Preview", {0, -110}, {214, 58}, [pack] { pack->review(); },
-        26);
+        card, "PreviewButton", "button_blue", Texts::get("shop.preview"), {0, -110}, {214, 58},
+        [pack] { pack->review(); }, 26);
     GameObject* use = L::button(
-        card, "UseButton", "button_green", "Activate", {0, -180}, {214, 62}, [pack] { pack->use(); }, 28);
+        card, "UseButton", "button_green", Texts::get("shop.activate"), {0, -180}, {214, 62},
+        [pack] { pack->use(); }, 28);
     pack->btn_use = use->getComponent<UIButton>();
     pack->btn_buy_text = use->findChild("Text")->getComponent<UIText>();
     GameObject* buy =
@@ -276,7 +284,7 @@ StoreController2* coinPage(GameObject* pageCoin) {
             L::plate(pageCoin, "CoinPack" + std::to_string(i + 1), "shop_cell", at, {314, 190}, 30);
         L::picture(card, "Icon", icons[i], {-88, 8}, {126, 126});
         *nums[i] = L::label(card, "Coins", "", 46, L::kInk, {66, 46}, {160, 54}, UIText::Align::Center, true);
-        L::label(card, "CoinsLabel", "coins", 22, L::kInkSoft, {66, 12}, {160, 28});
+        L::label(card, "CoinsLabel", Texts::get("shop.coins"), 22, L::kInkSoft, {66, 12}, {160, 28});
         GameObject* buy = L::button(card, "BuyCoins" + std::to_string(i + 1), "button_orange", "", {66, -46},
                                     {172, 60}, [coins, i] {
                                         if (i == 0) coins->onClickItem1();
@@ -292,7 +300,7 @@ StoreController2* coinPage(GameObject* pageCoin) {
     GameObject* form = L::plate(pageCoin, "CardForm", "shop_cell", pick(t, {0, -105}, {0, -250}),
                                 pick(t, {980, 246}, {640, 440}), 30);
     coins->cardGroup = form;
-    L::label(form, "CardTitle", "Phone card top-up", 28, L::kInk, pick(t, {-286, 92}, {-110, 180}), {360, 36},
+    L::label(form, "CardTitle", Texts::get("card.title"), 28, L::kInk, pick(t, {-286, 92}, {-110, 180}), {360, 36},
              UIText::Align::Left, true);
     coins->rateExchange = L::label(form, "Rate", "", 22, kGreen, pick(t, {-20, 92}, {-160, 140}), {260, 30},
                                    UIText::Align::Left, true);
@@ -309,12 +317,12 @@ StoreController2* coinPage(GameObject* pageCoin) {
     coins->statusText = L::label(form, "CardStatus", "", 20, Color{190, 60, 70, 255},
                                  pick(t, {-235, -87}, {-120, -184}), pick(t, {470, 58}, {380, 58}));
     coins->statusText->wrap = true;
-    coins->numCode = cardField(form, "CardCode", "Card code", pick(t, {66, 50}, {-250, -52}),
+    coins->numCode = cardField(form, "CardCode", Texts::get("card.code"), pick(t, {66, 50}, {-250, -52}),
                                pick(t, {306, 50}, {50, -52}), t ? 400.0f : 318.0f);
-    coins->numSeri = cardField(form, "CardSerial", "Serial", pick(t, {66, -12}, {-250, -114}),
+    coins->numSeri = cardField(form, "CardSerial", Texts::get("card.serial"), pick(t, {66, -12}, {-250, -114}),
                                pick(t, {306, -12}, {50, -114}), t ? 400.0f : 318.0f);
     GameObject* send = L::button(
-        form, "SendCardButton", "button_green", "Top up", pick(t, {290, -82}, {190, -180}), {t ? 200.0f : 240.0f, 56},
+        form, "SendCardButton", "button_green", Texts::get("card.send"), pick(t, {290, -82}, {190, -180}), {t ? 200.0f : 240.0f, 56},
         [coins] { coins->onClickSendCard(); }, 28);
     coins->sendButton = send->getComponent<UIButton>();
 
@@ -323,11 +331,13 @@ StoreController2* coinPage(GameObject* pageCoin) {
     detail->getComponent<UIImage>()->raycastTarget = true;
     detail->addComponent<UIButton>()->onClick = [coins] { coins->togglePaymentDetail(); };
     detail->addComponent<BackKeyHandler>()->onBack = [coins] { coins->togglePaymentDetail(); };
-    L::label(detail, "Title", "Card value", 26, L::kInk, {0, 104}, {320, 34}, UIText::Align::Center, true);
+    L::label(detail, "Title", Texts::get("card.value"), 26, L::kInk, {0, 104}, {320, 34},
+             UIText::Align::Center, true);
     std::string rows;
     for (int value : {10000, 20000, 50000, 100000, 200000, 500000})
-        rows += (rows.empty() ? "" : "\n") + StringUtils::getNumberDot(value) +
-                " VND = " + std::to_string(StoreController2::coinsForCardValue(value)) + " coins";
+        rows += (rows.empty() ? "" : "\n") +
+                Texts::format("card.row",
+                              {StringUtils::getNumberDot(value), StoreController2::coinsForCardValue(value)});
     UIText* table = L::label(detail, "Rows", rows, 21, L::kInkSoft, {0, -22}, {340, 190});
     table->wrap = true;
     coins->paymentDetail = detail;
@@ -353,7 +363,7 @@ GameObject* buildStorePanel(GameObject* canvas) {
     fit->overhang = 40;  // the title ribbon
     fit->margin = 24;  // the close button stands out of the corner
     auto* store = panel->addComponent<StoreController>();
-    L::header(panel, "Shop", panelSize.y);
+    L::header(panel, Texts::get("shop.title"), panelSize.y);
     L::button(panel, "StoreCloseButton", "button_close", "",
               {panelSize.x * 0.5f - 20, panelSize.y * 0.5f - 20}, {76, 76},
               [store] { store->hideStore(); });
@@ -365,10 +375,10 @@ GameObject* buildStorePanel(GameObject* canvas) {
     store->randomTxt = counter(panel, "ShuffleCounter", "item_random", {t ? 133.0f : 270.0f, countersY}, 108);
     store->energyTxt = counter(panel, "EnergyCounter", "item_energy", {t ? 251.0f : 390.0f, countersY}, 108);
 
-    store->tabItem = tab(panel, "TabItems", "Items", 0, store, StoreController::item);
-    store->tabUI = tab(panel, "TabPictures", "Pictures", 1, store, StoreController::ui);
-    store->tabCoin = tab(panel, "TabCoins", "Coins", 2, store, StoreController::coin);
-    store->tabOther = tab(panel, "TabNoAds", "No ads", 3, store, StoreController::other);
+    store->tabItem = tab(panel, "TabItems", Texts::get("shop.tab_items"), 0, store, StoreController::item);
+    store->tabUI = tab(panel, "TabPictures", Texts::get("shop.tab_pictures"), 1, store, StoreController::ui);
+    store->tabCoin = tab(panel, "TabCoins", Texts::get("shop.tab_coins"), 2, store, StoreController::coin);
+    store->tabOther = tab(panel, "TabNoAds", Texts::get("shop.tab_noads"), 3, store, StoreController::other);
 
     store->pageItem = page(panel, "PageItems");
     store->pageUI = page(panel, "PagePictures");

@@ -7,6 +7,7 @@
 #include "session/Const.h"
 #include "session/Save.h"
 #include "session/StringUtils.h"
+#include "session/Texts.h"
 #include "store/ItemShop.h"
 #include "store/SpriteResource.h"
 #include "store/UIPackController.h"
@@ -18,7 +19,7 @@ void UIPackItemController::setData(const ItemShopBase& record) {
     isDefault = record.item_id <= Const::UI_DEFAULT_FAKE;
     if (itemShop) itemShop->itemShopBase = record;
     if (ava) ava->sprite = Resources::sprite(SpriteResource::shared().pictureSet(record.item_id));
-    if (status) status->text = record.description;
+    if (status) status->text = Texts::get(record.description);
     refresh();
 }
 
@@ -42,13 +43,13 @@ void UIPackItemController::refresh() {
         btn_use->gameObject()->setActive(owned);
         btn_use->interactable = true;
     }
-    if (btn_buy_text) btn_buy_text->text = StringUtils::active;
+    if (btn_buy_text) btn_buy_text->text = StringUtils::active();
     if (owned && isInUsed()) changeToActive();
 }
 
 void UIPackItemController::changeToActive() {
-    if (lastText && lastText->text == StringUtils::actived) {
-        lastText->text = StringUtils::active;
+    if (lastText && lastText->text == StringUtils::actived()) {
+        lastText->text = StringUtils::active();
         if (lastButtonUse) lastButtonUse->interactable = true;
         if (lastBack) lastBack->color = Color::white();
     }
@@ -56,7 +57,7 @@ void UIPackItemController::changeToActive() {
     lastButtonUse = btn_use;
     lastBack = back;
     if (btn_use) btn_use->interactable = false;
-    if (btn_buy_text) btn_buy_text->text = StringUtils::actived;
+    if (btn_buy_text) btn_buy_text->text = StringUtils::actived();
     if (back) back->color = Color::white();
 }
 
@@ -76,7 +77,7 @@ void UIPackItemController::buy() {
 }
 
 void UIPackItemController::review() {
-    if (data) UIPackController::showViewListItem(data->item_id, data->description);
+    if (data) UIPackController::showViewListItem(data->item_id, Texts::get(data->description));
 }
 
 void UIPackItemController::onDestroy() {

@@ -376,7 +376,7 @@ TEST_F(Controller, RecoveringWithoutCoinsShowsTheToastAndTheStoreAndKeepsTheOffe
     map->gameOver(true);
     for (float t = 0; t < TimeBar::kTimesUpSeconds + 0.1f; t += 0.05f) step(0.05f);  // after the banner
     map->recoverLifeOnClick();
-    EXPECT_EQ(lastToastText(), StringUtils::message_not_enough_ruby);
+    EXPECT_EQ(lastToastText(), StringUtils::message_not_enough_ruby());
     EXPECT_TRUE(store->activeSelf());
     EXPECT_EQ(map->mapState, State::dialog_recover);
     EXPECT_TRUE(map->isGameOver);
@@ -521,7 +521,7 @@ TEST_F(Controller, ALevelWhoseFreeCellsAreOddIsNotStarted) {
     run(1.0f);
     EXPECT_EQ(bar->currentTime, 0.0f);
     EXPECT_EQ(Save::getMapData(), "");  // no game of an empty board to continue
-    EXPECT_EQ(lastToastText(), StringUtils::error);
+    EXPECT_EQ(lastToastText(), StringUtils::error());
     for (int i = 0; i < 200 && !listShown; ++i) step();
     EXPECT_TRUE(listShown);
     GameStatic::timeBar = nullptr;

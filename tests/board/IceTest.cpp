@@ -164,7 +164,7 @@ TEST_P(IceDeadEnd, GameOverTest) {
         atCell = atCell || (camera->zoomTowards.x == map->POS[v.R][v.C].x &&
                             camera->zoomTowards.y == map->POS[v.R][v.C].y);
     EXPECT_TRUE(atCell);
-    EXPECT_EQ(lastToastText(), StringUtils::can_not_eat_ice);
+    EXPECT_EQ(lastToastText(), StringUtils::can_not_eat_ice());
     EXPECT_EQ(finger->parent(), board);
 }
 

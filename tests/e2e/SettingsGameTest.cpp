@@ -27,13 +27,13 @@ TEST(SettingsGame, AVolumeIsStoredAndResetKeepsTheCoinsBought) {
     Save::persist();
     Storage::close();
 
-    // 1280 x 720: the music slider's track runs from x 544 to 896 at y 270 (450 from the bottom).
+    // 1280 x 720: the music slider's track runs from x 544 to 896 at y 240 (480 from the bottom).
     const RunResult r = runScript(dir, "settings.txt",
                                   "wait 0.5\n"
                                   "expect_scene Main\n"
                                   "tap MenuSettingsButton\n"
                                   "wait 0.6\n"
-                                  "tap_xy 580 450\n"
+                                  "tap_xy 580 480\n"
                                   "wait_frames 2\n"
                                   "tap ResetProgressButton\n"
                                   "wait 0.3\n"

@@ -8,6 +8,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/Device.h"
 #include "platform/ScratchDir.h"
@@ -152,6 +153,29 @@ TEST(Device, HeadlessRunsAndUnsafeLinksOnlyRecord) {
         EXPECT_EQ(browser.args(0.3), std::nullopt);
     }
     Device::setHeadless(true);
+}
+
+TEST(Device, PreferredLanguagesComeFromTheLocaleListInOrderWithoutRegions) {
+    const char* before = std::getenv("SDL_PREFERRED_LOCALES");
+    const std::string saved = before ? before : "";
+    struct Case {
+        const char* locales;
+        std::vector<std::string> languages;
+    };
+    const Case cases[] = {
+        {"vi_VN,en_US", {"vi", "en"}},
+        {"en_GB,vi,en_US", {"en", "vi"}},
+        {"VI_vn", {"vi"}},
+        {"fr", {"fr"}},
+    };
+    for (const Case& c : cases) {
+        ::setenv("SDL_PREFERRED_LOCALES", c.locales, 1);
+        EXPECT_EQ(Device::preferredLanguages(), c.languages) << c.locales;
+    }
+    if (before)
+        ::setenv("SDL_PREFERRED_LOCALES", saved.c_str(), 1);
+    else
+        ::unsetenv("SDL_PREFERRED_LOCALES");
 }
 
 }  // namespace

@@ -233,7 +233,7 @@ TEST_F(Screens, TheSameToastTextRestartsTheShownToastAndADifferentOneGetsItsOwn)
 }
 
 TEST_F(Screens, AToastEndsAtItsTopAndGoesBackToThePool) {
-    ToastManager::showToast(StringUtils::not_enough_item, false, 2.5f);
+    ToastManager::showToast(StringUtils::not_enough_item(), false, 2.5f);
     GameObject* t = ToastManager::lastToast();
     RectTransform* r = ui::rect(t);
     run(2.0f);
@@ -384,7 +384,7 @@ TEST_F(Screens, NameEntryNeedsText) {
     entry->updateName();
     EXPECT_TRUE(o->activeSelf());
     ASSERT_NE(ToastManager::lastToast(), nullptr);
-    EXPECT_EQ(ToastManager::lastToast()->getComponent<Toast>()->infoText, StringUtils::error);
+    EXPECT_EQ(ToastManager::lastToast()->getComponent<Toast>()->infoText, StringUtils::error());
     input->text = "Ann";
     entry->updateName();
     EXPECT_FALSE(o->activeSelf());

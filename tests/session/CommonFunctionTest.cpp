@@ -8,6 +8,7 @@
 #include "session/Const.h"
 #include "session/GameConfig.h"
 #include "session/StringUtils.h"
+#include "session/Texts.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TEST(StringUtilsTest, MessageHintNeverReturnsTheLastTip) {
     const auto& tips = StringUtils::message_text_hint;
     std::set<std::string> seen;
     for (int i = 0; i < 400; ++i) seen.insert(StringUtils::getMessageHint());
-    EXPECT_EQ(seen.count(tips.back()), 0u);
+    EXPECT_EQ(seen.count(Texts::get(tips.back())), 0u);  // the tips are text keys
     EXPECT_EQ(seen.size(), tips.size() - 1);  // every other tip does come up
 }
 

@@ -105,12 +105,12 @@ TEST_F(Items, SpendingWithNoneLeftShowsTheToastAndKeepsZero) {
     EXPECT_EQ(GameStatic::currentHint, 0);
     EXPECT_FALSE(ItemController::useHintItem());
     EXPECT_EQ(ItemController::getNumHintItem(), 0);
-    EXPECT_EQ(lastToastText(), StringUtils::not_enough_item);
+    EXPECT_EQ(lastToastText(), StringUtils::not_enough_item());
     ItemController::setRandomItem(0);
     EXPECT_FALSE(ItemController::useRandomItem());
     ItemController::setEnergyItem(0);
     EXPECT_FALSE(ItemController::USEEnergyItem());
-    EXPECT_EQ(lastToastText(), StringUtils::not_enough_energy);
+    EXPECT_EQ(lastToastText(), StringUtils::not_enough_energy());
 }
 
 TEST_F(Items, EveryWidgetRedrawsOnTheFrameAfterAChange) {

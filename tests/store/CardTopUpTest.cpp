@@ -355,13 +355,13 @@ TEST_F(CardForm, CoinPacksShowTheirPricesWithTheCurrencySignFirst) {
 }
 
 TEST_F(CardForm, WithoutSettingsTheFormSaysTheServiceIsNotSetUp) {
-    EXPECT_EQ(form->statusText->text, StoreController2::kNotConfigured);
+    EXPECT_EQ(form->statusText->text, StoreController2::notConfiguredText());
     EXPECT_FALSE(form->sendButton->interactable);
     form->selectCard(StoreController2::VNP);
     fill("123", "456");
     form->onClickSendCard();
     EXPECT_TRUE(posts.empty());
-    EXPECT_EQ(lastToast(), StoreController2::kNotConfigured);
+    EXPECT_EQ(lastToast(), StoreController2::notConfiguredText());
 }
 
 TEST_F(CardForm, CardTypeButtonsSendTheirTypeTexts) {
@@ -384,12 +384,12 @@ TEST_F(CardForm, MissingCardTypeOrNumbersAreRefusedBeforeAnyRequest) {
     configure();
     fill("123", "456");
     form->onClickSendCard();
-    EXPECT_EQ(lastToast(), StoreController2::kChooseCard);
+    EXPECT_EQ(lastToast(), StoreController2::chooseCardText());
     form->selectCard(StoreController2::VIETTEL);
     for (const auto& [code, serial] : {std::pair<std::string, std::string>{"", "456"}, {"123", ""}}) {
         fill(code, serial);
         form->onClickSendCard();
-        EXPECT_EQ(lastToast(), StringUtils::error_text_empty);
+        EXPECT_EQ(lastToast(), StringUtils::error_text_empty());
     }
     EXPECT_TRUE(posts.empty());
 }
@@ -406,7 +406,7 @@ TEST_F(CardForm, ACharged50000CardCredits50CoinsLogsItAndSaysSuccess) {
     EXPECT_EQ(posts.size(), 1u);
     reply(answer("00", 13));
     EXPECT_EQ(Save::getPlayerCoin(), 57);
-    EXPECT_EQ(lastToast(), StringUtils::success);
+    EXPECT_EQ(lastToast(), StringUtils::success());
     EXPECT_FALSE(form->isWaiting());
     EXPECT_TRUE(form->numCode->text.empty());
     const auto log = GameStatic::getLogBuyCoinData();
@@ -448,8 +448,8 @@ TEST_F(CardForm, ASuccessWithAnAmountThatCannotBeReadCreditsNothingSaysSoAndIsRe
         form->onClickSendCard();
         reply(answer("00", 13, amount));
         EXPECT_EQ(Save::getPlayerCoin(), 0) << amount;
-        EXPECT_EQ(lastToast(), StringUtils::card_amount_unreadable) << amount;
-        EXPECT_EQ(form->statusText->text, StringUtils::card_amount_unreadable) << amount;
+        EXPECT_EQ(lastToast(), StringUtils::card_amount_unreadable()) << amount;
+        EXPECT_EQ(form->statusText->text, StringUtils::card_amount_unreadable()) << amount;
         EXPECT_TRUE(form->numCode->text.empty()) << amount;  // the card cannot be sent again
         EXPECT_FALSE(form->isWaiting());
     }
@@ -476,7 +476,7 @@ TEST_F(CardForm, AnAnswerWithBytesThatAreNotUtf8CreditsAndRecordsInOneCommit) {
     store->commits.clear();
     reply("00||||||||||5000||\xff\x1b[2J\nERROR: fake line");
     EXPECT_EQ(Save::getPlayerCoin(), 5);
-    EXPECT_EQ(lastToast(), StringUtils::success);
+    EXPECT_EQ(lastToast(), StringUtils::success());
     EXPECT_FALSE(store->hasPending());
     ASSERT_EQ(store->commits.size(), 1u);
     EXPECT_TRUE(store->commits[0].count(Save::key_player_coin));
@@ -506,8 +506,8 @@ TEST_F(CardForm, AReplayedAnswerWithAKnownTransactionIdCreditsOnce) {
         reply(answer("00", 13));  // both answers carry NL-777
     }
     EXPECT_EQ(Save::getPlayerCoin(), 50);
-    EXPECT_EQ(lastToast(), StringUtils::card_already_credited);
-    EXPECT_EQ(form->statusText->text, StringUtils::card_already_credited);
+    EXPECT_EQ(lastToast(), StringUtils::card_already_credited());
+    EXPECT_EQ(form->statusText->text, StringUtils::card_already_credited());
     EXPECT_EQ(GameStatic::getLogBuyCoinData().size(), 1u);
     EXPECT_TRUE(logHas("transaction was credited before"));
     // Answers without a transaction id are credited each time (nothing to compare).
@@ -535,8 +535,8 @@ TEST_F(CardForm, CoinsThatCouldNotBeSavedAreNotReportedAsDone) {
     fill("1", "2");
     form->onClickSendCard();
     reply(answer("00", 13));
-    EXPECT_EQ(lastToast(), StringUtils::purchase_not_saved);
-    EXPECT_EQ(form->statusText->text, StringUtils::purchase_not_saved);
+    EXPECT_EQ(lastToast(), StringUtils::purchase_not_saved());
+    EXPECT_EQ(form->statusText->text, StringUtils::purchase_not_saved());
     EXPECT_TRUE(store->hasPending());  // kept, and committed with the next commit that works
     EXPECT_EQ(Save::getPlayerCoin(), 50);
     store->refuse = false;
@@ -623,8 +623,8 @@ TEST(CardFormDrawn, LongGatewayMessagesWrapInsideTheForm) {
     frame(empty);
     // The longest gateway messages and the form's own messages about an accepted card.
     const std::string messages[] = {NganLuong::messageFor("16"),          NganLuong::messageFor("10"),
-                                    NganLuong::messageFor("99"),          StringUtils::card_amount_unreadable,
-                                    StringUtils::card_already_credited, StringUtils::purchase_not_saved};
+                                    NganLuong::messageFor("99"),          StringUtils::card_amount_unreadable(),
+                                    StringUtils::card_already_credited(), StringUtils::purchase_not_saved()};
     for (const std::string& message : messages) {
         SCOPED_TRACE(message);
         form->statusText->text = message;

@@ -157,7 +157,7 @@ TEST_F(Catalogue, BuyingItemsTakesThePriceAndAddsTheCountOrRefusesWhenCoinsAreSh
             buy(entryFor({101, kind, Const::TYPE_ITEM_IN_GAME, 25, c.cost, 0, ""}));
             EXPECT_EQ(Save::getPlayerCoin(), c.coinsAfter) << kind << " " << c.coins;
             EXPECT_EQ(ItemController::getNumItem(type), before + (c.sold ? 25 : 0)) << kind << " " << c.coins;
-            EXPECT_EQ(lastToast(), c.sold ? StringUtils::success : StringUtils::message_not_enough_coin);
+            EXPECT_EQ(lastToast(), c.sold ? StringUtils::success() : StringUtils::message_not_enough_coin());
         }
     }
 }
@@ -214,7 +214,7 @@ TEST_F(Catalogue, NegativePricesAndCoinPacksSellNothingForCoins) {
     EXPECT_EQ(Save::getPlayerCoin(), 20);
     buy(entryFor({1, Const::COIN_PACK_SMALL, Const::TYPE_ITEM_COIN, 20, 22000, 0, ""}));
     EXPECT_EQ(Save::getPlayerCoin(), 20);
-    EXPECT_EQ(lastToast(), StringUtils::loading);
+    EXPECT_EQ(lastToast(), StringUtils::loading());
     GameObject* o = GameObject::create("Empty", canvas);
     o->addComponent<ItemShop>()->onClick();  // no record: nothing happens
     EXPECT_EQ(Save::getPlayerCoin(), 20);
@@ -225,7 +225,7 @@ TEST_F(Catalogue, BuyingAPictureSetRecordsItOwnedWithoutSwitchingTheBoard) {
     Save::usePack(0);
     buy(entryFor({201, 5, Const::TYPE_ITEM_UI, 1, 20, 0, ""}));
     EXPECT_FALSE(Save::hasPackInfo(5));
-    EXPECT_EQ(lastToast(), StringUtils::message_not_enough_coin);
+    EXPECT_EQ(lastToast(), StringUtils::message_not_enough_coin());
     buy(entryFor({201, 5, Const::TYPE_ITEM_UI, 1, 15, 0, ""}));
     EXPECT_TRUE(Save::hasPackInfo(5));
     EXPECT_EQ(Save::getPlayerCoin(), 0);
@@ -242,7 +242,7 @@ TEST_F(Catalogue, RemoveAdsWindowOfThreeDaysStartsTheCountdownJustUnderThreeDays
     EXPECT_EQ(Save::getPlayerCoin(), 40);
     EXPECT_FALSE(Save::canShowAds());
     EXPECT_EQ(Save::getRemoveAdsPackId(), 302);
-    EXPECT_EQ(lastToast(), StringUtils::success);
+    EXPECT_EQ(lastToast(), StringUtils::success());
     EXPECT_FALSE(e->coinImage->activeSelf());
     ASSERT_TRUE(e->timeCountDown->_isRunning);
     EXPECT_EQ(e->timeCountDown->GetTime(), 3 * 86400);
@@ -262,7 +262,7 @@ TEST_F(Catalogue, ASecondWindowWhileOneRunsIsRefusedAndDoesNotExtendIt) {
     platform::Clock::setFixedNow(kNow + 3600);
     for (int days : {1, 7, 30}) {
         buy(entryFor({300 + days, Const::ITEM_REMOVE_ADS, Const::TYPE_ITEM_REMOVE_ADS, days, 15, 0, ""}));
-        EXPECT_EQ(lastToast(), ItemShop::kRemoveAdsBought);
+        EXPECT_EQ(lastToast(), ItemShop::removeAdsBoughtText());
     }
     EXPECT_EQ(Save::getPlayerCoin(), 485);
     EXPECT_EQ(Save::getRemoveAdsPackId(), 301);
@@ -322,7 +322,7 @@ class PictureSets : public Catalogue {
         auto* pack = o->addComponent<UIPackItemController>();
         pack->itemShop = o->addComponent<ItemShop>();
         pack->back = o->getComponent<UIImage>();
-        GameObject* use = ui::button(o, "Use", "", StringUtils::active, nullptr);
+        GameObject* use = ui::button(o, "Use", "", StringUtils::active(), nullptr);
         pack->btn_use = use->getComponent<UIButton>();
         pack->btn_buy_text = use->findChild("Text")->getComponent<UIText>();
         pack->btn_coin = ui::button(o, "Buy", "", "", nullptr)->getComponent<UIButton>();
@@ -343,13 +343,13 @@ TEST_F(PictureSets, UsingBAfterATurnsABackToActivateAndBToUsed) {
     UIPackItemController* a = set(0);
     UIPackItemController* b = set(1);
     EXPECT_TRUE(a->isDefault);
-    EXPECT_EQ(a->btn_buy_text->text, StringUtils::actived);
+    EXPECT_EQ(a->btn_buy_text->text, StringUtils::actived());
     EXPECT_FALSE(a->btn_use->interactable);
-    EXPECT_EQ(b->btn_buy_text->text, StringUtils::active);
+    EXPECT_EQ(b->btn_buy_text->text, StringUtils::active());
     b->use();
-    EXPECT_EQ(a->btn_buy_text->text, StringUtils::active);
+    EXPECT_EQ(a->btn_buy_text->text, StringUtils::active());
     EXPECT_TRUE(a->btn_use->interactable);
-    EXPECT_EQ(b->btn_buy_text->text, StringUtils::actived);
+    EXPECT_EQ(b->btn_buy_text->text, StringUtils::actived());
     EXPECT_FALSE(b->btn_use->interactable);
     EXPECT_EQ(Save::getUsedPack(), 1);
     EXPECT_EQ(UIPackItemController::lastText, b->btn_buy_text);

@@ -53,7 +53,7 @@ TEST_F(Purchases, BuyingBeforeTheServiceIsReadyShowsTheErrorAndChangesNothing) {
     Save::setPlayerCoin(7);
     EXPECT_FALSE(p->IsInitialized());
     p->BuyProductID(Purchaser::kProductIDNormalPack);
-    EXPECT_EQ(lastToast(), StringUtils::error);
+    EXPECT_EQ(lastToast(), StringUtils::error());
     EXPECT_TRUE(Log::contains("BuyProductID FAIL. Not initialized."));
     EXPECT_EQ(button("PurchaseConfirmation"), nullptr);
     EXPECT_EQ(Save::getPlayerCoin(), 7);
@@ -64,7 +64,7 @@ TEST_F(Purchases, WithoutAStoreServiceEveryPurchaseFailsWithTheErrorToast) {
     EXPECT_FALSE(p->IsInitialized());
     EXPECT_TRUE(logHas("OnInitializeFailed InitializationFailureReason:"));
     p->BuyProductID(Purchaser::kProductIDSmallPack);
-    EXPECT_EQ(lastToast(), StringUtils::error);
+    EXPECT_EQ(lastToast(), StringUtils::error());
     EXPECT_EQ(Save::getPlayerCoin(), 0);
 }
 
@@ -85,7 +85,7 @@ TEST_F(Purchases, ConfirmationPanelNamesProductAndPriceAndBuyGrantsTheCoinsOnce)
     tap("PurchaseBuyButton");
     EXPECT_FALSE(service->isAsking());
     EXPECT_EQ(Save::getPlayerCoin(), 65);
-    EXPECT_EQ(lastToast(), "Success");
+    EXPECT_EQ(lastToast(), StringUtils::success());
     EXPECT_EQ(Storage::getInt(Save::key_purchaser_progress, 0), 1);
     const auto log = GameStatic::getLogBuyCoinData();
     ASSERT_EQ(log.size(), 1u);
@@ -124,7 +124,7 @@ TEST_F(Purchases, CancelShowsTheErrorAndGrantsNothing) {
     tap("PurchaseCancelButton");
     EXPECT_FALSE(service->isAsking());
     EXPECT_EQ(Save::getPlayerCoin(), 0);
-    EXPECT_EQ(lastToast(), StringUtils::error);
+    EXPECT_EQ(lastToast(), StringUtils::error());
     EXPECT_TRUE(
         Log::contains("OnPurchaseFailed: FAIL. Product: 'com.twinlink.game.big', PurchaseFailureReason: " +
                       LocalPurchaseService::kCancelled));
@@ -137,7 +137,7 @@ TEST_F(Purchases, AFailedPurchaseHidesTheWaitOverlay) {
     Purchaser* p = purchaser();
     Loading::createOverlay();
     p->BuyProductID(Purchaser::kProductIDSmallPack);
-    Loading::showLoading(StringUtils::loading);
+    Loading::showLoading(StringUtils::loading());
     ASSERT_TRUE(Loading::isLoading());
     tap("PurchaseCancelButton");
     EXPECT_FALSE(Loading::isLoading());
@@ -147,7 +147,7 @@ TEST_F(Purchases, UnknownProductsAreRefusedBeforeAndAfterTheService) {
     install();
     Purchaser* p = purchaser();
     p->BuyProductID("goldPack");
-    EXPECT_EQ(lastToast(), StringUtils::error);
+    EXPECT_EQ(lastToast(), StringUtils::error());
     EXPECT_TRUE(logHas("BuyProductID: FAIL. Not purchasing product"));
     EXPECT_EQ(GameObject::find("PurchaseConfirmation"), nullptr);
 
@@ -158,7 +158,7 @@ TEST_F(Purchases, UnknownProductsAreRefusedBeforeAndAfterTheService) {
                        R"([{"transaction_id":"TX-odd","product_id":"goldPack"}])");
     static_cast<LocalPurchaseService&>(Services::purchases()).redeliver();
     EXPECT_EQ(Save::getPlayerCoin(), 0);
-    EXPECT_EQ(lastToast(), StringUtils::error);
+    EXPECT_EQ(lastToast(), StringUtils::error());
     EXPECT_TRUE(Log::contains("ProcessPurchase: FAIL. Unrecognized product: 'goldPack'"));
     EXPECT_TRUE(LocalPurchaseService::pending().empty());
 }
@@ -169,7 +169,7 @@ TEST_F(Purchases, ASecondPurchaseWhileOneIsBeingConfirmedFails) {
     p->BuyProductID(Purchaser::kProductIDSmallPack);
     clearToast();
     p->BuyProductID(Purchaser::kProductIDBigPack);
-    EXPECT_EQ(lastToast(), StringUtils::error);
+    EXPECT_EQ(lastToast(), StringUtils::error());
     ASSERT_NE(service->askingProduct(), nullptr);
     EXPECT_EQ(service->askingProduct()->id, Purchaser::kProductIDSmallPack);
     tap("PurchaseBuyButton");
@@ -330,7 +330,7 @@ TEST_F(Purchases, APurchaseWithoutAUsableTransactionIdFromTheServiceIsNotGranted
         r.transactionId = id;
         clearToast();
         p->ProcessPurchase(r);
-        EXPECT_EQ(lastToast(), StringUtils::error);
+        EXPECT_EQ(lastToast(), StringUtils::error());
     }
     EXPECT_EQ(Save::getPlayerCoin(), 0);
     EXPECT_TRUE(logHas("has no usable transaction id"));
@@ -374,7 +374,7 @@ TEST_F(Purchases, APurchaseIsReportedDoneOnlyOnceItsGrantIsOnTheDisk) {
     p->BuyProductID(Purchaser::kProductIDNormalPack);
     store->refuse = true;
     tap("PurchaseBuyButton");
-    EXPECT_EQ(lastToast(), StringUtils::purchase_not_saved);
+    EXPECT_EQ(lastToast(), StringUtils::purchase_not_saved());
     EXPECT_FALSE(logHas("ProcessPurchase: PASS"));
     ASSERT_EQ(LocalPurchaseService::pending().size(), 1u);  // not confirmed to the service
     EXPECT_EQ(Save::getPlayerCoin(), 65);                   // kept in memory meanwhile

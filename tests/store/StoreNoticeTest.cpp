@@ -41,8 +41,8 @@ class StoreNotices : public StoreTest {
 
 TEST_F(StoreNotices, EachNoticeIsToldOnceOnTheFirstScreenWithToasts) {
     const std::pair<StoreNotice, std::string> table[] = {
-        {StoreNotice::notLoaded, StringUtils::store_not_loaded},
-        {StoreNotice::notSaving, StringUtils::store_not_saving},
+        {StoreNotice::notLoaded, StringUtils::store_not_loaded()},
+        {StoreNotice::notSaving, StringUtils::store_not_saving()},
     };
     for (const auto& [notice, text] : table) {
         SCOPED_TRACE(text);
@@ -66,7 +66,7 @@ TEST_F(StoreNotices, ANoticeTakenAwayByASceneChangeIsShownAgainOnTheNextScreen) 
     Storage::setStore(std::make_unique<NoticeStore>(StoreNotice::notLoaded));
     GameObject* menu = screen(true);
     run(0.04f);
-    ASSERT_EQ(lastToast(), StringUtils::store_not_loaded);
+    ASSERT_EQ(lastToast(), StringUtils::store_not_loaded());
     // The next scene brings toasts of its own before the notice's time is over.
     GameObject::destroy(menu);
     GameObject* otherCanvas = GameObject::create("Canvas2");
@@ -77,7 +77,7 @@ TEST_F(StoreNotices, ANoticeTakenAwayByASceneChangeIsShownAgainOnTheNextScreen) 
     tutorial->addComponent<GameStatic>()->_toastPool = otherToasts;
     GameStatic::toastPool = otherToasts;
     run(0.04f);
-    EXPECT_EQ(lastToast(), StringUtils::store_not_loaded);
+    EXPECT_EQ(lastToast(), StringUtils::store_not_loaded());
     clearToast();
     run(GameStatic::kStoreNoticeTime + 0.5f);  // told in full: not again
     EXPECT_EQ(lastToast(), "");
@@ -101,7 +101,7 @@ TEST_F(StoreNotices, AFolderThatCannotBeMadeAgainIsToldOnce) {
         Storage::setInt("player_coin", 6 + i);
         EXPECT_FALSE(Storage::persist());
         run(0.04f);
-        EXPECT_EQ(lastToast(), i == 0 ? StringUtils::store_not_saving : "");
+        EXPECT_EQ(lastToast(), i == 0 ? StringUtils::store_not_saving() : "");
         clearToast();
     }
     GameObject::destroy(hub);

@@ -158,7 +158,7 @@ TEST_F(StorePanel, BuyButtonsSpendCoinsAndTheCountersFollow) {
     EXPECT_EQ(coins->text, "15");
     EXPECT_EQ(store->hintTxt->text, std::to_string(hints + GameConfig::num_hint_lite));
     tap("Pack103/BuyButton");  // 48 coins: not enough
-    EXPECT_EQ(lastToast(), StringUtils::message_not_enough_coin);
+    EXPECT_EQ(lastToast(), StringUtils::message_not_enough_coin());
     EXPECT_EQ(Save::getPlayerCoin(), 15);
 }
 
@@ -207,10 +207,10 @@ TEST_F(StorePanel, UseButtonSwitchesTheStoredSet) {
     EXPECT_EQ(Save::getUsedPack(), 2);
     EXPECT_EQ(
         store->pageUI->findDescendant("Set2")->findChild("UseButton/Text")->getComponent<UIText>()->text,
-        StringUtils::actived);
+        StringUtils::actived());
     EXPECT_EQ(
         store->pageUI->findDescendant("Set0")->findChild("UseButton/Text")->getComponent<UIText>()->text,
-        StringUtils::active);
+        StringUtils::active());
 }
 
 TEST_F(StorePanel, CloseButtonHidesThePanelAfterItsAnimation) {
