@@ -485,8 +485,8 @@ TEST_F(CardForm, AnAnswerWithBytesThatAreNotUtf8CreditsAndRecordsInOneCommit) {
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0]["coin_add"], "5");
     EXPECT_EQ(log[0]["transaction_id"], "\xef\xbf\xbd\x1b[2J\nERROR: fake line");  // U+FFFD for the bad byte
-    // Outside text in the log (here a refusal's code) stays on its line, its control characters
-    // and bad bytes escaped.
+    // Outside text never splits a log line or drives the terminal; a refusal's code that is not
+    // of the gateway's short form is not repeated at all.
     fill(kPin, "SER77");
     form->onClickSendCard();
     reply("\x1b[2J\nERROR: fake line\xff");
@@ -494,7 +494,7 @@ TEST_F(CardForm, AnAnswerWithBytesThatAreNotUtf8CreditsAndRecordsInOneCommit) {
         EXPECT_EQ(line.find('\n'), std::string::npos) << line;
         EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
     }
-    EXPECT_TRUE(logHas("(code \\x1b[2J\\nERROR: fake line\\xff)"));
+    EXPECT_TRUE(logHas("the card was refused (code not recognised)"));
 }
 
 TEST_F(CardForm, AReplayedAnswerWithAKnownTransactionIdCreditsOnce) {
