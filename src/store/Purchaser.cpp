@@ -186,7 +186,7 @@ void Purchaser::ProcessPurchase(const PurchaseResult& args) {
                    " granted in memory but not saved yet; not confirmed to the store service");
         return;
     }
-    ToastManager::showToast("Success", false, ToastManager::kDefaultTime);
+    ToastManager::showToast(StringUtils::success(), false, ToastManager::kDefaultTime);
     if (args.productId != kProductIDSmallPack)
         Log::debug(withId("ProcessPurchase: PASS. Product: '{0}'", args.productId));
     // Complete: nothing is left pending with the service.
