@@ -1,5 +1,7 @@
 #include "platform/MemoryStore.h"
 
+#include "platform/CharConv.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -10,7 +12,7 @@ namespace {
 // A whole decimal number within 32 bits, and nothing else.
 bool parseInt(const std::string& text, int& out) {
     long long v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    const auto [end, ec] = fromChars(text.data(), text.data() + text.size(), v);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return false;
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
     out = static_cast<int>(v);
@@ -47,7 +49,7 @@ float MemoryStore::getFloat(const std::string& key, float def) {
     if (const int* i = std::get_if<int>(&it->second)) return static_cast<float>(*i);
     const std::string& text = std::get<std::string>(it->second);
     double v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    const auto [end, ec] = fromChars(text.data(), text.data() + text.size(), v);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
         return def;
     return static_cast<float>(v);

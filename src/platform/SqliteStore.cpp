@@ -1,5 +1,7 @@
 #include "platform/SqliteStore.h"
 
+#include "platform/CharConv.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -617,7 +619,7 @@ std::string describe(const std::string& text) {
 
 std::string shortest(double v) {
     char buf[64];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    const auto [end, ec] = toChars(buf, buf + sizeof buf, v);
     return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
 }
 
@@ -662,7 +664,7 @@ float SqliteStore::getFloat(const std::string& key, float def) {
     if (const int64_t* i = std::get_if<int64_t>(v)) return static_cast<float>(*i);
     const std::string& text = std::get<std::string>(*v);
     double parsed = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    const auto [end, ec] = fromChars(text.data(), text.data() + text.size(), parsed);
     if (!text.empty() && ec == std::errc() && end == text.data() + text.size() && std::isfinite(parsed))
         return static_cast<float>(parsed);
     lossy(key, "holds " + describe(text) + " where a number is expected; read as " + shortest(def));
