@@ -12,7 +12,7 @@ namespace {
 // A whole decimal number within 32 bits, and nothing else.
 bool parseInt(const std::string& text, int& out) {
     long long v = 0;
-    const auto [end, ec] = fromChars(text.data(), text.data() + text.size(), v);
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return false;
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
     out = static_cast<int>(v);
