@@ -110,7 +110,9 @@ void onDone(emscripten_fetch_t* fetch) {
 }  // namespace
 
 void Web::postForm(const std::string& url, const Fields& fields, double timeoutSeconds,
-                   std::function<void(const WebResult&)> done) {
+                   std::function<void(const WebResult&)> done, const std::string& caFile) {
+    // The browser verifies the peer with its own authorities; a page cannot add one.
+    (void)caFile;
     auto& s = state();
     auto request = std::make_unique<Request>();
     request->id = s.nextId++;
