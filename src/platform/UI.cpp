@@ -218,25 +218,67 @@ void resolve() {
 }  // namespace
 
 GameObject* raycast(Vector2 screen) {
+    // The topmost object whose own rectangle holds the point, and the nearest grown touch target
+    // drawn above it.
     GameObject* hit = nullptr;
+    bool hitIsTarget = false;
+    GameObject* near = nullptr;
+    float nearDistance = 0;
     for (Canvas* canvas : canvasesInDrawOrder()) {
         const float scale = canvas->scaleFactor();
         if (scale <= 0) continue;
         const Vector2 p{screen.x / scale, screen.y / scale};
+        // Whether the point is in the own rectangle of the innermost touch target entered (a
+        // picture on a button is the button's).
+        std::vector<bool> inTarget{false};
         walkCanvas(
             *canvas,
             [&](const Node& n) {
                 if (!n.blocksRaycasts) return false;
-                if (n.clipped && !n.clip.contains(p)) {
-                    // Children of a clipped node may still lie inside the clip (nested layouts).
+                // Children of a clipped node may still lie inside the clip (nested layouts).
+                const bool shown = !n.clipped || n.clip.contains(p);
+                const bool inside = shown && n.drawn.contains(p);
+                const bool grows = growsTouchArea(n.parts);
+                inTarget.push_back(grows ? inside : inTarget.back());
+                if (!takesPresses(n.parts)) return true;
+                if (inside) {
+                    hit = n.obj;
+                    hitIsTarget = inTarget.back();
+                    near = nullptr;  // covered
                     return true;
                 }
-                if (takesPresses(n.parts) && n.drawn.contains(p)) hit = n.obj;
+                if (!grows || !touchRect(n, scale).contains(p)) return true;
+                const float dx = n.drawn.x + n.drawn.w * 0.5f - p.x, dy = n.drawn.y + n.drawn.h * 0.5f - p.y;
+                const float d = dx * dx + dy * dy;
+                if (!near || d < nearDistance) {
+                    near = n.obj;
+                    nearDistance = d;
+                }
                 return true;
             },
-            [](const Node&) {});
+            [&](const Node&) { inTarget.pop_back(); });
     }
-    return hit;
+    return near && !hitIsTarget ? near : hit;
+}
+
+bool growsTouchArea(const Parts& p) {
+    return (p.button && p.button->enabled()) || (p.input && p.input->enabled());
+}
+
+Rect touchRect(const Node& n, float scale) {
+    Rect r = n.drawn;
+    if (growsTouchArea(n.parts) && scale > 0) {
+        const float least = kMinTouchPixels / scale;
+        if (r.w < least) {
+            r.x -= (least - r.w) * 0.5f;
+            r.w = least;
+        }
+        if (r.h < least) {
+            r.y -= (least - r.h) * 0.5f;
+            r.h = least;
+        }
+    }
+    return n.clipped ? intersect(r, n.clip) : r;
 }
 
 GameObject* pressTarget() {

@@ -92,8 +92,21 @@ void walkCanvas(Canvas& canvas, Enter enter, Leave leave) {
     walkNode(root, enter, leave);
 }
 
+// The least a button or a text field takes presses over, in screen pixels each way (what a
+// fingertip hits without missing).
+constexpr float kMinTouchPixels = 44.0f;
+// Whether a node is a touch target whose press area grows to that size.
+bool growsTouchArea(const Parts& p);
+// Where a node takes presses, in canvas units at `scale` pixels per unit: its drawn rectangle,
+// grown about its centre to kMinTouchPixels each way for a button or a text field (the picture
+// stays as it is), and cut to the view of the scroll list it sits in.
+Rect touchRect(const Node& n, float scale);
+
 // Pointer targets of this frame's press and release (topmost interface object that takes
-// presses under the pointer, or null). Computed once per frame.
+// presses under the pointer, or null). Computed once per frame. A button or text field takes a
+// press in its grown area too unless something drawn above it takes the press in its own
+// rectangle; where the grown areas of several meet, one whose own rectangle holds the point wins,
+// else the one whose centre is nearest.
 GameObject* raycast(Vector2 screenPixels);
 GameObject* pressTarget();
 GameObject* releaseTarget();

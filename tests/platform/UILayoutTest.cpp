@@ -4,6 +4,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/UI.h"
+#include "platform/UILayout.h"
 
 using namespace platform;
 
@@ -154,4 +155,58 @@ TEST_F(UILayout, HelpersBuildAnchoredObjects) {
     GameObject* missing = ui::image(root, "Missing", "no_such_picture_xyz");
     EXPECT_EQ(missing->getComponent<UIImage>()->sprite, nullptr);
     EXPECT_EQ(missing->getComponent<UIImage>()->color, (Color{255, 0, 255, 255}));
+}
+
+TEST_F(UILayout, SmallTouchTargetsTakePressesOverAFingertipAroundTheirCentre) {
+    // Half a pixel per canvas unit: the least touch area, 44 pixels, is 88 units.
+    Input::setScreenSize(640, 360);
+    ASSERT_FLOAT_EQ(canvas->scaleFactor(), 0.5f);
+    auto place = [&](GameObject* parent, const std::string& name, Vector2 centre, Vector2 size) {
+        GameObject* o = ui::button(parent, name, "", "", [] {});
+        ui::rect(o)->setAnchor({0, 0}, centre, size);
+        return o;
+    };
+    // A panel (it takes presses) holding two small buttons whose grown areas meet between them,
+    // a small one beside a wide one, and a cover drawn above the last small one.
+    GameObject* panel = ui::panel(root, "Panel", Color{200, 200, 200, 255});
+    GameObject* a = place(panel, "A", {200, 200}, {40, 40});    // grows to 156..244
+    GameObject* b = place(panel, "B", {270, 200}, {40, 40});    // grows to 226..314
+    GameObject* c = place(panel, "C", {620, 200}, {40, 40});    // grows to 576..664
+    GameObject* wide = place(panel, "Wide", {750, 200}, {200, 40});  // 650..850, 156..244 high
+    GameObject* d = place(panel, "D", {1000, 200}, {40, 40});
+    GameObject* cover = ui::panel(root, "Cover", Color{0, 0, 0, 255});
+    ui::rect(cover)->setAnchor({0, 0}, {1000, 280}, {200, 100});  // 900..1100 x 230..330
+    GameObject* dot = ui::image(root, "Dot", "");  // takes presses, but is no button
+    ui::rect(dot)->setAnchor({0, 0}, {1200, 600}, {20, 20});
+
+    struct Case {
+        const char* what;
+        Vector2 canvasPoint;
+        GameObject* expected;
+    };
+    const Case cases[] = {
+        {"on its own rectangle", {210, 210}, a},
+        {"beside it, within a fingertip", {164, 200}, a},
+        {"below it, within a fingertip", {200, 160}, a},
+        {"diagonally, within a fingertip", {160, 160}, a},
+        {"beyond the fingertip: the panel", {200, 150}, panel},
+        {"between two grown areas: the nearer centre", {240, 200}, b},
+        {"between two grown areas: the other nearer centre", {230, 200}, a},
+        {"on a wide button's own rectangle beside a small one", {652, 200}, wide},
+        {"in the gap beside the wide one", {646, 200}, c},
+        {"above a small one, under a cover", {1000, 235}, cover},
+        {"above a small one, clear of the cover", {1000, 226}, d},
+        {"a picture that is no button keeps its rectangle", {1200, 620}, panel},
+        {"on that picture", {1200, 605}, dot},
+    };
+    for (const Case& k : cases) {
+        GameObject* hit = uilayout::raycast({k.canvasPoint.x * 0.5f, k.canvasPoint.y * 0.5f});
+        EXPECT_EQ(hit, k.expected) << k.what << ": got " << (hit ? hit->name : std::string("nothing"));
+    }
+
+    // The dumped press area of a small button.
+    uilayout::Node n = uilayout::childNode(uilayout::childNode(uilayout::rootNode(*canvas), *panel), *a);
+    expectRect(uilayout::touchRect(n, 0.5f), 156, 156, 88, 88, "grown about the centre");
+    n = uilayout::childNode(uilayout::childNode(uilayout::rootNode(*canvas), *panel), *wide);
+    expectRect(uilayout::touchRect(n, 0.5f), 650, 156, 200, 88, "a wide one grows in height only");
 }
