@@ -138,18 +138,24 @@ struct TopBar {
 // The bar's pieces at the scale k: one row when the time bar keeps at least kMinTimeBar beside
 // the two groups, otherwise two rows (tall screens): pause, score, coins, energy and settings
 // on top, the time bar with hint and shuffle under them.
+// Hint and shuffle, side by side, and the two rows stand far enough apart for each button to keep
+// a fingertip's area on a small screen (`hud` is an object on the bar's canvas).
 struct TopBarMetrics {
-    float k = 1, button = 62, gap = 10, scoreW = 160, energyW = 158, coinW = 124;
+    float k = 1, button = 62, gap = 10, pairGap = 10, row = 84, scoreW = 160, energyW = 158, coinW = 124;
     static constexpr float kMargin = 12, kRow = 84, kClock = 46, kMinTimeBar = 160;
-    explicit TopBarMetrics(float scale)
+    TopBarMetrics(float scale, const GameObject* hud)
         : k(scale),
           button(62 * k),
           gap(10 * k),
+          pairGap(ui::touchPitch(hud, button + gap) - button),
+          row(ui::touchPitch(hud, kRow)),
           scoreW(std::max(144.0f, 160 * k)),
           energyW(158 * k),
           coinW(124 * k) {}
     float leftGroup() const { return kMargin + button + gap + scoreW + gap; }
-    float rightGroup() const { return kMargin + 3 * (button + gap) + energyW + gap + coinW + gap; }
+    float rightGroup() const {
+        return kMargin + 3 * (button + gap) + (pairGap - gap) + energyW + gap + coinW + gap;
+    }
     bool fitsOneRow(float width) const {
         return leftGroup() + kClock * 0.6f + kMinTimeBar + gap + rightGroup() <= width;
     }
@@ -159,13 +165,13 @@ TopBar buildTopBar(GameObject* canvas, Map* map, float width) {
     TopBar bar;
     // Narrow screens get smaller pieces; a screen too narrow for one row at that size gets two
     // rows at full size.
-    TopBarMetrics m(std::clamp(width / 1280.0f, 0.78f, 1.0f));
+    TopBarMetrics m(std::clamp(width / 1280.0f, 0.78f, 1.0f), canvas);
     const bool twoRows = !m.fitsOneRow(width);
-    if (twoRows) m = TopBarMetrics(1.0f);
+    if (twoRows) m = TopBarMetrics(1.0f, canvas);
     const float button = m.button, gap = m.gap, margin = TopBarMetrics::kMargin;
-    const float height = TopBarMetrics::kRow * (twoRows ? 2 : 1);
-    const float row1 = twoRows ? TopBarMetrics::kRow * 0.5f : 0;   // centre of the first row
-    const float row2 = twoRows ? -TopBarMetrics::kRow * 0.5f : 0;  // time bar, hint and shuffle
+    const float height = twoRows ? 2 * m.row : TopBarMetrics::kRow;
+    const float row1 = twoRows ? m.row * 0.5f : 0;   // centre of the first row
+    const float row2 = twoRows ? -m.row * 0.5f : 0;  // time bar, hint and shuffle
     bar.height = height;
 
     GameObject* hud = GameObject::create("TopBar", canvas);
@@ -238,7 +244,7 @@ TopBar buildTopBar(GameObject* canvas, Map* map, float width) {
                                      });
     bar.random = badge(shuffle, button)->gameObject()->addComponent<ItemController>();
     bar.random->itemType = ItemController::random;
-    r += button + gap;
+    r += button + m.pairGap;
 
     GameObject* hintButton =
         iconButton(hud, "HintButton", "button_hint", right, {-(r + button * 0.5f), row2}, button, [map] {

@@ -81,7 +81,9 @@ void layOutHelp() {
     Tutorial* tutorial = nullptr;
 
     // The top bar: back on the left, the instruction in the middle, hint and shuffle on the right.
-    const float button = 64, margin = 12, gap = 10, y = -12 - button * 0.5f;
+    // The gap between hint and shuffle keeps each a fingertip's area.
+    const float button = 64, margin = 12, y = -12 - button * 0.5f;
+    const float gap = ui::touchPitch(canvasObj, button + 10) - button;
     GameObject* back = iconButton(canvasObj, "BackButton", "button_back", {0, 1}, {margin + button * 0.5f, y},
                                   button, nullptr);
     GameObject* random = iconButton(canvasObj, "RandomButton", "button_shuffle", {1, 1},

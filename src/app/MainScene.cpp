@@ -322,25 +322,27 @@ void layOutMenu() {
     breathe(logo, 0.04f, 2.4f);
     title(menuObj, "Title", Texts::get("app.title"), 92, {0.5f, 0.5f}, {0, 124}, {std::min(800.0f, width - 40), 110});
 
-    Wallet w = wallet(menuObj);
-
-    // Top left: sound and the developer's other games.
-    GameObject* sound =
-        iconButton(menuObj, "SoundButton", "button_sound", {0, 1}, {14 + 32, -14 - 32}, 64, nullptr);
+    // Top left: sound, the developer's other games, the shop, statistics and settings, spaced so
+    // that each keeps a fingertip's area; where they would reach the plates in the top-right corner
+    // (a narrow phone), the plates go on a row under them.
+    const float pitch = ui::touchPitch(canvasObj, 64 + 12);
+    const float iconsEnd = 14 + 4 * pitch + 64;
+    const float walletW = 14 + 176 + 10 + 140;
+    Wallet w = wallet(menuObj, iconsEnd + 12 > width - walletW ? ui::touchPitch(canvasObj, 64 + 12) : 0);
+    auto iconAt = [pitch](int i) { return Vector2{14 + i * pitch + 32, -14 - 32}; };
+    GameObject* sound = iconButton(menuObj, "SoundButton", "button_sound", {0, 1}, iconAt(0), 64, nullptr);
     GameObject* off = picture(sound, "SoundOff", "button_sound_off", {0.5f, 0.5f}, {0, 0}, {64, 64});
     off->setActive(false);
     auto* soundUI = sound->addComponent<SoundUI>();
     soundUI->off = off;
     sound->getComponent<UIButton>()->onClick = [soundUI] { soundUI->onClick(); };
-    iconButton(menuObj, "MoreGamesButton", "button_more", {0, 1}, {14 + 64 + 12 + 32, -14 - 32}, 64,
-               [menu] { menu->showMoreApp(); });
-    iconButton(menuObj, "ShopButton", "button_shop", {0, 1}, {14 + 2 * (64 + 12) + 32, -14 - 32}, 64, [] {
+    iconButton(menuObj, "MoreGamesButton", "button_more", {0, 1}, iconAt(1), 64, [menu] { menu->showMoreApp(); });
+    iconButton(menuObj, "ShopButton", "button_shop", {0, 1}, iconAt(2), 64, [] {
         if (GameStatic::openStorePanel) GameStatic::openStorePanel();
     });
-    GameObject* statsButton = iconButton(menuObj, "StatsButton", "button_stats", {0, 1},
-                                         {14 + 3 * (64 + 12) + 32, -14 - 32}, 64, nullptr);
-    GameObject* settingsButton = iconButton(menuObj, "MenuSettingsButton", "button_settings", {0, 1},
-                                            {14 + 4 * (64 + 12) + 32, -14 - 32}, 64, nullptr);
+    GameObject* statsButton = iconButton(menuObj, "StatsButton", "button_stats", {0, 1}, iconAt(3), 64, nullptr);
+    GameObject* settingsButton =
+        iconButton(menuObj, "MenuSettingsButton", "button_settings", {0, 1}, iconAt(4), 64, nullptr);
 
     auto* column = menuObj->addComponent<MenuColumn>();
     GameObject* play = wideButton(

@@ -247,7 +247,7 @@ GameObject* raycast(Vector2 screen) {
                     near = nullptr;  // covered
                     return true;
                 }
-                if (!grows || !touchRect(n, scale).contains(p)) return true;
+                if (!grows || !touchRect(n, *canvas).contains(p)) return true;
                 const float dx = n.drawn.x + n.drawn.w * 0.5f - p.x, dy = n.drawn.y + n.drawn.h * 0.5f - p.y;
                 const float d = dx * dx + dy * dy;
                 if (!near || d < nearDistance) {
@@ -265,18 +265,26 @@ bool growsTouchArea(const Parts& p) {
     return (p.button && p.button->enabled()) || (p.input && p.input->enabled());
 }
 
-Rect touchRect(const Node& n, float scale) {
+namespace {
+// Grows [pos, pos + size) about its middle to `least`, kept inside [0, limit) where the original
+// was (a target by the screen's edge grows inward).
+void growSpan(float& pos, float& size, float least, float limit) {
+    if (size >= least) return;
+    const float own = pos, ownEnd = pos + size;
+    pos -= (least - size) * 0.5f;
+    size = least;
+    if (pos < 0) pos = std::min(0.0f, own);
+    if (limit > 0 && pos + size > limit) pos = std::max(limit - size, ownEnd - size);
+}
+}  // namespace
+
+Rect touchRect(const Node& n, const Canvas& canvas) {
     Rect r = n.drawn;
+    const float scale = canvas.scaleFactor();
     if (growsTouchArea(n.parts) && scale > 0) {
         const float least = kMinTouchPixels / scale;
-        if (r.w < least) {
-            r.x -= (least - r.w) * 0.5f;
-            r.w = least;
-        }
-        if (r.h < least) {
-            r.y -= (least - r.h) * 0.5f;
-            r.h = least;
-        }
+        growSpan(r.x, r.w, least, canvas.width());
+        growSpan(r.y, r.h, least, canvas.height());
     }
     return n.clipped ? intersect(r, n.clip) : r;
 }
@@ -739,6 +747,15 @@ RectTransform* rect(GameObject* obj) {
     if (!obj) return nullptr;
     if (auto* rt = obj->getComponent<RectTransform>()) return rt;
     return obj->addComponent<RectTransform>();
+}
+
+float touchPitch(const GameObject* o, float pitch) {
+    const Canvas* c = o ? o->getComponentInParent<Canvas>() : nullptr;
+    if (!c) c = Canvas::main();
+    const float scale = c ? c->scaleFactor() : 1.0f;
+    if (scale <= 0) return pitch;
+    // Two pixels to spare, so that rounding never lets the areas touch.
+    return std::max(pitch, (uilayout::kMinTouchPixels + 2) / scale);
 }
 
 GameObject* panel(GameObject* parent, const std::string& name, Color color) {

@@ -197,6 +197,10 @@ GameObject* text(GameObject* parent, const std::string& name, const std::string&
 GameObject* button(GameObject* parent, const std::string& name, const std::string& spriteName,
                    const std::string& label, std::function<void()> onClick);
 RectTransform* rect(GameObject* obj);  // the object's RectTransform (added when missing)
+// The distance, in canvas units, between the centres of two neighbouring touch targets under `o`'s
+// canvas (the main one when `o` has none) at which their press areas stay clear of each other on
+// this screen; never less than `pitch`, which it is on a screen large enough.
+float touchPitch(const GameObject* o, float pitch);
 }  // namespace ui
 
 }  // namespace platform

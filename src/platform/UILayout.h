@@ -97,10 +97,10 @@ void walkCanvas(Canvas& canvas, Enter enter, Leave leave) {
 constexpr float kMinTouchPixels = 44.0f;
 // Whether a node is a touch target whose press area grows to that size.
 bool growsTouchArea(const Parts& p);
-// Where a node takes presses, in canvas units at `scale` pixels per unit: its drawn rectangle,
-// grown about its centre to kMinTouchPixels each way for a button or a text field (the picture
-// stays as it is), and cut to the view of the scroll list it sits in.
-Rect touchRect(const Node& n, float scale);
+// Where a node of `canvas` takes presses, in canvas units: its drawn rectangle, grown about its
+// centre to kMinTouchPixels each way for a button or a text field (the picture stays as it is;
+// by the canvas's edge the area grows inward), and cut to the view of the scroll list it sits in.
+Rect touchRect(const Node& n, const Canvas& canvas);
 
 // Pointer targets of this frame's press and release (topmost interface object that takes
 // presses under the pointer, or null). Computed once per frame. A button or text field takes a

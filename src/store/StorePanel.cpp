@@ -221,16 +221,19 @@ GameObject* pictureSetEntry(GameObject* content, const ItemShopBase& record) {
     pack->status = L::label(card, "Name", "", 32, L::kInk, {0, -22}, {280, 40}, UIText::Align::Center, true);
     L::label(card, "Count", Texts::format("shop.picture_count", {GameConfig::total_pokemon_kind}), 22,
              L::kInkSoft, {0, -56}, {280, 30});
+    // Preview over use (or buy), apart by what keeps each a fingertip's area.
+    const float spread = (ui::touchPitch(card, 70) - 70) * 0.5f;
+    const float previewY = -110 + spread, useY = -180 - spread;
     pack->btn_preview = L::button(
-        card, "PreviewButton", "button_blue", Texts::get("shop.preview"), {0, -110}, {214, 58},
+        card, "PreviewButton", "button_blue", Texts::get("shop.preview"), {0, previewY}, {214, 58},
         [pack] { pack->review(); }, 26);
     GameObject* use = L::button(
-        card, "UseButton", "button_green", Texts::get("shop.activate"), {0, -180}, {214, 62},
+        card, "UseButton", "button_green", Texts::get("shop.activate"), {0, useY}, {214, 62},
         [pack] { pack->use(); }, 28);
     pack->btn_use = use->getComponent<UIButton>();
     pack->btn_buy_text = use->findChild("Text")->getComponent<UIText>();
     GameObject* buy =
-        L::button(card, "BuyButton", "button_orange", "", {0, -180}, {214, 62}, [pack] { pack->buy(); });
+        L::button(card, "BuyButton", "button_orange", "", {0, useY}, {214, 62}, [pack] { pack->buy(); });
     pack->btn_coin = buy->getComponent<UIButton>();
     const PriceWidgets price = priceInside(buy, 214, 28);
     pack->coin = price.cost;
@@ -296,33 +299,47 @@ StoreController2* coinPage(GameObject* pageCoin) {
     }
 
     // The card form: its title and rate, the three networks, the two fields and the button; on a
-    // tall screen the fields go under the networks.
-    GameObject* form = L::plate(pageCoin, "CardForm", "shop_cell", pick(t, {0, -105}, {0, -250}),
-                                pick(t, {980, 246}, {640, 440}), 30);
+    // tall screen the fields go under the networks. On a small screen the fields and the button
+    // stand apart by a fingertip's area: a tall form grows into the space above it, a wide one puts
+    // the button under the networks and the status under the fields.
+    const float fieldPitch = ui::touchPitch(pageCoin, 62);
+    const float helpPitch = ui::touchPitch(pageCoin, 40);
+    // Tall: the networks step down clear of the help button's area, the fields follow.
+    const float netDrop = t ? std::max(0.0f, helpPitch * 0.5f - 28) : 0;
+    const float grow = t ? 2 * (fieldPitch - 62) + netDrop : 0;
+    const bool apart = !t && fieldPitch > 62;
+    const float top = 220 + grow * 0.5f;  // the tall form's top edge from its centre
+    GameObject* form = L::plate(pageCoin, "CardForm", "shop_cell", pick(t, {0, -105}, {0, -250 + grow * 0.5f}),
+                                pick(t, {980, 246}, {640, 440 + grow}), 30);
     coins->cardGroup = form;
-    L::label(form, "CardTitle", Texts::get("card.title"), 28, L::kInk, pick(t, {-286, 92}, {-110, 180}), {360, 36},
-             UIText::Align::Left, true);
-    coins->rateExchange = L::label(form, "Rate", "", 22, kGreen, pick(t, {-20, 92}, {-160, 140}), {260, 30},
+    L::label(form, "CardTitle", Texts::get("card.title"), 28, L::kInk, pick(t, {-286, 92}, {-110, top - 40}),
+             {360, 36}, UIText::Align::Left, true);
+    coins->rateExchange = L::label(form, "Rate", "", 22, kGreen, pick(t, {-20, 92}, {-160, top - 80}), {260, 30},
                                    UIText::Align::Left, true);
-    L::button(form, "RateHelpButton", "button_help", "", pick(t, {120, 92}, {0, 140}), {40, 40},
+    L::button(form, "RateHelpButton", "button_help", "", pick(t, {120, 92}, {0, top - 80}), {40, 40},
               [coins] { coins->togglePaymentDetail(); });
-    const float netY = t ? 68.0f : 18.0f;
+    const float netY = t ? top - 152 - netDrop : 18.0f;
     coins->iconVinaphone = cardTypeButton(form, "CardVinaphone", "card_vnp", "Vinaphone",
                                           {t ? -200.0f : -385.0f, netY}, coins, StoreController2::VNP);
     coins->iconViettel = cardTypeButton(form, "CardViettel", "card_viettel", "Viettel",
                                         {t ? -50.0f : -235.0f, netY}, coins, StoreController2::VIETTEL);
     coins->iconMobifone = cardTypeButton(form, "CardMobifone", "card_vms", "Mobifone",
                                          {t ? 100.0f : -85.0f, netY}, coins, StoreController2::VMS);
-    // Two lines under the card types: the gateway's longer messages wrap inside the form.
+    const float codeY = t ? top - 272 - netDrop : 50.0f;
+    const float serialY = codeY - fieldPitch;
+    const float sendY = t ? serialY - fieldPitch - 4 : (apart ? -86.0f : -82.0f);
+    const Vector2 sendAt = t ? Vector2{190, sendY} : Vector2{apart ? -235.0f : 290.0f, sendY};
+    // Two lines under the card types (or the fields): the gateway's longer messages wrap inside the form.
     coins->statusText = L::label(form, "CardStatus", "", 20, Color{190, 60, 70, 255},
-                                 pick(t, {-235, -87}, {-120, -184}), pick(t, {470, 58}, {380, 58}));
+                                 t ? Vector2{-120, sendY - 4} : (apart ? Vector2{306, serialY - 50} : Vector2{-235, -87}),
+                                 t ? Vector2{380, 58} : (apart ? Vector2{318, 58} : Vector2{470, 58}));
     coins->statusText->wrap = true;
-    coins->numCode = cardField(form, "CardCode", Texts::get("card.code"), pick(t, {66, 50}, {-250, -52}),
-                               pick(t, {306, 50}, {50, -52}), t ? 400.0f : 318.0f);
-    coins->numSeri = cardField(form, "CardSerial", Texts::get("card.serial"), pick(t, {66, -12}, {-250, -114}),
-                               pick(t, {306, -12}, {50, -114}), t ? 400.0f : 318.0f);
+    coins->numCode = cardField(form, "CardCode", Texts::get("card.code"), {t ? -250.0f : 66.0f, codeY},
+                               {t ? 50.0f : 306.0f, codeY}, t ? 400.0f : 318.0f);
+    coins->numSeri = cardField(form, "CardSerial", Texts::get("card.serial"), {t ? -250.0f : 66.0f, serialY},
+                               {t ? 50.0f : 306.0f, serialY}, t ? 400.0f : 318.0f);
     GameObject* send = L::button(
-        form, "SendCardButton", "button_green", Texts::get("card.send"), pick(t, {290, -82}, {190, -180}), {t ? 200.0f : 240.0f, 56},
+        form, "SendCardButton", "button_green", Texts::get("card.send"), sendAt, {t ? 200.0f : 240.0f, 56},
         [coins] { coins->onClickSendCard(); }, 28);
     coins->sendButton = send->getComponent<UIButton>();
 

@@ -64,7 +64,7 @@ bool isAncestorPath(const std::string& a, const std::string& b) {
 }
 
 // The faults of one stop, one line each.
-std::vector<std::string> layoutFaults(const json& dump) {
+std::vector<std::string> layoutFaults(const json& dump, float minTarget) {
     std::vector<std::string> faults;
     const Box screen{0, 0, dump["screen"][0].get<float>(), dump["screen"][1].get<float>()};
     const json& ui = dump["ui"];
@@ -97,7 +97,13 @@ std::vector<std::string> layoutFaults(const json& dump) {
         if (touch && e.value("reachable", false)) {
             // Whole on screen; a list's content only where its view shows it.
             if (!box.inside(screen, 1, 1)) faults.push_back("off the screen: " + describe(e));
-            if (!e.value("scroll", false)) targets.push_back({e["path"].get<std::string>(), box});
+            // Where it takes presses (a small button's area grows past its picture), on the screen.
+            const Box hit = (e.contains("hit") ? Box::of(e["hit"]) : box).intersect(screen);
+            const bool wholeInList = !clipped || Box::of(e["rect"]).inside(Box::of(e["clip"]), 0.5f, 0.5f);
+            if (wholeInList && (hit.w < minTarget - 0.5f || hit.h < minTarget - 0.5f))
+                faults.push_back("smaller than a finger: " + describe(e) + " takes presses in " +
+                                 e.value("hit", json::array()).dump());
+            if (!e.value("scroll", false)) targets.push_back({e["path"].get<std::string>(), hit});
         }
         if (e.contains("textBox") && !clipped) {
             const Box text = Box::of(e["textBox"]);
@@ -125,6 +131,12 @@ std::vector<std::string> layoutFaults(const json& dump) {
             if (o.w > 2 && o.h > 2) faults.push_back("touch targets overlap: " + a.path + " and " + b.path);
         }
     return faults;
+}
+
+// Touch targets on a phone-sized screen (CSS pixels on the web) are at least 44 pixels each way,
+// the size a fingertip hits without missing.
+float minTouchTarget(const ScreenSize& s) {
+    return std::min(s.w, s.h) <= 480 ? 44.0f : 0.0f;
 }
 
 class Layout : public ::testing::TestWithParam<ScreenSize> {
@@ -169,7 +181,7 @@ class Layout : public ::testing::TestWithParam<ScreenSize> {
                     shown = shown || (e["name"] == it->second && e["alpha"].get<float>() > 0.5f);
                 EXPECT_TRUE(shown) << sizeName(s) << " " << st << " does not show " << it->second;
             }
-            const std::vector<std::string> faults = layoutFaults(dump);
+            const std::vector<std::string> faults = layoutFaults(dump, minTouchTarget(s));
             std::string all;
             for (const std::string& f : faults) all += "\n  " + f;
             EXPECT_TRUE(faults.empty()) << sizeName(s) << " " << st << ":" << all;

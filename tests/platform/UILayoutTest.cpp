@@ -206,7 +206,15 @@ TEST_F(UILayout, SmallTouchTargetsTakePressesOverAFingertipAroundTheirCentre) {
 
     // The dumped press area of a small button.
     uilayout::Node n = uilayout::childNode(uilayout::childNode(uilayout::rootNode(*canvas), *panel), *a);
-    expectRect(uilayout::touchRect(n, 0.5f), 156, 156, 88, 88, "grown about the centre");
+    expectRect(uilayout::touchRect(n, *canvas), 156, 156, 88, 88, "grown about the centre");
     n = uilayout::childNode(uilayout::childNode(uilayout::rootNode(*canvas), *panel), *wide);
-    expectRect(uilayout::touchRect(n, 0.5f), 650, 156, 200, 88, "a wide one grows in height only");
+    expectRect(uilayout::touchRect(n, *canvas), 650, 156, 200, 88, "a wide one grows in height only");
+    // By the screen's edges the area grows inward; one reaching over an edge keeps its own part.
+    GameObject* corner = place(root, "Corner", {1270, 710}, {20, 20});
+    n = uilayout::childNode(uilayout::rootNode(*canvas), *corner);
+    expectRect(uilayout::touchRect(n, *canvas), 1280 - 88, 720 - 88, 88, 88, "in the corner");
+    EXPECT_EQ(uilayout::raycast({(1280 - 80) * 0.5f, (720 - 80) * 0.5f}), corner);
+    GameObject* over = place(root, "Over", {0, 400}, {40, 40});
+    n = uilayout::childNode(uilayout::rootNode(*canvas), *over);
+    expectRect(uilayout::touchRect(n, *canvas), -20, 356, 88, 88, "over the left edge");
 }
