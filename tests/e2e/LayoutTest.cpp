@@ -3,7 +3,8 @@
 // choice, the level list and its popup, the play screen with its pause and settings panels, a
 // won game, a lost game with its recovery offer, the message box and the advertisement card; each
 // stop is dumped (the interface elements with their rectangles) and checked: no touch target off
-// the screen, no two touch targets overlapping, no text outside the panel it sits on. The
+// the screen, no two touch targets' press areas overlapping, on a phone-sized screen no press
+// area under a fingertip's 44 pixels either way, no text outside the panel it sits on. The
 // screenshots stay in layout-shots/WIDTHxHEIGHT beside the game binary for review.
 #include <gtest/gtest.h>
 

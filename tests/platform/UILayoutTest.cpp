@@ -174,6 +174,9 @@ TEST_F(UILayout, SmallTouchTargetsTakePressesOverAFingertipAroundTheirCentre) {
     GameObject* c = place(panel, "C", {620, 200}, {40, 40});    // grows to 576..664
     GameObject* wide = place(panel, "Wide", {750, 200}, {200, 40});  // 650..850, 156..244 high
     GameObject* d = place(panel, "D", {1000, 200}, {40, 40});
+    // The same pair the other way round: the small one drawn above the wide one.
+    GameObject* wideUnder = place(panel, "WideUnder", {750, 400}, {200, 40});
+    GameObject* e = place(panel, "E", {620, 400}, {40, 40});
     GameObject* cover = ui::panel(root, "Cover", Color{0, 0, 0, 255});
     ui::rect(cover)->setAnchor({0, 0}, {1000, 280}, {200, 100});  // 900..1100 x 230..330
     GameObject* dot = ui::image(root, "Dot", "");  // takes presses, but is no button
@@ -194,6 +197,8 @@ TEST_F(UILayout, SmallTouchTargetsTakePressesOverAFingertipAroundTheirCentre) {
         {"between two grown areas: the other nearer centre", {230, 200}, a},
         {"on a wide button's own rectangle beside a small one", {652, 200}, wide},
         {"in the gap beside the wide one", {646, 200}, c},
+        {"on a wide button's own rectangle under a small one's area", {652, 400}, wideUnder},
+        {"in the gap beside the wide one under it", {646, 400}, e},
         {"above a small one, under a cover", {1000, 235}, cover},
         {"above a small one, clear of the cover", {1000, 226}, d},
         {"a picture that is no button keeps its rectangle", {1200, 620}, panel},
