@@ -112,6 +112,9 @@ void updateScreenSize() {
     int w = s.options.width, h = s.options.height;
     if (s.sdlRenderer) SDL_GetRendererOutputSize(s.sdlRenderer, &w, &h);
     Input::setScreenSize(std::max(1, w), std::max(1, h));
+    int ww = 0, wh = 0;
+    if (s.window) SDL_GetWindowSize(s.window, &ww, &wh);
+    Input::setPixelsPerPoint(ww > 0 ? static_cast<float>(std::max(1, w)) / static_cast<float>(ww) : 1.0f);
 }
 
 // Window coordinates (top-left origin) -> screen pixels from the lower-left corner.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <set>
 
 namespace platform {
@@ -11,6 +12,7 @@ struct InputState {
     Vector2 position, delta;
     float scroll = 0;
     int width = 1280, height = 720;
+    float pixelsPerPoint = 1;
     std::set<std::string> keys;
     std::string text;
     bool overUI = false;
@@ -94,6 +96,14 @@ void Input::beginFrame() {
 void Input::setScreenSize(int w, int h) {
     state().width = std::max(1, w);
     state().height = std::max(1, h);
+}
+
+float Input::pixelsPerPoint() {
+    return state().pixelsPerPoint;
+}
+
+void Input::setPixelsPerPoint(float ratio) {
+    state().pixelsPerPoint = std::isfinite(ratio) && ratio > 0 ? std::max(0.1f, ratio) : 1.0f;
 }
 
 void Input::injectPointerDown(Vector2 pos) {

@@ -16,6 +16,9 @@ public:
     static float scrollDelta();     // mouse wheel this frame (positive = up)
     static int screenWidth();
     static int screenHeight();
+    // Screen pixels per window point: the window's size is in points (CSS pixels on the web), the
+    // drawing surface may have more pixels (devicePixelRatio, a high-density desktop).
+    static float pixelsPerPoint();
     // A key went down this frame. Names are lowercase: "a".."z", "0".."9", "escape", "return",
     // "backspace", "space", "left", "right", "up", "down".
     static bool keyDown(const std::string& key);
@@ -32,6 +35,7 @@ public:
     // Engine / scripting side.
     static void beginFrame();  // clears per-frame flags
     static void setScreenSize(int w, int h);
+    static void setPixelsPerPoint(float ratio);  // kept >= 0.1; 1 when unknown
     static void injectPointerDown(Vector2 pos);
     static void injectPointerUp(Vector2 pos);
     static void injectPointerMove(Vector2 pos);
@@ -39,7 +43,8 @@ public:
     static void injectText(const std::string& utf8);
     static void injectScroll(float delta);
     static void setPointerOverUI(bool over);
-    // Forgets everything, the held pointer and its position included (tests).
+    // Forgets everything, the held pointer and its position included (tests); the screen keeps its
+    // size and has one pixel per point.
     static void resetForTests();
 };
 

@@ -282,7 +282,7 @@ Rect touchRect(const Node& n, const Canvas& canvas) {
     Rect r = n.drawn;
     const float scale = canvas.scaleFactor();
     if (growsTouchArea(n.parts) && scale > 0) {
-        const float least = kMinTouchPixels / scale;
+        const float least = kMinTouchPoints * Input::pixelsPerPoint() / scale;
         growSpan(r.x, r.w, least, canvas.width());
         growSpan(r.y, r.h, least, canvas.height());
     }
@@ -754,8 +754,8 @@ float touchPitch(const GameObject* o, float pitch) {
     if (!c) c = Canvas::main();
     const float scale = c ? c->scaleFactor() : 1.0f;
     if (scale <= 0) return pitch;
-    // Two pixels to spare, so that rounding never lets the areas touch.
-    return std::max(pitch, (uilayout::kMinTouchPixels + 2) / scale);
+    // Two points to spare, so that rounding never lets the areas touch.
+    return std::max(pitch, (uilayout::kMinTouchPoints + 2) * Input::pixelsPerPoint() / scale);
 }
 
 GameObject* panel(GameObject* parent, const std::string& name, Color color) {

@@ -92,13 +92,13 @@ void walkCanvas(Canvas& canvas, Enter enter, Leave leave) {
     walkNode(root, enter, leave);
 }
 
-// The least a button or a text field takes presses over, in screen pixels each way (what a
-// fingertip hits without missing).
-constexpr float kMinTouchPixels = 44.0f;
+// The least a button or a text field takes presses over, in window points each way (CSS pixels
+// on the web; what a fingertip hits without missing).
+constexpr float kMinTouchPoints = 44.0f;
 // Whether a node is a touch target whose press area grows to that size.
 bool growsTouchArea(const Parts& p);
 // Where a node of `canvas` takes presses, in canvas units: its drawn rectangle, grown about its
-// centre to kMinTouchPixels each way for a button or a text field (the picture stays as it is;
+// centre to kMinTouchPoints each way for a button or a text field (the picture stays as it is;
 // by the canvas's edge the area grows inward), and cut to the view of the scroll list it sits in.
 Rect touchRect(const Node& n, const Canvas& canvas);
 

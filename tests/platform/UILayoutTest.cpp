@@ -222,4 +222,15 @@ TEST_F(UILayout, SmallTouchTargetsTakePressesOverAFingertipAroundTheirCentre) {
     GameObject* over = place(root, "Over", {0, 400}, {40, 40});
     n = uilayout::childNode(uilayout::rootNode(*canvas), *over);
     expectRect(uilayout::touchRect(n, *canvas), -20, 356, 88, 88, "over the left edge");
+
+    // The least area is in window points: on a screen with two pixels per point (a phone's
+    // browser, a high-density desktop) a button drawn 40 pixels wide at one pixel per canvas unit
+    // takes presses over 88 pixels.
+    Input::setScreenSize(1280, 720);
+    EXPECT_FLOAT_EQ(ui::touchPitch(root, 76), 76.0f) << "a large screen keeps the pitch";
+    Input::setPixelsPerPoint(2);
+    n = uilayout::childNode(uilayout::childNode(uilayout::rootNode(*canvas), *panel), *a);
+    expectRect(uilayout::touchRect(n, *canvas), 156, 156, 88, 88, "two pixels per point");
+    EXPECT_FLOAT_EQ(ui::touchPitch(root, 76), 92.0f) << "44 points and 2 to spare, at 2 pixels each";
+    Input::setPixelsPerPoint(1);
 }
