@@ -176,6 +176,27 @@ test("portrait: the page loads on a phone at 390 x 844 x 3 and opens the tutoria
   await portrait.context.close();
 });
 
+// A small button's press area is a fingertip's 44 CSS pixels even where its picture is smaller:
+// a touch beside the tutorial's back button, off its picture, still goes back to the menu.
+test("portrait: a touch beside a small button's picture, within 44 CSS pixels, presses it", async () => {
+  const g = await openGame(phone, "portrait-390x844x3-touch");
+  await g.load();
+  await g.untilScene("Help");
+  await g.untilObject("BackButton");
+  const s = await g.state();
+  const back = s.ui.find((e) => e.name === "BackButton");
+  const perCss = s.screen[0] / 390;  // the drawing surface's pixels per CSS pixel
+  const picture = { left: back.rect[0] / perCss, width: back.rect[2] / perCss };
+  assert.ok(picture.width < 44, "the picture is smaller than a fingertip: " + picture.width);
+  assert.ok(back.hit[2] / perCss >= 44 - 0.01 && back.hit[3] / perCss >= 44 - 0.01, "the press area: " + JSON.stringify(back.hit));
+  const beside = picture.left + picture.width + (44 - picture.width) / 2 - 1;
+  const centre = await g.point("BackButton");
+  await g.act(() => g.tapPoint({ x: beside, y: centre.y }), (n) => window.twinlinkTest.state().scene === n, "Main",
+    "back on the menu from a touch at x " + beside.toFixed(1));
+  assert.deepEqual(g.errors, []);
+  await g.context.close();
+});
+
 test("landscape: the tutorial's pairs are taken by touch in order", async () => {
   player = await openGame(landscape, "landscape-844x390x3");
   const g = player;
