@@ -336,11 +336,13 @@ void layOutMenu() {
     auto* soundUI = sound->addComponent<SoundUI>();
     soundUI->off = off;
     sound->getComponent<UIButton>()->onClick = [soundUI] { soundUI->onClick(); };
-    iconButton(menuObj, "MoreGamesButton", "button_more", {0, 1}, iconAt(1), 64, [menu] { menu->showMoreApp(); });
+    iconButton(menuObj, "MoreGamesButton", "button_more", {0, 1}, iconAt(1), 64,
+               [menu] { menu->showMoreApp(); });
     iconButton(menuObj, "ShopButton", "button_shop", {0, 1}, iconAt(2), 64, [] {
         if (GameStatic::openStorePanel) GameStatic::openStorePanel();
     });
-    GameObject* statsButton = iconButton(menuObj, "StatsButton", "button_stats", {0, 1}, iconAt(3), 64, nullptr);
+    GameObject* statsButton =
+        iconButton(menuObj, "StatsButton", "button_stats", {0, 1}, iconAt(3), 64, nullptr);
     GameObject* settingsButton =
         iconButton(menuObj, "MenuSettingsButton", "button_settings", {0, 1}, iconAt(4), 64, nullptr);
 

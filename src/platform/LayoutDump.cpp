@@ -104,7 +104,8 @@ nlohmann::json elements() {
                 if (p.input && p.input->enabled()) e["input"] = true;
                 if (e.contains("button") || e.contains("scroll") || e.contains("input"))
                     e["reachable"] = n.blocksRaycasts && reachable(n, scale);
-                if (e.contains("button") || e.contains("input")) e["hit"] = box(uilayout::touchRect(n, *canvas), scale);
+                if (e.contains("button") || e.contains("input"))
+                    e["hit"] = box(uilayout::touchRect(n, *canvas), scale);
                 const UIText* t = p.text && p.text->enabled() ? p.text : nullptr;
                 const std::string content = p.input && p.input->enabled()
                                                 ? (p.input->text.empty() ? p.input->placeholder : p.input->text)

@@ -309,13 +309,14 @@ StoreController2* coinPage(GameObject* pageCoin) {
     const float grow = t ? 2 * (fieldPitch - 62) + netDrop : 0;
     const bool apart = !t && fieldPitch > 62;
     const float top = 220 + grow * 0.5f;  // the tall form's top edge from its centre
-    GameObject* form = L::plate(pageCoin, "CardForm", "shop_cell", pick(t, {0, -105}, {0, -250 + grow * 0.5f}),
-                                pick(t, {980, 246}, {640, 440 + grow}), 30);
+    GameObject* form =
+        L::plate(pageCoin, "CardForm", "shop_cell", pick(t, {0, -105}, {0, -250 + grow * 0.5f}),
+                 pick(t, {980, 246}, {640, 440 + grow}), 30);
     coins->cardGroup = form;
     L::label(form, "CardTitle", Texts::get("card.title"), 28, L::kInk, pick(t, {-286, 92}, {-110, top - 40}),
              {360, 36}, UIText::Align::Left, true);
-    coins->rateExchange = L::label(form, "Rate", "", 22, kGreen, pick(t, {-20, 92}, {-160, top - 80}), {260, 30},
-                                   UIText::Align::Left, true);
+    coins->rateExchange = L::label(form, "Rate", "", 22, kGreen, pick(t, {-20, 92}, {-160, top - 80}),
+                                   {260, 30}, UIText::Align::Left, true);
     L::button(form, "RateHelpButton", "button_help", "", pick(t, {120, 92}, {0, top - 80}), {40, 40},
               [coins] { coins->togglePaymentDetail(); });
     const float netY = t ? top - 152 - netDrop : 18.0f;
@@ -330,9 +331,10 @@ StoreController2* coinPage(GameObject* pageCoin) {
     const float sendY = t ? serialY - fieldPitch - 4 : (apart ? -86.0f : -82.0f);
     const Vector2 sendAt = t ? Vector2{190, sendY} : Vector2{apart ? -235.0f : 290.0f, sendY};
     // Two lines under the card types (or the fields): the gateway's longer messages wrap inside the form.
-    coins->statusText = L::label(form, "CardStatus", "", 20, Color{190, 60, 70, 255},
-                                 t ? Vector2{-120, sendY - 4} : (apart ? Vector2{306, serialY - 50} : Vector2{-235, -87}),
-                                 t ? Vector2{380, 58} : (apart ? Vector2{318, 58} : Vector2{470, 58}));
+    coins->statusText =
+        L::label(form, "CardStatus", "", 20, Color{190, 60, 70, 255},
+                 t ? Vector2{-120, sendY - 4} : (apart ? Vector2{306, serialY - 50} : Vector2{-235, -87}),
+                 t ? Vector2{380, 58} : (apart ? Vector2{318, 58} : Vector2{470, 58}));
     coins->statusText->wrap = true;
     coins->numCode = cardField(form, "CardCode", Texts::get("card.code"), {t ? -250.0f : 66.0f, codeY},
                                {t ? 50.0f : 306.0f, codeY}, t ? 400.0f : 318.0f);

@@ -169,9 +169,9 @@ TEST_F(UILayout, SmallTouchTargetsTakePressesOverAFingertipAroundTheirCentre) {
     // A panel (it takes presses) holding two small buttons whose grown areas meet between them,
     // a small one beside a wide one, and a cover drawn above the last small one.
     GameObject* panel = ui::panel(root, "Panel", Color{200, 200, 200, 255});
-    GameObject* a = place(panel, "A", {200, 200}, {40, 40});    // grows to 156..244
-    GameObject* b = place(panel, "B", {270, 200}, {40, 40});    // grows to 226..314
-    GameObject* c = place(panel, "C", {620, 200}, {40, 40});    // grows to 576..664
+    GameObject* a = place(panel, "A", {200, 200}, {40, 40});         // grows to 156..244
+    GameObject* b = place(panel, "B", {270, 200}, {40, 40});         // grows to 226..314
+    GameObject* c = place(panel, "C", {620, 200}, {40, 40});         // grows to 576..664
     GameObject* wide = place(panel, "Wide", {750, 200}, {200, 40});  // 650..850, 156..244 high
     GameObject* d = place(panel, "D", {1000, 200}, {40, 40});
     // The same pair the other way round: the small one drawn above the wide one.
@@ -179,7 +179,7 @@ TEST_F(UILayout, SmallTouchTargetsTakePressesOverAFingertipAroundTheirCentre) {
     GameObject* e = place(panel, "E", {620, 400}, {40, 40});
     GameObject* cover = ui::panel(root, "Cover", Color{0, 0, 0, 255});
     ui::rect(cover)->setAnchor({0, 0}, {1000, 280}, {200, 100});  // 900..1100 x 230..330
-    GameObject* dot = ui::image(root, "Dot", "");  // takes presses, but is no button
+    GameObject* dot = ui::image(root, "Dot", "");                 // takes presses, but is no button
     ui::rect(dot)->setAnchor({0, 0}, {1200, 600}, {20, 20});
 
     struct Case {
