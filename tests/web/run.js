@@ -81,9 +81,28 @@ async function openGame(device, name) {
         await g.until(() => window.twinlinkTest.object("AdCloseButton") === null, null, "the promotion card closed");
       }
     },
+    // Keeps a picture of the screen and holds its layout at the phone's size: every touch target
+    // on show is whole on the screen and takes presses over at least 44 CSS pixels each way.
     async screenshot(label) {
       shot += 1;
       await page.screenshot({ path: path.join(dir, String(shot).padStart(2, "0") + "-" + label + ".png") });
+      const faults = await page.evaluate(() => {
+        const s = window.twinlinkTest.state();
+        const [sw, sh] = s.screen;
+        const least = 44 * devicePixelRatio - 1;
+        const found = [];
+        for (const e of s.ui || []) {
+          if (!(e.button || e.input) || !e.reachable || e.alpha <= 0.5 || e.clip) continue;
+          const [x, y, w, h] = e.rect;
+          if (x + w <= 0 || y + h <= 0 || x >= sw || y >= sh) continue;  // slid away whole: not on show
+          if (x < -1 || y < -1 || x + w > sw + 1 || y + h > sh + 1) found.push("off the screen: " + e.path);
+          const [, , hw, hh] = e.hit || e.rect;
+          if (hw < least || hh < least)
+            found.push("under 44 CSS px: " + e.path + " " + (hw / devicePixelRatio).toFixed(1) + "x" + (hh / devicePixelRatio).toFixed(1));
+        }
+        return found;
+      });
+      assert.deepEqual(faults, [], "the layout of " + label);
     },
     // Does `action` until `done` holds in the page. A touch the game was not ready for (an
     // animation still running, a promotion card that came up) is done again, the card closed.
