@@ -73,6 +73,12 @@ async function openGame(device, name) {
       await page.reload();
       await g.until(() => window.twinlinkTest && window.twinlinkTest.ready, null, "the page back");
     },
+    // The page as the browser shows or hides it (another tab, another app, the screen off).
+    setVisible: (visible) => page.evaluate((v) => {
+      Object.defineProperty(document, "visibilityState", { value: v ? "visible" : "hidden", configurable: true });
+      Object.defineProperty(document, "hidden", { value: !v, configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, visible),
     storeInt: (key) => g.store(key).then((v) => (v ? v.int : 0)),
     // Closes the house promotion card when it is up.
     async dismissCards() {
@@ -250,18 +256,13 @@ function playerFlows(size) {
       const tick = () => (--left <= 0 ? done() : requestAnimationFrame(tick));
       requestAnimationFrame(tick);
     }), n);
-    const setVisible = (visible) => g.page.evaluate((v) => {
-      Object.defineProperty(document, "visibilityState", { value: v ? "visible" : "hidden", configurable: true });
-      Object.defineProperty(document, "hidden", { value: !v, configurable: true });
-      document.dispatchEvent(new Event("visibilitychange"));
-    }, visible);
-    await setVisible(false);
+    await g.setVisible(false);
     const hidden = await g.state();
     await frames(30);
     const stillHidden = await g.state();
     assert.equal(stillHidden.timeRemain, hidden.timeRemain, "the clock held while hidden");
     assert.equal(stillHidden.frame, hidden.frame, "no frames run while hidden");
-    await setVisible(true);
+    await g.setVisible(true);
     await frames(30);
     const shown = await g.state();
     assert.ok(shown.frame > hidden.frame, "frames run again");
@@ -554,10 +555,7 @@ test("portrait: the sound switched off stays off after the hidden page is closed
   }, null, "the sound off");
   await g.until(() => !window.twinlinkTest.storeSyncing(), null, "no copy running");
   const synced = await g.syncsDone();
-  await g.page.evaluate(() => {
-    Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
-    document.dispatchEvent(new Event("visibilitychange"));
-  });
+  await g.setVisible(false);
   await g.untilStored(synced);
   await g.reload();
   await g.untilScene("Main");
@@ -575,10 +573,7 @@ test("portrait: a corrupt stored database is set aside and the game starts afres
   await g.load();
   await g.untilScene("Help");
   // A hidden page runs no frames, so nothing commits while the file is spoilt.
-  await g.page.evaluate(() => {
-    Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
-    document.dispatchEvent(new Event("visibilitychange"));
-  });
+  await g.setVisible(false);
   await g.until(() => window.twinlinkTest.storeSyncs() > 0 && !window.twinlinkTest.storeSyncing(), null, "the store in IndexedDB");
   const garbage = "this is not a database; ".repeat(200);
   await g.page.evaluate((text) => new Promise((done, fail) => {
