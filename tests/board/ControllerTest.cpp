@@ -449,7 +449,9 @@ TEST_F(Controller, APaidRecoveryIsOneCommitSoAKillNeverHalfDoesItNorMakesThePlay
         EXPECT_TRUE(changed == 0 || changed == done.size()) << changed << " of " << done.size();
         EXPECT_EQ(hasLog, changed == done.size());
         // Before the payment the lost game stays as it was: no free restarted board.
-        if (changed == 0) EXPECT_TRUE(commit.at("map_data") == lostBoard);
+        if (changed == 0) {
+            EXPECT_TRUE(commit.at("map_data") == lostBoard);
+        }
         if (changed == done.size()) {
             // ...and a game that goes on: the restarted board with its full time, continuable.
             const std::string& text = std::get<std::string>(commit.at("map_data"));

@@ -73,6 +73,12 @@ async function openGame(device, name) {
       await page.reload();
       await g.until(() => window.twinlinkTest && window.twinlinkTest.ready, null, "the page back");
     },
+    // The page as the browser shows or hides it (another tab, another app, the screen off).
+    setVisible: (visible) => page.evaluate((v) => {
+      Object.defineProperty(document, "visibilityState", { value: v ? "visible" : "hidden", configurable: true });
+      Object.defineProperty(document, "hidden", { value: !v, configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, visible),
     storeInt: (key) => g.store(key).then((v) => (v ? v.int : 0)),
     // Closes the house promotion card when it is up.
     async dismissCards() {
@@ -81,9 +87,28 @@ async function openGame(device, name) {
         await g.until(() => window.twinlinkTest.object("AdCloseButton") === null, null, "the promotion card closed");
       }
     },
+    // Keeps a picture of the screen and holds its layout at the phone's size: every touch target
+    // on show is whole on the screen and takes presses over at least 44 CSS pixels each way.
     async screenshot(label) {
       shot += 1;
       await page.screenshot({ path: path.join(dir, String(shot).padStart(2, "0") + "-" + label + ".png") });
+      const faults = await page.evaluate(() => {
+        const s = window.twinlinkTest.state();
+        const [sw, sh] = s.screen;
+        const least = 44 * devicePixelRatio - 1;
+        const found = [];
+        for (const e of s.ui || []) {
+          if (!(e.button || e.input) || !e.reachable || e.alpha <= 0.5 || e.clip) continue;
+          const [x, y, w, h] = e.rect;
+          if (x + w <= 0 || y + h <= 0 || x >= sw || y >= sh) continue;  // slid away whole: not on show
+          if (x < -1 || y < -1 || x + w > sw + 1 || y + h > sh + 1) found.push("off the screen: " + e.path);
+          const [, , hw, hh] = e.hit || e.rect;
+          if (hw < least || hh < least)
+            found.push("under 44 CSS px: " + e.path + " " + (hw / devicePixelRatio).toFixed(1) + "x" + (hh / devicePixelRatio).toFixed(1));
+        }
+        return found;
+      });
+      assert.deepEqual(faults, [], "the layout of " + label);
     },
     // Does `action` until `done` holds in the page. A touch the game was not ready for (an
     // animation still running, a promotion card that came up) is done again, the card closed.
@@ -231,18 +256,13 @@ function playerFlows(size) {
       const tick = () => (--left <= 0 ? done() : requestAnimationFrame(tick));
       requestAnimationFrame(tick);
     }), n);
-    const setVisible = (visible) => g.page.evaluate((v) => {
-      Object.defineProperty(document, "visibilityState", { value: v ? "visible" : "hidden", configurable: true });
-      Object.defineProperty(document, "hidden", { value: !v, configurable: true });
-      document.dispatchEvent(new Event("visibilitychange"));
-    }, visible);
-    await setVisible(false);
+    await g.setVisible(false);
     const hidden = await g.state();
     await frames(30);
     const stillHidden = await g.state();
     assert.equal(stillHidden.timeRemain, hidden.timeRemain, "the clock held while hidden");
     assert.equal(stillHidden.frame, hidden.frame, "no frames run while hidden");
-    await setVisible(true);
+    await g.setVisible(true);
     await frames(30);
     const shown = await g.state();
     assert.ok(shown.frame > hidden.frame, "frames run again");
@@ -535,10 +555,7 @@ test("portrait: the sound switched off stays off after the hidden page is closed
   }, null, "the sound off");
   await g.until(() => !window.twinlinkTest.storeSyncing(), null, "no copy running");
   const synced = await g.syncsDone();
-  await g.page.evaluate(() => {
-    Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
-    document.dispatchEvent(new Event("visibilitychange"));
-  });
+  await g.setVisible(false);
   await g.untilStored(synced);
   await g.reload();
   await g.untilScene("Main");
@@ -556,10 +573,7 @@ test("portrait: a corrupt stored database is set aside and the game starts afres
   await g.load();
   await g.untilScene("Help");
   // A hidden page runs no frames, so nothing commits while the file is spoilt.
-  await g.page.evaluate(() => {
-    Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
-    document.dispatchEvent(new Event("visibilitychange"));
-  });
+  await g.setVisible(false);
   await g.until(() => window.twinlinkTest.storeSyncs() > 0 && !window.twinlinkTest.storeSyncing(), null, "the store in IndexedDB");
   const garbage = "this is not a database; ".repeat(200);
   await g.page.evaluate((text) => new Promise((done, fail) => {
