@@ -3,6 +3,8 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -57,8 +59,8 @@ EMSCRIPTEN_KEEPALIVE void twinlink_page_back() {
 
 // "state": the game's state dump; "object NAME": the centre of an active object; "cell R C": the
 // centre of a board cell; "store KEY": a stored value read as int, float and text (null when
-// absent). Points are
-// screen pixels from the lower-left corner; null when absent.
+// absent); "memory": the C++ heap (bytes in use, bytes the allocator holds) and the size of the
+// module's memory. Points are screen pixels from the lower-left corner; null when absent.
 EMSCRIPTEN_KEEPALIVE const char* twinlink_test_query(const char* query) {
     PageState& s = state();
     const std::string q = query ? query : "";
@@ -74,6 +76,11 @@ EMSCRIPTEN_KEEPALIVE const char* twinlink_test_query(const char* query) {
     } else if (q.rfind("cell ", 0) == 0) {
         int row = 0, col = 0;
         if (std::sscanf(q.c_str() + 5, "%d %d", &row, &col) == 2) answer = point(ScriptRunner::cellPoint(row, col));
+    } else if (q == "memory") {
+        const struct mallinfo m = mallinfo();
+        answer = {{"heapInUse", m.uordblks},
+                  {"heapHeld", m.arena},
+                  {"memory", EM_ASM_DOUBLE({ return HEAP8.length; })}};
     } else if (q.rfind("store ", 0) == 0) {
         const std::string key = q.substr(6);
         if (Storage::hasKey(key))
@@ -102,6 +109,12 @@ void BrowserPage::storeCommitted() {
     });
 }
 
+void BrowserPage::firstFrameShown() {
+    EM_ASM({
+        if (Module.twinlinkFirstFrame) Module.twinlinkFirstFrame();
+    });
+}
+
 bool BrowserPage::hidden() {
     return state().hidden;
 }
@@ -117,6 +130,7 @@ bool BrowserPage::takeShown() {
 
 void BrowserPage::install() {}
 void BrowserPage::storeCommitted() {}
+void BrowserPage::firstFrameShown() {}
 bool BrowserPage::hidden() {
     return false;
 }

@@ -526,6 +526,7 @@ bool Engine::iterate() {
 
     const bool firstShown = shown && !s.shownOnce;
     s.shownOnce = s.shownOnce || shown;
+    if (firstShown) BrowserPage::firstFrameShown();
     if (firstShown && s.reportStartup) {
         const auto t = SteadyClock::now();
         const double ms = std::chrono::duration<double, std::milli>(t - g_processStart).count();
