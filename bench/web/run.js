@@ -147,7 +147,8 @@ async function tabMemory(page, cdp, browserCdp) {
   const heap = await cdp.send("Runtime.getHeapUsage");
   const game = await page.evaluate(() => JSON.parse(Module.ccall("twinlink_test_query", "string", ["string"], ["memory"])));
   return { jsHeapMB: mb(heap.usedSize), cppHeapInUseMB: mb(game.heapInUse), cppHeapHeldMB: mb(game.heapHeld),
-    wasmMemoryMB: mb(game.memory), ...(await processMemory(browserCdp)) };
+    wasmMemoryMB: mb(game.memory), objects: game.objects, textsCached: game.texts, tweens: game.tweens,
+    ...(await processMemory(browserCdp)) };
 }
 
 async function measureStart(browser, server, out) {
