@@ -5,7 +5,7 @@
 //     with where the warm start's time goes (resources, module start, window, first scene);
 //   - frame times on the play screen at 390 x 844 x 3 (p50, p95 of the animation frame
 //     intervals), on the tutorial board (its finger moves) and on level 1's board standing still,
-//     with how many frames the game drew;
+//     with how many frames the game drew, and while level 1 is played;
 //   - the tab's memory after each of 10 levels played by touch (pairs from the board's hint
 //     markers, Next after each win, Retry when the time runs out): JS heap after a collection,
 //     the C++ heap in use, the module's memory, and the resident memory of the renderer and GPU
@@ -123,6 +123,31 @@ async function frameTimes(page, count) {
   frames.sort((a, b) => a - b);
   return { p50Ms: +pct(frames, 0.5).toFixed(1), p95Ms: +pct(frames, 0.95).toFixed(1), frames: count,
     drawn: before === undefined ? null : after - before };
+}
+
+// Animation frame intervals from now until stopFrameLog, while the benchmark plays.
+async function startFrameLog(page) {
+  await page.evaluate(() => {
+    const log = { times: [], last: performance.now(), on: true, presented: window.twinlinkTest.state().presented };
+    window.benchFrameLog = log;
+    const tick = (now) => {
+      if (!log.on) return;
+      log.times.push(now - log.last);
+      log.last = now;
+      requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+  });
+}
+
+async function stopFrameLog(page) {
+  const r = await page.evaluate(() => {
+    const log = window.benchFrameLog;
+    log.on = false;
+    return { times: log.times.slice(1), drawn: window.twinlinkTest.state().presented - log.presented };
+  });
+  const sorted = r.times.sort((a, b) => a - b);
+  return { p50Ms: +pct(sorted, 0.5).toFixed(1), p95Ms: +pct(sorted, 0.95).toFixed(1), frames: sorted.length, drawn: r.drawn };
 }
 
 // Resident memory (kB) of the browser's renderer processes (the largest: the game's tab) and of its
@@ -271,7 +296,9 @@ async function measureLevels(browser, server, out) {
   for (let n = 1; n <= LEVELS; ++n) {
     const level = (await g.state()).level;
     const t0 = Date.now();
+    if (n === 1) await startFrameLog(page);
     await winLevel(g, stats);
+    if (n === 1) out.framePlayLevel1 = await stopFrameLog(page);
     await page.waitForTimeout(500);
     memory.push({ at: "level " + level + " won", seconds: Math.round((Date.now() - t0) / 1000), ...(await tabMemory(page, cdp, browserCdp)) });
     log(JSON.stringify(memory[memory.length - 1]));
