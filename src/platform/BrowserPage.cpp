@@ -2,7 +2,6 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
-
 #include <malloc.h>
 
 #include <cstdio>
@@ -70,7 +69,8 @@ EMSCRIPTEN_KEEPALIVE void twinlink_page_back() {
 // "state": the game's state dump; "object NAME": the centre of an active object; "cell R C": the
 // centre of a board cell; "store KEY": a stored value read as int, float and text (null when
 // absent); "memory": the C++ heap (bytes in use, bytes the allocator holds), the size of the
-// module's memory and counts of what lives on it (objects, cached texts, running tweens). Points are screen pixels from the lower-left corner; null when absent.
+// module's memory and counts of what lives on it (objects, cached texts, running tweens). Points
+// are screen pixels from the lower-left corner; null when absent.
 EMSCRIPTEN_KEEPALIVE const char* twinlink_test_query(const char* query) {
     PageState& s = state();
     const std::string q = query ? query : "";
