@@ -13,5 +13,5 @@ emcmake cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DTWINLINK_WEB_DEPS="$
     >"$BUILD/configure.log" 2>&1 || { cat "$BUILD/configure.log"; exit 1; }
 jobs=$(nproc)
 [ "$jobs" -gt 6 ] && jobs=6
-cmake --build "$BUILD" -j"$jobs" --target twinlink
+cmake --build "$BUILD" -j"$jobs" --target twinlink twinlink_site
 echo "built $OUT/ (version $(cat "$OUT/version.txt"))"

@@ -16,6 +16,7 @@
   }
 
   function showNote(text) {
+    test.notes.push(text);
     note.textContent = text;
     note.style.display = "block";
     setTimeout(function () { note.style.display = "none"; }, 8000);
@@ -35,7 +36,7 @@
   document.addEventListener("touchmove", function (e) { e.preventDefault(); }, { passive: false });
   document.addEventListener("dblclick", function (e) { e.preventDefault(); });
 
-  var test = { firstFrameMs: null, ready: false, storeError: "", errors: [] };
+  var test = { firstFrameMs: null, ready: false, storeError: "", errors: [], notes: [] };
   window.twinlinkTest = test;
 
   window.Module = {

@@ -27,9 +27,11 @@ target_link_options(twinlink PRIVATE
 set_property(TARGET twinlink APPEND PROPERTY LINK_DEPENDS ${web_dir}/pre.js)
 
 # The page's static files, and the service worker stamped with a version made from every file it
-# caches, so a new build is a new version.
+# caches, so a new build is a new version. Run at every build: a change to the page alone (no
+# relink) must reach the site too; files that did not change are not touched.
 set(web_static index.html app.js manifest.webmanifest icons/icon-192.png icons/icon-512.png)
-add_custom_command(TARGET twinlink POST_BUILD
+add_custom_target(twinlink_site ALL
   COMMAND ${CMAKE_COMMAND} -DWEB_DIR=${web_dir} -DOUT_DIR=$<TARGET_FILE_DIR:twinlink>
           "-DSTATIC=${web_static}" -P ${web_dir}/stamp.cmake
+  DEPENDS twinlink
   VERBATIM)

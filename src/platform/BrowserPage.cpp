@@ -52,6 +52,9 @@ EMSCRIPTEN_KEEPALIVE void twinlink_page_visibility(int visible) {
     PageState& s = state();
     if (!visible && !s.hidden) {
         s.hidden = true;
+        // A hidden page may be closed or killed without another word: writes the game keeps for
+        // its next commit (settings, counters) are committed now, and so copied to IndexedDB.
+        Storage::persist();
         s.audioPausedByPage = !Audio::isPaused();
         if (s.audioPausedByPage) Audio::pause();
     } else if (visible && s.hidden) {

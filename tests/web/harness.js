@@ -11,9 +11,13 @@ function argValue(name, fallback) {
   return i >= 0 && process.argv[i + 1] ? process.argv[i + 1] : fallback;
 }
 
-// Serves build-web/ (or --dir) on a free port of 127.0.0.1.
-function startServer() {
-  const dir = path.resolve(argValue("--dir", process.env.TWINLINK_WEB_DIR || path.join(ROOT, "build-web")));
+// The browser build to serve: --dir, $TWINLINK_WEB_DIR or build-web/.
+function webDir() {
+  return path.resolve(argValue("--dir", process.env.TWINLINK_WEB_DIR || path.join(ROOT, "build-web")));
+}
+
+// Serves `dir` (the browser build when not given) on a free port of 127.0.0.1.
+function startServer(dir = webDir()) {
   return new Promise((resolve, reject) => {
     const child = spawn("/usr/bin/python3", [path.join(ROOT, "scripts", "serve-web.py"), "--dir", dir, "--port", "0"], {
       stdio: ["ignore", "pipe", "inherit"],
@@ -44,4 +48,4 @@ function launchBrowser() {
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const landscape = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
-module.exports = { startServer, launchBrowser, phone, landscape, ROOT };
+module.exports = { startServer, webDir, launchBrowser, phone, landscape, ROOT };

@@ -9,7 +9,7 @@ const { test, before, after } = require("node:test");
 const assert = require("node:assert/strict");
 const path = require("node:path");
 const fs = require("node:fs");
-const { startServer, launchBrowser, phone, landscape } = require("./harness");
+const { startServer, webDir, launchBrowser, phone, landscape } = require("./harness");
 
 const OUT = path.join(__dirname, "output");
 let server, browser;
@@ -35,8 +35,8 @@ async function openGame(device, name) {
   let shot = 0;
   const g = {
     context, page, errors,
-    async load() {
-      await page.goto(server.url);
+    async load(url = server.url) {
+      await page.goto(url);
       await page.waitForFunction(() => window.twinlinkTest && window.twinlinkTest.ready, null, { timeout: 120000 });
     },
     state: () => page.evaluate(() => window.twinlinkTest.state()),
@@ -69,6 +69,11 @@ async function openGame(device, name) {
       assert.ok(p, "cell " + r + "," + c + " has a place on the screen");
       await g.tapPoint(p);
     },
+    async reload() {
+      await page.reload();
+      await g.until(() => window.twinlinkTest && window.twinlinkTest.ready, null, "the page back");
+    },
+    storeInt: (key) => g.store(key).then((v) => (v ? v.int : 0)),
     // Closes the house promotion card when it is up.
     async dismissCards() {
       for (let i = 0; i < 3 && (await g.point("AdCloseButton")); ++i) {
@@ -80,8 +85,6 @@ async function openGame(device, name) {
       shot += 1;
       await page.screenshot({ path: path.join(dir, String(shot).padStart(2, "0") + "-" + label + ".png") });
     },
-    // Does `action` until `done` holds in the page; a promotion card that comes up meanwhile is
-    // closed and the action done again.
     // Does `action` until `done` holds in the page. A touch the game was not ready for (an
     // animation still running, a promotion card that came up) is done again, the card closed.
     async act(action, done, arg, what) {
@@ -124,12 +127,338 @@ async function takePair(g) {
 
 const tutorialPairs = [[[8, 6], [8, 12]], [[1, 2], [1, 15]], [[1, 3], [1, 14]], [[1, 5], [1, 12]]];
 
-// A browser without WebAssembly gets a clear message; one that refuses IndexedDB (private mode,
-// no quota) plays on with the values in memory and says once that progress cannot be kept.
+const scene = (name) => window.twinlinkTest.state().scene === name;
+const present = (name) => window.twinlinkTest.object(name) !== null;
+
+// The flows a player goes through, at one screen size: the tutorial by touch, the menu, the level
+// list with the browser's back and Escape, level 1, a hidden page, reloads, offline play and the
+// shop. One player goes through all of them in order.
+function playerFlows(size) {
+  let player;
+
+  test(size.label + ": the page loads sharp and the tutorial's pairs are taken by touch in order", async () => {
+    player = await openGame(size.device, size.dir);
+    const g = player;
+    await g.load();
+    await g.untilScene("Help");
+    const shown = await g.page.evaluate(() => ({
+      w: document.getElementById("canvas").width, h: document.getElementById("canvas").height, dpr: devicePixelRatio,
+      viewport: document.querySelector('meta[name="viewport"]').content
+    }));
+    assert.equal(shown.dpr, 3);
+    assert.equal(shown.w, size.device.viewport.width * 3, "the canvas is drawn at the screen's pixels");
+    assert.equal(shown.h, size.device.viewport.height * 3);
+    assert.match(shown.viewport, /width=device-width/);
+    await g.dismissCards();
+    await g.until(() => window.twinlinkTest.cell(8, 6) !== null && window.twinlinkTest.state().tiles > 0, null, "the tutorial board");
+    const cell = await g.cell(8, 6);
+    assert.ok(cell.x > 0 && cell.x < size.device.viewport.width && cell.y > 0 && cell.y < size.device.viewport.height,
+      "the tutorial board is on the screen");
+    await g.screenshot("tutorial");
+    for (const [a, b] of tutorialPairs) {
+      await g.act(async () => {
+        await g.tapCell(a[0], a[1]);
+        await g.tapCell(b[0], b[1]);
+      }, ([a, b]) => {
+        const m = window.twinlinkTest.state().map;
+        return !!m && m[a[0]][a[1]] === -1 && m[b[0]][b[1]] === -1;
+      }, [a, b], "the tutorial pair " + JSON.stringify([a, b]) + " taken");
+    }
+    await g.screenshot("tutorial-paired");
+    const s = await g.state();
+    assert.equal(s.scene, "Help");
+    assert.equal(s.tiles, 120, "four pairs of the tutorial board are gone");
+  });
+
+  test(size.label + ": the tutorial's hint, shuffle and last step by touch end on the menu", async () => {
+    const g = player;
+    // The hint: the finger, then the pair it shows.
+    const before = await g.state();
+    await g.act(async () => {
+      await g.tap("TutorialFinger");
+      await g.tap("PairCell1");
+      await g.tap("PairCell2");
+    }, (n) => window.twinlinkTest.state().tiles <= n - 2, before.tiles, "the hinted pair taken");
+    // The shuffle deals the board again.
+    const dealt = JSON.stringify((await g.state()).map);
+    await g.act(() => g.tap("TutorialFinger"),
+      (m) => JSON.stringify(window.twinlinkTest.state().map) !== m, dealt, "the board shuffled");
+    await g.screenshot("tutorial-shuffled");
+    await g.act(() => g.tap("TutorialFinger"), () => window.twinlinkTest.state().scene === "Main", null, "back on the menu");
+    await g.dismissCards();
+    await g.screenshot("menu");
+    assert.deepEqual(g.errors, []);
+  });
+
+  test(size.label + ": the level list opens, the browser's back and Escape go back, and level 1 plays by touch", async () => {
+    const g = player;
+    const toLevelList = async () => {
+      await g.act(() => g.tap("PlayButton"), present, "NormalButton", "the mode choice");
+      await g.act(() => g.tap("NormalButton"), scene, "LevelSence", "the level list");
+      await g.untilObject("Level1");
+    };
+    await toLevelList();
+    await g.screenshot("level-list");
+    // The browser's back (gesture, button) and Escape are the game's back key: from the level
+    // list to the menu, and the page stays.
+    await g.act(() => g.page.evaluate(() => history.back()), scene, "Main", "the menu after the browser's back");
+    assert.equal(new URL(g.page.url()).pathname, "/");
+    await toLevelList();
+    await g.act(() => g.page.keyboard.press("Escape"), scene, "Main", "the menu after Escape");
+    await toLevelList();
+    await g.act(() => g.tap("Level1"), present, "PlayLevelButton", "the level popup");
+    await g.screenshot("level-popup");
+    await g.act(() => g.tap("PlayLevelButton"), scene, "GamePlay", "level 1");
+    await g.until(() => (window.twinlinkTest.state().tiles || 0) > 0 && window.twinlinkTest.object("PairCell1") !== null, null, "the board dealt");
+    await g.dismissCards();
+    const start = await g.state();
+    assert.equal(start.level, 1);
+    await g.screenshot("level-1");
+    for (let i = 0; i < 3; ++i) await takePair(g);
+    const after = await g.state();
+    assert.equal(after.tiles, start.tiles - 6);
+    assert.ok(after.score > start.score, "taking pairs scores");
+    await g.screenshot("level-1-pairs");
+    await g.act(() => g.tap("PauseButton"), present, "ResumeButton", "the pause panel");
+    await g.screenshot("pause");
+    await g.act(() => g.tap("ResumeButton"), (n) => !window.twinlinkTest.object(n), "ResumeButton", "the game resumed");
+  });
+
+  test(size.label + ": a hidden page holds the level clock; shown again it goes on", async () => {
+    const g = player;
+    const frames = (n) => g.page.evaluate((n) => new Promise((done) => {
+      let left = n;
+      const tick = () => (--left <= 0 ? done() : requestAnimationFrame(tick));
+      requestAnimationFrame(tick);
+    }), n);
+    const setVisible = (visible) => g.page.evaluate((v) => {
+      Object.defineProperty(document, "visibilityState", { value: v ? "visible" : "hidden", configurable: true });
+      Object.defineProperty(document, "hidden", { value: !v, configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, visible);
+    await setVisible(false);
+    const hidden = await g.state();
+    await frames(30);
+    const stillHidden = await g.state();
+    assert.equal(stillHidden.timeRemain, hidden.timeRemain, "the clock held while hidden");
+    assert.equal(stillHidden.frame, hidden.frame, "no frames run while hidden");
+    await setVisible(true);
+    await frames(30);
+    const shown = await g.state();
+    assert.ok(shown.frame > hidden.frame, "frames run again");
+    assert.ok(shown.timeRemain < hidden.timeRemain, "the clock runs again");
+    // Only the frames since the page came back count: 30 frames are at most 3 s of game time.
+    assert.ok(hidden.timeRemain - shown.timeRemain <= 30 * 0.1 + 0.01);
+  });
+
+  // Back on the menu after a reload: Continue, and the board back on the screen.
+  async function continueGame(g, what) {
+    await g.untilScene("Main");
+    await g.act(() => g.tap("ContinueButton"), scene, "GamePlay", what);
+    await g.until(() => (window.twinlinkTest.state().tiles || 0) > 0 && window.twinlinkTest.object("PairCell1") !== null, null, "the board back");
+  }
+
+  test(size.label + ": a reload continues the saved game at the same board, score and time", async () => {
+    const g = player;
+    const before = await g.state();
+    await takePair(g);
+    // The board is saved once the pair's removal has run its course; then the copy follows.
+    await g.until(() => {
+      const q = JSON.parse(Module.ccall("twinlink_test_query", "string", ["string"], ["store current_score"]));
+      return !!q && q.int === window.twinlinkTest.state().score && !window.twinlinkTest.storeSyncing();
+    }, null, "the pair saved and copied to IndexedDB");
+    const saved = await g.state();
+    await g.reload();
+    await g.untilScene("Main");
+    const onMenu = await g.state();
+    await continueGame(g, "the game continued");
+    const resumed = await g.state();
+    const runSince = resumed.time - onMenu.time;  // game seconds the resumed clock may have run
+    assert.deepEqual(resumed.map, saved.map, "the same board");
+    assert.equal(resumed.score, saved.score);
+    assert.equal(resumed.level, saved.level);
+    // The clock only runs down: the stored time lies between the clock before the pair and the
+    // clock when the page went away, less what it ran since the game came back.
+    assert.ok(resumed.timeRemain <= before.timeRemain + 0.05 && resumed.timeRemain >= saved.timeRemain - runSince - 0.05,
+      "the level clock goes on from the saved time (" + before.timeRemain + " .. " + saved.timeRemain + " -> " + resumed.timeRemain + ")");
+    await g.screenshot("continued");
+  });
+
+  test(size.label + ": a page reloaded in the middle of a save comes back at one of the two boards, whole", async () => {
+    const g = player;
+    const before = await g.state();
+    await takePair(g);
+    const after = await g.state();
+    await g.reload();  // at once: the copy to IndexedDB may or may not have been done
+    await continueGame(g, "the game continued after the cut");
+    const resumed = await g.state();
+    const same = (s) => JSON.stringify(resumed.map) === JSON.stringify(s.map) && resumed.score === s.score;
+    assert.ok(same(before) || same(after), "the board and score are the ones before or after the pair");
+    assert.deepEqual(g.errors, []);
+  });
+
+  test(size.label + ": offline, a reload still loads and plays", async () => {
+    const g = player;
+    await g.page.evaluate(() => navigator.serviceWorker.ready);
+    if (!(await g.page.evaluate(() => navigator.serviceWorker.controller !== null))) {
+      // The first visit's page is not yet under the worker; the next load is.
+      await g.page.reload();
+      await g.until(() => navigator.serviceWorker.controller !== null && window.twinlinkTest && window.twinlinkTest.ready, null, "the page under the service worker");
+    }
+    await g.context.setOffline(true);
+    try {
+      await g.reload();
+      await continueGame(g, "the game continued offline");
+      await takePair(g);
+      await g.screenshot("offline");
+    } finally {
+      await g.context.setOffline(false);
+    }
+  });
+
+  test(size.label + ": coins and an item bought in the shop are there after a reload", async () => {
+    const g = player;
+    await g.reload();
+    await g.untilScene("Main");
+    await g.act(() => g.tap("ShopButton"), present, "TabCoins", "the shop");
+    await g.screenshot("shop-card-form");
+    await g.act(() => g.tap("TabCoins"), present, "BuyCoins1", "the coin packs");
+    const coins0 = await g.storeInt("player_coin");
+    // The pack, then Buy on the purchase confirmation; the purchase service delivers the coins.
+    await g.act(async () => {
+      if (await g.point("PurchaseBuyButton")) {
+        await g.screenshot("shop-purchase");
+        await g.tapPoint(await g.point("PurchaseBuyButton"));
+      } else await g.tap("BuyCoins1");
+    }, (n) => {
+      const q = JSON.parse(Module.ccall("twinlink_test_query", "string", ["string"], ["store player_coin"]));
+      return !!q && q.int > n;
+    }, coins0, "the coins bought");
+    await g.act(() => g.tap("TabItems"), present, "BuyButton", "the items");
+    await g.screenshot("shop-items");
+    const key = "num_item_type_0";  // the hints
+    const hints0 = await g.storeInt(key);
+    const coins1 = await g.storeInt("player_coin");
+    await g.act(() => g.tap("BuyButton"), ([k, n]) => {
+      const q = JSON.parse(Module.ccall("twinlink_test_query", "string", ["string"], ["store " + k]));
+      return !!q && q.int > n;
+    }, [key, hints0], "the item bought");
+    const bought = await g.storeInt(key);
+    const coins2 = await g.storeInt("player_coin");
+    assert.ok(coins2 < coins1, "the item cost coins");
+    // The purchase's commit started a copy to IndexedDB (or queued one); it is done when none runs.
+    await g.until(() => !window.twinlinkTest.storeSyncing(), null, "the store copied");
+    await g.reload();
+    await g.untilScene("Main");
+    assert.equal(await g.storeInt(key), bought, "the item is still there");
+    assert.equal(await g.storeInt("player_coin"), coins2, "so are the coins");
+    await g.act(() => g.tap("ShopButton"), present, "HintCounter", "the shop again");
+    await g.screenshot("shop-after-reload");
+    assert.deepEqual(g.errors, []);
+    size.player = g;
+  });
+}
+
+const sizes = [
+  { label: "portrait", dir: "portrait-390x844x3", device: phone },
+  { label: "landscape", dir: "landscape-844x390x3", device: landscape },
+];
+for (const size of sizes) playerFlows(size);
+
+// A purchase cut by a reload is delivered once or not at all, never twice: with the confirmation
+// up (nothing was bought), and right after Buy (the purchase and its grant reach IndexedDB in
+// one copy or not at all; a purchase left pending is delivered at the next start).
+test("portrait: a page reloaded in the middle of a purchase never grants it twice", async () => {
+  const g = sizes[0].player;
+  assert.ok(g, "the portrait player's flows ran");
+  const pending = async () => {
+    const v = await g.store("local_store_pending");
+    return v ? JSON.parse(v.string || "[]") : [];
+  };
+  const toCoinPacks = async () => {
+    await g.untilScene("Main");
+    await g.dismissCards();
+    if (!(await g.point("BuyCoins1"))) {
+      if (!(await g.point("TabCoins"))) await g.act(() => g.tap("ShopButton"), present, "TabCoins", "the shop");
+      await g.act(() => g.tap("TabCoins"), present, "BuyCoins1", "the coin packs");
+    }
+  };
+  const askToBuy = () => g.act(() => g.tap("BuyCoins1"), present, "PurchaseBuyButton", "the purchase confirmation");
+
+  // One whole purchase tells what the pack holds.
+  await toCoinPacks();
+  const coins0 = await g.storeInt("player_coin");
+  await askToBuy();
+  await g.act(() => g.tap("PurchaseBuyButton"),
+    (n) => JSON.parse(Module.ccall("twinlink_test_query", "string", ["string"], ["store player_coin"])).int > n, coins0, "the coins bought");
+  const pack = (await g.storeInt("player_coin")) - coins0;
+  assert.ok(pack > 0);
+  await g.until(() => !window.twinlinkTest.storeSyncing(), null, "the store copied");
+
+  // The confirmation up: the reload buys nothing.
+  const coins1 = await g.storeInt("player_coin");
+  await askToBuy();
+  await g.reload();
+  await g.untilScene("Main");
+  assert.equal(await g.storeInt("player_coin"), coins1, "a purchase not confirmed is not granted");
+  assert.deepEqual(await pending(), []);
+
+  // Buy, and the page reloaded at once.
+  await toCoinPacks();
+  await askToBuy();
+  const buy = await g.point("PurchaseBuyButton");
+  await g.tapPoint(buy);
+  await g.page.reload();
+  await g.until(() => window.twinlinkTest && window.twinlinkTest.ready, null, "the page back");
+  await g.untilScene("Main");
+  const coins2 = await g.storeInt("player_coin");
+  assert.ok(coins2 === coins1 || coins2 === coins1 + pack, "granted once or not at all: " + coins1 + " -> " + coins2);
+  assert.deepEqual(await pending(), [], "nothing is left to deliver");
+  await g.until(() => !window.twinlinkTest.storeSyncing(), null, "the store copied");
+  await g.reload();
+  await g.untilScene("Main");
+  assert.equal(await g.storeInt("player_coin"), coins2, "the next start grants nothing more");
+  assert.deepEqual(g.errors, []);
+});
+
+test("portrait: the more-games link opens in a new tab and the game stays", async () => {
+  const g = sizes[0].player;
+  await g.untilScene("Main");
+  await g.dismissCards();
+  if (await g.point("StoreCloseButton")) await g.act(() => g.tap("StoreCloseButton"), present, "MoreGamesButton", "the menu");
+  // The link's site is answered here: the machine has no way out.
+  await g.context.route(/^https:\/\/play\.google\.com\//, (route) => route.fulfill({ status: 200, contentType: "text/html", body: "<p>store</p>" }));
+  const tabs = [];
+  g.context.on("page", (p) => tabs.push(p));
+  // A promotion card that comes up over the menu takes the touch; it is closed and the touch done again.
+  for (let attempt = 0; attempt < 10 && tabs.length === 0; ++attempt) {
+    await g.dismissCards();
+    await g.tap("MoreGamesButton");
+    await g.context.waitForEvent("page", { timeout: 4000 }).catch(() => {});
+  }
+  assert.equal(tabs.length, 1, "one new tab");
+  const tab = tabs[0];
+  await tab.waitForLoadState();
+  assert.match(tab.url(), /^https:\/\/play\.google\.com\//);
+  assert.equal(await tab.evaluate(() => window.opener), null, "the new tab has no hold on the game");
+  await tab.close();
+  assert.equal((await g.state()).scene, "Main");
+  assert.equal(new URL(g.page.url()).origin, new URL(server.url).origin);
+  await g.context.close();
+  for (const size of sizes) if (size.player && size.player !== g) await size.player.context.close();
+});
+
+// A browser without WebAssembly gets a clear message; one that refuses IndexedDB (none at all,
+// or one that will not open, as in some private modes) plays on with the values in memory and
+// says once that progress cannot be kept.
 test("portrait: without WebAssembly a message says so; without IndexedDB the game plays and says progress is not kept", async () => {
   const cases = [
     { name: "no-webassembly", init: () => { delete window.WebAssembly; }, message: /needs WebAssembly/ },
-    { name: "no-indexeddb", init: () => { Object.defineProperty(window, "indexedDB", { value: undefined }); }, note: /cannot|does not let/ },
+    { name: "no-indexeddb", init: () => { Object.defineProperty(window, "indexedDB", { value: undefined }); } },
+    {
+      name: "indexeddb-refused",
+      init: () => { IDBFactory.prototype.open = function () { throw new DOMException("The user denied permission.", "InvalidStateError"); }; },
+    },
   ];
   for (const c of cases) {
     const context = await browser.newContext(phone);
@@ -142,9 +471,9 @@ test("portrait: without WebAssembly a message says so; without IndexedDB the gam
     } else {
       await page.waitForFunction(() => window.twinlinkTest && window.twinlinkTest.ready && window.twinlinkTest.state().scene === "Help" &&
         window.twinlinkTest.state().tiles > 0, null, { timeout: 120000 });
-      const note = await page.evaluate(() => ({ shown: document.getElementById("note").style.display, text: document.getElementById("note").textContent, error: window.twinlinkTest.storeError }));
-      assert.equal(note.shown, "block");
-      assert.match(note.text, c.note);
+      const note = await page.evaluate(() => ({ notes: window.twinlinkTest.notes, error: window.twinlinkTest.storeError }));
+      assert.equal(note.notes.length, 1, c.name);
+      assert.match(note.notes[0], /does not let Twinlink keep your progress/);
       assert.notEqual(note.error, "");
     }
     fs.mkdirSync(path.join(OUT, "portrait-390x844x3"), { recursive: true });
@@ -153,216 +482,151 @@ test("portrait: without WebAssembly a message says so; without IndexedDB the gam
   }
 });
 
-let player;  // the landscape player
-let portrait;
-
-test("portrait: the page loads on a phone at 390 x 844 x 3 and opens the tutorial for a new player", async () => {
-  portrait = await openGame(phone, "portrait-390x844x3");
-  await portrait.load();
-  await portrait.untilScene("Help");
-  const size = await portrait.page.evaluate(() => ({
-    w: document.getElementById("canvas").width, h: document.getElementById("canvas").height, dpr: devicePixelRatio,
-    viewport: document.querySelector('meta[name="viewport"]').content
-  }));
-  assert.equal(size.dpr, 3);
-  assert.equal(size.w, 390 * 3, "the canvas is drawn at the screen's pixels");
-  assert.equal(size.h, 844 * 3);
-  assert.match(size.viewport, /width=device-width/);
-  await portrait.until(() => window.twinlinkTest.cell(8, 6) !== null && window.twinlinkTest.state().tiles > 0, null, "the tutorial board");
-  const cell = await portrait.cell(8, 6);
-  assert.ok(cell && cell.x > 0 && cell.x < 390 && cell.y > 0 && cell.y < 844, "the tutorial board is on the screen");
-  await portrait.screenshot("tutorial");
-  assert.deepEqual(portrait.errors, []);
-  await portrait.context.close();
-});
-
-test("landscape: the tutorial's pairs are taken by touch in order", async () => {
-  player = await openGame(landscape, "landscape-844x390x3");
-  const g = player;
+// IndexedDB full during play (its quota used up): the game plays on from memory and says once
+// that progress cannot be kept.
+test("portrait: a full IndexedDB leaves the game playing and is said once", async () => {
+  const g = await openGame(phone, "portrait-390x844x3-quota");
+  await g.context.addInitScript(() => {
+    window.twinlinkTestQuotaFull = false;
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function (...args) {
+      if (window.twinlinkTestQuotaFull) throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+      return put.apply(this, args);
+    };
+  });
   await g.load();
   await g.untilScene("Help");
+  await g.until(() => window.twinlinkTest.storeSyncs() > 0 && !window.twinlinkTest.storeSyncing(), null, "the first copy done");
+  assert.deepEqual(await g.page.evaluate(() => window.twinlinkTest.notes), [], "nothing said while the store keeps up");
+  await g.page.evaluate(() => { window.twinlinkTestQuotaFull = true; });
+  // Every step below commits: a level started, and a pair taken.
+  await g.act(() => g.tap("BackButton"), scene, "Main", "the menu");
+  await g.act(() => g.tap("PlayButton"), present, "NormalButton", "the mode choice");
+  await g.act(() => g.tap("NormalButton"), scene, "LevelSence", "the level list");
+  await g.act(() => g.tap("Level1"), present, "PlayLevelButton", "the level popup");
+  await g.act(() => g.tap("PlayLevelButton"), scene, "GamePlay", "level 1");
+  await g.until(() => window.twinlinkTest.notes.length > 0, null, "the note");
   await g.dismissCards();
-  await g.screenshot("tutorial");
-  await g.until(() => window.twinlinkTest.cell(8, 6) !== null && window.twinlinkTest.state().tiles > 0, null, "the tutorial board");
-  for (const [a, b] of tutorialPairs) {
-    await g.act(async () => {
-      await g.tapCell(a[0], a[1]);
-      await g.tapCell(b[0], b[1]);
-    }, ([a, b]) => {
-      const m = window.twinlinkTest.state().map;
-      return !!m && m[a[0]][a[1]] === -1 && m[b[0]][b[1]] === -1;
-    }, [a, b], "the tutorial pair " + JSON.stringify([a, b]) + " taken");
-  }
-  await g.screenshot("tutorial-paired");
-  const s = await g.state();
-  assert.equal(s.scene, "Help");
-  assert.equal(s.tiles, 120, "four pairs of the tutorial board are gone");
-});
-
-test("landscape: the tutorial's hint, shuffle and last step by touch end on the menu", async () => {
-  const g = player;
-  // The hint: the finger, then the pair it shows.
-  const before = await g.state();
-  await g.act(async () => {
-    await g.tap("TutorialFinger");
-    await g.tap("PairCell1");
-    await g.tap("PairCell2");
-  }, (n) => window.twinlinkTest.state().tiles <= n - 2, before.tiles, "the hinted pair taken");
-  // The shuffle deals the board again.
-  const dealt = JSON.stringify((await g.state()).map);
-  await g.act(() => g.tap("TutorialFinger"),
-    (m) => JSON.stringify(window.twinlinkTest.state().map) !== m, dealt, "the board shuffled");
-  await g.screenshot("tutorial-shuffled");
-  await g.act(() => g.tap("TutorialFinger"), () => window.twinlinkTest.state().scene === "Main", null, "back on the menu");
-  await g.dismissCards();
-  await g.screenshot("menu");
-  assert.deepEqual(g.errors, []);
-});
-
-const scene = (name) => window.twinlinkTest.state().scene === name;
-const present = (name) => window.twinlinkTest.object(name) !== null;
-
-test("landscape: the level list opens and level 1 starts; pairs are taken by touch", async () => {
-  const g = player;
-  await g.act(() => g.tap("PlayButton"), (n) => window.twinlinkTest.object(n) !== null, "NormalButton", "the mode choice");
-  await g.act(() => g.tap("NormalButton"), (n) => window.twinlinkTest.state().scene === n, "LevelSence", "the level list");
-  await g.untilObject("Level1");
-  await g.screenshot("level-list");
-  // The browser's back (gesture, button) is the game's back key: from the level list to the menu,
-  // and the page stays.
-  await g.act(() => g.page.evaluate(() => history.back()), (n) => window.twinlinkTest.state().scene === n, "Main",
-    "the menu after the browser's back");
-  assert.equal(new URL(g.page.url()).pathname, "/");
-  await g.act(() => g.tap("PlayButton"), (n) => window.twinlinkTest.object(n) !== null, "NormalButton", "the mode choice again");
-  await g.act(() => g.tap("NormalButton"), (n) => window.twinlinkTest.state().scene === n, "LevelSence", "the level list again");
-  await g.untilObject("Level1");
-  await g.act(() => g.tap("Level1"), (n) => window.twinlinkTest.object(n) !== null, "PlayLevelButton", "the level popup");
-  await g.screenshot("level-popup");
-  await g.act(() => g.tap("PlayLevelButton"), (n) => window.twinlinkTest.state().scene === n, "GamePlay", "level 1");
+  await g.screenshot("quota-note");
   await g.until(() => (window.twinlinkTest.state().tiles || 0) > 0 && window.twinlinkTest.object("PairCell1") !== null, null, "the board dealt");
-  await g.dismissCards();
-  const start = await g.state();
-  assert.equal(start.level, 1);
-  await g.screenshot("level-1");
-  for (let i = 0; i < 3; ++i) await takePair(g);
-  const after = await g.state();
-  assert.equal(after.tiles, start.tiles - 6);
-  assert.ok(after.score > start.score, "taking pairs scores");
-  await g.screenshot("level-1-pairs");
-});
-
-test("landscape: a hidden page holds the level clock; shown again it goes on", async () => {
-  const g = player;
-  const frames = (n) => g.page.evaluate((n) => new Promise((done) => {
-    let left = n;
-    const tick = () => (--left <= 0 ? done() : requestAnimationFrame(tick));
-    requestAnimationFrame(tick);
-  }), n);
-  const setVisible = (visible) => g.page.evaluate((v) => {
-    Object.defineProperty(document, "visibilityState", { value: v ? "visible" : "hidden", configurable: true });
-    Object.defineProperty(document, "hidden", { value: !v, configurable: true });
-    document.dispatchEvent(new Event("visibilitychange"));
-  }, visible);
-  await setVisible(false);
-  const hidden = await g.state();
-  await frames(30);
-  const stillHidden = await g.state();
-  assert.equal(stillHidden.timeRemain, hidden.timeRemain, "the clock held while hidden");
-  assert.equal(stillHidden.frame, hidden.frame, "no frames run while hidden");
-  await setVisible(true);
-  await frames(30);
-  const shown = await g.state();
-  assert.ok(shown.frame > hidden.frame, "frames run again");
-  assert.ok(shown.timeRemain < hidden.timeRemain, "the clock runs again");
-  // Only the frames since the page came back count: 30 frames are at most 3 s of game time.
-  assert.ok(hidden.timeRemain - shown.timeRemain <= 30 * 0.1 + 0.01);
-});
-
-test("landscape: a reload continues the saved game at the same board, score and time", async () => {
-  const g = player;
-  const synced = await g.syncsDone();
-  const before = await g.state();
   await takePair(g);
-  await g.untilStored(synced);
-  const saved = await g.state();
-  const atReload = await g.state();
-  await g.page.reload();
-  await g.until(() => window.twinlinkTest && window.twinlinkTest.ready, null, "the page back");
-  await g.untilScene("Main");
-  const onMenu = await g.state();
-  await g.act(() => g.tap("ContinueButton"), (n) => window.twinlinkTest.state().scene === n, "GamePlay", "the game continued");
-  await g.until(() => (window.twinlinkTest.state().tiles || 0) > 0, null, "the board back");
-  const resumed = await g.state();
-  const runSince = resumed.time - onMenu.time;  // game seconds the resumed clock may have run
-  assert.deepEqual(resumed.map, saved.map, "the same board");
-  assert.equal(resumed.score, saved.score);
-  assert.equal(resumed.level, saved.level);
-  // The clock only runs down: the stored time lies between the clock before the pair and the
-  // clock when the page went away, less what it ran since the game came back.
-  assert.ok(resumed.timeRemain <= before.timeRemain + 0.05 && resumed.timeRemain >= atReload.timeRemain - runSince - 0.05,
-    "the level clock goes on from the saved time (" + before.timeRemain + " .. " + atReload.timeRemain + " -> " + resumed.timeRemain + ")");
-  await g.screenshot("continued");
-});
-
-test("landscape: offline, a reload still loads and plays", async () => {
-  const g = player;
-  await g.page.evaluate(() => navigator.serviceWorker.ready);
-  if (!(await g.page.evaluate(() => navigator.serviceWorker.controller !== null))) {
-    // The first visit's page is not yet under the worker; the next load is.
-    await g.page.reload();
-    await g.until(() => navigator.serviceWorker.controller !== null && window.twinlinkTest && window.twinlinkTest.ready, null, "the page under the service worker");
-  }
-  await g.context.setOffline(true);
-  try {
-    await g.page.reload();
-    await g.until(() => window.twinlinkTest && window.twinlinkTest.ready, null, "the page offline");
-    await g.untilScene("Main");
-    await g.act(() => g.tap("ContinueButton"), (n) => window.twinlinkTest.state().scene === n, "GamePlay", "the game continued offline");
-    await g.until(() => (window.twinlinkTest.state().tiles || 0) > 0 && window.twinlinkTest.object("PairCell1") !== null, null, "the board offline");
-    await takePair(g);
-    await g.screenshot("offline");
-  } finally {
-    await g.context.setOffline(false);
-  }
-});
-
-test("landscape: an item bought in the shop is there after a reload", async () => {
-  const g = player;
-  const storeInt = (key) => g.store(key).then((v) => (v ? v.int : 0));
-  await g.page.reload();
-  await g.until(() => window.twinlinkTest && window.twinlinkTest.ready, null, "the page back");
-  await g.untilScene("Main");
-  await g.act(() => g.tap("ShopButton"), (n) => window.twinlinkTest.object(n) !== null, "TabCoins", "the shop");
-  await g.act(() => g.tap("TabCoins"), (n) => window.twinlinkTest.object(n) !== null, "BuyCoins1", "the coin packs");
-  await g.screenshot("shop-coins");
-  const coins0 = await storeInt("player_coin");
-  // The pack, then Buy on the purchase confirmation; the purchase service delivers the coins.
-  await g.act(async () => {
-    if (await g.point("PurchaseBuyButton")) await g.tapPoint(await g.point("PurchaseBuyButton"));
-    else await g.tap("BuyCoins1");
-  }, (n) => {
-    const q = JSON.parse(Module.ccall("twinlink_test_query", "string", ["string"], ["store player_coin"]));
-    return !!q && q.int > n;
-  }, coins0, "the coins bought");
-  await g.act(() => g.tap("TabItems"), (n) => window.twinlinkTest.object(n) !== null, "BuyButton", "the items");
-  await g.screenshot("shop-items");
-  const key = "num_item_type_0";  // the hints
-  const hints0 = await storeInt(key);
-  const coins1 = await storeInt("player_coin");
-  await g.act(() => g.tap("BuyButton"), ([k, n]) => {
-    const q = JSON.parse(Module.ccall("twinlink_test_query", "string", ["string"], ["store " + k]));
-    return !!q && q.int > n;
-  }, [key, hints0], "the item bought");
-  const bought = await storeInt(key);
-  assert.ok((await storeInt("player_coin")) < coins1, "the item cost coins");
-  // The purchase's commit started a copy to IndexedDB (or queued one); it is done when none runs.
-  await g.until(() => !window.twinlinkTest.storeSyncing(), null, "the store copied");
-  await g.page.reload();
-  await g.until(() => window.twinlinkTest && window.twinlinkTest.ready, null, "the page back");
-  await g.untilScene("Main");
-  assert.equal(await storeInt(key), bought, "the item is still there");
-  await g.act(() => g.tap("ShopButton"), (n) => window.twinlinkTest.object(n) !== null, "HintCounter", "the shop again");
-  await g.screenshot("shop-after-reload");
+  // Played from memory: the pair is saved there, and the player was told once.
+  await g.until(() => {
+    const q = JSON.parse(Module.ccall("twinlink_test_query", "string", ["string"], ["store current_score"]));
+    return !!q && q.int === window.twinlinkTest.state().score && q.int > 0;
+  }, null, "the pair saved in memory");
+  const notes = await g.page.evaluate(() => window.twinlinkTest.notes);
+  assert.equal(notes.length, 1, "said once: " + JSON.stringify(notes));
+  assert.match(notes[0], /QuotaExceededError[\s\S]*play on/);
   assert.deepEqual(g.errors, []);
   await g.context.close();
+});
+
+// Writes the game keeps for its next commit (the sound switch) reach IndexedDB when the page is
+// hidden: a phone closes a hidden tab without warning.
+test("portrait: the sound switched off stays off after the hidden page is closed", async () => {
+  const g = await openGame(phone, "portrait-390x844x3-hidden");
+  await g.load();
+  await g.untilScene("Help");
+  await g.act(() => g.tap("BackButton"), scene, "Main", "the menu");
+  await g.act(() => g.tap("SoundButton"), () => {
+    const q = JSON.parse(Module.ccall("twinlink_test_query", "string", ["string"], ["store sound"]));
+    return !!q && q.int === 0;
+  }, null, "the sound off");
+  await g.until(() => !window.twinlinkTest.storeSyncing(), null, "no copy running");
+  const synced = await g.syncsDone();
+  await g.page.evaluate(() => {
+    Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+  await g.untilStored(synced);
+  await g.reload();
+  await g.untilScene("Main");
+  assert.equal((await g.store("sound")).int, 0, "the sound is still off");
+  assert.notEqual(await g.point("SoundOff"), null, "and shown off");
+  await g.screenshot("menu-sound-off");
+  assert.deepEqual(g.errors, []);
+  await g.context.close();
+});
+
+// A stored database that is not one (damaged on the disk) is set aside beside the new one and
+// the game starts afresh.
+test("portrait: a corrupt stored database is set aside and the game starts afresh", async () => {
+  const g = await openGame(phone, "portrait-390x844x3-corrupt");
+  await g.load();
+  await g.untilScene("Help");
+  // A hidden page runs no frames, so nothing commits while the file is spoilt.
+  await g.page.evaluate(() => {
+    Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+  await g.until(() => window.twinlinkTest.storeSyncs() > 0 && !window.twinlinkTest.storeSyncing(), null, "the store in IndexedDB");
+  const garbage = "this is not a database; ".repeat(200);
+  await g.page.evaluate((text) => new Promise((done, fail) => {
+    FS.writeFile("/data/save.db", text);
+    FS.syncfs(false, (err) => (err ? fail(err) : done()));
+  }), garbage);
+  await g.reload();
+  await g.untilScene("Help");
+  const aside = await g.page.evaluate(() => FS.readdir("/data").filter((f) => f.startsWith("save.db.corrupt-")));
+  assert.equal(aside.length, 1, "one file set aside");
+  const kept = await g.page.evaluate((f) => FS.readFile("/data/" + f, { encoding: "utf8" }), aside[0]);
+  assert.equal(kept, garbage, "the bad file is kept as it was");
+  // The fresh store is kept (it knows the tutorial was shown), and nothing is set aside again.
+  await g.until(() => {
+    const q = JSON.parse(Module.ccall("twinlink_test_query", "string", ["string"], ["store tutorial"]));
+    return !!q && q.int > 0 && !window.twinlinkTest.storeSyncing();
+  }, null, "the fresh store copied");
+  await g.reload();
+  await g.untilScene("Main");
+  assert.deepEqual(await g.page.evaluate(() => FS.readdir("/data").filter((f) => f.startsWith("save.db.corrupt-"))), aside);
+  await g.screenshot("fresh-after-corrupt");
+  assert.deepEqual(g.errors, []);
+  await g.context.close();
+});
+
+// A new build on the server is fetched while the old one plays and is the one that runs at the
+// next start; the page in use never changes under the player.
+test("portrait: a new version is taken on the next start", async () => {
+  const copy = fs.mkdtempSync(path.join(require("node:os").tmpdir(), "twinlink-web-"));
+  fs.cpSync(webDir(), copy, { recursive: true });
+  const next = await startServer(copy);
+  const context = await browser.newContext(phone);
+  try {
+    const open = async () => {
+      const page = await context.newPage();
+      await page.goto(next.url);
+      await page.waitForFunction(() => window.twinlinkTest && window.twinlinkTest.ready, null, { timeout: 120000 });
+      return page;
+    };
+    let page = await open();
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.reload();
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null && window.twinlinkTest && window.twinlinkTest.ready, null, { timeout: 120000 });
+    // The next build: its page says so, and its worker has a new version.
+    fs.appendFileSync(path.join(copy, "app.js"), '\nwindow.twinlinkTestBuild = "next";\n');
+    const sw = path.join(copy, "sw.js");
+    fs.writeFileSync(sw, fs.readFileSync(sw, "utf8").replace(/const VERSION = "([^"]*)";/, 'const VERSION = "$1-next";'));
+    await page.reload();
+    await page.waitForFunction(() => window.twinlinkTest && window.twinlinkTest.ready, null, { timeout: 120000 });
+    assert.equal(await page.evaluate(() => window.twinlinkTestBuild), undefined, "the build in use stays while it plays");
+    // The new worker installs in the background.
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => new Promise((done) => {
+      const installed = () => r.waiting !== null;
+      if (installed()) return done();
+      const watch = (w) => w.addEventListener("statechange", () => installed() && done());
+      if (r.installing) watch(r.installing);
+      r.addEventListener("updatefound", () => watch(r.installing));
+      r.update();
+    })));
+    assert.equal(await page.evaluate(() => window.twinlinkTestBuild), undefined);
+    await page.close();
+    page = await open();
+    assert.equal(await page.evaluate(() => window.twinlinkTestBuild), "next", "the next start runs the new build");
+    await page.waitForFunction(() => ["Help", "Main"].includes(window.twinlinkTest.state().scene), null, { timeout: 60000 });
+  } finally {
+    await context.close();
+    next.stop();
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
 });
