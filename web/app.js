@@ -51,10 +51,11 @@
       },
       onReady: function () {
         test.ready = true;
+      },
+      // The game's first picture is drawn in this animation frame: the cover goes.
+      onFirstFrame: function () {
         cover.classList.add("hidden");
-        requestAnimationFrame(function () {
-          requestAnimationFrame(function () { test.firstFrameMs = performance.now(); });  // since navigation
-        });
+        test.firstFrameMs = performance.now();  // since navigation
       }
     },
     print: function (text) { console.log(text); },

@@ -54,6 +54,11 @@
     return Module.SDL2 && Module.SDL2.audioContext;
   }
 
+  // Called by the engine when its first picture is drawn.
+  Module.twinlinkFirstFrame = function () {
+    if (page.onFirstFrame) page.onFirstFrame();
+  };
+
   // Called by the engine once its window is open.
   Module.twinlinkPageReady = function () {
     var stage = page.stage || document.body;

@@ -15,6 +15,9 @@ target_link_options(twinlink PRIVATE
   -sINITIAL_MEMORY=67108864
   -sMIN_WEBGL_VERSION=1
   -sMAX_WEBGL_VERSION=2
+  # The 2D renderer uses no WebGL extension: switching on every one the browser offers costs a
+  # round trip to its GPU process each at start.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   -sENVIRONMENT=web
   -sEXIT_RUNTIME=0
   -sMINIFY_HTML=0

@@ -411,8 +411,6 @@ void buildMainScene(SceneBuilder& builder) {
     builder.preloadSprites({"bg_menu", "logo_mark", "button_green", "button_blue", "button_orange",
                             "button_red", "button_purple", "button_gray", "panel", "panel_header",
                             "hud_panel"});
-    std::vector<std::string> creatures;
-    for (int k = 0; k < MainSceneUI::kPictures; ++k) creatures.push_back("item/item" + std::to_string(k));
-    builder.preloadSprites(creatures);
+    // The parade's creatures take their pictures as they set off, two seconds apart.
     builder.step([] { layOutMenu(); });
 }

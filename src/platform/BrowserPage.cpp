@@ -2,6 +2,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -9,9 +10,13 @@
 #include <string>
 
 #include "platform/Audio.h"
+#include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Renderer.h"
+#include "platform/SceneManager.h"
 #include "platform/ScriptRunner.h"
 #include "platform/Storage.h"
+#include "platform/Tween.h"
 #endif
 
 namespace platform {
@@ -30,6 +35,12 @@ struct PageState {
 PageState& state() {
     static PageState s;
     return s;
+}
+
+size_t objectsUnder(const std::vector<std::unique_ptr<GameObject>>& list) {
+    size_t n = 0;
+    for (const auto& o : list) n += 1 + objectsUnder(o->children());
+    return n;
 }
 
 }  // namespace
@@ -60,8 +71,9 @@ EMSCRIPTEN_KEEPALIVE void twinlink_page_back() {
 
 // "state": the game's state dump; "object NAME": the centre of an active object; "cell R C": the
 // centre of a board cell; "store KEY": a stored value read as int, float and text (null when
-// absent). Points are
-// screen pixels from the lower-left corner; null when absent.
+// absent); "memory": the C++ heap (bytes in use, bytes the allocator holds), the size of the
+// module's memory and counts of what lives on it (objects, cached texts, running tweens). Points
+// are screen pixels from the lower-left corner; null when absent.
 EMSCRIPTEN_KEEPALIVE const char* twinlink_test_query(const char* query) {
     PageState& s = state();
     const std::string q = query ? query : "";
@@ -77,6 +89,15 @@ EMSCRIPTEN_KEEPALIVE const char* twinlink_test_query(const char* query) {
     } else if (q.rfind("cell ", 0) == 0) {
         int row = 0, col = 0;
         if (std::sscanf(q.c_str() + 5, "%d %d", &row, &col) == 2) answer = point(ScriptRunner::cellPoint(row, col));
+    } else if (q == "memory") {
+        const struct mallinfo m = mallinfo();
+        answer = {{"heapInUse", m.uordblks},
+                  {"heapHeld", m.arena},
+                  {"memory", EM_ASM_DOUBLE({ return HEAP8.length; })},
+                  {"objects", objectsUnder(SceneManager::activeScene().roots()) +
+                                  objectsUnder(SceneManager::keptObjects().roots())},
+                  {"texts", Renderer::current() ? Renderer::current()->cachedTextCount() : 0},
+                  {"tweens", Tweens::activeCount()}};
     } else if (q.rfind("store ", 0) == 0) {
         const std::string key = q.substr(6);
         if (Storage::hasKey(key))
@@ -105,6 +126,12 @@ void BrowserPage::storeCommitted() {
     });
 }
 
+void BrowserPage::firstFrameShown() {
+    EM_ASM({
+        if (Module.twinlinkFirstFrame) Module.twinlinkFirstFrame();
+    });
+}
+
 bool BrowserPage::hidden() {
     return state().hidden;
 }
@@ -120,6 +147,7 @@ bool BrowserPage::takeShown() {
 
 void BrowserPage::install() {}
 void BrowserPage::storeCommitted() {}
+void BrowserPage::firstFrameShown() {}
 bool BrowserPage::hidden() {
     return false;
 }

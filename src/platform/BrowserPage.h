@@ -13,6 +13,8 @@ class BrowserPage {
     // The store committed: its folder is copied to IndexedDB in the background (a copy under
     // way is followed by one more, so the last commit always reaches it).
     static void storeCommitted();
+    // The game's first picture is on the canvas: the page takes its loading cover away.
+    static void firstFrameShown();
     // Whether the page is hidden (no frames run then).
     static bool hidden();
     // True once after the page was shown again: the next frame step restarts from zero so the

@@ -310,6 +310,11 @@ bool createRenderer(EngineState& s) {
     if (!o.headless) windowFlags |= SDL_WINDOW_RESIZABLE;
 #endif
     if (wantOpenGl) windowFlags |= SDL_WINDOW_OPENGL;
+#ifdef __EMSCRIPTEN__
+    // A 2D picture needs no depth buffer: without one the browser allocates and clears less for
+    // every frame of a canvas as large as the screen's pixels.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+#endif
     s.window = SDL_CreateWindow("Twinlink", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
                                 windowFlags);
     if (!s.window) {
@@ -529,6 +534,7 @@ bool Engine::iterate() {
 
     const bool firstShown = shown && !s.shownOnce;
     s.shownOnce = s.shownOnce || shown;
+    if (firstShown) BrowserPage::firstFrameShown();
     if (firstShown && s.reportStartup) {
         const auto t = SteadyClock::now();
         const double ms = std::chrono::duration<double, std::milli>(t - g_processStart).count();

@@ -1,9 +1,16 @@
 #include "screens/Animal.h"
 
 #include "platform/GameObject.h"
+#include "platform/Resources.h"
 #include "platform/Time.h"
+#include "platform/UI.h"
 
 void Animal::update() {
+    if (!picture.empty() && time >= setOff) {
+        if (auto* img = gameObject()->getComponent<platform::UIImage>())
+            if (platform::SpritePtr s = platform::Resources::sprite(picture)) img->sprite = s;
+        picture.clear();
+    }
     time += platform::Time::deltaTime();
     if (time > TimeLive) platform::GameObject::destroy(gameObject());
 }

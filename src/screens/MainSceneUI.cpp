@@ -66,11 +66,12 @@ void MainSceneUI::start() {
         GameObject* creature = Resources::instantiate(prefap_mochi, gameObject());
         creature->name = "Mochi" + std::to_string(n);
         creature->transform.localPosition = points.front();
-        if (auto* img = creature->getComponent<UIImage>()) {
-            const std::string picture = pictureFor(Random::value());
-            if (SpritePtr s = Resources::sprite(picture)) img->sprite = s;
+        const std::string picture = pictureFor(Random::value());
+        if (auto* animal = creature->getComponent<Animal>()) {
+            animal->TimeLive = i + timeLive;
+            animal->picture = picture;  // taken when it sets off
+            animal->setOff = i;
         }
-        if (auto* animal = creature->getComponent<Animal>()) animal->TimeLive = i + timeLive;
         Tweens::path(creature, points, timeLive).setDelay(i).setEase(Ease::InOutSine).setAmbient();
     }
 }

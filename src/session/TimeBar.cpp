@@ -38,13 +38,20 @@ void TimeBar::startBar(float time) {
     startBar(time, time);
 }
 
+float TimeBar::fillFor(float secondsLeft, float totalSeconds) {
+    if (!(totalSeconds > 0) || !(secondsLeft > 0)) return 0.0f;
+    const float fraction = std::fmin(1.0f, secondsLeft / totalSeconds);
+    // Rounded up: any time left shows at least one step.
+    return std::ceil(fraction * kFillSteps) / static_cast<float>(kFillSteps);
+}
+
 void TimeBar::startBar(float total, float current) {
     totalTime = total;
     currentTime = current;
     isRun = true;
     numStar = 3;
     _isTrigger1MinSound = false;
-    if (fillImage) fillImage->fillAmount = totalTime > 0 ? currentTime / totalTime : 0.0f;
+    if (fillImage) fillImage->fillAmount = fillFor(currentTime, totalTime);
     showSeconds();
     if (timesUpBanner) timesUpBanner->setActive(false);
 }
@@ -140,7 +147,7 @@ void TimeBar::step(float dt) {
         _isTrigger1MinSound = true;
         if (SoundSystem::ins) SoundSystem::ins->play_time_over_in_1_min();
     }
-    if (fillImage) fillImage->fillAmount = totalTime > 0 ? std::fmax(0.0f, currentTime / totalTime) : 0.0f;
+    if (fillImage) fillImage->fillAmount = fillFor(currentTime, totalTime);
     showSeconds();
     if (currentTime <= 0) {
         isRun = false;

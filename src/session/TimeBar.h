@@ -38,6 +38,11 @@ class TimeBar : public platform::Component {
     static constexpr float kTimesUpSeconds = 1.4f;
     // The remaining time as shown on the bar: whole seconds rounded up, "M:SS".
     static std::string clockText(float secondsLeft);
+    // The bar's fill for the seconds left, in steps of 1/kFillSteps (about a pixel of the widest
+    // bar): the bar runs down continuously to the eye, and its picture changes a few times a
+    // second instead of on every frame.
+    static constexpr int kFillSteps = 1024;
+    static float fillFor(float secondsLeft, float totalSeconds);
 
     void awake() override;
     void update() override;

@@ -690,6 +690,47 @@ TEST_F(Menu, ThirtyCreaturesParadeTwoSecondsApartAndEachGoesWhenItsWalkEnds) {
     for (const auto& child : parade->children()) EXPECT_EQ(child->getComponent<Animal>(), nullptr);
 }
 
+// A creature still waiting beyond the edge costs no picture: each takes its own as it sets off, so
+// the menu's first frame decodes none of the thirty.
+TEST_F(Menu, ParadeCreaturesTakeTheirPicturesAsTheySetOff) {
+    Save::setTutorial(1);
+    Resources::clearCache();
+    static int handle = 0;
+    std::set<std::string> loaded;
+    Resources::setTextureLoader([&](const std::string& path, int& w, int& h) -> void* {
+        if (path.find("item/item") != std::string::npos) loaded.insert(path);
+        w = h = 192;
+        return &handle;
+    });
+    SceneManager::loadScene("Main");
+    step(0.1f);
+    step(0.1f);
+    EXPECT_LE(loaded.size(), 2u);  // the creatures' common template and the first one's own
+    GameObject* parade = GameObject::find("MainSceneUI");
+    ASSERT_NE(parade, nullptr);
+    run(9.0f, 0.1f);  // 9.2 s: five have set off (at 0, 2, 4, 6 and 8 s)
+    int waiting = 0, off = 0;
+    for (const auto& child : parade->children()) {
+        const Animal* a = child->getComponent<Animal>();
+        if (!a) continue;
+        if (a->setOff <= 9.0f) {
+            ++off;
+            EXPECT_TRUE(a->picture.empty()) << child->name;
+            const SpritePtr& sp = child->getComponent<UIImage>()->sprite;
+            ASSERT_TRUE(sp);
+            EXPECT_NE(sp->texture, nullptr) << child->name;
+        } else {
+            ++waiting;
+            EXPECT_FALSE(a->picture.empty()) << child->name;
+        }
+    }
+    EXPECT_EQ(off, 5);
+    EXPECT_EQ(waiting, 25);
+    EXPECT_LE(loaded.size(), 6u);
+    Resources::setTextureLoader(nullptr);
+    Resources::clearCache();
+}
+
 // ------------------------------------------------------------------------------ splash
 
 class CountingAds : public AdNetwork {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "board/Map.h"
@@ -84,6 +85,32 @@ TEST_F(Timer, StarsAreLostOneByOneJustAfterTheirThresholds) {
     }
     EXPECT_TRUE(bar->isRun);
     EXPECT_EQ(lostLogs(), 0u);
+}
+
+// The bar runs down in steps of about a pixel of its width: its picture changes a few times a second
+// on a long level, not on every frame, and it never shows less time than is left.
+TEST_F(Timer, TheBarsFillRunsDownInSmallStepsNotOnEveryFrame) {
+    GameObject* fillObj = platform::ui::image(barObj, "Fill", "");
+    bar->fillImage = fillObj->getComponent<platform::UIImage>();
+    ASSERT_NE(bar->fillImage, nullptr);
+    bar->startBar(470);
+    EXPECT_EQ(bar->fillImage->fillAmount, 1.0f);
+    std::set<float> shown;
+    for (int frame = 0; frame < 60; ++frame) {
+        bar->step(1.0f / 60.0f);
+        const float fill = bar->fillImage->fillAmount;
+        const float left = bar->currentTime / bar->totalTime;
+        EXPECT_GE(fill, left);
+        EXPECT_LT(fill, left + 1.0f / TimeBar::kFillSteps + 1e-6f);
+        shown.insert(fill);
+    }
+    EXPECT_LE(shown.size(), 3u);  // 470 s over 1024 steps: one step every 0.46 s
+    struct Case {
+        float left, total, fill;
+    };
+    for (const Case& c : {Case{100, 100, 1.0f}, Case{150, 100, 1.0f}, Case{50, 100, 0.5f}, Case{0, 100, 0.0f},
+                          Case{-3, 100, 0.0f}, Case{0.001f, 100, 1.0f / 1024}, Case{10, 0, 0.0f}})
+        EXPECT_FLOAT_EQ(TimeBar::fillFor(c.left, c.total), c.fill) << c.left << " of " << c.total;
 }
 
 TEST_F(Timer, OneLongFrameCanDropSeveralStars) {
