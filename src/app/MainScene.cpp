@@ -354,24 +354,33 @@ void layOutMenu() {
     menu->btnContinue = wideButton(
         menuObj, "ContinueButton", "button_blue", Texts::get("menu.continue"), {0.5f, 0.5f}, {0, 0}, {300, 80},
         [] { LoadingScene::ensure()->loadOldGame(); }, 34);
-    // Tutorial and Quit side by side; stacked on a portrait screen.
+    // Tutorial and Quit side by side; stacked on a portrait screen. A browser page cannot close
+    // itself, so there the row holds the tutorial alone.
     const bool portrait = canvas->height() > canvas->width();
-    GameObject* row = GameObject::create("ButtonRow", menuObj);
-    place(row, {0.5f, 0.5f}, {0, 0}, portrait ? Vector2{300, 72 * 2 + 22} : Vector2{444, 72});
-    const Vector2 tutorialAt = portrait ? Vector2{0, 47} : Vector2{-116, 0};
+    const bool canQuit = Device::platformName() != "WebGLPlayer";
+    Vector2 rowSize = portrait ? Vector2{300, 72 * 2 + 22} : Vector2{444, 72};
+    Vector2 tutorialAt = portrait ? Vector2{0, 47} : Vector2{-116, 0};
     const Vector2 quitAt = portrait ? Vector2{0, -47} : Vector2{116, 0};
-    const Vector2 smallSize = portrait ? Vector2{300, 72} : Vector2{212, 72};
+    Vector2 smallSize = portrait ? Vector2{300, 72} : Vector2{212, 72};
+    if (!canQuit) {
+        rowSize = {300, 72};
+        tutorialAt = {0, 0};
+        smallSize = {300, 72};
+    }
+    GameObject* row = GameObject::create("ButtonRow", menuObj);
+    place(row, {0.5f, 0.5f}, {0, 0}, rowSize);
     wideButton(
         row, "TutorialButton", "button_orange", Texts::get("menu.tutorial"), {0.5f, 0.5f}, tutorialAt, smallSize,
         [menu] { menu->StartTutorial(); }, 30);
-    wideButton(
-        row, "QuitButton", "button_red", Texts::get("menu.quit"), {0.5f, 0.5f}, quitAt, smallSize,
-        [menu] {
-            menu->QuitGame();
-            // On a desktop the button closes the window unless the rating prompt came up instead.
-            if (isDesktop() && !(GameStatic::ratePopup && GameStatic::ratePopup->show)) Device::quit();
-        },
-        30);
+    if (canQuit)
+        wideButton(
+            row, "QuitButton", "button_red", Texts::get("menu.quit"), {0.5f, 0.5f}, quitAt, smallSize,
+            [menu] {
+                menu->QuitGame();
+                // On a desktop the button closes the window unless the rating prompt came up instead.
+                if (isDesktop() && !(GameStatic::ratePopup && GameStatic::ratePopup->show)) Device::quit();
+            },
+            30);
     column->items = {play, menu->btnContinue, row};
     column->lateUpdate();
 

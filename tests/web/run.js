@@ -212,6 +212,9 @@ function playerFlows(size) {
     await g.act(() => g.tap("TutorialFinger"), () => window.twinlinkTest.state().scene === "Main", null, "back on the menu");
     await g.dismissCards();
     await g.screenshot("menu");
+    // A page cannot close itself: the menu offers no Quit that would do nothing.
+    assert.notEqual(await g.point("TutorialButton"), null);
+    assert.equal(await g.point("QuitButton"), null);
     assert.deepEqual(g.errors, []);
   });
 
