@@ -344,8 +344,9 @@ function playerFlows(size) {
     await g.reload();
     await g.untilScene("Main");
     await g.act(() => g.tap("ShopButton"), present, "TabCoins", "the shop");
-    await g.screenshot("shop-card-form");
+    await g.screenshot("shop");
     await g.act(() => g.tap("TabCoins"), present, "BuyCoins1", "the coin packs");
+    await g.screenshot("shop-coins-card-form");
     const coins0 = await g.storeInt("player_coin");
     // The pack, then Buy on the purchase confirmation; the purchase service delivers the coins.
     await g.act(async () => {
