@@ -1,5 +1,5 @@
 // Board core costs.
-//   BM_PairCount/{full,half,blocked}  getNumberPokemonCanEat on a freshly dealt full board (128 tiles),
+//   BM_PairCount/{full,half,blocked}  getNumberPieceCanEat on a freshly dealt full board (128 tiles),
 //                                     on that board with half its tiles removed, and on a deal with
 //                                     stones, crates and ice.
 //   BM_CheckPaire / BM_OracleBfs      the connection search and a speed-written breadth-first search
@@ -19,7 +19,7 @@
 #include "board/Map.h"
 #include "level/LevelData.h"
 #include "level/LogicLevel.h"
-#include "level/PokemonTemplate.h"
+#include "level/TilePieceTemplate.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -43,7 +43,7 @@ Board makeBoard() {
     platform::Engine::initForTests();
     platform::Storage::useMemoryStore();
     platform::Input::setScreenSize(1280, 720);
-    registerPokemonTemplates();
+    registerTilePieceTemplates();
     platform::GameObject::create("Main Camera")->addComponent<platform::Camera>()->orthographicSize = 160;
     Board b;
     b.object = platform::GameObject::create("Map");
@@ -75,17 +75,17 @@ void BM_PairCount(benchmark::State& state) {
         while (removed < 64) {
             const Vec2 cell(static_cast<int>(rng() % 8) + 1, static_cast<int>(rng() % 16) + 1);
             if (b.map->MAP[cell.R][cell.C] == -1) continue;
-            b.map->RemovePokemon(cell);
+            b.map->RemovePiece(cell);
             ++removed;
         }
     }
     int pairs = 0;
     for (auto _ : state) {
-        pairs = b.map->getNumberPokemonCanEat();
+        pairs = b.map->getNumberPieceCanEat();
         benchmark::DoNotOptimize(pairs);
     }
     state.counters["pairs"] = pairs;
-    state.counters["tiles"] = b.map->numberPokemonRemain;
+    state.counters["tiles"] = b.map->numberPieceRemain;
     state.SetLabel(variant == 0 ? "full" : variant == 1 ? "half" : "blocked");
 }
 BENCHMARK(BM_PairCount)->Arg(0)->Arg(1)->Arg(2);
@@ -164,7 +164,7 @@ void BM_ShuffleAttempt(benchmark::State& state) {
     platform::Random::seed(3);
     Board b = makeBoard();
     // 36 single tiles of different kinds: no shuffle can ever make a pair.
-    for (int k = 0; k < 36; ++k) b.map->AddPokemon(k, 1 + (k / 16) * 3, 1 + k % 16, 0);
+    for (int k = 0; k < 36; ++k) b.map->AddPiece(k, 1 + (k / 16) * 3, 1 + k % 16, 0);
     int64_t attempts = 0;
     for (auto _ : state) {
         b.map->_numberResetMap = 0;

@@ -153,20 +153,20 @@ void postRemoval(benchmark::State& state, bool disk) {
     long removals = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        map->getNumberPokemonCanEat();
-        if (map->list_pokemon_can_eat1.empty() || map->isGameOver) {
+        map->getNumberPieceCanEat();
+        if (map->list_piece_can_eat1.empty() || map->isGameOver) {
             // A cleared, stuck or lost board: deal the level again.
             map->isGameOver = false;
             map->_replay();
-            map->getNumberPokemonCanEat();
+            map->getNumberPieceCanEat();
         }
         if (removals % 16 == 0) FrameLoop::runFrame(kStep);  // finishes slides and deferred destroys
-        const Vec2 a = map->list_pokemon_can_eat1.front(), b = map->list_pokemon_can_eat2.front();
+        const Vec2 a = map->list_piece_can_eat1.front(), b = map->list_piece_can_eat2.front();
         map->POS1 = a;
         map->POS2 = b;
         map->changeState(Map::MapState::eating);
-        map->RemovePokemon(a);
-        map->RemovePokemon(b);
+        map->RemovePiece(a);
+        map->RemovePiece(b);
         state.ResumeTiming();
 
         map->UpdateFrozenState(a);

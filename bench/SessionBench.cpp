@@ -17,7 +17,7 @@
 #include "level/AutoGenController.h"
 #include "level/LevelData.h"
 #include "level/LogicLevel.h"
-#include "level/PokemonTemplate.h"
+#include "level/TilePieceTemplate.h"
 #include "platform/Camera.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
@@ -46,7 +46,7 @@ struct Board {
         platform::Engine::initForTests();
         platform::Random::seed(11);
         platform::Input::setScreenSize(1280, 720);
-        registerPokemonTemplates();
+        registerTilePieceTemplates();
         AutoGenController::registerTemplate();
         GameStatic::currentMode = Const::GAME_MODE_NORMAL;
         GameStatic::currentLevel = 12;

@@ -16,8 +16,8 @@
 #include "level/AutoGenController.h"
 #include "level/ClockCountDown.h"
 #include "level/LogicLevel.h"
-#include "level/Pokemon.h"
-#include "level/PokemonTemplate.h"
+#include "level/TilePiece.h"
+#include "level/TilePieceTemplate.h"
 #include "platform/Camera.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"
@@ -102,11 +102,11 @@ std::string Scratch::read(const std::string& path) {
 
 namespace {
 
-// The tile piece without its pictures: the game's Pokemon component (kind, cell, state), left
+// The tile piece without its pictures: the game's TilePiece component (kind, cell, state), left
 // out of the frame updates, which only replay the hint animation.
 platform::GameObject* makeHeadlessPiece(platform::GameObject* parent) {
-    platform::GameObject* piece = platform::GameObject::create(PokemonTemplateNames::item, parent);
-    piece->addComponent<Pokemon>()->setEnabled(false);
+    platform::GameObject* piece = platform::GameObject::create(TilePieceTemplateNames::item, parent);
+    piece->addComponent<TilePiece>()->setEnabled(false);
     return piece;
 }
 
@@ -132,8 +132,8 @@ void freshWorld(uint32_t seed) {
     platform::Clock::setFixedNow(kNow);
     platform::Random::seed(seed);
     platform::Input::setScreenSize(1280, 720);
-    registerPokemonTemplates();
-    platform::Resources::registerTemplate(PokemonTemplateNames::item, makeHeadlessPiece);
+    registerTilePieceTemplates();
+    platform::Resources::registerTemplate(TilePieceTemplateNames::item, makeHeadlessPiece);
     AutoGenController::registerTemplate();
     clearBoardReferences();
     GameStatic::mapData.reset();
@@ -180,19 +180,19 @@ int playMoves(Board& b, int moves, const std::string& choices) {
         for (int wait = 0; wait < 30; ++wait) {
             const bool ready =
                 (map.mapState == Map::MapState::playing || map.mapState == Map::MapState::none) &&
-                !map.isReseting && !map.checking_paire;
+                !map.isReseting && !map.checking_pair;
             if (ready || map.isGameOver || map.mapState == Map::MapState::result) break;
             stepFrames(1);
         }
         if (map.isGameOver || map.mapState == Map::MapState::result) break;
-        if (map.getNumberPokemonCanEat() == 0) break;
-        const size_t n = map.list_pokemon_can_eat1.size();
+        if (map.getNumberPieceCanEat() == 0) break;
+        const size_t n = map.list_piece_can_eat1.size();
         const unsigned char pick =
             choices.empty() ? 0
                             : static_cast<unsigned char>(choices[static_cast<size_t>(i) % choices.size()]);
         const size_t k = pick % n;
-        map.Select(map.list_pokemon_can_eat1[k]);
-        map.Select(map.list_pokemon_can_eat2[k]);
+        map.Select(map.list_piece_can_eat1[k]);
+        map.Select(map.list_piece_can_eat2[k]);
         ++made;
         stepFrames(6);
     }

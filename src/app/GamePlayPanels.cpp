@@ -300,7 +300,7 @@ TopBar buildTopBar(GameObject* canvas, Map* map, float width) {
 const char* pictureSetIcon(int pack) {
     switch (((pack % 3) + 3) % 3) {
         case 0:
-            return "ui_default_pokemon";
+            return "ui_default_piece";
         case 1:
             return "ui_default_fruit";
         default:

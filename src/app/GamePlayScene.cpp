@@ -11,8 +11,8 @@
 #include "level/AutoGenController.h"
 #include "level/ClockCountDown.h"
 #include "level/LogicLevel.h"
-#include "level/Pokemon.h"
-#include "level/PokemonTemplate.h"
+#include "level/TilePiece.h"
+#include "level/TilePieceTemplate.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -56,9 +56,9 @@ class ScriptPairMarkers : public platform::Component {
         if (map->HINT_POS1 && map->HINT_POS2 && hinted(*map->HINT_POS1) && hinted(*map->HINT_POS2)) {
             a = map->HINT_POS1;
             b = map->HINT_POS2;
-        } else if (!map->list_pokemon_can_eat1.empty()) {
-            a = map->list_pokemon_can_eat1.front();
-            b = map->list_pokemon_can_eat2.front();
+        } else if (!map->list_piece_can_eat1.empty()) {
+            a = map->list_piece_can_eat1.front();
+            b = map->list_piece_can_eat2.front();
         }
         place(first, a);
         place(second, b);
@@ -66,7 +66,7 @@ class ScriptPairMarkers : public platform::Component {
 
   private:
     bool hinted(const Vec2& v) const {
-        Pokemon* p = map->getPokemonClass(v.R, v.C);
+        TilePiece* p = map->getPieceClass(v.R, v.C);
         return p && p->isHint;
     }
     void place(GameObject* marker, const std::optional<Vec2>& cell) {
@@ -116,7 +116,7 @@ nlohmann::json boardDump() {
     j["isGameOver"] = m->isGameOver;
     j["deadTypeTimeOver"] = m->deadTypeTimeOver;
     j["tiles"] = tiles;
-    j["pairs"] = m->list_pokemon_can_eat1.size();
+    j["pairs"] = m->list_piece_can_eat1.size();
     j["boardTime"] = m->currentTime;
     j["spawners"] = spawners;
     j["level"] = GameStatic::currentLevel;
@@ -158,7 +158,7 @@ void prepareGamePlaySession() {
 
 GamePlayContext layOutGamePlay() {
     GamePlayContext ctx;
-    registerPokemonTemplates();
+    registerTilePieceTemplates();
     PathSystem::registerTemplates();
     AutoGenController::registerTemplate();
     SoundSystem::ensure();

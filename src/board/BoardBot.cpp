@@ -15,7 +15,7 @@ bool nextTo(const Vec2& a, const Vec2& b) {
 }  // namespace
 
 size_t BoardBot::choosePair(const Map& map, Strategy strategy, std::mt19937& rng) {
-    const size_t n = map.list_pokemon_can_eat1.size();
+    const size_t n = map.list_piece_can_eat1.size();
     if (strategy == Strategy::random || n == 1) return std::uniform_int_distribution<size_t>(0, n - 1)(rng);
     std::vector<Vec2> threats;
     for (const AutoGenController* gen : map.listAutoGens)
@@ -32,7 +32,7 @@ size_t BoardBot::choosePair(const Map& map, Strategy strategy, std::mt19937& rng
     int bestScore = -1;
     for (size_t i = 0; i < n; ++i) {
         int score = 0;
-        for (const Vec2& p : {map.list_pokemon_can_eat1[i], map.list_pokemon_can_eat2[i]}) {
+        for (const Vec2& p : {map.list_piece_can_eat1[i], map.list_piece_can_eat2[i]}) {
             for (const Vec2& t : threats)
                 if (nextTo(p, t)) score += 4;
             if (iceNextTo(p)) score += 1;

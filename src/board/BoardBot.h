@@ -13,6 +13,6 @@ class BoardBot {
         random,  // any takeable pair, uniformly over the board's pair list
         smart,   // first a pair next to a running clock, then one next to ice, else any
     };
-    // An index into the board's pair lists (list_pokemon_can_eat1 / 2), which must not be empty.
+    // An index into the board's pair lists (list_piece_can_eat1 / 2), which must not be empty.
     static size_t choosePair(const Map& map, Strategy strategy, std::mt19937& rng);
 };

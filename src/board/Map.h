@@ -26,7 +26,7 @@ class ItemController;
 class LevelData;
 class LogicLevel;
 class PathSystem;
-class Pokemon;
+class TilePiece;
 class ResultBar;
 class TimeBar;
 class Tutorial;
@@ -36,12 +36,12 @@ class Tutorial;
 // It holds one level's board as four parallel grids of `row` × `col` cells indexed [row][column]
 // (row 0 at the bottom; rows 0 and row-1 and columns 0 and col-1 form an always-empty ring):
 // the cell codes MAP (-1 empty, 0..35 tile kinds, 99 fixed stone, 98 crate), the ice marks
-// MAP_FROZEN (-1 or 97), the pieces MAP_POKEMONS and the cell centres POS.
+// MAP_FROZEN (-1 or 97), the pieces MAP_PIECES and the cell centres POS.
 //
 // Source files by concern:
 //   MapGrid.cpp        layout, coordinate conversions, piece lookup, construction
 //   MapSearch.cpp      the connection search (straight, L, Z, U) and the recorded line
-//   MapFill.cpp        deal, shuffle, replay, clear test, AddPokemon, the running level's record
+//   MapFill.cpp        deal, shuffle, replay, clear test, AddPiece, the running level's record
 //   MapSelect.cpp      taps, pair check, timed removal, hint, pair count, game-over test, auto-select
 //   MapController.cpp  setup, frame step, play states, game over and recovery, redraw, sound and line
 //   MapUpdate.cpp      the post-removal sequence and piece moves
@@ -71,8 +71,8 @@ class Map : public platform::Component {
     static inline bool TURNED = false;
     static inline int32_t MIN_X = 0;         // x of the left edge of grid column 0 (turned: of row 0's centre)
     static inline int32_t MIN_Y = 0;         // y of the centre of grid row 0 (turned: of column 0's centre)
-    static inline int32_t CELL_WIDH = 28;    // cell width
-    static inline int32_t CELL_HEIGHT = 28;  // cell height (equal to CELL_WIDH after a layout)
+    static inline int32_t CELL_WIDTH = 28;    // cell width
+    static inline int32_t CELL_HEIGHT = 28;  // cell height (equal to CELL_WIDTH after a layout)
     static inline int32_t MAP_HEIGHT = 28;   // visible screen height
     static inline int32_t MAP_WIDTH = 28;    // visible screen width
     // The board controller of the current play screen; set by the board setup.
@@ -85,7 +85,7 @@ class Map : public platform::Component {
     int32_t col = 18;  // grid columns, ring included
     BoardGrid<int32_t> MAP;
     BoardGrid<int32_t> MAP_FROZEN;
-    BoardGrid<platform::GameObject*> MAP_POKEMONS;
+    BoardGrid<platform::GameObject*> MAP_PIECES;
     BoardGrid<platform::Vector3> POS;
 
     // ---------------------------------------------------------------- connection line
@@ -93,7 +93,7 @@ class Map : public platform::Component {
     std::vector<std::string> keyLPath;  // the keys of LPath's cells
 
     // ---------------------------------------------------------------- filling and shuffling
-    std::string prefap_mochi = "item";  // tile-piece template path
+    std::string prefab_piece = "item";  // tile-piece template path
     // The iced cells: the level record's list_block_frozen_fixed itself (shared), not a copy.
     std::shared_ptr<std::vector<Vec2>> list_block_frozen;
     std::vector<AutoGenController*> listAutoGens;  // the level's spawners, in creation order
@@ -106,10 +106,10 @@ class Map : public platform::Component {
     // ---------------------------------------------------------------- selection and hints
     std::optional<Vec2> POS1, POS2;            // the selected cells
     std::optional<Vec2> HINT_POS1, HINT_POS2;  // the hinted pair (and the pair count's last candidate)
-    std::vector<Vec2> list_pokemon_can_eat1;   // pair i = (list1[i], list2[i]) from the last count
-    std::vector<Vec2> list_pokemon_can_eat2;
-    int32_t numberPokemonRemain = 0;  // tiles on the board (iced included) at the last count
-    bool checking_paire = false;      // taps are refused while set
+    std::vector<Vec2> list_piece_can_eat1;   // pair i = (list1[i], list2[i]) from the last count
+    std::vector<Vec2> list_piece_can_eat2;
+    int32_t numberPieceRemain = 0;  // tiles on the board (iced included) at the last count
+    bool checking_pair = false;      // taps are refused while set
     int32_t nextScore = 10;           // points of one removed pair
 
     // ---------------------------------------------------------------- controller state
@@ -147,16 +147,16 @@ class Map : public platform::Component {
     TimeBar* timeBar = nullptr;
     ItemController* hintController = nullptr;
     ItemController* randomController = nullptr;
-    std::string prefap_autoGen = "Prefab/AutoGen";  // spawner template path
+    std::string prefab_autoGen = "Prefab/AutoGen";  // spawner template path
 
     // ================================================================ grid and coordinates
     // Lays the board out for the main camera and allocates the four grids, all cells empty.
     void LMap(int32_t row, int32_t col);
-    platform::GameObject* getPokemon(int32_t row, int32_t col) const;
-    Pokemon* getPokemonClass(int32_t row, int32_t col) const;
+    platform::GameObject* getPiece(int32_t row, int32_t col) const;
+    TilePiece* getPieceClass(int32_t row, int32_t col) const;
     // Centre of a cell in interface root panel coordinates, origin at the panel's centre.
     platform::Vector2 getUIPosition(const Vec2& pos) const;
-    // Interface x, from the panel's left edge, of the world point (CELL_WIDH, 0, 0).
+    // Interface x, from the panel's left edge, of the world point (CELL_WIDTH, 0, 0).
     float getUISize() const;
     // The cell under a pointer position in screen pixels (lower-left origin).
     Vec2 getCellFromTouch(platform::Vector2 screenPoint) const;
@@ -204,21 +204,21 @@ class Map : public platform::Component {
     static std::vector<T> getRandomList(std::vector<T>& listBefore);
     void Replay();
     void _replay();
-    void AddPokemon(int32_t type, int32_t row, int32_t col, int32_t online_id);
+    void AddPiece(int32_t type, int32_t row, int32_t col, int32_t online_id);
     bool clearMap() const;
 
     // ================================================================ selection, pairs, hints
     void Select(const Vec2& pos);
     void CheckPair(const Vec2& pos);
     void eat(const Vec2& pos1, const Vec2& pos2, bool isOffline);
-    platform::Routine execute_check_paire(Vec2 pos1, Vec2 pos2);
-    platform::Routine execute_check_paire_online(Vec2 pos1, Vec2 pos2);
+    platform::Routine execute_check_pair(Vec2 pos1, Vec2 pos2);
+    platform::Routine execute_check_pair_online(Vec2 pos1, Vec2 pos2);
     void DeSelect();
-    void RemovePokemon(const Vec2& POS);
+    void RemovePiece(const Vec2& POS);
     void Hint();
     void RemoveHint();
     void removeSelect(const Vec2& pos);
-    int32_t getNumberPokemonCanEat();
+    int32_t getNumberPieceCanEat();
     bool checkGameOver();
     void autoSelect();
 
@@ -261,9 +261,9 @@ class Map : public platform::Component {
     // reshuffle request and the return to play.
     void afterRulePass(bool isOffline);
     // Animated move of a piece to next_pos; false when it already stands there.
-    bool changePokemon(platform::GameObject* obj, Pokemon* pokemon, const Vec2& next_pos, float time_move);
-    // Instant re-setup of a piece as kind `type` at next_pos; writes MAP, not MAP_POKEMONS.
-    void changePokemon(platform::GameObject* pokemon, int32_t type, const Vec2& next_pos);
+    bool changePiece(platform::GameObject* obj, TilePiece* piece, const Vec2& next_pos, float time_move);
+    // Instant re-setup of a piece as kind `type` at next_pos; writes MAP, not MAP_PIECES.
+    void changePiece(platform::GameObject* piece, int32_t type, const Vec2& next_pos);
 
     // ================================================================ stones and ice
     void AddSpecialItem(int32_t type, int32_t row, int32_t col);

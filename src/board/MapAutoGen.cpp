@@ -32,7 +32,7 @@ AutoGenController* createSpawner(const std::string& path) {
 }  // namespace
 
 void Map::genAutoGen(const AutoGenData& auto_gen_data) {
-    AutoGenController* gen = createSpawner(prefap_autoGen);
+    AutoGenController* gen = createSpawner(prefab_autoGen);
     if (!gen) return;
     if (!gen->map) gen->map = this;
     gen->setAutoGenData(auto_gen_data);
@@ -41,7 +41,7 @@ void Map::genAutoGen(const AutoGenData& auto_gen_data) {
 
 AutoGenController* Map::genAutoGenFix(const AutoGenData& auto_gen_data, float savedTime,
                                       float currentClockTime, const std::optional<Vec2>& pos) {
-    AutoGenController* gen = createSpawner(prefap_autoGen);
+    AutoGenController* gen = createSpawner(prefab_autoGen);
     if (!gen) return nullptr;
     if (!gen->map) gen->map = this;
     gen->setAutoGenControllerData(auto_gen_data, savedTime, currentClockTime, pos);
@@ -51,7 +51,7 @@ AutoGenController* Map::genAutoGenFix(const AutoGenData& auto_gen_data, float sa
 
 AutoGenController* Map::genAutoGenWaiting(const AutoGenData& auto_gen_data, float savedTime,
                                           const std::optional<Vec2>& lastCell) {
-    AutoGenController* gen = createSpawner(prefap_autoGen);
+    AutoGenController* gen = createSpawner(prefab_autoGen);
     if (!gen) return nullptr;
     if (!gen->map) gen->map = this;
     gen->resumeWaiting(auto_gen_data, savedTime, lastCell);
@@ -81,14 +81,14 @@ void Map::autoGenFrozen() {
     list_frozen_put.clear();
     for (const auto& [key, cell] : pending)
         if (canPutFrozen(cell)) genFrozen(cell);
-    if (getNumberPokemonCanEat() == 0 && !isReseting && numberPokemonRemain > 3)
+    if (getNumberPieceCanEat() == 0 && !isReseting && numberPieceRemain > 3)
         startCoroutine(StartResetMap());
 }
 
 void Map::updateLogicAutoGen() {
     autoGenFrozen();
     currentAutoGenTime += platform::Time::deltaTime();
-    if (currentAutoGenTime > time_update_list_frozen && !checking_paire) {
+    if (currentAutoGenTime > time_update_list_frozen && !checking_pair) {
         currentAutoGenTime = 0;
         updateListFrozen();
         if (checkGameOver()) {

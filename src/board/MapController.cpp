@@ -10,8 +10,8 @@
 #include "level/AutoGenController.h"
 #include "level/LevelData.h"
 #include "level/LogicLevel.h"
-#include "level/Pokemon.h"
-#include "level/PokemonTemplate.h"
+#include "level/TilePiece.h"
+#include "level/TilePieceTemplate.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -40,7 +40,7 @@ constexpr float kBackToListDelay = 2.5f;  // a level that cannot be loaded: back
 }  // namespace
 
 void Map::awake() {
-    registerPokemonTemplates();
+    registerTilePieceTemplates();
     DEBUG = GameConfig::DEBUG_KEY;
 }
 
@@ -54,7 +54,7 @@ void Map::setupBoard() {
     nextScore = 10;
     row = GameConfig::map_start_row;
     col = GameConfig::map_start_col;
-    prefap_mochi = "item";
+    prefab_piece = "item";
     if (!pathSystem) pathSystem = gameObject()->getComponent<PathSystem>();
     LPath.clear();
     keyLPath.clear();
@@ -109,7 +109,7 @@ void Map::update() {
     if (shuffleFlightLeft > 0) shuffleFlightLeft -= platform::Time::deltaTime();
     if (platform::Input::pointerDown() && !platform::Input::pointerOverUI() && shuffleFlightLeft <= 0 &&
         !isDemo) {
-        if (isGameOver || isShowSetting || checking_paire) return;
+        if (isGameOver || isShowSetting || checking_pair) return;
         const Vec2 cell = getCellFromTouch(platform::Input::pointerPosition());
         if (isTutorial && tutorial && !tutorial->onClick(cell.R, cell.C)) return;
         Select(cell);
@@ -165,21 +165,21 @@ void Map::changeState(MapState state) {
     mapState = state;
     switch (state) {
         case MapState::eating:
-            checking_paire = true;
+            checking_pair = true;
             break;
         case MapState::playing:
-            checking_paire = false;
+            checking_pair = false;
             for (AutoGenController* gen : listAutoGens)
                 if (gen) gen->playClockCountDown();
             break;
         case MapState::result:
         case MapState::pause:
-            checking_paire = true;
+            checking_pair = true;
             for (AutoGenController* gen : listAutoGens)
                 if (gen) gen->pauseClockCountDown();
             break;
         default:
-            checking_paire = false;
+            checking_pair = false;
             break;
     }
 }
@@ -258,7 +258,7 @@ void Map::nextLevel() {
 void Map::reloadUI() {
     for (int32_t r = row - 2; r >= 1; --r)
         for (int32_t c = 1; c <= col - 2; ++c)
-            if (Pokemon* p = getPokemonClass(r, c)) {
+            if (TilePiece* p = getPieceClass(r, c)) {
                 p->reloadUI();
                 p->setOrder();
             }

@@ -5,7 +5,7 @@
 #include "board/Map.h"
 #include "level/LevelData.h"
 #include "level/LogicLevel.h"
-#include "level/Pokemon.h"
+#include "level/TilePiece.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -51,13 +51,13 @@ void Map::_randomMap() {
         return true;
     };
     std::vector<Vec2> stonesFixed, stonesMoving;
-    std::vector<LevelData::PokemonFixed> fixedTiles;
+    std::vector<LevelData::PieceFixed> fixedTiles;
     for (const Vec2& v : level->list_block_stone_fixed)
         if (accept(v.R, v.C, "stone")) stonesFixed.push_back(v);
     for (const Vec2& v : level->list_block_stone_moving)
         if (accept(v.R, v.C, "crate")) stonesMoving.push_back(v);
-    for (const LevelData::PokemonFixed& p : level->list_block_pokemon_fixed) {
-        if (p.id < 0 || p.id >= GameConfig::total_pokemon_kind) {
+    for (const LevelData::PieceFixed& p : level->list_block_piece_fixed) {
+        if (p.id < 0 || p.id >= GameConfig::total_tile_kind) {
             platform::Log::debug("Random MAP: fixed tile kind " + std::to_string(p.id) +
                                  " is not a tile kind");
             continue;
@@ -65,7 +65,7 @@ void Map::_randomMap() {
         if (accept(p.row, p.col, "fixed tile")) fixedTiles.push_back(p);
     }
 
-    const int32_t K = GameConfig::total_pokemon_kind;
+    const int32_t K = GameConfig::total_tile_kind;
     const int32_t P = (row - 2) * (col - 2);
     const int32_t S = static_cast<int32_t>(stonesFixed.size() + stonesMoving.size());
     const int32_t F = static_cast<int32_t>(fixedTiles.size());
@@ -85,7 +85,7 @@ void Map::_randomMap() {
         deck.push_back(k);
     }
     if ((P - static_cast<int32_t>(deck.size()) - S - F) % 2 != 0) {
-        platform::Log::warning("Amount of pokemon must be even");
+        platform::Log::warning("Amount of pieces must be even");
         // A board that cannot be dealt in pairs cannot be played: the level is not started.
         levelLoadFailed("the free cells of level " + std::to_string(logicLevel ? logicLevel->level : 0) +
                         " cannot be dealt in pairs");
@@ -100,18 +100,18 @@ void Map::_randomMap() {
         AddSpecialItem(Const::STONE_MOVING_ID, v.R, v.C);
         MAP[v.R][v.C] = Const::STONE_MOVING_ID;
     }
-    for (const LevelData::PokemonFixed& p : fixedTiles) AddPokemon(p.id, p.row, p.col, 0);
+    for (const LevelData::PieceFixed& p : fixedTiles) AddPiece(p.id, p.row, p.col, 0);
 
     int32_t n = static_cast<int32_t>(deck.size());
     for (int32_t r = row - 2; r >= 1; --r) {
         for (int32_t c = 1; c <= col - 2; ++c) {
             if (MAP[r][c] == -1 && n > 0) {
                 const int32_t i = platform::Random::range(0, n);
-                AddPokemon(deck[static_cast<size_t>(i)], r, c, 0);
+                AddPiece(deck[static_cast<size_t>(i)], r, c, 0);
                 deck.erase(deck.begin() + i);
                 --n;
             }
-            if (Pokemon* p = getPokemonClass(r, c)) p->setOrder();
+            if (TilePiece* p = getPieceClass(r, c)) p->setOrder();
         }
     }
 
@@ -134,7 +134,7 @@ void Map::_randomMap() {
     for (const AutoGenData& g : level->list_auto_gen) genAutoGen(g);
     updateListFrozen();
 
-    if (getNumberPokemonCanEat() == 0)
+    if (getNumberPieceCanEat() == 0)
         _resetMap();
     else
         changeState(MapState::playing);
@@ -175,7 +175,7 @@ bool Map::_resetMap() {
             for (int32_t c = 1; c <= col - 2; ++c) {
                 const int32_t code = MAP[r][c];
                 if (code == -1 || code == Const::STONE_FIXED_ID) continue;
-                (code == Const::STONE_MOVING_ID ? crates : tiles).push_back({MAP_POKEMONS[r][c], code});
+                (code == Const::STONE_MOVING_ID ? crates : tiles).push_back({MAP_PIECES[r][c], code});
                 (MAP_FROZEN[r][c] == -1 ? freeCells : icedCells).emplace_back(r, c);
             }
         }
@@ -196,23 +196,23 @@ bool Map::_resetMap() {
                 cell = icedCells.back();
                 icedCells.pop_back();
             }
-            changePokemon(crate.obj, crate.kind, cell);
-            MAP_POKEMONS[cell.R][cell.C] = crate.obj;
+            changePiece(crate.obj, crate.kind, cell);
+            MAP_PIECES[cell.R][cell.C] = crate.obj;
             MAP[cell.R][cell.C] = crate.kind;
-            if (Pokemon* p = crate.obj ? crate.obj->getComponent<Pokemon>() : nullptr) p->setFrozen(false);
+            if (TilePiece* p = crate.obj ? crate.obj->getComponent<TilePiece>() : nullptr) p->setFrozen(false);
         }
         std::vector<Vec2> targets(freeCells.begin() + static_cast<std::ptrdiff_t>(nextFree), freeCells.end());
         targets.insert(targets.end(), icedCells.begin(), icedCells.end());
         for (size_t i = 0; i < tiles.size() && i < targets.size(); ++i) {
             const Vec2& cell = targets[i];
-            if (Pokemon* p = tiles[i].obj ? tiles[i].obj->getComponent<Pokemon>() : nullptr)
+            if (TilePiece* p = tiles[i].obj ? tiles[i].obj->getComponent<TilePiece>() : nullptr)
                 p->setFrozen(MAP_FROZEN[cell.R][cell.C] != -1);
-            changePokemon(tiles[i].obj, tiles[i].kind, cell);
-            MAP_POKEMONS[cell.R][cell.C] = tiles[i].obj;
+            changePiece(tiles[i].obj, tiles[i].kind, cell);
+            MAP_PIECES[cell.R][cell.C] = tiles[i].obj;
             MAP[cell.R][cell.C] = tiles[i].kind;
         }
 
-        if (getNumberPokemonCanEat() > 0) {
+        if (getNumberPieceCanEat() > 0) {
             reloadUI();
             flyShuffledPieces(before);
             _numberResetMap = 0;
@@ -274,7 +274,7 @@ void Map::_replay() {
     DeSelect();
     if (!MAP.empty()) {
         for (int32_t r = 1; r <= row - 2; ++r)
-            for (int32_t c = 1; c <= col - 2; ++c) RemovePokemon(Vec2(r, c));
+            for (int32_t c = 1; c <= col - 2; ++c) RemovePiece(Vec2(r, c));
         for (int32_t r = 1; r <= row - 2; ++r)
             for (int32_t c = 1; c <= col - 2; ++c) removeFrozen(r, c, false);
     }
@@ -289,27 +289,27 @@ void Map::_replay() {
     _randomMap();
 }
 
-void Map::AddPokemon(int32_t type, int32_t row, int32_t col, int32_t online_id) {
+void Map::AddPiece(int32_t type, int32_t row, int32_t col, int32_t online_id) {
     if (type == -1) return;
     if (!isPlayable(row, col)) {
-        platform::Log::debug("AddPokemon: " + Vec2(row, col).Print() + " is outside the board");
+        platform::Log::debug("AddPiece: " + Vec2(row, col).Print() + " is outside the board");
         return;
     }
     MAP[row][col] = type;
-    if (platform::GameObject* old = MAP_POKEMONS[row][col]) platform::GameObject::destroy(old);
-    MAP_POKEMONS[row][col] = nullptr;
+    if (platform::GameObject* old = MAP_PIECES[row][col]) platform::GameObject::destroy(old);
+    MAP_PIECES[row][col] = nullptr;
     platform::GameObject* obj = nullptr;
     try {
-        obj = platform::Resources::instantiate(prefap_mochi, gameObject());
+        obj = platform::Resources::instantiate(prefab_piece, gameObject());
     } catch (const platform::ResourceError& e) {
-        platform::Log::error(std::string("AddPokemon: ") + e.what());
+        platform::Log::error(std::string("AddPiece: ") + e.what());
         return;
     }
-    if (Pokemon* p = obj ? obj->getComponent<Pokemon>() : nullptr) {
+    if (TilePiece* p = obj ? obj->getComponent<TilePiece>() : nullptr) {
         p->setOnlineId(online_id);
-        p->setInfo(type, row, col, POS[row][col], CELL_WIDH, CELL_HEIGHT, gameObject());
+        p->setInfo(type, row, col, POS[row][col], CELL_WIDTH, CELL_HEIGHT, gameObject());
     }
-    MAP_POKEMONS[row][col] = obj;
+    MAP_PIECES[row][col] = obj;
 }
 
 LevelData* Map::currentLevelData() const { return logicLevel ? logicLevel->levelData.get() : nullptr; }

@@ -9,7 +9,7 @@
 #include "board/PathItem.h"
 #include "level/LevelData.h"
 #include "level/LogicLevel.h"
-#include "level/Pokemon.h"
+#include "level/TilePiece.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -40,7 +40,7 @@ GameObject* makeIceBreak(GameObject* parent) {
     auto* sr = obj->addComponent<platform::SpriteRenderer>();
     sr->sprite = platform::Resources::sprite("IceBreakParticle");
     sr->sortingOrder = kIceBreakOrder;
-    const float cell = static_cast<float>(std::max<int32_t>(Map::CELL_WIDH, 1));
+    const float cell = static_cast<float>(std::max<int32_t>(Map::CELL_WIDTH, 1));
     const float w = sr->sprite && sr->sprite->width() > 0 ? sr->sprite->width() : sr->placeholderSize;
     const float s = 1.5f * cell / w;
     obj->transform.localScale = {s, s, 1};
@@ -107,27 +107,27 @@ void Map::AddSpecialItem(int32_t type, int32_t row, int32_t col) {
     if (type == -1 || !isPlayable(row, col)) return;
     GameObject* obj = nullptr;
     try {
-        obj = platform::Resources::instantiate(prefap_mochi, gameObject());
+        obj = platform::Resources::instantiate(prefab_piece, gameObject());
     } catch (const platform::ResourceError& e) {
         platform::Log::error(std::string("AddSpecialItem: ") + e.what());
         return;
     }
-    if (Pokemon* p = obj->getComponent<Pokemon>())
-        p->setSpecialInfo(type, row, col, POS[row][col], CELL_WIDH, CELL_HEIGHT, gameObject());
-    if (GameObject* old = MAP_POKEMONS[row][col]) GameObject::destroy(old);
-    MAP_POKEMONS[row][col] = obj;
+    if (TilePiece* p = obj->getComponent<TilePiece>())
+        p->setSpecialInfo(type, row, col, POS[row][col], CELL_WIDTH, CELL_HEIGHT, gameObject());
+    if (GameObject* old = MAP_PIECES[row][col]) GameObject::destroy(old);
+    MAP_PIECES[row][col] = obj;
 }
 
 GameObject* Map::AddSpecialItem(int32_t type, const std::string& name, int32_t row, int32_t col) {
     if (type == -1 || !isPlayable(row, col)) return nullptr;
     GameObject* obj = nullptr;
     try {
-        obj = platform::Resources::instantiate(prefap_mochi, gameObject());
+        obj = platform::Resources::instantiate(prefab_piece, gameObject());
     } catch (const platform::ResourceError& e) {
         platform::Log::error(std::string("AddSpecialItem: ") + e.what());
     }
-    if (Pokemon* p = obj ? obj->getComponent<Pokemon>() : nullptr) {
-        p->setSpecialInfo(type, name, row, col, POS[row][col], CELL_WIDH, CELL_HEIGHT, gameObject());
+    if (TilePiece* p = obj ? obj->getComponent<TilePiece>() : nullptr) {
+        p->setSpecialInfo(type, name, row, col, POS[row][col], CELL_WIDTH, CELL_HEIGHT, gameObject());
         p->setFrozen(true);
     }
     MAP_FROZEN[row][col] = Const::FROZEN_FIXED_ID;
@@ -154,7 +154,7 @@ void Map::removeFrozen(int32_t row, int32_t col, bool showParticle) {
             if (SoundSystem::ins) SoundSystem::ins->play_sound_ice_break();
         }
     }
-    if (Pokemon* p = getPokemonClass(row, col)) p->setFrozen(false);
+    if (TilePiece* p = getPieceClass(row, col)) p->setFrozen(false);
     if (MAP_FROZEN.inside(row, col)) MAP_FROZEN[row][col] = -1;
     if (list_block_frozen) eraseCell(*list_block_frozen, row, col);
 }
@@ -249,9 +249,9 @@ void Map::zoomToFrozenWhenGameOver(const Vec2& pos) {
         cameraController->ZoomOrthoCamera(platform::Vector3(p.x, p.y, 1), kZoomAmount, kZoomTime);
     }
     ToastManager::showToast(StringUtils::can_not_eat_ice(), false, kToastTime);
-    if (finger && getPokemon(pos.R, pos.C)) {
+    if (finger && getPiece(pos.R, pos.C)) {
         finger->setParent(gameObject(), false);
-        const platform::Vector3 tile = getPokemon(pos.R, pos.C)->transform.localPosition;
+        const platform::Vector3 tile = getPiece(pos.R, pos.C)->transform.localPosition;
         platform::Vector3& s = finger->transform.localScale;
         if (pos.R < 4) {
             finger->transform.localPosition = {tile.x, tile.y + 25.0f, 0};

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "board/Map.h"
-#include "level/Pokemon.h"
+#include "level/TilePiece.h"
 #include "platform/CharConv.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
@@ -81,31 +81,31 @@ void Map::LMap(int32_t row, int32_t col) {
     const int32_t upright = fit(areaW, areaH, col - 1, row - 1);
     const int32_t turned = fit(areaW, areaH, row - 1, col - 1);
     TURNED = turned > upright;
-    CELL_WIDH = CELL_HEIGHT = TURNED ? turned : upright;
+    CELL_WIDTH = CELL_HEIGHT = TURNED ? turned : upright;
     platform::Log::debug("Screen_width : " + floatText(s * a));
     platform::Log::debug("Screen_height : " + floatText(s));
-    platform::Log::debug("Cell_width : " + std::to_string(CELL_WIDH));
+    platform::Log::debug("Cell_width : " + std::to_string(CELL_WIDTH));
     platform::Log::debug("Cell_height : " + std::to_string(CELL_HEIGHT));
 
     MAP.assign(row, col, -1);
     MAP_FROZEN.assign(row, col, -1);
-    MAP_POKEMONS.assign(row, col, nullptr);
+    MAP_PIECES.assign(row, col, nullptr);
     POS.assign(row, col, platform::Vector3{});
 
     // The board stands in the middle of the area under the top bar.
     const int32_t bottom = -truncToInt(s) + kRingMargin, areaTop = bottom + areaH;
     if (TURNED) {
-        const int32_t spanY = (col - 1) * CELL_HEIGHT, spanX = (row - 1) * CELL_WIDH;
+        const int32_t spanY = (col - 1) * CELL_HEIGHT, spanX = (row - 1) * CELL_WIDTH;
         MIN_X = -spanX / 2;
         MIN_Y = areaTop - (areaH - spanY) / 2;
     } else {
         const int32_t spanY = (row - 1) * CELL_HEIGHT;
-        MIN_X = -(col * CELL_WIDH) / 2;
+        MIN_X = -(col * CELL_WIDTH) / 2;
         MIN_Y = bottom + std::max<int32_t>(0, (areaH - spanY) / 2);
     }
     for (int32_t r = 0; r < MAP.rows(); ++r)
         for (int32_t c = 0; c < MAP.cols(); ++c) {
-            const int32_t x = TURNED ? MIN_X + CELL_WIDH * r : MIN_X + CELL_WIDH * c + CELL_WIDH / 2;
+            const int32_t x = TURNED ? MIN_X + CELL_WIDTH * r : MIN_X + CELL_WIDTH * c + CELL_WIDTH / 2;
             const int32_t y = TURNED ? MIN_Y - CELL_HEIGHT * c : MIN_Y + CELL_HEIGHT * r;
             // Depth keeps tiles of upper rows behind lower ones, as the screen shows them.
             const float depth = TURNED ? static_cast<float>(col - c) / 20.0f : static_cast<float>(r) / 10.0f;
@@ -118,14 +118,14 @@ void Map::LMap(int32_t row, int32_t col) {
     platform::Log::debug("board grid laid out");
 }
 
-platform::GameObject* Map::getPokemon(int32_t row, int32_t col) const {
-    if (!MAP_POKEMONS.inside(row, col)) return nullptr;
-    return MAP_POKEMONS[row][col];
+platform::GameObject* Map::getPiece(int32_t row, int32_t col) const {
+    if (!MAP_PIECES.inside(row, col)) return nullptr;
+    return MAP_PIECES[row][col];
 }
 
-Pokemon* Map::getPokemonClass(int32_t row, int32_t col) const {
-    platform::GameObject* obj = getPokemon(row, col);
-    return obj ? obj->getComponent<Pokemon>() : nullptr;
+TilePiece* Map::getPieceClass(int32_t row, int32_t col) const {
+    platform::GameObject* obj = getPiece(row, col);
+    return obj ? obj->getComponent<TilePiece>() : nullptr;
 }
 
 platform::Vector2 Map::getUIPosition(const Vec2& pos) const {
@@ -146,7 +146,7 @@ platform::Vector2 Map::getUIPosition(const Vec2& pos) const {
 }
 
 float Map::getUISize() const {
-    const platform::Vector3 world(static_cast<float>(CELL_WIDH), 0, 0);
+    const platform::Vector3 world(static_cast<float>(CELL_WIDTH), 0, 0);
     float vx;
     if (const platform::Camera* cam = platform::Camera::main())
         vx = cam->worldToViewport(world).x;
@@ -158,16 +158,16 @@ float Map::getUISize() const {
 }
 
 Vec2 Map::cellFromTouch(float px, float py, int32_t screenWidth, int32_t screenHeight) {
-    if (screenHeight <= 0 || CELL_WIDH == 0 || CELL_HEIGHT == 0) return Vec2(-1, -1);
+    if (screenHeight <= 0 || CELL_WIDTH == 0 || CELL_HEIGHT == 0) return Vec2(-1, -1);
     const double hp = screenHeight;
     const double x = (static_cast<double>(px) - screenWidth / 2) / hp * kTouchScreenHeight;
     const double y = (static_cast<double>(py) - screenHeight / 2) / hp * kTouchScreenHeight;
     if (TURNED) {
-        const int32_t r = static_cast<int32_t>(std::floor((x - MIN_X + CELL_WIDH / 2.0) / CELL_WIDH));
+        const int32_t r = static_cast<int32_t>(std::floor((x - MIN_X + CELL_WIDTH / 2.0) / CELL_WIDTH));
         const int32_t c = static_cast<int32_t>(std::floor((MIN_Y - y + CELL_HEIGHT / 2.0) / CELL_HEIGHT));
         return Vec2(r, c);
     }
-    const int32_t c = truncToInt((x - MIN_X) / CELL_WIDH);
+    const int32_t c = truncToInt((x - MIN_X) / CELL_WIDTH);
     const int32_t r = truncToInt((y - MIN_Y + CELL_HEIGHT / 2) / CELL_HEIGHT);
     return Vec2(r, c);
 }

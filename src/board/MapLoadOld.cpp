@@ -9,7 +9,7 @@
 #include "level/AutoGenController.h"
 #include "level/AutoGenData.h"
 #include "level/LevelData.h"
-#include "level/Pokemon.h"
+#include "level/TilePiece.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "session/Const.h"
@@ -111,22 +111,22 @@ void Map::_loadOldMap(const std::string& data) {
             const int32_t id = SavedGame::cell(ids, r, c);
             const int32_t f = SavedGame::cell(frozen, r, c);
             if (id == -1) {
-                RemovePokemon(Vec2(r, c));
+                RemovePiece(Vec2(r, c));
                 removeFrozen(r, c, false);
                 MAP_FROZEN[r][c] = -1;
                 continue;
             }
-            platform::GameObject* obj = MAP_POKEMONS[r][c];
+            platform::GameObject* obj = MAP_PIECES[r][c];
             if (!obj) {
                 // The fresh deal left this cell empty: give it a piece to carry the saved kind.
                 if (isStoneCode(id)) {
                     AddSpecialItem(id, r, c);
                 } else {
-                    AddPokemon(id, r, c, 0);
+                    AddPiece(id, r, c, 0);
                 }
-                obj = MAP_POKEMONS[r][c];
+                obj = MAP_PIECES[r][c];
             }
-            Pokemon* piece = obj ? obj->getComponent<Pokemon>() : nullptr;
+            TilePiece* piece = obj ? obj->getComponent<TilePiece>() : nullptr;
             if (f < 1) {
                 if (piece) piece->setFrozen(false);
                 removeFrozen(r, c, false);
@@ -139,8 +139,8 @@ void Map::_loadOldMap(const std::string& data) {
                 if (list_block_frozen) list_block_frozen->emplace_back(r, c);
                 if (level) level->list_block_stone_and_frozen.emplace_back(r, c);
             }
-            changePokemon(obj, id, Vec2(r, c));
-            MAP_POKEMONS[r][c] = obj;
+            changePiece(obj, id, Vec2(r, c));
+            MAP_PIECES[r][c] = obj;
             MAP[r][c] = id;
         }
     }
@@ -148,7 +148,7 @@ void Map::_loadOldMap(const std::string& data) {
     if (savedSpawners) restoreSpawners(*this, SavedGame::spawners(*root), freshSpawners);
 
     updateListFrozen();
-    if (getNumberPokemonCanEat() == 0) {
+    if (getNumberPieceCanEat() == 0) {
         if (!checkGameOver()) {
             _resetMap();
         } else {

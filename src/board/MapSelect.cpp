@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "board/Map.h"
-#include "level/Pokemon.h"
+#include "level/TilePiece.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -22,12 +22,12 @@ void fireTrigger(platform::GameObject* obj, const char* trigger) {
 }  // namespace
 
 void Map::Select(const Vec2& pos) {
-    if (checking_paire) return;
+    if (checking_pair) return;
     if (!isPlayable(pos)) return;
     const int32_t code = MAP[pos.R][pos.C];
     if (code == -1 || code == Const::STONE_FIXED_ID || code == Const::STONE_MOVING_ID) return;
     if (MAP_FROZEN[pos.R][pos.C] != -1) return;
-    Pokemon* piece = getPokemonClass(pos.R, pos.C);
+    TilePiece* piece = getPieceClass(pos.R, pos.C);
     if (piece && piece->getState() != Const::STATE_NORMAL) return;
 
     if (POS1 && POS1->sameCell(pos)) {
@@ -72,18 +72,18 @@ void Map::eat(const Vec2& pos1, const Vec2& pos2, bool isOffline) {
     if (!isOffline)
         platform::Log::debug("eat pos: (" + std::to_string(pos1.R) + "," + std::to_string(pos1.C) + ")");
     changeState(MapState::eating);
-    fireTrigger(getPokemon(pos1.R, pos1.C), "Dissapear");
-    fireTrigger(getPokemon(pos2.R, pos2.C), "Dissapear");
+    fireTrigger(getPiece(pos1.R, pos1.C), "Dissapear");
+    fireTrigger(getPiece(pos2.R, pos2.C), "Dissapear");
     if (isOffline)
-        startCoroutine(execute_check_paire(pos1, pos2));
+        startCoroutine(execute_check_pair(pos1, pos2));
     else
-        startCoroutine(execute_check_paire_online(pos1, pos2));
+        startCoroutine(execute_check_pair_online(pos1, pos2));
 }
 
-platform::Routine Map::execute_check_paire(Vec2 pos1, Vec2 pos2) {
+platform::Routine Map::execute_check_pair(Vec2 pos1, Vec2 pos2) {
     co_await platform::waitSeconds(kRemoveDelay);
-    RemovePokemon(pos1);
-    RemovePokemon(pos2);
+    RemovePiece(pos1);
+    RemovePiece(pos2);
     if (!isTutorial && !isDemo) PlayStats::addPair();
     UpdateFrozenState(pos1);
     UpdateFrozenState(pos2);
@@ -92,40 +92,40 @@ platform::Routine Map::execute_check_paire(Vec2 pos1, Vec2 pos2) {
     updateMap(true);
 }
 
-platform::Routine Map::execute_check_paire_online(Vec2 pos1, Vec2 pos2) {
+platform::Routine Map::execute_check_pair_online(Vec2 pos1, Vec2 pos2) {
     co_await platform::waitSeconds(kRemoveDelay);
-    RemovePokemon(pos1);
-    RemovePokemon(pos2);
+    RemovePiece(pos1);
+    RemovePiece(pos2);
     updateMap(false);
 }
 
 void Map::DeSelect() {
     platform::Log::debug("DESELECT :::");
     if (POS1)
-        if (Pokemon* p = getPokemonClass(POS1->R, POS1->C)) p->DeSelect();
+        if (TilePiece* p = getPieceClass(POS1->R, POS1->C)) p->DeSelect();
     if (POS2)
-        if (Pokemon* p = getPokemonClass(POS2->R, POS2->C)) p->DeSelect();
+        if (TilePiece* p = getPieceClass(POS2->R, POS2->C)) p->DeSelect();
     POS1.reset();
     POS2.reset();
 }
 
-void Map::RemovePokemon(const Vec2& POS) {
+void Map::RemovePiece(const Vec2& POS) {
     if (!isPlayable(POS)) return;
     if (MAP[POS.R][POS.C] == -1) return;
-    if (platform::GameObject* obj = MAP_POKEMONS[POS.R][POS.C]) platform::GameObject::destroy(obj);
-    MAP_POKEMONS[POS.R][POS.C] = nullptr;
+    if (platform::GameObject* obj = MAP_PIECES[POS.R][POS.C]) platform::GameObject::destroy(obj);
+    MAP_PIECES[POS.R][POS.C] = nullptr;
     MAP[POS.R][POS.C] = -1;
 }
 
 void Map::Hint() {
     // During a removal (and while the board is paused, over or lost) the pair lists still hold
     // the pairs of the last count, the pair being removed among them: no hint is given or spent.
-    if (checking_paire || isGameOver) return;
-    const int32_t n = static_cast<int32_t>(list_pokemon_can_eat1.size());
+    if (checking_pair || isGameOver) return;
+    const int32_t n = static_cast<int32_t>(list_piece_can_eat1.size());
     if (n == 0) return;
     const int32_t i = platform::Random::range(0, n);
-    HINT_POS1 = list_pokemon_can_eat1[static_cast<size_t>(i)];
-    HINT_POS2 = list_pokemon_can_eat2[static_cast<size_t>(i)];
+    HINT_POS1 = list_piece_can_eat1[static_cast<size_t>(i)];
+    HINT_POS2 = list_piece_can_eat2[static_cast<size_t>(i)];
     if (!isTutorial) {
         if (!useHintItem() && !GameConfig::DEBUG_KEY) return;
     }
@@ -134,24 +134,24 @@ void Map::Hint() {
         Select(*HINT_POS2);
         return;
     }
-    if (Pokemon* p = getPokemonClass(HINT_POS1->R, HINT_POS1->C)) p->Hint();
-    if (Pokemon* p = getPokemonClass(HINT_POS2->R, HINT_POS2->C)) p->Hint();
+    if (TilePiece* p = getPieceClass(HINT_POS1->R, HINT_POS1->C)) p->Hint();
+    if (TilePiece* p = getPieceClass(HINT_POS2->R, HINT_POS2->C)) p->Hint();
 }
 
 void Map::RemoveHint() {
     if (HINT_POS1)
-        if (Pokemon* p = getPokemonClass(HINT_POS1->R, HINT_POS1->C)) p->RemoveHint();
+        if (TilePiece* p = getPieceClass(HINT_POS1->R, HINT_POS1->C)) p->RemoveHint();
     if (HINT_POS2)
-        if (Pokemon* p = getPokemonClass(HINT_POS2->R, HINT_POS2->C)) p->RemoveHint();
+        if (TilePiece* p = getPieceClass(HINT_POS2->R, HINT_POS2->C)) p->RemoveHint();
 }
 
 void Map::removeSelect(const Vec2& pos) {
     if (POS1 && POS1->sameCell(pos)) {
-        if (Pokemon* p = getPokemonClass(pos.R, pos.C)) p->DeSelect();
+        if (TilePiece* p = getPieceClass(pos.R, pos.C)) p->DeSelect();
         POS1.reset();
     }
     if (POS2 && POS2->sameCell(pos)) {
-        if (Pokemon* p = getPokemonClass(pos.R, pos.C)) p->DeSelect();
+        if (TilePiece* p = getPieceClass(pos.R, pos.C)) p->DeSelect();
         POS2.reset();
     }
     if ((HINT_POS1 && HINT_POS1->sameCell(pos)) || (HINT_POS2 && HINT_POS2->sameCell(pos))) RemoveHint();
@@ -161,10 +161,10 @@ void Map::removeSelect(const Vec2& pos) {
 // of the same code with B.R > A.R or B.C > A.C, in the board's visiting order (rows upward, columns
 // rightward). The cells without ice are bucketed by code first, so B runs over A's kind only; the
 // candidates and their order are exactly those of the full double walk.
-int32_t Map::getNumberPokemonCanEat() {
-    numberPokemonRemain = 0;
-    list_pokemon_can_eat1.clear();
-    list_pokemon_can_eat2.clear();
+int32_t Map::getNumberPieceCanEat() {
+    numberPieceRemain = 0;
+    list_piece_can_eat1.clear();
+    list_piece_can_eat2.clear();
     int32_t count = 0;
     if (MAP.empty() || countCells_.size() < MAP.size()) return 0;
 
@@ -204,8 +204,8 @@ int32_t Map::getNumberPokemonCanEat() {
                     HINT_POS2 = Vec2(br, bc);
                     // checkPaire(HINT_POS1, HINT_POS2, false) on two cells known to be playable.
                     if (connect(*HINT_POS1, *HINT_POS2, false)) {
-                        list_pokemon_can_eat1.push_back(A);
-                        list_pokemon_can_eat2.emplace_back(br, bc);
+                        list_piece_can_eat1.push_back(A);
+                        list_piece_can_eat2.emplace_back(br, bc);
                         ++count;
                     }
                 };
@@ -220,7 +220,7 @@ int32_t Map::getNumberPokemonCanEat() {
                             if (MAP_FROZEN[br][bc] == -1 && MAP[br][bc] == code) consider(br, bc);
                 }
             }
-            ++numberPokemonRemain;
+            ++numberPieceRemain;
         }
     }
     return count;
@@ -256,15 +256,15 @@ bool Map::checkGameOver() {
 void Map::autoSelect() {
     POS1.reset();
     POS2.reset();
-    const int32_t n = static_cast<int32_t>(list_pokemon_can_eat1.size());
+    const int32_t n = static_cast<int32_t>(list_piece_can_eat1.size());
     if (n == 0) return;
     const int32_t i = platform::Random::range(0, n);
-    const Vec2 first = list_pokemon_can_eat1[static_cast<size_t>(i)];
-    const Vec2 second = list_pokemon_can_eat2[static_cast<size_t>(i)];
+    const Vec2 first = list_piece_can_eat1[static_cast<size_t>(i)];
+    const Vec2 second = list_piece_can_eat2[static_cast<size_t>(i)];
     Select(first);
     Select(second);
-    list_pokemon_can_eat1.erase(list_pokemon_can_eat1.begin() + i);
-    list_pokemon_can_eat2.erase(list_pokemon_can_eat2.begin() + i);
+    list_piece_can_eat1.erase(list_piece_can_eat1.begin() + i);
+    list_piece_can_eat2.erase(list_piece_can_eat2.begin() + i);
     // A second check of the same pair while it is being removed would score it twice.
-    if (!checking_paire) CheckPair(second);
+    if (!checking_pair) CheckPair(second);
 }

@@ -5,18 +5,18 @@
 
 std::map<platform::GameObject*, platform::Vector3> Map::piecePositions() const {
     std::map<platform::GameObject*, platform::Vector3> out;
-    if (MAP_POKEMONS.empty()) return out;
-    for (int32_t r = 0; r < MAP_POKEMONS.rows(); ++r)
-        for (int32_t c = 0; c < MAP_POKEMONS.cols(); ++c)
-            if (platform::GameObject* o = MAP_POKEMONS[r][c]) out[o] = o->transform.localPosition;
+    if (MAP_PIECES.empty()) return out;
+    for (int32_t r = 0; r < MAP_PIECES.rows(); ++r)
+        for (int32_t c = 0; c < MAP_PIECES.cols(); ++c)
+            if (platform::GameObject* o = MAP_PIECES[r][c]) out[o] = o->transform.localPosition;
     return out;
 }
 
 void Map::flyShuffledPieces(const std::map<platform::GameObject*, platform::Vector3>& before) {
     bool moved = false;
-    for (int32_t r = 0; r < MAP_POKEMONS.rows(); ++r)
-        for (int32_t c = 0; c < MAP_POKEMONS.cols(); ++c) {
-            platform::GameObject* o = MAP_POKEMONS[r][c];
+    for (int32_t r = 0; r < MAP_PIECES.rows(); ++r)
+        for (int32_t c = 0; c < MAP_PIECES.cols(); ++c) {
+            platform::GameObject* o = MAP_PIECES[r][c];
             if (!o) continue;
             const auto it = before.find(o);
             if (it == before.end()) continue;

@@ -7,7 +7,7 @@
 
 #include "board/Map.h"
 #include "level/LogicLevel.h"
-#include "level/Pokemon.h"
+#include "level/TilePiece.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -65,9 +65,9 @@ void Map::afterRulePass(bool isOffline) {
         reportGameOverEvent();
         logLevelLost();
     }
-    const int32_t count = getNumberPokemonCanEat();
-    platform::Log::debug("numberPokemonCanEat : " + std::to_string(count));
-    if (!isReseting && count == 0 && numberPokemonRemain > 0) startCoroutine(StartResetMap());
+    const int32_t count = getNumberPieceCanEat();
+    platform::Log::debug("numberPieceCanEat : " + std::to_string(count));
+    if (!isReseting && count == 0 && numberPieceRemain > 0) startCoroutine(StartResetMap());
     if (mapState == MapState::eating) changeState(MapState::playing);
 }
 
@@ -76,23 +76,23 @@ platform::Routine Map::end_update_map(bool isOffline) {
     afterRulePass(isOffline);
 }
 
-bool Map::changePokemon(platform::GameObject* obj, Pokemon* pokemon, const Vec2& next_pos, float time_move) {
-    if (!pokemon || !POS.inside(next_pos.R, next_pos.C)) return false;
-    if (pokemon->POS.sameCell(next_pos)) return false;
-    pokemon->updateInfo(next_pos, POS[next_pos.R][next_pos.C], time_move);
-    MAP[next_pos.R][next_pos.C] = pokemon->id;
-    MAP_POKEMONS[next_pos.R][next_pos.C] = obj;
+bool Map::changePiece(platform::GameObject* obj, TilePiece* piece, const Vec2& next_pos, float time_move) {
+    if (!piece || !POS.inside(next_pos.R, next_pos.C)) return false;
+    if (piece->POS.sameCell(next_pos)) return false;
+    piece->updateInfo(next_pos, POS[next_pos.R][next_pos.C], time_move);
+    MAP[next_pos.R][next_pos.C] = piece->id;
+    MAP_PIECES[next_pos.R][next_pos.C] = obj;
     return true;
 }
 
-void Map::changePokemon(platform::GameObject* pokemon, int32_t type, const Vec2& next_pos) {
+void Map::changePiece(platform::GameObject* piece, int32_t type, const Vec2& next_pos) {
     if (type == -1 || !POS.inside(next_pos.R, next_pos.C)) return;
-    if (Pokemon* p = pokemon ? pokemon->getComponent<Pokemon>() : nullptr) {
+    if (TilePiece* p = piece ? piece->getComponent<TilePiece>() : nullptr) {
         const platform::Vector3 pos = POS[next_pos.R][next_pos.C];
         if (type == Const::STONE_FIXED_ID || type == Const::STONE_MOVING_ID)
-            p->setSpecialInfo(type, next_pos.R, next_pos.C, pos, CELL_WIDH, CELL_HEIGHT, gameObject());
+            p->setSpecialInfo(type, next_pos.R, next_pos.C, pos, CELL_WIDTH, CELL_HEIGHT, gameObject());
         else
-            p->setInfo(type, next_pos.R, next_pos.C, pos, CELL_WIDH, CELL_HEIGHT, gameObject());
+            p->setInfo(type, next_pos.R, next_pos.C, pos, CELL_WIDTH, CELL_HEIGHT, gameObject());
     }
     MAP[next_pos.R][next_pos.C] = type;
 }

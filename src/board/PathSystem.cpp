@@ -4,7 +4,7 @@
 
 #include "board/Map.h"
 #include "board/PathItem.h"
-#include "level/Pokemon.h"
+#include "level/TilePiece.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -21,7 +21,7 @@ namespace {
 // applied. Falls back to the placeholder size when the picture is missing.
 float fitScale(const platform::SpriteRenderer& sr, float cells, float factor) {
     const float w = sr.sprite && sr.sprite->width() > 0 ? sr.sprite->width() : sr.placeholderSize;
-    const float cell = static_cast<float>(std::max<int32_t>(Map::CELL_WIDH, 1));
+    const float cell = static_cast<float>(std::max<int32_t>(Map::CELL_WIDTH, 1));
     return cells * cell / (factor * w);
 }
 
@@ -88,7 +88,7 @@ void PathSystem::update() {
     std::vector<Vec2> cells;
     for (GameObject* obj : listObj) {
         if (!obj) continue;
-        if (auto* p = obj->getComponent<Pokemon>()) cells.push_back(p->POS);
+        if (auto* p = obj->getComponent<TilePiece>()) cells.push_back(p->POS);
     }
     draw(cells, false);
 }

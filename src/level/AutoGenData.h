@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// One spawner of a level: its kind (Const::NOT_AUTO_GEN .. AUTO_GEN_FROZEN_AND_POKEMON), the
+// One spawner of a level: its kind (Const::NOT_AUTO_GEN .. AUTO_GEN_FROZEN_AND_PIECE), the
 // seconds it waits before its clock starts and the seconds its clock runs.
 class AutoGenData {
   public:

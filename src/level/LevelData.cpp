@@ -87,7 +87,7 @@ void LevelData::load(int32_t level, int32_t mode) {
 
 void LevelData::clearLists() {
     list_auto_gen.clear();
-    list_block_pokemon_fixed.clear();
+    list_block_piece_fixed.clear();
     list_block_stone_fixed.clear();
     list_block_stone_moving.clear();
     if (!list_block_frozen_fixed) list_block_frozen_fixed = std::make_shared<std::vector<Vec2>>();
@@ -107,9 +107,9 @@ void LevelData::loadFromText(const std::string& text, const std::string& path) {
     time_star2 = timeOf(root, StringUtils::time_star_2, path);
     time_star3 = timeOf(root, StringUtils::time_star_3, path);
 
-    if (const json* list = arrayOf(root, StringUtils::pokemon_fixed, path))
+    if (const json* list = arrayOf(root, StringUtils::piece_fixed, path))
         for (const json& e : *list)
-            list_block_pokemon_fixed.push_back({LevelValue::wholeNumber(e, StringUtils::row),
+            list_block_piece_fixed.push_back({LevelValue::wholeNumber(e, StringUtils::row),
                                                 LevelValue::wholeNumber(e, StringUtils::col),
                                                 LevelValue::wholeNumber(e, StringUtils::id)});
     if (const json* list = arrayOf(root, StringUtils::stones_fixed, path))

@@ -17,7 +17,7 @@
 class LevelData {
   public:
     // A tile at a fixed cell: row, column and kind ("id").
-    struct PokemonFixed {
+    struct PieceFixed {
         int32_t row = 0;
         int32_t col = 0;
         int32_t id = 0;
@@ -35,7 +35,7 @@ class LevelData {
     float time_star2 = 0;
     float time_star3 = 0;
     std::vector<AutoGenData> list_auto_gen;
-    std::vector<PokemonFixed> list_block_pokemon_fixed;
+    std::vector<PieceFixed> list_block_piece_fixed;
     std::vector<Vec2> list_block_stone_fixed;
     std::vector<Vec2> list_block_stone_moving;
     // Shared with the board, which adopts this very list as its live list of iced cells.

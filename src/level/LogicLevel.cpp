@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "board/Map.h"
-#include "level/Pokemon.h"
+#include "level/TilePiece.h"
 #include "platform/GameObject.h"
 #include "platform/Routine.h"
 #include "screens/SoundSystem.h"
@@ -168,7 +168,7 @@ void LogicLevel::packSegment(int32_t r0, int32_t c0, int32_t dr, int32_t dc, int
         if (!inside(r, c)) continue;
         const int32_t code = map->MAP[r][c];
         if (code != -1 && code != Const::STONE_FIXED_ID && map->MAP_FROZEN[r][c] == -1)
-            packed_.push_back({map->MAP_POKEMONS[r][c], code});
+            packed_.push_back({map->MAP_PIECES[r][c], code});
     }
     bool moved = false;
     size_t next = 0;
@@ -177,20 +177,20 @@ void LogicLevel::packSegment(int32_t r0, int32_t c0, int32_t dr, int32_t dc, int
         if (!inside(r, c)) continue;
         if (next < packed_.size()) {
             const PackedPiece& p = packed_[next++];
-            Pokemon* piece = p.obj ? p.obj->getComponent<Pokemon>() : nullptr;
+            TilePiece* piece = p.obj ? p.obj->getComponent<TilePiece>() : nullptr;
             if (piece) {
-                if (map->changePokemon(p.obj, piece, Vec2(r, c), time_move)) moved = true;
+                if (map->changePiece(p.obj, piece, Vec2(r, c), time_move)) moved = true;
                 map->MAP[r][c] = piece->id;
             } else {
                 // A code without a piece (a board laid out without pictures) moves as it is.
                 if (map->MAP[r][c] != p.code) moved = true;
                 map->MAP[r][c] = p.code;
-                map->MAP_POKEMONS[r][c] = nullptr;
+                map->MAP_PIECES[r][c] = nullptr;
             }
         } else {
             map->MAP[r][c] = -1;
             // The piece that stood here has moved on; the cell keeps no reference to it.
-            map->MAP_POKEMONS[r][c] = nullptr;
+            map->MAP_PIECES[r][c] = nullptr;
         }
     }
     if (moved) startCoroutine(playSoundDrop(time_move));

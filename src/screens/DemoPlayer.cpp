@@ -64,7 +64,7 @@ void DemoPlayer::start() {
 
 bool DemoPlayer::ready() const {
     return map && (map->mapState == Map::MapState::playing || map->mapState == Map::MapState::none) &&
-           !map->isReseting && !map->checking_paire && !map->isGameOver;
+           !map->isReseting && !map->checking_pair && !map->isGameOver;
 }
 
 void DemoPlayer::update() {
@@ -75,7 +75,7 @@ void DemoPlayer::update() {
     if (!map || map->MAP.empty()) return;
     const float dt = platform::Time::deltaTime();
     const bool over = map->mapState == Map::MapState::result || map->isGameOver;
-    if (over || (ready() && map->list_pokemon_can_eat1.empty())) {
+    if (over || (ready() && map->list_piece_can_eat1.empty())) {
         // A cleared, lost or stuck board: a new one after a breath.
         endWait_ += dt;
         if (endWait_ >= kNextBoardDelay) {
@@ -90,18 +90,18 @@ void DemoPlayer::update() {
     if (secondPending_) {
         secondPending_ = false;
         wait_ = kMoveSeconds - kSecondTapDelay;
-        if (pair_ < map->list_pokemon_can_eat2.size() && map->POS1) {
-            map->Select(map->list_pokemon_can_eat2[pair_]);
+        if (pair_ < map->list_piece_can_eat2.size() && map->POS1) {
+            map->Select(map->list_piece_can_eat2[pair_]);
             if (map->mapState == Map::MapState::eating) ++pairsTaken_;
         }
         return;
     }
-    if (!ready() || map->list_pokemon_can_eat1.empty()) {
+    if (!ready() || map->list_piece_can_eat1.empty()) {
         wait_ = 0.1f;
         return;
     }
     pair_ = BoardBot::choosePair(*map, BoardBot::Strategy::smart, rng_);
-    map->Select(map->list_pokemon_can_eat1[pair_]);
+    map->Select(map->list_piece_can_eat1[pair_]);
     secondPending_ = true;
     wait_ = kSecondTapDelay;
 }

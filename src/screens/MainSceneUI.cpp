@@ -63,7 +63,7 @@ void MainSceneUI::start() {
     }
     for (int n = 0; n < kCreatures; ++n) {
         const float i = static_cast<float>(2 * n);
-        GameObject* creature = Resources::instantiate(prefap_mochi, gameObject());
+        GameObject* creature = Resources::instantiate(prefab_piece, gameObject());
         creature->name = "Mochi" + std::to_string(n);
         creature->transform.localPosition = points.front();
         const std::string picture = pictureFor(Random::value());

@@ -16,7 +16,7 @@ class GameObject;
 class MainSceneUI : public platform::Component {
   public:
     // Template of one parading creature: an interface picture with an Animal.
-    std::string prefap_mochi = "Prefab/Mochi";
+    std::string prefab_piece = "Prefab/Mochi";
     static inline float timeLive = 30.0f;
     static constexpr int kCreatures = 30;
     static constexpr int kPictures = 30;  // pictures "Images/item/item0" .. "item29"

@@ -88,7 +88,7 @@ void Tutorial::update() {
     if (showStep1) return;
     if (TUTORIAL_MODE == 0) {
         // Wait until the board has been dealt.
-        if (map && map->getPokemon(1, 1)) {
+        if (map && map->getPiece(1, 1)) {
             Save::setTutorial(1);
             setTutorial(1);
             showStep1 = true;
@@ -108,12 +108,12 @@ void Tutorial::setTutorial(int32_t s) {
     step = s;
     if (caption) caption->text = captionOfStep(s);
     if (const std::optional<Vec2> cell = cellOfStep(s)) {
-        if (map) showFingerTutorial(map->getPokemon(cell->R, cell->C), TYPE_GAME);
+        if (map) showFingerTutorial(map->getPiece(cell->R, cell->C), TYPE_GAME);
         return;
     }
     if (s == 10 || s == 11) {
         if (const std::optional<Vec2> cell = hintCellOfStep(s)) {
-            showFingerTutorial(map->getPokemon(cell->R, cell->C), TYPE_GAME);
+            showFingerTutorial(map->getPiece(cell->R, cell->C), TYPE_GAME);
             return;
         }
     }
@@ -198,7 +198,7 @@ void Tutorial::showFingerTutorial(GameObject* target, int32_t type) {
     } else {
         // The tip on the middle of the tile, the hand below it, sized to the board's cells.
         const float size =
-            std::clamp(kPointerCells * static_cast<float>(Map::CELL_WIDH), kPointerMin, kPointerMax);
+            std::clamp(kPointerCells * static_cast<float>(Map::CELL_WIDTH), kPointerMin, kPointerMax);
         const float k = size / worldPointerSize;
         pointer->setParent(mapObject);
         pointer->transform.localScale = {k, k, 1};

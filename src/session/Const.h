@@ -39,8 +39,8 @@ class Const {
     // Spawner kinds.
     static constexpr int NOT_AUTO_GEN = 0;
     static constexpr int AUTO_GEN_FROZEN = 1;
-    static constexpr int AUTO_GEN_POKEMON = 2;
-    static constexpr int AUTO_GEN_FROZEN_AND_POKEMON = 3;
+    static constexpr int AUTO_GEN_PIECE = 2;
+    static constexpr int AUTO_GEN_FROZEN_AND_PIECE = 3;
 
     // Spawner clock states.
     static constexpr int GENERATE_STATE_WAIT = 0;
@@ -59,7 +59,7 @@ class Const {
     static constexpr int TYPE_ITEM_REMOVE_ADS = 3;
 
     // Tile picture sets.
-    static constexpr int UI_DEFAULT_POKEMON = 0;
+    static constexpr int UI_DEFAULT_PIECE = 0;
     static constexpr int UI_DEFAULT_KAWAI = 1;
     static constexpr int UI_DEFAULT_FAKE = 2;
 

@@ -65,7 +65,7 @@ class GameConfig {
     static constexpr int map_start_row = 10;
     static constexpr int map_start_col = 18;
     static constexpr int map_margin_bottom = 5;
-    static constexpr int total_pokemon_kind = 36;
+    static constexpr int total_tile_kind = 36;
 
     // Duration of the pair-removal effect and of the connection line.
     static constexpr float item_eat_time = 0.5f;

@@ -26,7 +26,7 @@ class StringUtils {
     static inline const std::string stones_fixed = "stones_fixed";
     static inline const std::string stones_moving = "stones_moving";
     static inline const std::string frozens_fixed = "frozens_fixed";
-    static inline const std::string pokemon_fixed = "pokemon_fixed";
+    static inline const std::string piece_fixed = "piece_fixed";
     static inline const std::string probability = "probability";
     static inline const std::string number = "number";
     static inline const std::string hint = "hint";

@@ -34,7 +34,7 @@ const std::vector<ItemShopBase>& ShopCatalogue::items() {
 
 const std::vector<ItemShopBase>& ShopCatalogue::pictureSets() {
     static const std::vector<ItemShopBase> list = {
-        {201, Const::UI_DEFAULT_POKEMON, Const::TYPE_ITEM_UI, 1, kPricePictureSet, kCoinCost, "shop.set_creatures"},
+        {201, Const::UI_DEFAULT_PIECE, Const::TYPE_ITEM_UI, 1, kPricePictureSet, kCoinCost, "shop.set_creatures"},
         {202, Const::UI_DEFAULT_KAWAI, Const::TYPE_ITEM_UI, 1, kPricePictureSet, kCoinCost, "shop.set_food"},
         {203, Const::UI_DEFAULT_FAKE, Const::TYPE_ITEM_UI, 1, kPricePictureSet, kCoinCost, "shop.set_monsters"},
     };

@@ -219,7 +219,7 @@ GameObject* pictureSetEntry(GameObject* content, const ItemShopBase& record) {
         L::picture(card, "Picture", SpriteResource::shared().pictureSet(record.item_id), {0, 112}, {180, 180})
             ->getComponent<UIImage>();
     pack->status = L::label(card, "Name", "", 32, L::kInk, {0, -22}, {280, 40}, UIText::Align::Center, true);
-    L::label(card, "Count", Texts::format("shop.picture_count", {GameConfig::total_pokemon_kind}), 22,
+    L::label(card, "Count", Texts::format("shop.picture_count", {GameConfig::total_tile_kind}), 22,
              L::kInkSoft, {0, -56}, {280, 30});
     // Preview over use (or buy), apart by what keeps each a fingertip's area.
     const float spread = (ui::touchPitch(card, 70) - 70) * 0.5f;

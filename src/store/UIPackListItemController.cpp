@@ -1,6 +1,6 @@
 #include "store/UIPackListItemController.h"
 
-#include "level/Pokemon.h"
+#include "level/TilePiece.h"
 #include "platform/GameObject.h"
 #include "platform/UI.h"
 #include "session/GameConfig.h"
@@ -17,7 +17,7 @@ void UIPackListItemController::showSet(int set) {
     if (!panel) return;
     if (set == shownSet && !list.empty()) return;
     clearObject();
-    const int count = GameConfig::total_pokemon_kind;
+    const int count = GameConfig::total_tile_kind;
     const int rows = (count + NUMBER_COL - 1) / NUMBER_COL;
     if (auto* rt = panel->getComponent<RectTransform>())
         rt->sizeDelta.y = rows * cell.y + 2 * DEFAULT_POSITON.y - cell.y;
@@ -28,7 +28,7 @@ void UIPackListItemController::showSet(int set) {
                                   {DEFAULT_POSITON.x + col * cell.x, -(DEFAULT_POSITON.y + row * cell.y)},
                                   {cell.x - 10, cell.y - 10});
         tile->getComponent<UIImage>()->raycastTarget = false;
-        GameObject* picture = ui::image(tile, "Image", Pokemon::pictureName(i, set));
+        GameObject* picture = ui::image(tile, "Image", TilePiece::pictureName(i, set));
         ui::rect(picture)->stretch(8, 8, 8, 8);
         auto* img = picture->getComponent<UIImage>();
         img->preserveAspect = true;

@@ -13,8 +13,8 @@
 #include "board/Map.h"
 #include "level/LevelData.h"
 #include "level/LogicLevel.h"
-#include "level/Pokemon.h"
-#include "level/PokemonTemplate.h"
+#include "level/TilePiece.h"
+#include "level/TilePieceTemplate.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -34,7 +34,7 @@ class BoardFixture : public ::testing::Test {
         platform::Storage::useMemoryStore();
         platform::Random::seed(1234);
         platform::Input::setScreenSize(1280, 720);
-        registerPokemonTemplates();
+        registerTilePieceTemplates();
         GameStatic::currentMode = Const::GAME_MODE_NORMAL;
         GameStatic::currentLevel = 1;
         GameStatic::maxLevel = 29;
@@ -75,7 +75,7 @@ class BoardFixture : public ::testing::Test {
                 map->AddSpecialItem(code, cell.R, cell.C);
                 map->MAP[cell.R][cell.C] = code;
             } else {
-                map->AddPokemon(code, cell.R, cell.C, 0);
+                map->AddPiece(code, cell.R, cell.C, 0);
             }
         }
     }

@@ -134,7 +134,7 @@ TEST_F(Controller, StateTableSetsTheTapGuardAndDrivesTheSpawnerClocks) {
         gen->clockCountDown->isRunning = before;
         map->changeState(r.to);
         EXPECT_EQ(map->mapState, r.to);
-        EXPECT_EQ(map->checking_paire, r.guard);
+        EXPECT_EQ(map->checking_pair, r.guard);
         const bool expected = r.clocks == 0 ? before : r.clocks == 1;
         EXPECT_EQ(gen->isPlay, expected);
         EXPECT_EQ(gen->clockCountDown->isRunning, expected);
@@ -147,10 +147,10 @@ TEST_F(Controller, ChangingToTheCurrentStateDoesNothing) {
     AutoGenController* gen = map->listAutoGens.back();
     map->changeState(State::playing);
     gen->pauseClockCountDown();
-    map->checking_paire = true;
+    map->checking_pair = true;
     map->changeState(State::playing);
     EXPECT_FALSE(gen->isPlay);
-    EXPECT_TRUE(map->checking_paire);
+    EXPECT_TRUE(map->checking_pair);
 }
 
 TEST_F(Controller, TapsThroughTheInputPathSelectAndRemovePairs) {
@@ -176,7 +176,7 @@ TEST_F(Controller, AShuffleFliesTheTilesToTheirNewCellsAndHoldsTapsMeanwhile) {
     int moving = 0;
     for (int r = 1; r <= 8; ++r)
         for (int c = 1; c <= 16; ++c) {
-            platform::GameObject* o = map->MAP_POKEMONS[r][c];
+            platform::GameObject* o = map->MAP_PIECES[r][c];
             if (!o) continue;
             const platform::Vector3 was = before.at(o), cell = map->POS[r][c];
             if (was.x == cell.x && was.y == cell.y) continue;
@@ -199,7 +199,7 @@ TEST_F(Controller, AShuffleFliesTheTilesToTheirNewCellsAndHoldsTapsMeanwhile) {
     run(Map::kShuffleFlight);
     for (int r = 1; r <= 8; ++r)
         for (int c = 1; c <= 16; ++c)
-            if (platform::GameObject* o = map->MAP_POKEMONS[r][c]) {
+            if (platform::GameObject* o = map->MAP_PIECES[r][c]) {
                 EXPECT_NEAR(o->transform.localPosition.x, map->POS[r][c].x, 1e-3);
                 EXPECT_NEAR(o->transform.localPosition.y, map->POS[r][c].y, 1e-3);
             }
@@ -516,7 +516,7 @@ TEST_F(Controller, ALevelWhoseFreeCellsAreOddIsNotStarted) {
     ASSERT_TRUE(bar->isRun);
     level().list_block_stone_fixed = {Vec2(3, 3)};
     map->_randomMap();
-    EXPECT_TRUE(platform::Log::contains("Amount of pokemon must be even"));
+    EXPECT_TRUE(platform::Log::contains("Amount of pieces must be even"));
     EXPECT_TRUE(map->levelNotStarted);
     EXPECT_TRUE(map->isGameOver);
     EXPECT_FALSE(bar->isRun);
@@ -588,7 +588,7 @@ TEST_F(Controller, ThePictureSetChangeCyclesThroughTheThreeSets) {
 TEST_F(Controller, DeveloperKeysDoNothingUnlessSwitchedOn) {
     layText({"", "", "", "", "", "", "", "aa.bb"});
     map->changeState(State::playing);
-    map->getNumberPokemonCanEat();
+    map->getNumberPieceCanEat();
     ASSERT_FALSE(map->DEBUG);
     platform::Input::injectKeyDown("a");
     step();
@@ -618,7 +618,7 @@ TEST(ControllerSetup, ALevelThatCannotBeLoadedLeadsBackToTheLevelList) {
     platform::Engine::initForTests();
     platform::Storage::useMemoryStore();
     platform::Input::setScreenSize(1280, 720);
-    registerPokemonTemplates();
+    registerTilePieceTemplates();
     bool listShown = false;
     platform::SceneManager::registerScene("LevelSence", [&listShown](platform::SceneBuilder& b) {
         b.step([&listShown] { listShown = true; });

@@ -26,28 +26,28 @@ TEST_F(Deal, EmptyLevelDealsEveryKindInPairs) {
     EXPECT_EQ(total, 128);
     for (int r = 1; r <= 8; ++r)
         for (int c = 1; c <= 16; ++c) {
-            ASSERT_NE(map->MAP_POKEMONS[r][c], nullptr);
-            Pokemon* p = map->getPokemonClass(r, c);
+            ASSERT_NE(map->MAP_PIECES[r][c], nullptr);
+            TilePiece* p = map->getPieceClass(r, c);
             ASSERT_NE(p, nullptr);
             EXPECT_EQ(p->id, map->MAP[r][c]);
-            EXPECT_EQ(map->MAP_POKEMONS[r][c]->name,
-                      "pokemon_clone_" + std::to_string(r) + "_" + std::to_string(c));
+            EXPECT_EQ(map->MAP_PIECES[r][c]->name,
+                      "piece_clone_" + std::to_string(r) + "_" + std::to_string(c));
         }
     for (int c = 0; c < 18; ++c) EXPECT_EQ(map->MAP[0][c], -1);
     EXPECT_TRUE(platform::Log::contains("::::Random MAP::::"));
-    EXPECT_GT(map->getNumberPokemonCanEat(), 0);
+    EXPECT_GT(map->getNumberPieceCanEat(), 0);
     EXPECT_EQ(map->mapState, Map::MapState::playing);
 }
 
 TEST_F(Deal, StonesCratesAndFixedTilesTakeTheirCells) {
     level().list_block_stone_fixed = {Vec2(2, 2), Vec2(7, 15)};
     level().list_block_stone_moving = {Vec2(4, 8)};
-    level().list_block_pokemon_fixed = {{1, 1, 30}, {1, 16, 30}, {8, 16, 12}};
+    level().list_block_piece_fixed = {{1, 1, 30}, {1, 16, 30}, {8, 16, 12}};
     map->_randomMap();
     EXPECT_EQ(map->MAP[2][2], Const::STONE_FIXED_ID);
     EXPECT_EQ(map->MAP[7][15], Const::STONE_FIXED_ID);
     EXPECT_EQ(map->MAP[4][8], Const::STONE_MOVING_ID);
-    EXPECT_EQ(map->getPokemonClass(4, 8)->id, Const::STONE_MOVING_ID);
+    EXPECT_EQ(map->getPieceClass(4, 8)->id, Const::STONE_MOVING_ID);
     EXPECT_EQ(map->MAP[1][1], 30);
     EXPECT_EQ(map->MAP[1][16], 30);
     EXPECT_EQ(map->MAP[8][16], 12);
@@ -68,7 +68,7 @@ TEST_F(Deal, StonesCratesAndFixedTilesTakeTheirCells) {
 TEST_F(Deal, OddRemainderIsRefused) {
     level().list_block_stone_fixed = {Vec2(3, 3)};
     map->_randomMap();
-    EXPECT_TRUE(platform::Log::contains("Amount of pokemon must be even"));
+    EXPECT_TRUE(platform::Log::contains("Amount of pieces must be even"));
     EXPECT_TRUE(codeCounts().empty());
     EXPECT_EQ(map->mapState, Map::MapState::none);
 }
@@ -92,7 +92,7 @@ TEST_F(Deal, CellsOffTheBoardOrRepeatedAreSkipped) {
     level().list_block_stone_fixed = {Vec2(0, 5), Vec2(50, 2), Vec2(2, -3),
                                       Vec2(2, 2), Vec2(2, 2),  Vec2(3, 3)};
     level().list_block_stone_moving = {Vec2(2, 2), Vec2(9, 17)};
-    level().list_block_pokemon_fixed = {{0, 0, 3}, {4, 4, 77}, {4, 4, -1}, {5, 5, 3}, {5, 6, 3}};
+    level().list_block_piece_fixed = {{0, 0, 3}, {4, 4, 77}, {4, 4, -1}, {5, 5, 3}, {5, 6, 3}};
     *level().list_block_frozen_fixed = {Vec2(0, 0), Vec2(5, 5), Vec2(5, 5), Vec2(99, 99)};
     map->_randomMap();
     for (int r = 0; r < 10; ++r)
@@ -100,7 +100,7 @@ TEST_F(Deal, CellsOffTheBoardOrRepeatedAreSkipped) {
             if (!map->isPlayable(r, c)) {
                 EXPECT_EQ(map->MAP[r][c], -1);
                 EXPECT_EQ(map->MAP_FROZEN[r][c], -1);
-                EXPECT_EQ(map->MAP_POKEMONS[r][c], nullptr);
+                EXPECT_EQ(map->MAP_PIECES[r][c], nullptr);
             }
     auto counts = codeCounts();
     EXPECT_EQ(counts[Const::STONE_FIXED_ID], 2);
@@ -162,10 +162,10 @@ void expectShuffleInvariants(const Map& m, const Snapshot& before) {
             }
             const int code = m.MAP[r][c];
             if (code == -1) {
-                EXPECT_EQ(m.MAP_POKEMONS[r][c], nullptr);
+                EXPECT_EQ(m.MAP_PIECES[r][c], nullptr);
                 continue;
             }
-            Pokemon* p = m.getPokemonClass(r, c);
+            TilePiece* p = m.getPieceClass(r, c);
             ASSERT_NE(p, nullptr);
             EXPECT_EQ(p->id, code);
             EXPECT_TRUE(p->POS.sameCell(Vec2(r, c)));
@@ -188,12 +188,12 @@ TEST_F(Shuffle, KeepsIceStonesAndKindsOnDealtBoards) {
         for (int k = 0; k < round * 5; ++k) {
             const Vec2 cell(platform::Random::range(1, 9), platform::Random::range(1, 17));
             if (map->MAP_FROZEN[cell.R][cell.C] == -1 && Map::isTileCode(map->MAP[cell.R][cell.C]))
-                map->RemovePokemon(cell);
+                map->RemovePiece(cell);
         }
         const Snapshot before = snapshot(*map);
         map->_resetMap();
         expectShuffleInvariants(*map, before);
-        EXPECT_GT(map->getNumberPokemonCanEat(), 0);
+        EXPECT_GT(map->getNumberPieceCanEat(), 0);
         EXPECT_EQ(map->_numberResetMap, 0);
         EXPECT_FALSE(map->isReseting);
     }
@@ -207,11 +207,11 @@ TEST_F(Shuffle, SparseBoardEndsWithATakeablePair) {
             lay({{n, Const::STONE_FIXED_ID}});
     // Free cells for the shuffle to use.
     lay({{Vec2(5, 8), 2}, {Vec2(5, 9), 3}});
-    ASSERT_EQ(map->getNumberPokemonCanEat(), 0);
+    ASSERT_EQ(map->getNumberPieceCanEat(), 0);
     const Snapshot before = snapshot(*map);
     map->_resetMap();
     expectShuffleInvariants(*map, before);
-    EXPECT_GT(map->getNumberPokemonCanEat(), 0);
+    EXPECT_GT(map->getNumberPieceCanEat(), 0);
 }
 
 TEST_F(Shuffle, KindsUnderIceChangeSoAnEndingWithIceCanBeRepaired) {
@@ -220,11 +220,11 @@ TEST_F(Shuffle, KindsUnderIceChangeSoAnEndingWithIceCanBeRepaired) {
     lay({{Vec2(2, 2), 0}, {Vec2(2, 6), 1}, {Vec2(5, 2), 0}, {Vec2(5, 6), 1}});
     freeze(Vec2(5, 2));
     freeze(Vec2(5, 6));
-    ASSERT_EQ(map->getNumberPokemonCanEat(), 0);
+    ASSERT_EQ(map->getNumberPieceCanEat(), 0);
     const Snapshot before = snapshot(*map);
     map->_resetMap();
     expectShuffleInvariants(*map, before);
-    EXPECT_GT(map->getNumberPokemonCanEat(), 0);
+    EXPECT_GT(map->getNumberPieceCanEat(), 0);
     EXPECT_EQ(map->_numberResetMap, 0);
 }
 
@@ -252,7 +252,7 @@ TEST_F(Shuffle, GivesUpAfterFiveHundredAttemptsAndEndsTheLevelAsADeadEnd) {
     platform::Log::clearRecent();
     EXPECT_TRUE(map->_resetMap());
     EXPECT_GE(logCount(":::::Reset MAP::::"), 1);
-    EXPECT_GT(map->getNumberPokemonCanEat(), 0);
+    EXPECT_GT(map->getNumberPieceCanEat(), 0);
 }
 
 // A shuffle that cannot run spends no item, whether the player asks for it or the board does.

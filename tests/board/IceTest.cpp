@@ -50,14 +50,14 @@ class Ice : public TextBoardFixture {
 TEST_F(Ice, RemovingAPairNextToTwoIcedCellsBreaksBothAheadOfThePair) {
     layText({"", "", "", "....AB", "....zz", "", "", "cc"});
     ASSERT_EQ(level().list_block_stone_and_frozen.size(), 2u);
-    map->RemovePokemon(Vec2(4, 5));
-    map->RemovePokemon(Vec2(4, 6));
+    map->RemovePiece(Vec2(4, 5));
+    map->RemovePiece(Vec2(4, 6));
     map->UpdateFrozenState(Vec2(4, 5));
     map->UpdateFrozenState(Vec2(4, 6));
     for (const Vec2& v : {Vec2(5, 5), Vec2(5, 6)}) {
         EXPECT_EQ(map->MAP_FROZEN[v.R][v.C], -1);
         EXPECT_EQ(map->getFrozen(v.R, v.C), nullptr);
-        EXPECT_FALSE(map->getPokemonClass(v.R, v.C)->checkIsFrozen());
+        EXPECT_FALSE(map->getPieceClass(v.R, v.C)->checkIsFrozen());
     }
     EXPECT_EQ(countNamed("IceBreakParticle"), 2u);
     EXPECT_EQ(platform::Audio::lastEffect(), SoundSystem::ins->sound_ice_break);
@@ -76,7 +76,7 @@ TEST_F(Ice, RemovingAPairNextToTwoIcedCellsBreaksBothAheadOfThePair) {
 
 TEST_F(Ice, OnlyRemovalBreaksIceAndOnlyOrthogonally) {
     layText({"", "", "", "...A.B", "....z", "....C", "", "cc"});
-    map->RemovePokemon(Vec2(4, 5));
+    map->RemovePiece(Vec2(4, 5));
     map->UpdateFrozenState(Vec2(4, 5));
     EXPECT_NE(map->MAP_FROZEN[5][4], -1);  // diagonal
     EXPECT_NE(map->MAP_FROZEN[5][6], -1);  // diagonal
@@ -201,7 +201,7 @@ TEST_F(Ice, TheFingerPointsFromAboveNearTheBottomAndFromBelowHigherUp) {
         EXPECT_NE(finger->parent(), board);
         lay({{k.cell, 3}});
         map->zoomToFrozenWhenGameOver(k.cell);
-        const platform::Vector3 tile = map->getPokemon(k.cell.R, k.cell.C)->transform.localPosition;
+        const platform::Vector3 tile = map->getPiece(k.cell.R, k.cell.C)->transform.localPosition;
         EXPECT_EQ(finger->parent(), board);
         EXPECT_FLOAT_EQ(finger->transform.localPosition.x, tile.x);
         EXPECT_FLOAT_EQ(finger->transform.localPosition.y, tile.y + k.dy);
@@ -228,21 +228,21 @@ TEST_F(Ice, FreezingTheSelectedOrHintedTileDropsTheSelectionOrTheHint) {
     ASSERT_TRUE(map->POS1.has_value());
     map->genFrozen(Vec2(2, 1));
     EXPECT_FALSE(map->POS1.has_value());
-    EXPECT_EQ(map->getPokemonClass(2, 1)->picture()->color, platform::Color::white());
+    EXPECT_EQ(map->getPieceClass(2, 1)->picture()->color, platform::Color::white());
     EXPECT_EQ(map->MAP_FROZEN[2][1], Const::FROZEN_FIXED_ID);
     EXPECT_NE(map->getFrozen(2, 1), nullptr);
     EXPECT_EQ(platform::Audio::lastEffect(), SoundSystem::ins->sound_ice_add);
     EXPECT_TRUE(map->list_block_frozen->back().sameCell(Vec2(2, 1)));
     EXPECT_TRUE(level().list_block_stone_and_frozen.back().sameCell(Vec2(2, 1)));
 
-    map->getNumberPokemonCanEat();
+    map->getNumberPieceCanEat();
     map->HINT_POS1 = Vec2(1, 1);
     map->HINT_POS2 = Vec2(1, 4);
-    map->getPokemonClass(1, 1)->Hint();
-    map->getPokemonClass(1, 4)->Hint();
+    map->getPieceClass(1, 1)->Hint();
+    map->getPieceClass(1, 4)->Hint();
     map->genFrozen(Vec2(1, 4));
-    EXPECT_FALSE(map->getPokemonClass(1, 1)->isHint);
-    EXPECT_FALSE(map->getPokemonClass(1, 4)->isHint);
+    EXPECT_FALSE(map->getPieceClass(1, 1)->isHint);
+    EXPECT_FALSE(map->getPieceClass(1, 4)->isHint);
 }
 
 }  // namespace

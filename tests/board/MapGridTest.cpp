@@ -33,7 +33,7 @@ TEST_F(MapGrid, LayoutOfTheStandardScreen) {
     EXPECT_EQ(Map::MAP_WIDTH, 568);
     EXPECT_EQ(Map::MAP_HEIGHT, 320);
     // 17 x 9 cell steps between the ring's centres in (568 - 8) x (320 - 48 - 8): 32 and 29.
-    EXPECT_EQ(Map::CELL_WIDH, 29);
+    EXPECT_EQ(Map::CELL_WIDTH, 29);
     EXPECT_EQ(Map::CELL_HEIGHT, 29);
     EXPECT_FALSE(Map::TURNED);
     EXPECT_EQ(Map::MIN_X, -261);
@@ -50,7 +50,7 @@ TEST_F(MapGrid, EveryCellStartsEmptyAndPositionsFollowTheLayout) {
         for (int c = 0; c < 18; ++c) {
             EXPECT_EQ(map->MAP[r][c], -1);
             EXPECT_EQ(map->MAP_FROZEN[r][c], -1);
-            EXPECT_EQ(map->MAP_POKEMONS[r][c], nullptr);
+            EXPECT_EQ(map->MAP_PIECES[r][c], nullptr);
             const platform::Vector3 expected(static_cast<float>(Map::MIN_X + 29 * c + 14),
                                              static_cast<float>(Map::MIN_Y + 29 * r),
                                              static_cast<float>(r) / 10.0f);
@@ -61,8 +61,8 @@ TEST_F(MapGrid, EveryCellStartsEmptyAndPositionsFollowTheLayout) {
     EXPECT_FALSE(map->isPlayable(0, 5));
     EXPECT_FALSE(map->isPlayable(9, 5));
     EXPECT_FALSE(map->isPlayable(4, 17));
-    EXPECT_EQ(map->getPokemon(-1, 3), nullptr);
-    EXPECT_EQ(map->getPokemonClass(40, 3), nullptr);
+    EXPECT_EQ(map->getPiece(-1, 3), nullptr);
+    EXPECT_EQ(map->getPieceClass(40, 3), nullptr);
 }
 
 TEST_F(MapGrid, TouchConversion) {
@@ -129,7 +129,7 @@ TEST_F(MapGrid, TheRingIsOnScreenBelowTheTopBarAtEveryShape) {
         map->LMap(10, 18);
         const std::string what = std::to_string(k.w) + "x" + std::to_string(k.h);
         EXPECT_EQ(Map::TURNED, k.turned) << what;
-        EXPECT_EQ(Map::CELL_WIDH, k.cell) << what;
+        EXPECT_EQ(Map::CELL_WIDTH, k.cell) << what;
         const float halfW = 160.0f * static_cast<float>(k.w) / static_cast<float>(k.h);
         const float pixelsPerUnit = static_cast<float>(k.h) / 320.0f;
         for (int r = 0; r < 10; ++r)

@@ -134,7 +134,7 @@ TEST_F(LineDisplay, PiecesAreScaledByTheirFactorAndSpanACell) {
         auto* sr = ch->getComponent<platform::SpriteRenderer>();
         ASSERT_NE(sr, nullptr);
         const float w = sr->sprite ? sr->sprite->width() : sr->placeholderSize;
-        EXPECT_NEAR(ch->transform.lossyScale().x * w, static_cast<float>(Map::CELL_WIDH), 0.01f);
+        EXPECT_NEAR(ch->transform.lossyScale().x * w, static_cast<float>(Map::CELL_WIDTH), 0.01f);
         EXPECT_GT(sr->sortingOrder, 1000);  // above the tiles and the ice
     }
 }

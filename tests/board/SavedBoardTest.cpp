@@ -95,14 +95,14 @@ TEST_F(SavedBoard, RoundTripOverAFreshDealKeepsIdsIceCratesAndBothClocks) {
     map->_randomMap();
     map->changeState(Map::MapState::playing);
     // Play changes the board: a few tiles gone, one level ice broken, new ice laid, a crate moved.
-    for (const Vec2& v : {Vec2(8, 1), Vec2(8, 2), Vec2(1, 16), Vec2(4, 9)}) map->RemovePokemon(v);
+    for (const Vec2& v : {Vec2(8, 1), Vec2(8, 2), Vec2(1, 16), Vec2(4, 9)}) map->RemovePiece(v);
     map->removeFrozen(2, 2, false);
     map->genFrozen(Vec2(6, 6));
-    platform::GameObject* crate = map->MAP_POKEMONS[5][8];
-    map->RemovePokemon(Vec2(4, 9));
-    map->changePokemon(crate, Const::STONE_MOVING_ID, Vec2(4, 9));
-    map->MAP_POKEMONS[4][9] = crate;
-    map->MAP_POKEMONS[5][8] = nullptr;
+    platform::GameObject* crate = map->MAP_PIECES[5][8];
+    map->RemovePiece(Vec2(4, 9));
+    map->changePiece(crate, Const::STONE_MOVING_ID, Vec2(4, 9));
+    map->MAP_PIECES[4][9] = crate;
+    map->MAP_PIECES[5][8] = nullptr;
     map->MAP[5][8] = -1;
     // Both spawners into their clock runs.
     run(6.5f);
@@ -141,9 +141,9 @@ TEST_F(SavedBoard, RoundTripOverAFreshDealKeepsIdsIceCratesAndBothClocks) {
             EXPECT_EQ(map->MAP[r][c], ids[r][c]);
             EXPECT_EQ(map->MAP_FROZEN[r][c], ice[r][c]);
             EXPECT_EQ(map->getFrozen(r, c) != nullptr, ice[r][c] != -1);
-            Pokemon* p = map->getPokemonClass(r, c);
+            TilePiece* p = map->getPieceClass(r, c);
             if (ids[r][c] == -1) {
-                EXPECT_EQ(map->MAP_POKEMONS[r][c], nullptr);
+                EXPECT_EQ(map->MAP_PIECES[r][c], nullptr);
                 continue;
             }
             ASSERT_NE(p, nullptr);
@@ -190,7 +190,7 @@ TEST_F(SavedBoard, ASavedBoardWithoutAPairIsReshuffledOnLoad) {
     logic->levelData->list_auto_gen.clear();
     map->_loadOldMap(text);
     EXPECT_FALSE(map->isGameOver);
-    EXPECT_GT(map->getNumberPokemonCanEat(), 0);
+    EXPECT_GT(map->getNumberPieceCanEat(), 0);
     std::map<int, int> kinds;
     for (const Vec2& v : {Vec2(4, 4), Vec2(4, 5), Vec2(5, 4), Vec2(5, 5)}) ++kinds[map->MAP[v.R][v.C]];
     EXPECT_EQ(kinds, (std::map<int, int>{{0, 2}, {1, 2}}));

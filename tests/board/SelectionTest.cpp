@@ -20,12 +20,12 @@ TEST_F(Selection, TappingTheSelectedTileAgainDeselectsIt) {
     lay({{Vec2(3, 3), 4}, {Vec2(6, 9), 4}});
     map->Select(Vec2(3, 3));
     ASSERT_TRUE(map->POS1.has_value());
-    EXPECT_EQ(map->getPokemonClass(3, 3)->picture()->color, platform::Color(188, 255, 196, 255));
+    EXPECT_EQ(map->getPieceClass(3, 3)->picture()->color, platform::Color(188, 255, 196, 255));
     map->Select(Vec2(3, 3));
     EXPECT_FALSE(map->POS1.has_value());
     EXPECT_FALSE(map->POS2.has_value());
     EXPECT_TRUE(platform::Log::contains("DESELECT :::"));
-    EXPECT_EQ(map->getPokemonClass(3, 3)->picture()->color, platform::Color::white());
+    EXPECT_EQ(map->getPieceClass(3, 3)->picture()->color, platform::Color::white());
 }
 
 TEST_F(Selection, TapsThatChangeNothing) {
@@ -74,8 +74,8 @@ TEST_F(Selection, MismatchedOrUnjoinablePairsDropBothSelections) {
         EXPECT_TRUE(map->LPath.empty());
         EXPECT_EQ(logic->score, 0);
         EXPECT_EQ(map->mapState, Map::MapState::none);
-        EXPECT_EQ(map->getPokemonClass(k.a.R, k.a.C)->picture()->color, platform::Color::white());
-        EXPECT_EQ(map->getPokemonClass(k.b.R, k.b.C)->picture()->color, platform::Color::white());
+        EXPECT_EQ(map->getPieceClass(k.a.R, k.a.C)->picture()->color, platform::Color::white());
+        EXPECT_EQ(map->getPieceClass(k.b.R, k.b.C)->picture()->color, platform::Color::white());
     }
 }
 
@@ -96,7 +96,7 @@ TEST_F(Selection, AMatchedPairScoresAndLeavesTheGridsAfterFourTenths) {
     EXPECT_EQ(logic->score, 10);
     EXPECT_EQ(GameStatic::currentScore, 10);
     EXPECT_EQ(map->mapState, Map::MapState::eating);
-    EXPECT_TRUE(map->checking_paire);
+    EXPECT_TRUE(map->checking_pair);
     EXPECT_EQ(map->LPath.size(), 4u);
     // Taps are refused during the removal: no second pair is taken.
     map->Select(Vec2(6, 6));
@@ -104,12 +104,12 @@ TEST_F(Selection, AMatchedPairScoresAndLeavesTheGridsAfterFourTenths) {
     EXPECT_EQ(logic->score, 10);
     run(0.36f);
     EXPECT_EQ(map->MAP[2][2], 6);
-    EXPECT_NE(map->getPokemon(2, 5), nullptr);
+    EXPECT_NE(map->getPiece(2, 5), nullptr);
     run(0.06f);
     EXPECT_EQ(map->MAP[2][2], -1);
     EXPECT_EQ(map->MAP[2][5], -1);
-    EXPECT_EQ(map->getPokemon(2, 2), nullptr);
-    EXPECT_EQ(map->getPokemon(2, 5), nullptr);
+    EXPECT_EQ(map->getPiece(2, 2), nullptr);
+    EXPECT_EQ(map->getPiece(2, 5), nullptr);
     run(0.3f);
     EXPECT_EQ(map->mapState, Map::MapState::playing);
     EXPECT_FALSE(map->POS1.has_value());
@@ -119,7 +119,7 @@ TEST_F(Selection, AMatchedPairScoresAndLeavesTheGridsAfterFourTenths) {
 
 TEST_F(Selection, TheDisappearAnimationStartsWithTheRemoval) {
     lay({{Vec2(4, 4), 2}, {Vec2(4, 5), 2}});
-    platform::GameObject* piece = map->getPokemon(4, 4);
+    platform::GameObject* piece = map->getPiece(4, 4);
     step();
     map->Select(Vec2(4, 4));
     map->Select(Vec2(4, 5));
@@ -153,10 +153,10 @@ TEST_F(PairCount, APairAboveAndLeftIsListedTwice) {
         map.MAP.fill(-1);
         map.MAP[k.a.R][k.a.C] = 11;
         map.MAP[k.b.R][k.b.C] = 11;
-        EXPECT_EQ(map.getNumberPokemonCanEat(), k.listed) << k.a.Print() << k.b.Print();
-        EXPECT_EQ(map.numberPokemonRemain, 2);
-        ASSERT_EQ(map.list_pokemon_can_eat1.size(), static_cast<size_t>(k.listed));
-        EXPECT_EQ(map.list_pokemon_can_eat2.size(), static_cast<size_t>(k.listed));
+        EXPECT_EQ(map.getNumberPieceCanEat(), k.listed) << k.a.Print() << k.b.Print();
+        EXPECT_EQ(map.numberPieceRemain, 2);
+        ASSERT_EQ(map.list_piece_can_eat1.size(), static_cast<size_t>(k.listed));
+        EXPECT_EQ(map.list_piece_can_eat2.size(), static_cast<size_t>(k.listed));
     }
 }
 
@@ -166,9 +166,9 @@ TEST_F(PairCount, IcedTilesAreCountedButNeverPaired) {
     map.MAP[6][6] = Const::STONE_FIXED_ID;
     map.MAP[6][7] = Const::STONE_MOVING_ID;
     map.MAP_FROZEN[2][3] = Const::FROZEN_FIXED_ID;
-    EXPECT_EQ(map.getNumberPokemonCanEat(), 0);
-    EXPECT_EQ(map.numberPokemonRemain, 2);
-    EXPECT_TRUE(map.list_pokemon_can_eat1.empty());
+    EXPECT_EQ(map.getNumberPieceCanEat(), 0);
+    EXPECT_EQ(map.numberPieceRemain, 2);
+    EXPECT_TRUE(map.list_piece_can_eat1.empty());
 }
 
 TEST_F(PairCount, MatchesTheFullDoubleWalkInOrder) {
@@ -201,14 +201,14 @@ TEST_F(PairCount, MatchesTheFullDoubleWalkInOrder) {
                             }
                 ++remain;
             }
-        const int count = map.getNumberPokemonCanEat();
+        const int count = map.getNumberPieceCanEat();
         ASSERT_EQ(count, static_cast<int>(expected.size())) << "board " << board;
-        EXPECT_EQ(map.numberPokemonRemain, remain);
+        EXPECT_EQ(map.numberPieceRemain, remain);
         for (size_t i = 0; i < expected.size(); ++i) {
             const auto [r, c, br, bc] = expected[i];
-            ASSERT_TRUE(map.list_pokemon_can_eat1[i].sameCell(Vec2(r, c)))
+            ASSERT_TRUE(map.list_piece_can_eat1[i].sameCell(Vec2(r, c)))
                 << "board " << board << " entry " << i;
-            ASSERT_TRUE(map.list_pokemon_can_eat2[i].sameCell(Vec2(br, bc)))
+            ASSERT_TRUE(map.list_piece_can_eat2[i].sameCell(Vec2(br, bc)))
                 << "board " << board << " entry " << i;
         }
         ASSERT_EQ(map.HINT_POS1.has_value(), lastA.has_value());
@@ -227,14 +227,14 @@ using Hints = BoardFixture;
 
 TEST_F(Hints, HintLightsOneListedPair) {
     lay({{Vec2(2, 2), 3}, {Vec2(2, 4), 3}, {Vec2(7, 7), 9}, {Vec2(7, 12), 9}});
-    ASSERT_EQ(map->getNumberPokemonCanEat(), 2);
+    ASSERT_EQ(map->getNumberPieceCanEat(), 2);
     map->Hint();
     ASSERT_TRUE(map->HINT_POS1 && map->HINT_POS2);
     const bool first = map->HINT_POS1->sameCell(Vec2(2, 2)) && map->HINT_POS2->sameCell(Vec2(2, 4));
     const bool second = map->HINT_POS1->sameCell(Vec2(7, 7)) && map->HINT_POS2->sameCell(Vec2(7, 12));
     EXPECT_TRUE(first || second);
-    Pokemon* a = map->getPokemonClass(map->HINT_POS1->R, map->HINT_POS1->C);
-    Pokemon* b = map->getPokemonClass(map->HINT_POS2->R, map->HINT_POS2->C);
+    TilePiece* a = map->getPieceClass(map->HINT_POS1->R, map->HINT_POS1->C);
+    TilePiece* b = map->getPieceClass(map->HINT_POS2->R, map->HINT_POS2->C);
     EXPECT_TRUE(a->isHint);
     EXPECT_TRUE(b->isHint);
     // The next tap that selects a tile removes the hint look.
@@ -245,8 +245,8 @@ TEST_F(Hints, HintLightsOneListedPair) {
 
 TEST_F(Hints, TheHintedPairKeepsBeatingUntilTheHintEnds) {
     lay({{Vec2(2, 2), 3}, {Vec2(2, 4), 3}});
-    map->getNumberPokemonCanEat();
-    Pokemon* a = map->getPokemonClass(2, 2);
+    map->getNumberPieceCanEat();
+    TilePiece* a = map->getPieceClass(2, 2);
     const float base = a->transform().localScale.x;  // the tile's size on the board
     map->Hint();
     auto* anim = a->gameObject()->getComponent<platform::Animator>();
@@ -267,23 +267,23 @@ TEST_F(Hints, TheHintedPairKeepsBeatingUntilTheHintEnds) {
 TEST_F(Hints, WithoutAHintItemNothingLightsButThePairIsDrawn) {
     ASSERT_FALSE(GameConfig::DEBUG_KEY);
     lay({{Vec2(2, 2), 3}, {Vec2(2, 4), 3}});
-    map->getNumberPokemonCanEat();
+    map->getNumberPieceCanEat();
     ItemController::setHintItem(1);
     map->Hint();
     EXPECT_EQ(ItemController::getNumHintItem(), 0);
-    EXPECT_TRUE(map->getPokemonClass(2, 2)->isHint);
+    EXPECT_TRUE(map->getPieceClass(2, 2)->isHint);
     map->RemoveHint();
     map->HINT_POS1.reset();
     map->Hint();
     EXPECT_EQ(ItemController::getNumHintItem(), 0);
     ASSERT_TRUE(map->HINT_POS1.has_value());
     EXPECT_TRUE(map->HINT_POS1->sameCell(Vec2(2, 2)));
-    EXPECT_FALSE(map->getPokemonClass(2, 2)->isHint);
-    EXPECT_FALSE(map->getPokemonClass(2, 4)->isHint);
+    EXPECT_FALSE(map->getPieceClass(2, 2)->isHint);
+    EXPECT_FALSE(map->getPieceClass(2, 4)->isHint);
     // The tutorial board spends nothing.
     map->isTutorial = true;
     map->Hint();
-    EXPECT_TRUE(map->getPokemonClass(2, 2)->isHint);
+    EXPECT_TRUE(map->getPieceClass(2, 2)->isHint);
 }
 
 TEST_F(Hints, ShuffleItemIsSpentOnlyOutsideTheRemoval) {
@@ -303,7 +303,7 @@ TEST_F(Hints, ShuffleItemIsSpentOnlyOutsideTheRemoval) {
 
 TEST_F(Hints, HintOnABoardWithoutPairsDoesNothing) {
     lay({{Vec2(2, 2), 3}, {Vec2(2, 4), 4}});
-    map->getNumberPokemonCanEat();
+    map->getNumberPieceCanEat();
     map->HINT_POS1.reset();
     map->HINT_POS2.reset();
     map->Hint();
@@ -313,16 +313,16 @@ TEST_F(Hints, HintOnABoardWithoutPairsDoesNothing) {
 TEST_F(Hints, IceOverASelectedOrHintedCellClearsIt) {
     lay({{Vec2(2, 2), 3}, {Vec2(2, 4), 3}, {Vec2(5, 5), 7}});
     map->Select(Vec2(5, 5));
-    map->getNumberPokemonCanEat();
+    map->getNumberPieceCanEat();
     map->HINT_POS1 = Vec2(2, 2);
     map->HINT_POS2 = Vec2(2, 4);
-    map->getPokemonClass(2, 2)->Hint();
-    map->getPokemonClass(2, 4)->Hint();
+    map->getPieceClass(2, 2)->Hint();
+    map->getPieceClass(2, 4)->Hint();
     map->removeSelect(Vec2(5, 5));
     EXPECT_FALSE(map->POS1.has_value());
     map->removeSelect(Vec2(2, 4));
-    EXPECT_FALSE(map->getPokemonClass(2, 2)->isHint);
-    EXPECT_FALSE(map->getPokemonClass(2, 4)->isHint);
+    EXPECT_FALSE(map->getPieceClass(2, 2)->isHint);
+    EXPECT_FALSE(map->getPieceClass(2, 4)->isHint);
     EXPECT_TRUE(map->HINT_POS1.has_value());  // the fields keep their values
 }
 
@@ -332,7 +332,7 @@ TEST_F(Hints, IceOverASelectedOrHintedCellClearsIt) {
 TEST_F(Hints, AHintDuringARemovalNeitherPicksTheVanishingPairNorSpendsAnItem) {
     lay({{Vec2(2, 2), 3}, {Vec2(2, 4), 3}, {Vec2(7, 7), 9}, {Vec2(7, 12), 9}});
     map->changeState(Map::MapState::playing);
-    ASSERT_EQ(map->getNumberPokemonCanEat(), 2);
+    ASSERT_EQ(map->getNumberPieceCanEat(), 2);
     ItemController::setHintItem(3);
     map->Select(Vec2(2, 2));
     map->Select(Vec2(2, 4));
@@ -345,7 +345,7 @@ TEST_F(Hints, AHintDuringARemovalNeitherPicksTheVanishingPairNorSpendsAnItem) {
         map->Hint();
         EXPECT_EQ(ItemController::getNumHintItem(), 3);
         for (const Vec2& v : {Vec2(2, 2), Vec2(2, 4), Vec2(7, 7), Vec2(7, 12)})
-            if (Pokemon* p = map->getPokemonClass(v.R, v.C)) {
+            if (TilePiece* p = map->getPieceClass(v.R, v.C)) {
                 EXPECT_FALSE(p->isHint) << v.Print();
             }
     }
@@ -356,7 +356,7 @@ TEST_F(Hints, AHintDuringARemovalNeitherPicksTheVanishingPairNorSpendsAnItem) {
     ASSERT_TRUE(map->HINT_POS1 && map->HINT_POS2);
     EXPECT_TRUE(map->HINT_POS1->sameCell(Vec2(7, 7)));
     EXPECT_TRUE(map->HINT_POS2->sameCell(Vec2(7, 12)));
-    EXPECT_TRUE(map->getPokemonClass(7, 7)->isHint);
+    EXPECT_TRUE(map->getPieceClass(7, 7)->isHint);
 }
 
 // Every re-deal and reshuffle moves or replaces the pieces: the selection is dropped with its
@@ -407,14 +407,14 @@ TEST_F(Hints, EveryReshuffleReDealAndRecoveryDropsTheSelection) {
         } else {
             lay({{Vec2(2, 2), 3}, {Vec2(2, 4), 3}, {Vec2(7, 7), 9}, {Vec2(7, 12), 9}});
             map->changeState(Map::MapState::playing);
-            map->getNumberPokemonCanEat();
+            map->getNumberPieceCanEat();
         }
         ASSERT_EQ(map->mapState, Map::MapState::playing);
-        ASSERT_FALSE(map->list_pokemon_can_eat1.empty());
-        const Vec2 first = map->list_pokemon_can_eat1.front();
+        ASSERT_FALSE(map->list_piece_can_eat1.empty());
+        const Vec2 first = map->list_piece_can_eat1.front();
         map->Select(first);
         ASSERT_TRUE(map->POS1.has_value());
-        Pokemon* selected = map->getPokemonClass(first.R, first.C);
+        TilePiece* selected = map->getPieceClass(first.R, first.C);
         ASSERT_NE(selected, nullptr);
 
         c.action();
@@ -423,15 +423,15 @@ TEST_F(Hints, EveryReshuffleReDealAndRecoveryDropsTheSelection) {
         EXPECT_FALSE(map->POS2.has_value());
         for (int r = 1; r <= 8; ++r)
             for (int col = 1; col <= 16; ++col)
-                if (Pokemon* p = map->getPokemonClass(r, col)) {
+                if (TilePiece* p = map->getPieceClass(r, col)) {
                     EXPECT_EQ(p->selectPaticle, nullptr) << Vec2(r, col).Print();
                     EXPECT_EQ(p->picture()->color, platform::Color::white()) << Vec2(r, col).Print();
                 }
         // The next tap on a free tile is a first selection.
         ASSERT_FALSE(map->isGameOver);
-        map->getNumberPokemonCanEat();
-        ASSERT_FALSE(map->list_pokemon_can_eat1.empty());
-        const Vec2 next = map->list_pokemon_can_eat1.back();
+        map->getNumberPieceCanEat();
+        ASSERT_FALSE(map->list_piece_can_eat1.empty());
+        const Vec2 next = map->list_piece_can_eat1.back();
         map->Select(next);
         ASSERT_TRUE(map->POS1.has_value());
         EXPECT_TRUE(map->POS1->sameCell(next));
@@ -443,10 +443,10 @@ TEST_F(Hints, EveryReshuffleReDealAndRecoveryDropsTheSelection) {
 TEST_F(Hints, AutoSelectTakesAListedPair) {
     lay({{Vec2(3, 3), 1}, {Vec2(3, 4), 1}});
     map->changeState(Map::MapState::playing);
-    map->getNumberPokemonCanEat();
+    map->getNumberPieceCanEat();
     map->autoSelect();
     EXPECT_EQ(logic->score, 10);
-    EXPECT_TRUE(map->list_pokemon_can_eat1.empty());
+    EXPECT_TRUE(map->list_piece_can_eat1.empty());
     run(0.6f);
     EXPECT_EQ(map->MAP[3][3], -1);
     EXPECT_EQ(logic->score, 10);

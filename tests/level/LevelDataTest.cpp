@@ -30,7 +30,7 @@ TEST(LevelReader, OnlyTheFourTimesGiveAnEmptyLevel) {
     EXPECT_FLOAT_EQ(d.time_star2, 50);
     EXPECT_FLOAT_EQ(d.time_star3, 70);
     EXPECT_TRUE(d.list_auto_gen.empty());
-    EXPECT_TRUE(d.list_block_pokemon_fixed.empty());
+    EXPECT_TRUE(d.list_block_piece_fixed.empty());
     EXPECT_TRUE(d.list_block_stone_fixed.empty());
     EXPECT_TRUE(d.list_block_stone_moving.empty());
     EXPECT_TRUE(d.list_block_frozen_fixed->empty());
@@ -74,16 +74,16 @@ TEST(LevelReader, WholeNumbersOfEntries) {
         EXPECT_EQ(d.list_block_stone_fixed[0].C, 4);
     }
     // A missing number reads as 0, landing the entry on the ring.
-    const LevelData d = read(R"("pokemon_fixed": [{"row": 2}])");
-    ASSERT_EQ(d.list_block_pokemon_fixed.size(), 1u);
-    EXPECT_EQ(d.list_block_pokemon_fixed[0].row, 2);
-    EXPECT_EQ(d.list_block_pokemon_fixed[0].col, 0);
-    EXPECT_EQ(d.list_block_pokemon_fixed[0].id, 0);
+    const LevelData d = read(R"("piece_fixed": [{"row": 2}])");
+    ASSERT_EQ(d.list_block_piece_fixed.size(), 1u);
+    EXPECT_EQ(d.list_block_piece_fixed[0].row, 2);
+    EXPECT_EQ(d.list_block_piece_fixed[0].col, 0);
+    EXPECT_EQ(d.list_block_piece_fixed[0].id, 0);
 }
 
 TEST(LevelReader, EveryListInFileOrder) {
     const LevelData d = read(R"(
-        "pokemon_fixed": [{"row": 1, "col": 2, "id": 7}, {"row": "3", "col": 4, "id": 8}],
+        "piece_fixed": [{"row": 1, "col": 2, "id": 7}, {"row": "3", "col": 4, "id": 8}],
         "stones_fixed": [{"row": 2, "col": 2}, {"row": 2, "col": 3}],
         "stones_moving": [{"row": 5, "col": 5}],
         "frozens_fixed": [{"row": 6, "col": 6}, {"row": 6, "col": 7}],
@@ -93,9 +93,9 @@ TEST(LevelReader, EveryListInFileOrder) {
                     "probability3": "60"}],
         "auto_gen": [{"type": 1, "time_gen": "5.5", "time_gen_wait": 10}, {"type": 2}],
         "something_else": 42)");
-    ASSERT_EQ(d.list_block_pokemon_fixed.size(), 2u);
-    EXPECT_EQ(d.list_block_pokemon_fixed[1].row, 3);
-    EXPECT_EQ(d.list_block_pokemon_fixed[1].id, 8);
+    ASSERT_EQ(d.list_block_piece_fixed.size(), 2u);
+    EXPECT_EQ(d.list_block_piece_fixed[1].row, 3);
+    EXPECT_EQ(d.list_block_piece_fixed[1].id, 8);
     ASSERT_EQ(d.list_block_stone_and_frozen.size(), 4u);
     const std::pair<int, int> blockers[] = {{2, 2}, {2, 3}, {6, 6}, {6, 7}};
     for (size_t i = 0; i < 4; ++i) {

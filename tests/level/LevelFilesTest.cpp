@@ -96,7 +96,7 @@ std::vector<std::string> levelProblems(const json& doc) {
         return bad;
     }
     static const std::set<std::string> known = {
-        "time_dead",     "time_star_1",   "time_star_2", "time_star_3", "pokemon_fixed", "stones_fixed",
+        "time_dead",     "time_star_1",   "time_star_2", "time_star_3", "piece_fixed", "stones_fixed",
         "stones_moving", "frozens_fixed", "constraint",  "reward",      "auto_gen"};
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (!known.count(it.key())) fail("unknown key " + it.key());
@@ -152,7 +152,7 @@ std::vector<std::string> levelProblems(const json& doc) {
     const std::vector<Cell> ice = cells("frozens_fixed");
     std::vector<Cell> fixed;
     std::map<int, int> kindCount;
-    for (const auto& e : list("pokemon_fixed")) {
+    for (const auto& e : list("piece_fixed")) {
         Cell c;
         int kind = 0;
         if (!cellOf(e, c) || !intField(e, "id", kind)) continue;
@@ -314,7 +314,7 @@ TEST(LevelFiles, ProblemsAreFoundInBrokenLevels) {
         {"unknown direction",
          R"({"constraint": [{"direction": 7, "cell1": {"row": 1, "col": 1}, "cell2": {"row": 8, "col": 16}}]})"},
         {"unpaired fixed tile",
-         R"({"pokemon_fixed": [{"row": 1, "col": 1, "id": 3}, {"row": 1, "col": 2, "id": 4}]})"},
+         R"({"piece_fixed": [{"row": 1, "col": 1, "id": 3}, {"row": 1, "col": 2, "id": 4}]})"},
         {"reward shrinking with stars", R"({"reward": [{"type": 0, "number": 1, "probability0": 60,
                                            "probability1": 0, "probability2": 0, "probability3": 0}]})"},
         {"walled-in ice", R"({"frozens_fixed": [{"row": 1, "col": 1}], "stones_fixed": [{"row": 1, "col": 2},
@@ -366,7 +366,7 @@ TEST(TutorialLevel, TourPairsAreFixedMatchingAndJoinInOrder) {
     EXPECT_TRUE(!doc.contains("frozens_fixed") || doc["frozens_fixed"].empty());
 
     std::map<Cell, int> kind;
-    for (const auto& e : doc["pokemon_fixed"])
+    for (const auto& e : doc["piece_fixed"])
         kind[{e["row"].get<int>(), e["col"].get<int>()}] = e["id"].get<int>();
     std::set<Cell> stones;
     for (const char* k : {"stones_fixed", "stones_moving"})

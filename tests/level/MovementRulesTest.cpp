@@ -143,10 +143,10 @@ TEST_P(MovementRules, RemovalThenRulePass) {
         for (int c = 0; c <= 17; ++c) {
             SCOPED_TRACE(Vec2(r, c).Print());
             if (map->MAP[r][c] == -1) {
-                EXPECT_EQ(map->MAP_POKEMONS[r][c], nullptr);
+                EXPECT_EQ(map->MAP_PIECES[r][c], nullptr);
                 continue;
             }
-            Pokemon* p = map->getPokemonClass(r, c);
+            TilePiece* p = map->getPieceClass(r, c);
             ASSERT_NE(p, nullptr);
             EXPECT_TRUE(p->POS.sameCell(Vec2(r, c)));
             EXPECT_EQ(p->id, map->MAP[r][c]);
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MovementRules, ::testing::ValuesIn(kCases),
 TEST_F(TextBoardFixture, PiecesSlideWhileTheGridsAreAlreadyUpdated) {
     level().list_constraint.emplace_back(D, kBottomRight, kTopLeft);
     layText({"", "", "", "", "", ".c", ".z", ".a.........yy..z"});
-    platform::GameObject* moving = map->getPokemon(3, 2);
+    platform::GameObject* moving = map->getPiece(3, 2);
     map->changeState(Map::MapState::playing);
     map->POS1 = Vec2(2, 2);
     map->POS2 = Vec2(1, 16);
@@ -183,7 +183,7 @@ TEST_F(TextBoardFixture, PiecesSlideWhileTheGridsAreAlreadyUpdated) {
     run(0.42f);  // the removal is done; the pass runs on the next frame
     step();
     step();
-    ASSERT_EQ(map->getPokemon(2, 2), moving);
+    ASSERT_EQ(map->getPiece(2, 2), moving);
     EXPECT_EQ(map->MAP[2][2], 2);
     const float y = moving->transform.position().y;
     EXPECT_LT(y, map->POS[3][2].y);

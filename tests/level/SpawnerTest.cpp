@@ -177,12 +177,12 @@ TEST_F(Spawners, TheFreezeLandsOnWhateverTileStandsInTheCellThen) {
     const Vec2 t = *gen->pos;
     // The target is removed while its clock runs out of sight (not next to anything that locks):
     // the queued cell is empty, so nothing freezes.
-    map->RemovePokemon(t);
+    map->RemovePiece(t);
     until(2.3f);
     EXPECT_EQ(icedCount(), 0);
     EXPECT_TRUE(map->list_frozen_put.empty());
     // A tile put there before the next freeze is frozen.
-    map->AddPokemon(7, t.R, t.C, 0);
+    map->AddPiece(7, t.R, t.C, 0);
     map->list_frozen_put.emplace(t.key(), t);
     step(kDt);
     EXPECT_EQ(map->MAP_FROZEN[t.R][t.C], Const::FROZEN_FIXED_ID);
@@ -223,8 +223,8 @@ TEST_F(Spawners, APendingCellIsNeverPicked) {
 TEST_F(Spawners, OtherKindsRunTheirClocksButNeverChangeTheBoard) {
     layText(kFull);
     map->changeState(Map::MapState::playing);
-    AutoGenController* gen = spawn(Const::AUTO_GEN_POKEMON, 1, 1);
-    AutoGenController* both = spawn(Const::AUTO_GEN_FROZEN_AND_POKEMON, 1, 1);
+    AutoGenController* gen = spawn(Const::AUTO_GEN_PIECE, 1, 1);
+    AutoGenController* both = spawn(Const::AUTO_GEN_FROZEN_AND_PIECE, 1, 1);
     until(1.1f);
     EXPECT_EQ(gen->state, AutoGenController::STATE_RUNNING);
     EXPECT_TRUE(gen->clockCountDown->isShown());
@@ -252,10 +252,10 @@ TEST_F(Spawners, TheIceCheckWaitsWhileAPairIsBeingRemoved) {
     layText({"", "", "", "", "", "", "#", "A.......aabbcc"});
     map->changeState(Map::MapState::playing);
     until(4.9f);
-    map->checking_paire = true;
+    map->checking_pair = true;
     until(5.5f);
     EXPECT_FALSE(map->isGameOver);
-    map->checking_paire = false;
+    map->checking_pair = false;
     step(kDt);
     EXPECT_TRUE(map->isGameOver);
 }

@@ -169,7 +169,7 @@ TEST_F(ManifestTest, PicturesTheGameNamesAreListed) {
         "level_cell_gray", "lock", "panel", "popup_backdrop", "button_close", "button_pause",
         "button_settings", "button_sound", "icon_sound_off", "arrow_left", "arrow_right",
         // Shop pictures.
-        "item_hint", "item_random", "item_energy", "ui_default_pokemon", "ui_default_fruit",
+        "item_hint", "item_random", "item_energy", "ui_default_piece", "ui_default_fruit",
         "ui_default_monster", "coin_icon_small", "coin_icon_normal", "coin_icon_big", "coin_icon",
         "icon_remove_ads"};
     for (int n = 1; n <= 14; ++n) names.push_back("Bg/" + std::to_string(n));

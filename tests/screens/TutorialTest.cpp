@@ -10,7 +10,7 @@
 #include "app/HelpScene.h"
 #include "app/MainScene.h"
 #include "board/Map.h"
-#include "level/Pokemon.h"
+#include "level/TilePiece.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -93,10 +93,10 @@ class TutorialBoard : public ::testing::Test {
     // The fingertip (the middle of the picture's top edge, a little inside) on the tile's square.
     bool pointerOnCell(int r, int c) const {
         GameObject* pointer = tutorial->gameObject();
-        const Vector3 tile = map->getPokemon(r, c)->transform.position();
+        const Vector3 tile = map->getPiece(r, c)->transform.position();
         const float size = tutorial->worldPointerSize * pointer->transform.localScale.y;
         const Vector3 tip = pointer->transform.position() + Vector3{0, size * 0.47f, 0};
-        const float half = static_cast<float>(Map::CELL_WIDH) * 0.5f - 1;
+        const float half = static_cast<float>(Map::CELL_WIDTH) * 0.5f - 1;
         return pointer->parent() == map->gameObject() && std::abs(tip.x - tile.x) < half &&
                std::abs(tip.y - tile.y) < half && tutorial->worldPicture->activeSelf() &&
                !tutorial->uiPicture->activeSelf();
@@ -171,7 +171,7 @@ TEST_F(TutorialBoard, TheWholeTourEndsOnTheMenu) {
     ASSERT_EQ(tutorial->step, 10);
     ASSERT_TRUE(map->HINT_POS1 && map->HINT_POS2);
     const Vec2 h1 = *map->HINT_POS1, h2 = *map->HINT_POS2;
-    EXPECT_TRUE(map->getPokemonClass(h1.R, h1.C)->isHint);
+    EXPECT_TRUE(map->getPieceClass(h1.R, h1.C)->isHint);
     EXPECT_TRUE(pointerOnCell(h1.R, h1.C));
     tap(h2.R, h2.C);  // the second hinted tile first is refused
     EXPECT_EQ(tutorial->step, 10);
@@ -211,7 +211,7 @@ TEST_F(TutorialBoard, TheButtonsUnderThePointerActOnlyAtTheirStep) {
     GameObject::find("HintButton")->getComponent<UIButton>()->click();
     GameObject::find("RandomButton")->getComponent<UIButton>()->click();
     EXPECT_EQ(tutorial->step, 1);
-    EXPECT_FALSE(map->HINT_POS1 && map->getPokemonClass(map->HINT_POS1->R, map->HINT_POS1->C)->isHint);
+    EXPECT_FALSE(map->HINT_POS1 && map->getPieceClass(map->HINT_POS1->R, map->HINT_POS1->C)->isHint);
     // The hand has no button of its own: a press on it goes to the tile or button it points at.
     EXPECT_EQ(tutorial->gameObject()->getComponent<UIButton>(), nullptr);
     EXPECT_EQ(tutorial->step, 1);

@@ -88,7 +88,7 @@ TEST(StringUtilsTest, MessageHintNeverReturnsTheLastTip) {
 TEST(ConstTest, SpecialCellIdsLieAboveTheTileKinds) {
     for (int id :
          {Const::STONE_FIXED_ID, Const::STONE_MOVING_ID, Const::FROZEN_FIXED_ID, Const::FROZEN_MOVING_ID}) {
-        EXPECT_GE(id, GameConfig::total_pokemon_kind);
+        EXPECT_GE(id, GameConfig::total_tile_kind);
     }
 }
 

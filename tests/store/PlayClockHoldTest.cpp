@@ -37,7 +37,7 @@ class PlayClocks : public StoreTest {
     static AutoGenController* spawner(float wait, float run) {
         GameObject* o = Resources::instantiate(AutoGenController::kTemplate);
         auto* gen = o->getComponent<AutoGenController>();
-        gen->setAutoGenData(AutoGenData(Const::AUTO_GEN_POKEMON, wait, run));
+        gen->setAutoGenData(AutoGenData(Const::AUTO_GEN_PIECE, wait, run));
         return gen;
     }
     struct Clocks {

@@ -188,7 +188,7 @@ TEST_F(StorePanel, PicturePreviewShowsTheSetsPicturesAndHidesWithTheTab) {
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->activeSelf());
     auto* grid = view->getComponent<UIPackListItemController>();
-    ASSERT_EQ(grid->list.size(), static_cast<size_t>(GameConfig::total_pokemon_kind));
+    ASSERT_EQ(grid->list.size(), static_cast<size_t>(GameConfig::total_tile_kind));
     EXPECT_EQ(grid->shownSet, 2);
     GameObject* first = grid->list[0]->findChild("Image");
     ASSERT_TRUE(first->getComponent<UIImage>()->sprite);

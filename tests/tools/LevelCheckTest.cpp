@@ -132,7 +132,7 @@ TEST(TutorialLevel, TheTourPairsMatchJoinInOrderAndLeaveAHintAndAShuffle) {
             EXPECT_EQ(b.logic->score, score + 10);
         }
         // The hint step: a pair to show, spent from no item in the tutorial, and it can be taken.
-        ASSERT_GT(m.getNumberPokemonCanEat(), 0);
+        ASSERT_GT(m.getNumberPieceCanEat(), 0);
         m.Hint();
         ASSERT_TRUE(m.HINT_POS1 && m.HINT_POS2);
         const Vec2 h1 = *m.HINT_POS1, h2 = *m.HINT_POS2;
@@ -159,7 +159,7 @@ TEST(TutorialLevel, TheTourPairsMatchJoinInOrderAndLeaveAHintAndAShuffle) {
             }
         EXPECT_EQ(before, after);
         EXPECT_NE(codes, codesAfter);
-        EXPECT_GT(m.getNumberPokemonCanEat(), 0);
+        EXPECT_GT(m.getNumberPieceCanEat(), 0);
         levelcheck::endBoard();
     }
 }
@@ -281,7 +281,7 @@ TEST(LevelChecker, ReportsCountOutcomesStarsAndRefusedLevels) {
     EXPECT_FALSE(odd.dealValid);
     EXPECT_EQ(odd.noDeal, 2);
     EXPECT_EQ(odd.wins, 0);
-    EXPECT_NE(odd.problem.find("Amount of pokemon must be even"), std::string::npos) << odd.problem;
+    EXPECT_NE(odd.problem.find("Amount of pieces must be even"), std::string::npos) << odd.problem;
 
     // Missing star times and a missing file: the level is not loaded, and no game is played.
     for (int32_t level : {5, 6}) {

@@ -375,6 +375,6 @@ def generate(reg):
     reg.image("Crate", "Images/Board/Crate.png", crate(), "board")
     reg.image("IceBox", "Images/Board/IceBox.png", ice_box(), "board")
     reg.image("tile_missing", "Images/Board/tile_missing.png", placeholder(), "board")
-    reg.image("ui_default_pokemon", "Images/Shop/ui_default_pokemon.png", set_preview("a", "plate_default"), "shop")
+    reg.image("ui_default_piece", "Images/Shop/ui_default_piece.png", set_preview("a", "plate_default"), "shop")
     reg.image("ui_default_fruit", "Images/Shop/ui_default_fruit.png", set_preview("d", "plate_kawai"), "shop")
     reg.image("ui_default_monster", "Images/Shop/ui_default_monster.png", set_preview("b", "plate_new"), "shop")

@@ -75,7 +75,7 @@ GameResult dealLevel(const LevelId& id, uint32_t seed);
 // A play screen's board without its panels, as the checker runs it: a fresh engine world with an
 // in-memory store and the random stream seeded, the camera, the countdown, the board controller
 // and the level logic wired as the play screen wires them, then the game's board setup (level
-// start and deal). The tile pieces are the game's Pokemon component without pictures. With
+// start and deal). The tile pieces are the game's TilePiece component without pictures. With
 // `tutorial` the board starts the tutorial level as the tutorial screen does.
 struct HeadlessBoard {
     Map* map = nullptr;

@@ -22,8 +22,8 @@
 #include "level/LevelData.h"
 #include "level/LevelLoadError.h"
 #include "level/LogicLevel.h"
-#include "level/Pokemon.h"
-#include "level/PokemonTemplate.h"
+#include "level/TilePiece.h"
+#include "level/TilePieceTemplate.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -48,16 +48,16 @@ constexpr float kChecksDelay = 0.1f;       // the checks run this long after the
 constexpr float kReadyWaitSeconds = 3.0f;  // longest wait for a pending removal or reshuffle
 constexpr float kSpareSeconds = 60.0f;     // past the level's limit, the game is cut off
 constexpr const char* kShuffleLine = ":::::Reset MAP::::";
-constexpr const char* kOddDeckLine = "Amount of pokemon must be even";
+constexpr const char* kOddDeckLine = "Amount of pieces must be even";
 
-// The tile piece without its pictures: the same Pokemon component (kind, cell, state), but no
+// The tile piece without its pictures: the same TilePiece component (kind, cell, state), but no
 // picture renderer, plates or animator, which only draw. The component is left out of the frame
 // updates too: its start only sets the normal state, which a new piece already has, and its
 // per-frame step only replays the hint animation. So the frame walks the board, the spawners
 // and the countdown, not 128 pieces.
 platform::GameObject* makeHeadlessPiece(platform::GameObject* parent) {
-    platform::GameObject* piece = platform::GameObject::create(PokemonTemplateNames::item, parent);
-    piece->addComponent<Pokemon>()->setEnabled(false);
+    platform::GameObject* piece = platform::GameObject::create(TilePieceTemplateNames::item, parent);
+    piece->addComponent<TilePiece>()->setEnabled(false);
     return piece;
 }
 
@@ -88,8 +88,8 @@ void freshWorld(uint32_t seed) {
     platform::Log::clearRecent();
     platform::Random::seed(seed);
     platform::Input::setScreenSize(1280, 720);
-    registerPokemonTemplates();
-    platform::Resources::registerTemplate(PokemonTemplateNames::item, makeHeadlessPiece);
+    registerTilePieceTemplates();
+    platform::Resources::registerTemplate(TilePieceTemplateNames::item, makeHeadlessPiece);
     AutoGenController::registerTemplate();
     Map::ins = nullptr;
     GameStatic::timeBar = nullptr;
@@ -286,7 +286,7 @@ GameResult playLevel(const LevelId& id, uint32_t seed, const PlayOptions& option
     auto over = [&] { return map.mapState == Map::MapState::result || map.isGameOver; };
     auto ready = [&] {
         return (map.mapState == Map::MapState::playing || map.mapState == Map::MapState::none) &&
-               !map.isReseting && !map.checking_paire;
+               !map.isReseting && !map.checking_pair;
     };
     auto stuck = [&](const std::string& why) {
         res.outcome = Outcome::stuck;
@@ -304,21 +304,21 @@ GameResult playLevel(const LevelId& id, uint32_t seed, const PlayOptions& option
             ended = true;
             break;
         }
-        if (map.getNumberPokemonCanEat() == 0) {
+        if (map.getNumberPieceCanEat() == 0) {
             // A reshuffle may still be on its way (spawned ice leaves no pair with few tiles left).
             waited = 0;
-            while (!over() && waited < readyWaitFrames && (map.getNumberPokemonCanEat() == 0 || !ready()))
+            while (!over() && waited < readyWaitFrames && (map.getNumberPieceCanEat() == 0 || !ready()))
                 step(), ++waited;
             if (over()) break;
-            if (map.getNumberPokemonCanEat() == 0 || !ready()) {
+            if (map.getNumberPieceCanEat() == 0 || !ready()) {
                 stuck("no pair to take");
                 ended = true;
                 break;
             }
         }
         const size_t i = choosePair(map, options.bot, rng);
-        const Vec2 first = map.list_pokemon_can_eat1[i];
-        const Vec2 second = map.list_pokemon_can_eat2[i];
+        const Vec2 first = map.list_piece_can_eat1[i];
+        const Vec2 second = map.list_piece_can_eat2[i];
         map.Select(first);
         map.Select(second);
         if (map.mapState != Map::MapState::eating) {

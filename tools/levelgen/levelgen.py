@@ -447,7 +447,7 @@ def build(row):
         "time_star_1": s1,
         "time_star_2": s2,
         "time_star_3": s3,
-        "pokemon_fixed": [{"row": r, "col": c, "id": k} for r, c, k in fixed],
+        "piece_fixed": [{"row": r, "col": c, "id": k} for r, c, k in fixed],
         "stones_fixed": [cell(r, c) for r, c in stones],
         "stones_moving": [cell(r, c) for r, c in crates],
         "frozens_fixed": [cell(r, c) for r, c in ICE[row["ice"]]],
@@ -535,7 +535,7 @@ def check(row, level):
     stones = [(e["row"], e["col"]) for e in level["stones_fixed"]]
     crates = [(e["row"], e["col"]) for e in level["stones_moving"]]
     ice = [(e["row"], e["col"]) for e in level["frozens_fixed"]]
-    fixed = [(e["row"], e["col"]) for e in level["pokemon_fixed"]]
+    fixed = [(e["row"], e["col"]) for e in level["piece_fixed"]]
     rules = [(e["direction"], (e["cell1"]["row"], e["cell1"]["col"], e["cell2"]["row"], e["cell2"]["col"]))
              for e in level["constraint"]]
 
@@ -559,7 +559,7 @@ def check(row, level):
     if blocked > MAX_BLOCKED:
         errs.append("more than %d stones, crates and fixed tiles" % MAX_BLOCKED)
     counts = {}
-    for e in level["pokemon_fixed"]:
+    for e in level["piece_fixed"]:
         counts[e["id"]] = counts.get(e["id"], 0) + 1
         if not 0 <= e["id"] < KINDS:
             errs.append("fixed tile kind %d out of range" % e["id"])
@@ -641,7 +641,7 @@ def progression_table(built):
         out.append("| %s | %s | %s | %s | %s | %s | %s | %s | %d / %d, %d, %d |" % (
             tag, row["intent"], row["rules"], dash(row["stones"], len(level["stones_fixed"])),
             dash(row["crates"], len(level["stones_moving"])), dash(row["ice"], len(level["frozens_fixed"])),
-            dash(row["fixed"], len(level["pokemon_fixed"])), clocks, level["time_dead"], level["time_star_1"], level["time_star_2"], level["time_star_3"]))
+            dash(row["fixed"], len(level["piece_fixed"])), clocks, level["time_dead"], level["time_star_1"], level["time_star_2"], level["time_star_3"]))
     return "\n".join(out)
 
 

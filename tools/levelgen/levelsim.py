@@ -47,7 +47,7 @@ class Board:
 
     # ----------------------------------------------------------------- deal
     def _deal(self, level):
-        fixed = [(e["row"], e["col"], e["id"]) for e in level["pokemon_fixed"]]
+        fixed = [(e["row"], e["col"], e["id"]) for e in level["piece_fixed"]]
         stones = [(e["row"], e["col"]) for e in level["stones_fixed"]]
         crates = [(e["row"], e["col"]) for e in level["stones_moving"]]
         P = (ROWS - 2) * (COLS - 2)
@@ -62,7 +62,7 @@ class Board:
         for k in range(max(half, 0), KINDS):
             deck += [k] * 2
         if (P - len(deck) - S - F) % 2 != 0:
-            raise ValueError("Amount of pokemon must be even")
+            raise ValueError("Amount of pieces must be even")
         for r, c in stones:
             self.code[r][c] = STONE
             self.stones.add((r, c))

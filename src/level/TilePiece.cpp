@@ -1,10 +1,10 @@
-#include "level/Pokemon.h"
+#include "level/TilePiece.h"
 
 #include <cmath>
 #include <exception>
 
 #include "board/Map.h"
-#include "level/PokemonTemplate.h"
+#include "level/TilePieceTemplate.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -30,22 +30,22 @@ platform::SpriteRenderer* rendererOf(platform::GameObject* obj) {
 }
 }  // namespace
 
-void Pokemon::awake() {
+void TilePiece::awake() {
     findParts();
 }
 
-void Pokemon::findParts() {
+void TilePiece::findParts() {
     platform::GameObject* self = gameObject();
     if (!self) return;
-    backDefault = self->findChild(PokemonTemplateNames::backDefault);
-    backNew = self->findChild(PokemonTemplateNames::backNew);
-    backKawai = self->findChild(PokemonTemplateNames::backKawai);
-    backBox = self->findChild(PokemonTemplateNames::backBox);
+    backDefault = self->findChild(TilePieceTemplateNames::backDefault);
+    backNew = self->findChild(TilePieceTemplateNames::backNew);
+    backKawai = self->findChild(TilePieceTemplateNames::backKawai);
+    backBox = self->findChild(TilePieceTemplateNames::backBox);
     if (!back) back = backDefault;
     animator = self->getComponent<platform::Animator>();
 }
 
-void Pokemon::start() {
+void TilePiece::start() {
     if (platform::GameObject* self = gameObject()) {
         animator = self->getComponent<platform::Animator>();
         if (self->parent()) map = self->parent()->getComponent<Map>();
@@ -54,25 +54,25 @@ void Pokemon::start() {
     if (!_sprites.empty()) sprites = _sprites;
 }
 
-void Pokemon::update() {
+void TilePiece::update() {
     if (isHint && animator && animator->isInState("ItemDefault")) Hint();
 }
 
-void Pokemon::onDestroy() {
+void TilePiece::onDestroy() {
     selectPaticle = nullptr;
 }
 
-platform::SpriteRenderer* Pokemon::picture() const {
+platform::SpriteRenderer* TilePiece::picture() const {
     return rendererOf(gameObject());
 }
 
-std::string Pokemon::pictureName(int32_t kind, int32_t pack) {
+std::string TilePiece::pictureName(int32_t kind, int32_t pack) {
     const int32_t set = ((pack % 3) + 3) % 3;
     const char* letter = set == Const::UI_DEFAULT_KAWAI ? "d" : set == Const::UI_DEFAULT_FAKE ? "b" : "a";
     return std::to_string(kind) + letter;
 }
 
-platform::SpritePtr Pokemon::GetSprite(const std::string& name) {
+platform::SpritePtr TilePiece::GetSprite(const std::string& name) {
     for (const auto& s : sprites)
         if (s && s->name == name) return s;
     if (name.empty()) return nullptr;
@@ -81,7 +81,7 @@ platform::SpritePtr Pokemon::GetSprite(const std::string& name) {
     return s;
 }
 
-platform::Vector2 Pokemon::showPicture(const std::string& name) {
+platform::Vector2 TilePiece::showPicture(const std::string& name) {
     platform::SpritePtr sp = GetSprite(name);
     platform::SpriteRenderer* r = picture();
     if (r) {
@@ -94,7 +94,7 @@ platform::Vector2 Pokemon::showPicture(const std::string& name) {
     return {size, size};
 }
 
-void Pokemon::placeUnder(platform::GameObject* parent, platform::Vector3 worldPos) {
+void TilePiece::placeUnder(platform::GameObject* parent, platform::Vector3 worldPos) {
     platform::GameObject* self = gameObject();
     if (!self) return;
     if (self->parent() != parent) self->setParent(parent, false);
@@ -102,7 +102,7 @@ void Pokemon::placeUnder(platform::GameObject* parent, platform::Vector3 worldPo
     self->transform.setPosition(worldPos);
 }
 
-void Pokemon::setInfo(int32_t id, int32_t row, int32_t col, platform::Vector3 pos, int32_t width,
+void TilePiece::setInfo(int32_t id, int32_t row, int32_t col, platform::Vector3 pos, int32_t width,
                       int32_t height, platform::GameObject* parent) {
     (void)width;
     (void)height;
@@ -111,15 +111,15 @@ void Pokemon::setInfo(int32_t id, int32_t row, int32_t col, platform::Vector3 po
     placeUnder(parent, pos);
     reloadUI();
     show(backBox, false);
-    if (platform::GameObject* self = gameObject()) self->name = "pokemon_clone_" + Vec2::keyOf(row, col);
+    if (platform::GameObject* self = gameObject()) self->name = "piece_clone_" + Vec2::keyOf(row, col);
 }
 
-void Pokemon::setSpecialInfo(int32_t id, int32_t row, int32_t col, platform::Vector3 pos, int32_t width,
+void TilePiece::setSpecialInfo(int32_t id, int32_t row, int32_t col, platform::Vector3 pos, int32_t width,
                              int32_t height, platform::GameObject* parent) {
-    setSpecialInfo(id, "pokemon_clone_", row, col, pos, width, height, parent);
+    setSpecialInfo(id, "piece_clone_", row, col, pos, width, height, parent);
 }
 
-void Pokemon::setSpecialInfo(int32_t id, const std::string& special_name, int32_t row, int32_t col,
+void TilePiece::setSpecialInfo(int32_t id, const std::string& special_name, int32_t row, int32_t col,
                              platform::Vector3 pos, int32_t width, int32_t height,
                              platform::GameObject* parent) {
     this->id = id;
@@ -157,7 +157,7 @@ void Pokemon::setSpecialInfo(int32_t id, const std::string& special_name, int32_
     }
 }
 
-std::optional<std::string> Pokemon::reloadUI() {
+std::optional<std::string> TilePiece::reloadUI() {
     if (isSpecial()) return std::nullopt;
     show(backDefault, false);
     show(backKawai, false);
@@ -170,7 +170,7 @@ std::optional<std::string> Pokemon::reloadUI() {
     show(back, true);
     const std::string name = pictureName(id, set);
     const platform::Vector2 size = showPicture(name);
-    localScale = platform::Vector3(std::fabs(static_cast<float>(Map::CELL_WIDH) / size.x),
+    localScale = platform::Vector3(std::fabs(static_cast<float>(Map::CELL_WIDTH) / size.x),
                                    std::fabs(-static_cast<float>(Map::CELL_HEIGHT) / size.y), 1.0f);
     // Every picture set fills the cell alike (their pictures share one size and margin).
     if (platform::GameObject* self = gameObject()) self->transform.localScale = localScale;
@@ -184,7 +184,7 @@ std::optional<std::string> Pokemon::reloadUI() {
     return name;
 }
 
-void Pokemon::setOrder() {
+void TilePiece::setOrder() {
     const int32_t rows = Map::ins ? Map::ins->row : map ? map->row : 10;
     const int32_t k = POS.C + (rows - 2 - POS.R) * (rows - 2);
     for (platform::GameObject* p : {backDefault, backNew, backKawai, backBox})
@@ -192,33 +192,33 @@ void Pokemon::setOrder() {
     if (platform::SpriteRenderer* r = picture()) r->sortingOrder = 2 * k + 1;
 }
 
-void Pokemon::setSpecialOrder() {
+void TilePiece::setSpecialOrder() {
     if (platform::SpriteRenderer* r = picture()) r->sortingOrder = kIceOrder;
 }
 
-bool Pokemon::isSpecial() const {
+bool TilePiece::isSpecial() const {
     return id == Const::STONE_FIXED_ID || id == Const::STONE_MOVING_ID || id == Const::FROZEN_FIXED_ID;
 }
 
-void Pokemon::updateInfo(const Vec2& POS, platform::Vector3 pos, float time_move) {
+void TilePiece::updateInfo(const Vec2& POS, platform::Vector3 pos, float time_move) {
     this->POS = POS;
     setOrder();
     platform::GameObject* self = gameObject();
     if (!self) return;
-    self->name = "pokemon_clone_" + Vec2::keyOf(POS.R, POS.C);
+    self->name = "piece_clone_" + Vec2::keyOf(POS.R, POS.C);
     const platform::Vector3 target = self->parent() ? self->parent()->transform.worldToLocal(pos) : pos;
     platform::Tweens::kill(self);
     platform::Tweens::move(self, target, time_move);
 }
 
-void Pokemon::Select() {
+void TilePiece::Select() {
     if (platform::SpriteRenderer* r = picture()) r->color = kSelectPicture;
     if (platform::SpriteRenderer* r = rendererOf(back)) r->color = kSelectPlate;
     if (selectPaticle || !gameObject()) return;
     try {
-        selectPaticle = platform::Resources::instantiate(PokemonTemplateNames::select, gameObject());
+        selectPaticle = platform::Resources::instantiate(TilePieceTemplateNames::select, gameObject());
     } catch (const platform::ResourceError& e) {
-        platform::Log::error(std::string("Pokemon select effect: ") + e.what());
+        platform::Log::error(std::string("TilePiece select effect: ") + e.what());
         return;
     }
     if (selectPaticle) {
@@ -228,7 +228,7 @@ void Pokemon::Select() {
     }
 }
 
-void Pokemon::DeSelect() {
+void TilePiece::DeSelect() {
     if (platform::SpriteRenderer* r = picture()) r->color = platform::Color::white();
     if (platform::SpriteRenderer* r = rendererOf(back)) r->color = platform::Color::white();
     if (selectPaticle) {
@@ -237,12 +237,12 @@ void Pokemon::DeSelect() {
     }
 }
 
-void Pokemon::Hint() {
+void TilePiece::Hint() {
     if (animator) animator->setTrigger("Hint");
     isHint = true;
 }
 
-void Pokemon::RemoveHint() {
+void TilePiece::RemoveHint() {
     if (!isActiveAndEnabled() || !animator) return;
     try {
         animator->resetTrigger("Hint");

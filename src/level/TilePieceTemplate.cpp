@@ -1,12 +1,12 @@
-#include "level/PokemonTemplate.h"
+#include "level/TilePieceTemplate.h"
 
-#include "level/Pokemon.h"
+#include "level/TilePiece.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
 #include "platform/SpriteRenderer.h"
 
-using namespace PokemonTemplateNames;
+using namespace TilePieceTemplateNames;
 
 namespace {
 constexpr int kSelectOrder = 999;  // above every tile, below the ice overlays
@@ -56,7 +56,7 @@ platform::GameObject* makePiece(platform::GameObject* parent) {
     makePlate(piece, backKawai, plateKawai);
     makePlate(piece, backBox, plateBox);
     buildPieceAnimator(*piece->addComponent<platform::Animator>());
-    piece->addComponent<Pokemon>();
+    piece->addComponent<TilePiece>();
     return piece;
 }
 
@@ -77,8 +77,8 @@ platform::GameObject* makeSelect(platform::GameObject* parent) {
 }
 }  // namespace
 
-void registerPokemonTemplates() {
+void registerTilePieceTemplates() {
     if (!platform::Resources::hasTemplate(item)) platform::Resources::registerTemplate(item, makePiece);
-    if (!platform::Resources::hasTemplate(PokemonTemplateNames::select))
-        platform::Resources::registerTemplate(PokemonTemplateNames::select, makeSelect);
+    if (!platform::Resources::hasTemplate(TilePieceTemplateNames::select))
+        platform::Resources::registerTemplate(TilePieceTemplateNames::select, makeSelect);
 }

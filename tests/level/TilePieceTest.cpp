@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "board/Map.h"
-#include "level/Pokemon.h"
-#include "level/PokemonTemplate.h"
+#include "level/TilePiece.h"
+#include "level/TilePieceTemplate.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -27,7 +27,7 @@ class PieceTest : public ::testing::Test {
         platform::Engine::initForTests();
         platform::Storage::useMemoryStore();
         platform::Input::setScreenSize(1280, 720);
-        registerPokemonTemplates();
+        registerTilePieceTemplates();
         platform::GameObject::create("Main Camera")->addComponent<platform::Camera>()->orthographicSize = 160;
         board = platform::GameObject::create("Map");
         map = board->addComponent<Map>();
@@ -38,11 +38,11 @@ class PieceTest : public ::testing::Test {
         platform::Engine::initForTests();
         Map::ins = nullptr;
     }
-    Pokemon* tile(int kind, int r, int c) {
-        map->AddPokemon(kind, r, c, 0);
-        return map->getPokemonClass(r, c);
+    TilePiece* tile(int kind, int r, int c) {
+        map->AddPiece(kind, r, c, 0);
+        return map->getPieceClass(r, c);
     }
-    static float pictureWidth(const Pokemon* p) {
+    static float pictureWidth(const TilePiece* p) {
         const auto& s = p->picture()->sprite;
         return s && s->width() > 0 ? s->width() : p->picture()->placeholderSize;
     }
@@ -65,7 +65,7 @@ TEST_F(PieceTest, SkinFollowsThePackNumber) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.pack);
         if (k.pack != 100) Save::usePack(k.pack);
-        Pokemon* p = tile(12, 3, 4);
+        TilePiece* p = tile(12, 3, 4);
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->reloadUI().value_or(""), k.picture);
         ASSERT_NE(p->back, nullptr);
@@ -75,14 +75,14 @@ TEST_F(PieceTest, SkinFollowsThePackNumber) {
             if (other != p->back) {
                 EXPECT_FALSE(other->activeSelf()) << other->name;
             }
-        const float expected = static_cast<float>(Map::CELL_WIDH) / pictureWidth(p) * k.factor;
+        const float expected = static_cast<float>(Map::CELL_WIDTH) / pictureWidth(p) * k.factor;
         EXPECT_NEAR(p->localScale.x, expected, 1e-5);
         EXPECT_NEAR(p->localScale.y, expected, 1e-5);
         EXPECT_EQ(p->gameObject()->transform.localScale, p->localScale);
         if (p->picture()->sprite) {
             EXPECT_EQ(p->picture()->sprite->name, k.picture);
         }
-        map->RemovePokemon(Vec2(3, 4));
+        map->RemovePiece(Vec2(3, 4));
     }
 }
 
@@ -90,17 +90,17 @@ TEST_F(PieceTest, SpecialPiecesKeepTheirLook) {
     map->AddSpecialItem(Const::STONE_MOVING_ID, 2, 2);
     map->AddSpecialItem(Const::STONE_FIXED_ID, 2, 3);
     platform::GameObject* ice = map->AddSpecialItem(Const::FROZEN_FIXED_ID, "frozen_", 2, 4);
-    Pokemon* crate = map->getPokemonClass(2, 2);
-    Pokemon* stone = map->getPokemonClass(2, 3);
+    TilePiece* crate = map->getPieceClass(2, 2);
+    TilePiece* stone = map->getPieceClass(2, 3);
     ASSERT_TRUE(crate && stone && ice);
     EXPECT_EQ(crate->back, crate->backBox);
     EXPECT_TRUE(crate->backBox->activeSelf());
     EXPECT_EQ(ice->name, "frozen_2_4");
-    EXPECT_EQ(stone->gameObject()->name, "pokemon_clone_2_3");
-    EXPECT_EQ(ice->getComponent<Pokemon>()->picture()->sortingOrder, 1000);
-    const float stoneScale = static_cast<float>(Map::CELL_WIDH) / pictureWidth(stone) * 27.0f / 26.0f;
+    EXPECT_EQ(stone->gameObject()->name, "piece_clone_2_3");
+    EXPECT_EQ(ice->getComponent<TilePiece>()->picture()->sortingOrder, 1000);
+    const float stoneScale = static_cast<float>(Map::CELL_WIDTH) / pictureWidth(stone) * 27.0f / 26.0f;
     EXPECT_NEAR(stone->localScale.x, stoneScale, 1e-5);
-    for (Pokemon* p : {crate, stone, ice->getComponent<Pokemon>()}) {
+    for (TilePiece* p : {crate, stone, ice->getComponent<TilePiece>()}) {
         const platform::Vector3 scale = p->localScale;
         const auto sprite = p->picture()->sprite;
         EXPECT_FALSE(p->reloadUI().has_value());
@@ -119,7 +119,7 @@ TEST_F(PieceTest, DrawingOrderFromTheCell) {
         int r, c, plate;
     };
     for (const Case& k : {Case{8, 1, 2}, Case{1, 16, 144}, Case{4, 5, 2 * (5 + 4 * 8)}}) {
-        Pokemon* p = tile(1, k.r, k.c);
+        TilePiece* p = tile(1, k.r, k.c);
         p->setOrder();
         EXPECT_EQ(p->back->getComponent<platform::SpriteRenderer>()->sortingOrder, k.plate);
         EXPECT_EQ(p->picture()->sortingOrder, k.plate + 1);
@@ -127,7 +127,7 @@ TEST_F(PieceTest, DrawingOrderFromTheCell) {
 }
 
 TEST_F(PieceTest, SelectionLookAndEffect) {
-    Pokemon* p = tile(5, 4, 4);
+    TilePiece* p = tile(5, 4, 4);
     p->Select();
     p->Select();
     int effects = 0;
@@ -144,7 +144,7 @@ TEST_F(PieceTest, SelectionLookAndEffect) {
 }
 
 TEST_F(PieceTest, HintRepeatsUntilRemoved) {
-    Pokemon* p = tile(5, 4, 4);
+    TilePiece* p = tile(5, 4, 4);
     platform::Engine::step(0.02f);
     p->Hint();
     EXPECT_TRUE(p->isHint);
@@ -169,10 +169,10 @@ TEST_F(PieceTest, HintRepeatsUntilRemoved) {
 }
 
 TEST_F(PieceTest, MoveToANewCell) {
-    Pokemon* p = tile(9, 3, 3);
+    TilePiece* p = tile(9, 3, 3);
     platform::Engine::step(0.02f);
     p->updateInfo(Vec2(5, 3), map->POS[5][3], 0.1f);
-    EXPECT_EQ(p->gameObject()->name, "pokemon_clone_5_3");
+    EXPECT_EQ(p->gameObject()->name, "piece_clone_5_3");
     EXPECT_TRUE(p->POS.sameCell(Vec2(5, 3)));
     EXPECT_EQ(p->picture()->sortingOrder, 2 * (3 + (8 - 5) * 8) + 1);
     for (int i = 0; i < 6; ++i) platform::Engine::step(0.02f);
@@ -182,25 +182,25 @@ TEST_F(PieceTest, MoveToANewCell) {
 }
 
 TEST_F(PieceTest, MissingPictureShowsAPlaceholderAtCellSize) {
-    Pokemon* p = tile(77, 2, 2);  // no picture "77d"
+    TilePiece* p = tile(77, 2, 2);  // no picture "77d"
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->picture()->sprite, nullptr);
     EXPECT_TRUE(p->picture()->enabled());
     EXPECT_TRUE(std::isfinite(p->localScale.x));
-    EXPECT_NEAR(p->localScale.x * p->picture()->placeholderSize, static_cast<float>(Map::CELL_WIDH), 1e-3);
-    EXPECT_EQ(Pokemon::GetSprite("no-such-picture"), nullptr);
-    EXPECT_EQ(Pokemon::GetSprite(""), nullptr);
+    EXPECT_NEAR(p->localScale.x * p->picture()->placeholderSize, static_cast<float>(Map::CELL_WIDTH), 1e-3);
+    EXPECT_EQ(TilePiece::GetSprite("no-such-picture"), nullptr);
+    EXPECT_EQ(TilePiece::GetSprite(""), nullptr);
 }
 
 TEST_F(PieceTest, PictureNames) {
-    EXPECT_EQ(Pokemon::pictureName(12, 0), "12a");
-    EXPECT_EQ(Pokemon::pictureName(12, 100), "12d");
-    EXPECT_EQ(Pokemon::pictureName(0, 5), "0b");
-    EXPECT_EQ(Pokemon::pictureName(3, -1), "3b");
+    EXPECT_EQ(TilePiece::pictureName(12, 0), "12a");
+    EXPECT_EQ(TilePiece::pictureName(12, 100), "12d");
+    EXPECT_EQ(TilePiece::pictureName(0, 5), "0b");
+    EXPECT_EQ(TilePiece::pictureName(3, -1), "3b");
 }
 
 TEST(PieceTemplates, AreRegistered) {
-    registerPokemonTemplates();
+    registerTilePieceTemplates();
     EXPECT_TRUE(platform::Resources::hasTemplate("item"));
     EXPECT_TRUE(platform::Resources::hasTemplate("Prefab/Select"));
     for (const char* name : {"12a", "12b", "12d", "stone3d", "Crate", "IceBox", "plate_default", "plate_new",

@@ -2,10 +2,10 @@
 
 // Registers the tile-piece template "item" and the selection effect "Prefab/Select" with the
 // resources. Safe to call more than once.
-void registerPokemonTemplates();
+void registerTilePieceTemplates();
 
 // Names of the pictures and parts the templates use.
-namespace PokemonTemplateNames {
+namespace TilePieceTemplateNames {
 inline constexpr const char* item = "item";
 inline constexpr const char* select = "Prefab/Select";
 inline constexpr const char* backDefault = "back-default";
@@ -17,4 +17,4 @@ inline constexpr const char* plateNew = "plate_new";
 inline constexpr const char* plateKawai = "plate_kawai";
 inline constexpr const char* plateBox = "plate_box";
 inline constexpr const char* selectGlow = "Select";
-}  // namespace PokemonTemplateNames
+}  // namespace TilePieceTemplateNames

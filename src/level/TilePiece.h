@@ -22,7 +22,7 @@ class Map;
 // overlay. Lives on a GameObject made from the "item" template (picture renderer, four plate
 // children "back-default", "back-new", "back-kawai", "back-box", an Animator). It knows its kind,
 // its cell and its looks; the board controller creates, moves and destroys it.
-class Pokemon : public platform::Component {
+class TilePiece : public platform::Component {
   public:
     int32_t id = 0;                        // tile kind 0..35, or 99 / 98 / 97 for stone, crate, ice
     int32_t onlineId = 0;                  // set by online play, unused offline
