@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/BoardGrid.h"
+#include "board/TapQueue.h"
 #include "board/Vec2.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -110,6 +111,7 @@ class Map : public platform::Component {
     std::vector<Vec2> list_piece_can_eat2;
     int32_t numberPieceRemain = 0;  // tiles on the board (iced included) at the last count
     bool checking_pair = false;      // taps are refused while set
+    TapQueue pendingTaps;            // taps made during a removal, applied when it is over
     int32_t nextScore = 10;           // points of one removed pair
 
     // ---------------------------------------------------------------- controller state
@@ -221,6 +223,13 @@ class Map : public platform::Component {
     int32_t getNumberPieceCanEat();
     bool checkGameOver();
     void autoSelect();
+    // A tap on a cell as the player makes it: the tutorial's say, then the selection.
+    void tapCell(const Vec2& cell);
+    // Keeps a tap made while a pair is being removed (a tap on no tile is not kept).
+    void keepTapForLater(const Vec2& cell);
+    // Once the board takes taps again, applies the kept taps whose cells still hold the tiles
+    // that were tapped; drops them when the play is over.
+    void applyKeptTaps();
 
     // ================================================================ controller (frame step, states)
     void awake() override;

@@ -107,12 +107,16 @@ void Map::update() {
     if (levelNotStarted) return;
     if (DEBUG) debugKeys();
     if (shuffleFlightLeft > 0) shuffleFlightLeft -= platform::Time::deltaTime();
+    applyKeptTaps();
     if (platform::Input::pointerDown() && !platform::Input::pointerOverUI() && shuffleFlightLeft <= 0 &&
         !isDemo) {
-        if (isGameOver || isShowSetting || checking_pair) return;
+        if (isGameOver || isShowSetting) return;
         const Vec2 cell = getCellFromTouch(platform::Input::pointerPosition());
-        if (isTutorial && tutorial && !tutorial->onClick(cell.R, cell.C)) return;
-        Select(cell);
+        if (checking_pair) {
+            keepTapForLater(cell);
+            return;
+        }
+        tapCell(cell);
     }
     // A panel over the board (advertisement, shop) holds the board clock with the level's.
     if (mapState != MapState::pause && !PlayClockHold::held()) {

@@ -3,6 +3,7 @@
 
 #include "board/Map.h"
 #include "level/TilePiece.h"
+#include "screens/Tutorial.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -267,4 +268,34 @@ void Map::autoSelect() {
     list_piece_can_eat2.erase(list_piece_can_eat2.begin() + i);
     // A second check of the same pair while it is being removed would score it twice.
     if (!checking_pair) CheckPair(second);
+}
+
+void Map::tapCell(const Vec2& cell) {
+    if (isTutorial && tutorial && !tutorial->onClick(cell.R, cell.C)) return;
+    Select(cell);
+}
+
+void Map::keepTapForLater(const Vec2& cell) {
+    // Only the removal's own wait keeps taps; a paused or finished board refuses them.
+    if (mapState != MapState::eating || !isPlayable(cell) || !isTileCode(MAP[cell.R][cell.C])) return;
+    pendingTaps.keep(cell, MAP[cell.R][cell.C], MAP_PIECES[cell.R][cell.C]);
+}
+
+void Map::applyKeptTaps() {
+    if (pendingTaps.empty() || mapState == MapState::eating) return;
+    if (mapState != MapState::playing || isGameOver || isShowSetting) {
+        pendingTaps.clear();
+        return;
+    }
+    if (checking_pair || shuffleFlightLeft > 0) return;
+    for (const TapQueue::Tap& tap : pendingTaps.takeAll()) {
+        if (checking_pair) {
+            // The first kept tap began another removal: the next one waits for its end.
+            pendingTaps.keep(tap.cell, tap.code, tap.piece);
+            continue;
+        }
+        const bool sameTile = isPlayable(tap.cell) && MAP[tap.cell.R][tap.cell.C] == tap.code &&
+                              MAP_PIECES[tap.cell.R][tap.cell.C] == tap.piece;
+        if (sameTile) tapCell(tap.cell);
+    }
 }

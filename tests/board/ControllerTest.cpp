@@ -247,7 +247,10 @@ TEST_F(Controller, TapsDuringARemovalAfterGameOverOrWithTheSettingsOpenChangeNot
     }
 }
 
-TEST_F(Controller, TwoFastTapsDuringARemovalNeverRemoveASecondPair) {
+// A quick player's taps made while a pair is being removed are kept, the next two, and take the
+// next pair once the board takes taps again; each pair scores once, a third tap is not kept, and
+// calls straight to the selection during the removal still change nothing.
+TEST_F(Controller, TwoTapsDuringARemovalTakeTheNextPairWhenItIsOver) {
     layText({"", "", "", "", "", "", "", "aa.bb.cc"});
     map->changeState(State::playing);
     tap(Vec2(1, 1));
@@ -255,14 +258,50 @@ TEST_F(Controller, TwoFastTapsDuringARemovalNeverRemoveASecondPair) {
     ASSERT_EQ(map->mapState, State::eating);
     tap(Vec2(1, 4));
     tap(Vec2(1, 5));
-    map->Select(Vec2(1, 7));  // straight to the selection as well
+    tap(Vec2(1, 7));  // a third tap
+    map->Select(Vec2(1, 7));
     map->Select(Vec2(1, 8));
-    run(0.8f);
-    EXPECT_EQ(map->MAP[1][4], 1);
-    EXPECT_EQ(map->MAP[1][5], 1);
+    run(1.5f);
+    EXPECT_EQ(map->MAP[1][4], -1);
+    EXPECT_EQ(map->MAP[1][5], -1);
     EXPECT_EQ(map->MAP[1][7], 2);
-    EXPECT_EQ(logic->score, 10);
+    EXPECT_EQ(map->MAP[1][8], 2);
+    EXPECT_EQ(logic->score, 20);
     EXPECT_FALSE(map->POS1.has_value());
+    EXPECT_EQ(map->mapState, State::playing);
+}
+
+// A kept tap is applied only where its cell still holds the tile that was tapped: a tile that slid
+// away, or a vanished tile whose cell another tile slid into, drops its tap; the others apply.
+TEST_F(Controller, AKeptTapWhoseTileLeftItsCellIsDropped) {
+    struct Case {
+        const char* name;
+        Vec2 firstKept;
+    };
+    const Case cases[] = {
+        {"the tapped tile slid down", Vec2(2, 1)},
+        {"the vanishing tile's cell took the tile above", Vec2(1, 1)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        platform::Engine::initForTests();
+        SetUp();
+        level().list_constraint.emplace_back(Const::DIRECTION_DOWN, Vec2(1, 16), Vec2(8, 1));
+        layText({"", "", "", "", "", "", "b", "aab"});
+        map->changeState(State::playing);
+        tap(Vec2(1, 1));
+        tap(Vec2(1, 2));
+        ASSERT_EQ(map->mapState, State::eating);
+        tap(k.firstKept);
+        tap(Vec2(1, 3));
+        run(1.5f);
+        ASSERT_EQ(map->MAP[1][1], 1);  // the b above slid into the pair's first cell
+        EXPECT_EQ(map->MAP[1][3], 1);
+        EXPECT_EQ(logic->score, 10);
+        ASSERT_TRUE(map->POS1.has_value());
+        EXPECT_TRUE(map->POS1->sameCell(Vec2(1, 3))) << map->POS1->Print();
+        EXPECT_FALSE(map->POS2.has_value());
+    }
 }
 
 TEST_F(Controller, APressOnTheInterfaceIsNotABoardTap) {
