@@ -60,7 +60,7 @@ LevelRank* levelPopup(GameObject* canvas, LoadingScene* loader) {
     popup->best = label(panel, "BestText", "", 28, kInkSoft, {0.5f, 0.5f}, {0, -12}, {500, 40});
 
     GameObject* play = wideButton(
-        panel, "PlayLevelButton", "button_green", "Play", {0.5f, 0.5f}, {0, -110}, {300, 96},
+        panel, "PlayLevelButton", "button_green", Texts::get("level.play"), {0.5f, 0.5f}, {0, -110}, {300, 96},
         [popup] { popup->play(); }, 44);
     energyCost(play);
     iconButton(panel, "CloseButton", "button_close", {1, 1}, {-18, -18}, 64, [popup] { popup->hidePopup(); });

@@ -70,8 +70,8 @@ class LanguageLayout : public ::testing::TestWithParam<Screen> {
     }
 
     // Runs the script, in which "DUMP name" writes a state dump, and checks every dump.
-    void walk(const std::string& script, const std::string& options,
-              const std::vector<std::string>& mustShow) {
+    void walk(const std::string& script, const std::string& options, const std::vector<std::string>& mustShow,
+              const std::vector<std::string>& neverShown = {}) {
         std::string text, names;
         std::vector<std::string> dumps;
         size_t start = 0;
@@ -117,6 +117,9 @@ class LanguageLayout : public ::testing::TestWithParam<Screen> {
         // The texts are the language's own: each of these was drawn somewhere.
         for (const std::string& must : mustShow)
             EXPECT_NE(std::find(shown.begin(), shown.end(), must), shown.end()) << nameOf(s) << ": " << must;
+        // ... and no text of the other language is drawn anywhere.
+        for (const std::string& never : neverShown)
+            EXPECT_EQ(std::find(shown.begin(), shown.end(), never), shown.end()) << nameOf(s) << ": " << never;
     }
 
     bool vietnamese() const { return std::string(GetParam().language) == "vi"; }
@@ -138,12 +141,14 @@ TEST_P(LanguageLayout, MenuPanelsShopAndLevelList) {
         "tap TabNoAds\nwait 0.3\nDUMP shop_noads\n"
         "tap StoreCloseButton\nwait 0.6\n"
         "wait 31\nDUMP demo\ntap_xy 5 5\nwait 0.5\n"
-        "tap PlayButton\nwait 0.6\ntap NormalButton\nwait 2\nDUMP levels\n",
+        "tap PlayButton\nwait 0.6\ntap NormalButton\nwait 2\nDUMP levels\n"
+        "tap Level1\nwait 0.6\nDUMP level_popup\n",
         "--dt 0.1 --seed 3",
         vietnamese() ? std::vector<std::string>{"Chơi", "Chọn chế độ", "Thống kê", "Cài đặt", "Cửa hàng",
                                                 "Nạp thẻ điện thoại", "Chế độ thường"}
                      : std::vector<std::string>{"Play", "Choose a mode", "Statistics", "Settings", "Shop",
-                                                "Phone card top-up", "Normal mode"});
+                                                "Phone card top-up", "Normal mode"},
+        vietnamese() ? std::vector<std::string>{"Play"} : std::vector<std::string>{});
 }
 
 TEST_P(LanguageLayout, PlayScreenPauseSettingsBarAndWin) {
