@@ -194,16 +194,22 @@ TopBar buildTopBar(GameObject* canvas, Map* map, float width) {
     GameObject* scorePlate = plate(hud, "ScorePlate", left, {x + scoreW * 0.5f, row1}, {scoreW, 66});
     // Captions on the left, values right-aligned on the right, sized to the plate.
     const float valueW = scoreW - 14 - 58;
-    label(scorePlate, "LevelLabel", Texts::get("hud.level"), 18, kInkSoft, {0, 0.5f}, {10 + 28, 14}, {56, 26},
-          UIText::Align::Left);
+    UIText* levelLabel = label(scorePlate, "LevelLabel", Texts::get("hud.level"), 18, kInkSoft, {0, 0.5f},
+                               {10 + 28, 14}, {56, 26}, UIText::Align::Left);
     UIText* levelTxt = label(scorePlate, "LevelText", "1/29", 22, kInk, {1, 0.5f}, {-12 - valueW * 0.5f, 14},
                              {valueW, 26}, UIText::Align::Right, true);
+    // In place of the caption and the level in a daily game.
+    UIText* dailyTxt = label(scorePlate, "DailyText", Texts::get("hud.daily"), 18, kInk, {0, 0.5f},
+                             {10 + (scoreW - 22) * 0.5f, 14}, {scoreW - 22, 26}, UIText::Align::Left, true);
+    dailyTxt->gameObject()->setActive(false);
     label(scorePlate, "ScoreLabel", Texts::get("hud.score"), 18, kInkSoft, {0, 0.5f}, {10 + 28, -14},
           {56, 26}, UIText::Align::Left);
     UIText* scoreTxt = label(scorePlate, "ScoreText", "0", 22, kInk, {1, 0.5f}, {-12 - valueW * 0.5f, -14},
                              {valueW, 26}, UIText::Align::Right, true);
     bar.scoreBar = scorePlate->addComponent<ScoreBar>();
     bar.scoreBar->levelTxt = levelTxt;
+    bar.scoreBar->levelLabel = levelLabel;
+    bar.scoreBar->dailyTxt = dailyTxt;
     bar.scoreBar->scoreTxt = scoreTxt;
     x += scoreW + gap;
     const float leftEnd = twoRows ? margin : x;  // where the clock and time bar start

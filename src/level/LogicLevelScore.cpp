@@ -65,7 +65,8 @@ void LogicLevel::collectReward() {
     // A level without a reward of a kind shows none of it, not the previous level's line.
     if (panel && panel->txtHint) panel->txtHint->text = "+0";
     if (panel && panel->txtRandom) panel->txtRandom->text = "+0";
-    if (!levelData) return;
+    // A daily game pays only its own coin table, once a day: the level it plays gives nothing.
+    if (!levelData || GameStatic::isDaily()) return;
     for (const RewardData& reward : levelData->list_reward) {
         const int32_t n = reward.getReward(stars);
         switch (reward.type) {

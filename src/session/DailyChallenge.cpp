@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Storage.h"
+#include "session/DaySet.h"
 #include "session/PlayerInfo.h"
 #include "session/Save.h"
 
@@ -36,10 +37,6 @@ std::optional<DailyChallenge::Day> storedDay(const std::string& key) {
     return static_cast<DailyChallenge::Day>(v) - 1;
 }
 
-void storeDay(const std::string& key, DailyChallenge::Day day) {
-    Storage::setInt(key, static_cast<int>(std::clamp<int64_t>(day + 1, 1, INT32_MAX)));
-}
-
 nlohmann::json readRecords() {
     const std::string text = Storage::getString(DailyChallenge::key_records, "");
     if (text.empty()) return nlohmann::json::object();
@@ -49,6 +46,58 @@ nlohmann::json readRecords() {
         return nlohmann::json::object();
     }
     return j;
+}
+
+// The day of a record's "yyyy-mm-dd" key.
+std::optional<DailyChallenge::Day> recordDay(const std::string& date) {
+    int y = 0, m = 0, d = 0;
+    char end = 0;
+    if (std::sscanf(date.c_str(), "%d-%d-%d%c", &y, &m, &d, &end) != 3) return std::nullopt;
+    if (m < 1 || m > 12 || d < 1 || d > 31) return std::nullopt;
+    return DailyChallenge::dayOf(y, m, d);
+}
+
+// The played days of an older store: the last played day with the streak before it, and every
+// day of the records.
+DaySet olderPlayedDays() {
+    DaySet days;
+    const nlohmann::json records = readRecords();
+    for (const auto& [date, rec] : records.items())
+        if (const auto day = recordDay(date); day && rec.is_object() && rec.value("plays", 0) > 0)
+            days.add(*day);
+    if (const auto last = storedDay(DailyChallenge::key_last_played))
+        days.addRun(*last - std::max(1, Storage::getInt(DailyChallenge::key_streak, 1)) + 1, *last);
+    return days;
+}
+
+// The paid days of an older store, which kept only the last one, or of a store whose paid days
+// are unreadable: every won day of the records was paid (or, under the older rule, could no
+// longer be), and the days before the oldest one known are not known, so they pay nothing.
+DaySet olderPaidDays() {
+    DaySet days;
+    std::optional<DailyChallenge::Day> oldest = storedDay(DailyChallenge::key_last_paid);
+    if (oldest) days.add(*oldest);
+    const nlohmann::json records = readRecords();
+    for (const auto& [date, rec] : records.items()) {
+        const auto day = recordDay(date);
+        if (!day) continue;
+        oldest = std::min(oldest.value_or(*day), *day);
+        if (rec.is_object() && rec.value("stars", 0) > 0) days.add(*day);
+    }
+    if (oldest) days.forgetBefore(*oldest);
+    return days;
+}
+
+DaySet readDays(const std::string& key, DaySet (*older)()) {
+    if (!Storage::hasKey(key)) return older();
+    if (auto days = DaySet::fromJson(Storage::getString(key, ""))) return *days;
+    platform::Log::error("Daily challenge: the stored days (" + key +
+                         ") are unreadable; they are rebuilt from the records");
+    return older();
+}
+
+int32_t clampStreak(int64_t days) {
+    return static_cast<int32_t>(std::clamp<int64_t>(days, 0, INT32_MAX));
 }
 
 int32_t saturatingAdd(int32_t a, int32_t b) {
@@ -116,10 +165,9 @@ std::optional<DailyChallenge::Record> DailyChallenge::recordOf(Day day) {
 }
 
 int32_t DailyChallenge::streakOn(Day day) {
-    const auto last = storedDay(key_last_played);
-    if (!last) return 0;
-    if (day - *last > 1) return 0;
-    return std::max(0, Storage::getInt(key_streak, 0));
+    const DaySet played = readDays(key_played_days, olderPlayedDays);
+    const int64_t run = played.runEndingAt(day);
+    return clampStreak(run > 0 ? run : played.runEndingAt(day - 1));
 }
 
 int32_t DailyChallenge::bestStreak() {
@@ -128,17 +176,11 @@ int32_t DailyChallenge::bestStreak() {
 
 DailyChallenge::Outcome DailyChallenge::finish(Day day, bool won, float seconds, int32_t stars) {
     Outcome out;
-    const auto last = storedDay(key_last_played);
-    int32_t streak = std::max(0, Storage::getInt(key_streak, 0));
-    if (!last || day > *last + 1) {
-        streak = 1;
-    } else if (day == *last + 1) {
-        streak = saturatingAdd(streak, 1);
-    }
-    // A day at or before the last played one (the same day, or a clock set back) leaves the
-    // streak as it is.
-    if (!last || day > *last) storeDay(key_last_played, day);
-    Storage::setInt(key_streak, streak);
+    DaySet played = readDays(key_played_days, olderPlayedDays);
+    DaySet paid = readDays(key_paid_days, olderPaidDays);
+    played.add(day);
+    const int32_t streak = clampStreak(played.runEndingAt(day));
+    Storage::setString(key_played_days, played.toJson());
     if (streak > bestStreak()) Storage::setInt(key_best_streak, streak);
     out.streak = streak;
 
@@ -161,14 +203,16 @@ DailyChallenge::Outcome DailyChallenge::finish(Day day, bool won, float seconds,
     Storage::setInt(key_played, saturatingAdd(Storage::getInt(key_played, 0), 1));
     if (won) {
         Storage::setInt(key_won, saturatingAdd(Storage::getInt(key_won, 0), 1));
-        const auto paid = storedDay(key_last_paid);
-        if (!paid || day > *paid) {
+        if (paid.knows(day) && !paid.contains(day)) {
             out.coins = rewardCoins(stars, streak);
-            storeDay(key_last_paid, day);
-            // The coin writer persists: the record, the paid day and the coins go in one commit.
-            PlayerInfo::saveCoin(saturatingAdd(Save::getPlayerCoin(), out.coins));
+            paid.add(day);
         }
     }
+    Storage::setString(key_paid_days, paid.toJson());
+    // The day sets hold what the older keys told.
+    for (const std::string& older : {key_last_played, key_streak, key_last_paid}) Storage::deleteKey(older);
+    // The coin writer persists: the records, the day sets and the coins go in one commit.
+    if (out.coins > 0) PlayerInfo::saveCoin(saturatingAdd(Save::getPlayerCoin(), out.coins));
     Save::persist();
     return out;
 }

@@ -7,8 +7,9 @@
 // The daily challenge: one board a day, the same for every player on that date. The date alone
 // picks a normal-mode level of medium difficulty and the seed of its deal. A day can be played
 // any number of times; its best time and stars are kept, days played in a row make a streak, and
-// the first win of a day pays coins from one table by stars and streak. A day is paid at most once,
-// and never a day at or before the last paid one, so a clock set back cannot pay a day twice.
+// the first win of a day pays coins from one table by stars and streak. The days paid are kept
+// (the latest 400 at least), so each calendar day pays at most once whatever the device clock
+// does, and a day paid while the clock was ahead stays paid without blocking the days before it.
 class DailyChallenge {
   public:
     // A calendar day as a count of days since 1970-01-01.
@@ -19,9 +20,12 @@ class DailyChallenge {
     static constexpr int32_t kLastLevel = 22;
 
     // Store keys.
+    static inline const std::string key_played_days = "daily_played_days";  // DaySet JSON
+    static inline const std::string key_paid_days = "daily_paid_days";      // DaySet JSON
+    static inline const std::string key_best_streak = "daily_best_streak";
+    // What older stores kept instead of the day sets: read while the sets are not there yet.
     static inline const std::string key_last_played = "daily_last_played";  // Day + 1, 0 = never
     static inline const std::string key_streak = "daily_streak";
-    static inline const std::string key_best_streak = "daily_best_streak";
     static inline const std::string key_last_paid = "daily_last_paid";  // Day + 1, 0 = never
     static inline const std::string key_played = "daily_played";
     static inline const std::string key_won = "daily_won";
@@ -46,13 +50,14 @@ class DailyChallenge {
         int32_t plays = 0;
     };
     static std::optional<Record> recordOf(Day day);
-    // The streak as it stands on `day`: broken (0) when the last played day is before yesterday.
+    // The streak as it stands on `day`: the days played in a row that end on `day`, or on the day
+    // before when `day` is not played yet (0 when neither is). Later days do not count.
     static int32_t streakOn(Day day);
     static int32_t bestStreak();
 
     struct Outcome {
         int32_t coins = 0;   // coins paid for this game (0 when the day was paid before)
-        int32_t streak = 0;  // the streak after this game
+        int32_t streak = 0;  // the days played in a row that end with this game's day
         bool newBest = false;
     };
     // Records a finished game of `day` (won or lost) and pays its coins, in one commit.

@@ -7,6 +7,7 @@
 #include "platform/UI.h"
 #include "screens/Popup.h"
 #include "screens/SoundSystem.h"
+#include "session/DailyChallenge.h"
 #include "session/GameStatic.h"
 #include "session/Texts.h"
 #include "session/TimeBar.h"
@@ -22,7 +23,11 @@ void PauseBar::showResult() {
     if (SoundSystem::ins) SoundSystem::ins->pause();
     if (Map::ins) Map::ins->changeState(Map::MapState::pause);
     if (GameStatic::timeBar) GameStatic::timeBar->pause();
-    if (levelText) levelText->text = Texts::format("play.level", {GameStatic::currentLevel});
+    if (levelText)
+        levelText->text =
+            GameStatic::dailyDay
+                ? Texts::format("daily.level", {DailyChallenge::dateText(*GameStatic::dailyDay)})
+                : Texts::format("play.level", {GameStatic::currentLevel});
     if (scoreText) scoreText->text = Texts::format("play.score", {GameStatic::currentScore});
 }
 

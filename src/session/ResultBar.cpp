@@ -102,12 +102,10 @@ void ResultBar::showDailyResult(const DailyChallenge::Outcome& outcome) {
     if (!GameStatic::dailyDay) return;
     const int64_t day = *GameStatic::dailyDay;
     if (txtLevel) txtLevel->text = Texts::format("daily.level", {DailyChallenge::dateText(day)});
-    if (txtBest) {
-        std::string line =
-            outcome.coins > 0 ? Texts::format("daily.coins", {outcome.coins}) : Texts::get("daily.paid");
-        line += "  ·  streak " + std::to_string(outcome.streak);
-        txtBest->text = line;
-    }
+    if (txtBest)
+        txtBest->text = outcome.coins > 0
+                            ? Texts::format("daily.coins_streak", {outcome.coins, outcome.streak})
+                            : Texts::format("daily.paid_streak", {outcome.streak});
 }
 
 void ResultBar::showDailyFail(const DailyChallenge::Outcome& outcome) {

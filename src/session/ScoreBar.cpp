@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "platform/GameObject.h"
 #include "platform/UI.h"
 #include "session/GameStatic.h"
+#include "session/Texts.h"
 
 void ScoreBar::start() {
     // A level start may have filled the display before its first frame; keep what it showed.
@@ -29,4 +31,11 @@ void ScoreBar::setLevel(int32_t newLevel) {
 void ScoreBar::refresh() {
     if (scoreTxt) scoreTxt->text = std::to_string(score);
     if (levelTxt) levelTxt->text = std::to_string(level) + "/" + std::to_string(GameStatic::maxLevel);
+    const bool daily = GameStatic::isDaily();
+    for (platform::UIText* t : {levelTxt, levelLabel})
+        if (t) t->gameObject()->setActive(!daily);
+    if (dailyTxt) {
+        dailyTxt->text = Texts::get("hud.daily");
+        dailyTxt->gameObject()->setActive(daily);
+    }
 }

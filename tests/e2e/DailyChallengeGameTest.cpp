@@ -59,6 +59,15 @@ TEST(DailyChallengeGame, EveryPlayerGetsTheSameBoardAndTheRegularGameIsUntouched
     EXPECT_EQ(first.dump["mode"], 0);
     EXPECT_GT(first.dump["tiles"].get<int>(), 0);
     EXPECT_EQ(first.dump["map"], second.dump["map"]) << "two seeds dealt different daily boards";
+    // The play screen says that this is the daily challenge, not which level of a mode it plays.
+    int dailyLines = 0;
+    for (const auto& e : first.dump["ui"]) {
+        const std::string name = e.value("name", "");
+        EXPECT_NE(name, "LevelText") << e.dump();
+        EXPECT_NE(name, "LevelLabel") << e.dump();
+        if (name == "DailyText" && !e.value("text", "").empty()) ++dailyLines;
+    }
+    EXPECT_EQ(dailyLines, 1) << first.dump["ui"].dump();
 
     platform::Log::setEcho(false);
     Storage::openFile(a.file("data") + "/save.db");
@@ -88,15 +97,17 @@ TEST(DailyChallengeGame, AWonDayPaysItsCoinsOnceAndKeepsItsRecord) {
     const int stars = won["stars"];
     ASSERT_GE(stars, 1);
     EXPECT_EQ(won["coins"].get<int>(), start["coins"].get<int>() + DailyChallenge::rewardCoins(stars, 1));
+    EXPECT_EQ(won["energy"], start["energy"]);  // no level rewards
     // The same day won again pays nothing more.
     EXPECT_EQ(d.dump["tiles"], 0) << "the second board was not cleared";
     if (d.dump["daily"] != won["daily"]) GTEST_SKIP() << "the run straddled midnight";
     EXPECT_EQ(d.dump["coins"], won["coins"]);
+    EXPECT_EQ(d.dump["energy"], start["energy"]);
 
     platform::Log::setEcho(false);
     Storage::openFile(dir.file("data") + "/save.db");
     const std::string records = Storage::getString(DailyChallenge::key_records, "");
-    EXPECT_EQ(Storage::getInt(DailyChallenge::key_streak, 0), 1);
+    EXPECT_EQ(DailyChallenge::streakOn(DailyChallenge::today()), 1);
     EXPECT_EQ(Storage::getInt(Save::key_can_continue, 0), 0);
     EXPECT_EQ(Save::getPlayerCoin(), won["coins"].get<int>());
     Storage::close();

@@ -91,21 +91,100 @@ TEST_F(Daily, StreakCountsDaysPlayedInARow) {
     EXPECT_EQ(D::streakOn(dec24 + 7), 0);  // broken
 }
 
-TEST_F(Daily, ADayPaysOnceAndAClockSetBackPaysNothing) {
+TEST_F(Daily, ADayPaysOnceAndAClockSetBackPaysNoDayTwice) {
     const D::Outcome first = D::finish(dec24, true, 150, 3);
     EXPECT_EQ(first.coins, D::rewardCoins(3, 1));
     EXPECT_EQ(Save::getPlayerCoin(), 100 + first.coins);
     EXPECT_EQ(D::finish(dec24, true, 120, 3).coins, 0);  // replaying the day
-    // The clock set back to the day before: the game plays and keeps records, but pays nothing,
-    // and the streak is not changed by it.
+    // The clock set back to the day before, which was never played: that day pays once, and the
+    // day after it (ahead of this clock) is no part of its streak.
     const D::Outcome back = D::finish(dec24 - 1, true, 100, 3);
-    EXPECT_EQ(back.coins, 0);
+    EXPECT_EQ(back.coins, D::rewardCoins(3, 1));
     EXPECT_EQ(back.streak, 1);
-    EXPECT_EQ(Save::getPlayerCoin(), 100 + first.coins);
-    // The next real day pays again, with the streak.
-    EXPECT_EQ(D::finish(dec24 + 1, true, 100, 1).coins, D::rewardCoins(1, 2));
+    EXPECT_EQ(D::finish(dec24 - 1, true, 90, 3).coins, 0);
+    EXPECT_EQ(Save::getPlayerCoin(), 100 + first.coins + back.coins);
+    // The clock right again: the paid day stays paid; the next real day pays, with the streak.
+    EXPECT_EQ(D::finish(dec24, true, 100, 3).coins, 0);
+    EXPECT_EQ(D::finish(dec24 + 1, true, 100, 1).coins, D::rewardCoins(1, 3));
     // A lost game pays nothing.
     EXPECT_EQ(D::finish(dec24 + 2, false, 0, 0).coins, 0);
+}
+
+TEST_F(Daily, AClockSetForwardThenCorrectedBlocksNoRealDay) {
+    struct Step {
+        D::Day day;  // the device's day
+        int32_t coins;
+        int32_t streak;
+    };
+    const Step steps[] = {
+        {dec24, D::rewardCoins(2, 1), 1},
+        {dec24 + 3, D::rewardCoins(2, 1), 1},  // the clock three days ahead
+        {dec24 + 1, D::rewardCoins(2, 2), 2},  // corrected: the real days pay, the streak goes on
+        {dec24 + 2, D::rewardCoins(2, 3), 3},  // the day paid ahead is after today: not counted
+        {dec24 + 3, 0, 4},                     // that day stays paid; it joins the streak
+        {dec24 + 4, D::rewardCoins(2, 5), 5},
+    };
+    int32_t coins = Save::getPlayerCoin();
+    for (const Step& s : steps) {
+        SCOPED_TRACE(D::dateText(s.day));
+        const D::Outcome out = D::finish(s.day, true, 200, 2);
+        EXPECT_EQ(out.coins, s.coins);
+        EXPECT_EQ(out.streak, s.streak);
+        EXPECT_EQ(D::streakOn(s.day), s.streak);
+        coins += s.coins;
+        EXPECT_EQ(Save::getPlayerCoin(), coins);
+    }
+    EXPECT_EQ(D::bestStreak(), 5);
+}
+
+TEST_F(Daily, PaidDaysAreKeptForAtLeastFourHundredDays) {
+    // 450 days apart by a gap: more than the set keeps.
+    constexpr int kDays = 450;
+    const D::Day first = D::dayOf(2025, 1, 1);
+    for (int i = 0; i < kDays; ++i) ASSERT_GT(D::finish(first + 2 * i, true, 100, 3).coins, 0) << i;
+    const D::Day last = first + 2 * (kDays - 1);
+    for (int i = 0; i < 400; ++i) EXPECT_EQ(D::finish(last - 2 * i, true, 100, 3).coins, 0) << i;
+    // A day older than what is kept may have been paid: it pays nothing.
+    EXPECT_EQ(D::finish(first, true, 100, 3).coins, 0);
+    EXPECT_EQ(D::finish(first + 1, true, 100, 3).coins, 0);
+    // A day between the kept ones that was never played pays.
+    EXPECT_GT(D::finish(last - 1, true, 100, 3).coins, 0);
+}
+
+TEST_F(Daily, AnOlderStoresLastPlayedAndPaidDaysCarryOver) {
+    // What the older store knew: days dec22 and dec23 played and won, then the clock three days
+    // ahead (dec26) paid and, under the older rule, blocked dec24 and dec25 and broke the streak.
+    Storage::setInt(D::key_last_played, static_cast<int>(dec24 + 2 + 1));
+    Storage::setInt(D::key_streak, 1);
+    Storage::setInt(D::key_best_streak, 2);
+    Storage::setInt(D::key_last_paid, static_cast<int>(dec24 + 2 + 1));
+    Storage::setString(D::key_records,
+                       R"({"2026-12-22": {"plays": 1, "stars": 2, "best_time": 150},
+                           "2026-12-23": {"plays": 2, "stars": 3, "best_time": 120},
+                           "2026-12-26": {"plays": 1, "stars": 1, "best_time": 200}})");
+    EXPECT_EQ(D::streakOn(dec24 + 2), 1);
+    EXPECT_EQ(D::streakOn(dec24), 2);  // dec22 and dec23, standing on the next day
+    // The real dec24: it pays, and the streak counts the days played before it.
+    const D::Outcome out = D::finish(dec24, true, 100, 3);
+    EXPECT_EQ(out.coins, D::rewardCoins(3, 3));
+    EXPECT_EQ(out.streak, 3);
+    EXPECT_EQ(D::bestStreak(), 3);
+    for (const std::string& older : {D::key_last_played, D::key_streak, D::key_last_paid})
+        EXPECT_FALSE(Storage::hasKey(older)) << older;
+    // The days the older store paid stay paid; days before what it knew pay nothing.
+    for (const D::Day paid : {dec24 - 2, dec24 - 1, dec24 + 2})
+        EXPECT_EQ(D::finish(paid, true, 100, 3).coins, 0) << D::dateText(paid);
+    EXPECT_EQ(D::finish(dec24 - 10, true, 100, 3).coins, 0);
+    const D::Outcome next = D::finish(dec24 + 1, true, 100, 3);
+    EXPECT_EQ(next.streak, 4);  // dec22 to dec25; dec26, ahead of this day, does not count yet
+    EXPECT_EQ(next.coins, D::rewardCoins(3, 4));
+}
+
+TEST_F(Daily, UnreadableStoredDaysAreRebuiltFromTheRecordsAndPayNoDayTwice) {
+    D::finish(dec24, true, 100, 2);
+    for (const std::string& key : {D::key_played_days, D::key_paid_days}) Storage::setString(key, "[1, 2");
+    EXPECT_EQ(D::finish(dec24, true, 100, 2).coins, 0);
+    EXPECT_EQ(D::finish(dec24 + 1, true, 100, 2).coins, D::rewardCoins(2, 2));
 }
 
 TEST_F(Daily, RecordsKeepTheBestTimeAndStarsOfEachDay) {

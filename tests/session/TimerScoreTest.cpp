@@ -18,6 +18,7 @@
 #include "platform/Time.h"
 #include "platform/UI.h"
 #include "screens/SoundSystem.h"
+#include "session/DailyChallenge.h"
 #include "session/GameConfig.h"
 #include "session/GameStatic.h"
 #include "session/InfoBar.h"
@@ -25,6 +26,7 @@
 #include "session/ResultBar.h"
 #include "session/Save.h"
 #include "session/ScoreBar.h"
+#include "session/Texts.h"
 #include "session/TimeBar.h"
 #include "session/TimeCountDown.h"
 #include "session/TimeTextBar.h"
@@ -53,6 +55,7 @@ class Timer : public ::testing::Test {
         GameStatic::timeBar = bar;
     }
     void TearDown() override {
+        GameStatic::dailyDay.reset();
         Map::ins = nullptr;
         GameStatic::timeBar = nullptr;
         platform::Engine::initForTests();
@@ -350,6 +353,96 @@ TEST_F(Score, AWinWithNoStarLeavesTheLockAndTheStars) {
     EXPECT_EQ(Save::getLevelLock(0), 4);
     EXPECT_EQ(Save::getNumberStarLevel(5), 0);
     EXPECT_EQ(Save::getCountLevel(5), 1);
+}
+
+TEST_F(Score, ADailyWinPaysOnlyItsCoinTableOnceADay) {
+    GameObject* panel = GameObject::create("Result");
+    auto* result = panel->addComponent<ResultBar>();
+    result->txtHint = platform::ui::text(panel, "H", "stale", 20)->getComponent<platform::UIText>();
+    result->txtRandom = platform::ui::text(panel, "R", "stale", 20)->getComponent<platform::UIText>();
+    logic->resultBar = result;
+    // The level the daily plays has rewards of every kind; the daily pays none of them.
+    logic->levelData->list_reward = {RewardData(Const::REWARD_HINT, 3, 0, 0, 0, 100),
+                                     RewardData(Const::REWARD_RANDOM, 4, 0, 0, 0, 100),
+                                     RewardData(Const::REWARD_ENERGY, 5, 0, 0, 0, 100)};
+    const DailyChallenge::Day day = DailyChallenge::dayOf(2026, 12, 24);
+    GameStatic::loadDailyChallenge(day);
+    ItemController::setHintItem(5);
+    ItemController::setRandomItem(5);
+    ItemController::setEnergyItem(10);
+    Save::setPlayerCoin(100);
+    Save::setLevelLock(4);
+    for (int win = 1; win <= 5; ++win) {
+        SCOPED_TRACE("win " + std::to_string(win));
+        bar->startBar(300, 130);  // three stars
+        bar->setTarget(1000, 1000, 1000);
+        logic->completeLevel();
+        EXPECT_EQ(ItemController::getNumHintItem(), 5);
+        EXPECT_EQ(ItemController::getNumRandomItem(), 5);
+        EXPECT_EQ(ItemController::getNumEnergyItem(), 10);
+        EXPECT_EQ(result->txtHint->text, "+0");
+        EXPECT_EQ(result->txtRandom->text, "+0");
+        EXPECT_EQ(Save::getPlayerCoin(), 100 + DailyChallenge::rewardCoins(3, 1));
+        EXPECT_EQ(Save::getLevelLock(0), 4);
+    }
+}
+
+TEST_F(Score, TheDailyResultLineIsOneSentenceOfThePlayersLanguage) {
+    struct Case {
+        std::string language;
+        DailyChallenge::Outcome outcome;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"en", {12, 3, false}, "+12 coins · streak 3"},
+        {"en", {0, 1, false}, "Already paid today · streak 1"},
+        {"vi", {12, 3, false}, "+12 xu · chuỗi 3 ngày"},
+        {"vi", {0, 2, false}, "Hôm nay đã nhận thưởng · chuỗi 2 ngày"},
+    };
+    GameObject* panel = GameObject::create("Result");
+    auto* result = panel->addComponent<ResultBar>();
+    result->txtBest = platform::ui::text(panel, "B", "", 20)->getComponent<platform::UIText>();
+    result->txtLevel = platform::ui::text(panel, "L", "", 20)->getComponent<platform::UIText>();
+    GameStatic::loadDailyChallenge(DailyChallenge::dayOf(2026, 12, 24));
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Texts::setLanguage(c.language));
+        result->showDailyResult(c.outcome);
+        EXPECT_EQ(result->txtBest->text, c.line);
+        EXPECT_EQ(result->txtLevel->text, Texts::format("daily.level", {"2026-12-24"}));
+    }
+    ASSERT_TRUE(Texts::setLanguage("en"));
+}
+
+TEST_F(Score, TheScoreBarOfADailyGameSaysItIsTheDailyChallenge) {
+    GameObject* sb = GameObject::create("ScoreBar");
+    auto* score = sb->addComponent<ScoreBar>();
+    auto text = [sb](const char* name) {
+        return platform::ui::text(sb, name, "", 20)->getComponent<platform::UIText>();
+    };
+    score->levelLabel = text("LevelLabel");
+    score->levelTxt = text("LevelText");
+    score->dailyTxt = text("DailyText");
+    score->scoreTxt = text("ScoreText");
+    for (const std::string language : {"en", "vi"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(Texts::setLanguage(language));
+        GameStatic::loadDailyChallenge(DailyChallenge::dayOf(2026, 12, 24));
+        score->setInfo(GameStatic::currentLevel, 0);
+        EXPECT_TRUE(score->dailyTxt->gameObject()->activeSelf());
+        EXPECT_EQ(score->dailyTxt->text, Texts::get("hud.daily"));
+        EXPECT_FALSE(score->levelTxt->gameObject()->activeSelf());
+        EXPECT_FALSE(score->levelLabel->gameObject()->activeSelf());
+        // A regular game shows its level again.
+        GameStatic::loadNewGameRegular(Const::GAME_MODE_NORMAL);
+        score->setLevel(3);
+        EXPECT_FALSE(score->dailyTxt->gameObject()->activeSelf());
+        EXPECT_TRUE(score->levelTxt->gameObject()->activeSelf());
+        EXPECT_TRUE(score->levelLabel->gameObject()->activeSelf());
+        EXPECT_EQ(score->levelTxt->text, "3/" + std::to_string(GameStatic::maxLevel));
+    }
+    EXPECT_EQ(Texts::get("hud.daily"), "Thử thách ngày");
+    ASSERT_TRUE(Texts::setLanguage("en"));
+    EXPECT_EQ(Texts::get("hud.daily"), "Daily challenge");
 }
 
 // ------------------------------------------------------------------------------ small displays
