@@ -1,6 +1,7 @@
 #include "session/EnergyBar.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -19,25 +20,58 @@ using platform::Storage;
 
 namespace {
 
-// The device clock, never before 1970 (a clock set far back counts as the epoch).
+// The device clock, within what the whole-second clock key holds: never before 1970 (a clock set
+// far back counts as the epoch) and never past 2038-01-19 (the largest 32-bit second).
 int64_t nowSeconds() {
-    return std::max<int64_t>(0, platform::Clock::unixNow());
+    return std::clamp<int64_t>(platform::Clock::unixNow(), 0, INT32_MAX);
+}
+
+struct ClockKeys {
+    const std::string& seconds;  // whole seconds
+    const std::string& legacy;   // the float of older stores
+};
+
+ClockKeys regularKeys() {
+    return {Save::key_energy_clock, Save::key_time_energy};
+}
+
+ClockKeys modeKeys() {
+    return GameStatic::isEventMode() ? ClockKeys{Save::key_energy_clock_event, Save::key_time_energy_event}
+                                     : regularKeys();
+}
+
+bool hasClock(const ClockKeys& keys) {
+    return Storage::hasKey(keys.seconds) || Storage::hasKey(keys.legacy);
+}
+
+// A stored clock in seconds; the whole-second key wins over the float of older stores.
+double readClock(const ClockKeys& keys) {
+    if (Storage::hasKey(keys.seconds)) return static_cast<double>(Storage::getInt(keys.seconds, 0));
+    return static_cast<double>(Storage::getFloat(keys.legacy, 0.0f));
 }
 
 // The stored clock of the current mode; a missing event clock starts from the regular one, a
-// missing regular clock from now (as a float).
-float storedClock(int64_t now) {
-    const float fallback = static_cast<float>(now);
-    if (GameStatic::isEventMode() && !Storage::hasKey(Save::key_time_energy_event))
-        return Storage::getFloat(Save::key_time_energy, fallback);
-    return Storage::getFloat(EnergyBar::clockKey(), fallback);
+// missing regular clock from now.
+double storedClock(int64_t now) {
+    const ClockKeys keys = modeKeys();
+    if (hasClock(keys)) return readClock(keys);
+    if (GameStatic::isEventMode() && hasClock(regularKeys())) return readClock(regularKeys());
+    return static_cast<double>(now);
 }
 
-// The energy clock in whole seconds, clamped to [0, now] before any conversion: a clock ahead of
-// the device (clock set back, another time zone) or an unreadable value counts as now, one far
-// in the past as the epoch. `ahead` tells whether the stored value had to be brought back.
+// Writes the current mode's clock in whole seconds; the float it may have come from is not read
+// again.
+void storeClock(int64_t seconds) {
+    const ClockKeys keys = modeKeys();
+    Storage::setInt(keys.seconds, static_cast<int>(std::clamp<int64_t>(seconds, 0, INT32_MAX)));
+    Storage::deleteKey(keys.legacy);
+}
+
+// The energy clock in whole seconds, clamped to [0, now]: a clock ahead of the device (clock set
+// back, another time zone) or an unreadable value counts as now, one far in the past as the
+// epoch. `ahead` tells whether the stored value had to be brought back.
 int64_t lastSeconds(int64_t now, bool* ahead = nullptr) {
-    const double stored = static_cast<double>(storedClock(now));
+    const double stored = storedClock(now);
     bool reset = false;
     int64_t last = now;
     if (!std::isfinite(stored) || stored >= static_cast<double>(now) + 1.0) {
@@ -60,11 +94,11 @@ float elapsedInPeriod(int64_t now, int64_t last) {
 }  // namespace
 
 const std::string& EnergyBar::clockKey() {
-    return GameStatic::isEventMode() ? Save::key_time_energy_event : Save::key_time_energy;
+    return modeKeys().seconds;
 }
 
 void EnergyBar::restartClock() {
-    Storage::setFloat(clockKey(), static_cast<float>(nowSeconds()));
+    storeClock(nowSeconds());
     Save::persist();
 }
 
@@ -132,8 +166,7 @@ float EnergyBar::updateItemOffline() {
     // was ahead starts again from now, so the countdown runs one full period.
     if (next != count)
         Storage::setInt(ItemController::keyOf(ItemController::energy), static_cast<int32_t>(next));
-    if (ahead || n > 0 || !Storage::hasKey(clockKey()))
-        Storage::setFloat(clockKey(), static_cast<float>(last + n * period));
+    if (ahead || n > 0 || !Storage::hasKey(clockKey())) storeClock(last + n * period);
     Save::persist();
     if (next != count) ItemController::change();
     if (next < ceiling) startBar();

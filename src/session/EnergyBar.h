@@ -13,11 +13,12 @@ class UIText;
 class ItemController;
 
 // The energy countdown: shows how long remains until the next energy unit is due, and the refill
-// that ties the stored energy clock ("time_energy", Unix seconds as a float) to the energy count.
+// that ties the stored energy clock ("energy_clock", Unix seconds) to the energy count.
 // The refill runs when the bar is created and each time its countdown ends: one unit per 900 s
 // away, up to max_energy_offline (3); counts above 3 from purchases and rewards stay. A clock
 // ahead of the device never takes a unit: it is set to now. The regular and the event counters
-// have a clock each ("time_energy", "time_energy_event").
+// have a clock each ("energy_clock", "energy_clock_event"); the float clocks of older stores
+// ("time_energy", "time_energy_event") are read until their counter's clock is first written.
 class EnergyBar : public platform::Component {
   public:
     float totalTime = 900;  // the period

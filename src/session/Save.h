@@ -34,8 +34,13 @@ class Save {
     static inline const std::string key_client_coin_version = "client_coin_version";
     static inline const std::string key_num_item_type = "num_item_type_";
     static inline const std::string key_num_item_type_event = "num_item_type_event_";
+    // The energy refill clocks, Unix seconds as whole numbers: the regular counter's and the event
+    // counter's own (a store without the event clock starts it from the regular one).
+    static inline const std::string key_energy_clock = "energy_clock";
+    static inline const std::string key_energy_clock_event = "energy_clock_event";
+    // The same clocks as older stores kept them, as 32-bit floats (128 s apart at present-day
+    // times): read once, when the whole-second clock of their counter is not there yet.
     static inline const std::string key_time_energy = "time_energy";
-    // The event energy counter's own refill clock; a store without it starts from "time_energy".
     static inline const std::string key_time_energy_event = "time_energy_event";
     static inline const std::string key_pack_info = "pack_info";
     static inline const std::string key_pack_use = "pack_use";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "screens/ObjectPool.h"
 #include "screens/Toast.h"
 #include "screens/ToastManager.h"
+#include "session/CommonFunction.h"
 #include "session/EnergyBar.h"
 #include "session/EnergyUsing.h"
 #include "session/GameConfig.h"
@@ -204,7 +206,8 @@ class Energy : public Items {
         GameObject* o = GameObject::create("EnergyBar");
         return o->addComponent<EnergyBar>();
     }
-    static float storedClock() { return Storage::getFloat(Save::key_time_energy, -1); }
+    // The regular energy clock in whole seconds, -1 when there is none.
+    static int64_t storedClock() { return Storage::getInt(Save::key_energy_clock, -1); }
 };
 
 TEST_F(Energy, AwayFortyFiveMinutesWithOneFillsToThreeNotFour) {
@@ -214,7 +217,7 @@ TEST_F(Energy, AwayFortyFiveMinutesWithOneFillsToThreeNotFour) {
     EnergyBar* bar = makeBar();
     EXPECT_EQ(bar->updateItemOffline(), 0.0f);
     EXPECT_EQ(ItemController::getNumEnergyItem(), 3);
-    EXPECT_EQ(storedClock(), static_cast<float>(kBase + 2700));
+    EXPECT_EQ(storedClock(), kBase + 2700);
     EXPECT_FALSE(bar->isRun);
 }
 
@@ -225,7 +228,7 @@ TEST_F(Energy, AwayOneThousandSecondsWithNoneGivesOneAndStartsTheBar) {
     EnergyBar* bar = makeBar();
     EXPECT_EQ(bar->updateItemOffline(), 100.0f);
     EXPECT_EQ(ItemController::getNumEnergyItem(), 1);
-    EXPECT_EQ(storedClock(), static_cast<float>(kBase + 900));
+    EXPECT_EQ(storedClock(), kBase + 900);
     EXPECT_TRUE(bar->isRun);
 }
 
@@ -271,26 +274,38 @@ TEST_F(Energy, AClockAheadOfTheDeviceNeverLowersACountAndRestartsAFullPeriod) {
     const double nan = std::nan("");
     const Case cases[] = {{base + 640, 2},  {base + 1024, 2}, {base + 2816, 0}, {base + 8909, 10},
                           {base + 8909, 1}, {1e30, 10},       {1e30, 2},        {nan, 1}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.clock) + " with " + std::to_string(c.start));
-        Storage::setFloat(Save::key_time_energy, static_cast<float>(c.clock));
-        ItemController::setEnergyItem(c.start);
-        platform::Clock::setFixedNow(kBase);
-        EnergyBar* bar = makeBar();
-        bar->txtTime = platform::ui::text(nullptr, "EnergyTime", "", 20)->getComponent<platform::UIText>();
-        platform::Engine::step(0.0f);  // created: the refill and the countdown
-        EXPECT_EQ(ItemController::getNumEnergyItem(), c.start);
-        EXPECT_EQ(storedClock(), static_cast<float>(kBase));
-        EXPECT_EQ(EnergyBar::getOfflineTimeOver(), 0.0f);
-        EXPECT_EQ(bar->isRun, c.start < 3);
-        if (c.start < 3) EXPECT_EQ(bar->txtTime->text, "15m 0sec");  // one full period, no more
-        GameObject::destroy(bar->gameObject());
-        platform::Engine::step(0.0f);
-    }
+    for (const Case& c : cases)
+        for (const bool older : {true, false}) {
+            // The clock as an older store kept it (a float) and as whole seconds, where it fits.
+            if (!older && !(c.clock < static_cast<double>(INT32_MAX))) continue;
+            SCOPED_TRACE(std::to_string(c.clock) + " with " + std::to_string(c.start) +
+                         (older ? " (float)" : ""));
+            Storage::deleteKey(Save::key_energy_clock);
+            Storage::deleteKey(Save::key_time_energy);
+            if (older)
+                Storage::setFloat(Save::key_time_energy, static_cast<float>(c.clock));
+            else
+                Storage::setInt(Save::key_energy_clock, static_cast<int>(c.clock));
+            ItemController::setEnergyItem(c.start);
+            platform::Clock::setFixedNow(kBase);
+            EnergyBar* bar = makeBar();
+            bar->txtTime =
+                platform::ui::text(nullptr, "EnergyTime", "", 20)->getComponent<platform::UIText>();
+            platform::Engine::step(0.0f);  // created: the refill and the countdown
+            EXPECT_EQ(ItemController::getNumEnergyItem(), c.start);
+            EXPECT_EQ(storedClock(), kBase);
+            EXPECT_EQ(EnergyBar::getOfflineTimeOver(), 0.0f);
+            EXPECT_EQ(bar->isRun, c.start < 3);
+            if (c.start < 3) EXPECT_EQ(bar->txtTime->text, "15m 0sec");  // one full period, no more
+            GameObject::destroy(bar->gameObject());
+            platform::Engine::step(0.0f);
+        }
 }
 
 TEST_F(Energy, AClockFarInThePastFillsToTheCeilingWithoutOverflow) {
     for (float clock : {-1e30f, -5.0f, 0.0f}) {
+        // An older store's float clock, before the whole-second one is written from it.
+        Storage::deleteKey(Save::key_energy_clock);
         Storage::setFloat(Save::key_time_energy, clock);
         ItemController::setEnergyItem(1);
         platform::Clock::setFixedNow(kBase);
@@ -299,8 +314,8 @@ TEST_F(Energy, AClockFarInThePastFillsToTheCeilingWithoutOverflow) {
         EXPECT_EQ(ItemController::getNumEnergyItem(), 3) << clock;
         EXPECT_GE(run, 0.0f);
         EXPECT_LT(run, 900.0f);
-        EXPECT_LE(storedClock(), static_cast<float>(kBase));
-        EXPECT_GT(storedClock(), static_cast<float>(kBase - 1024));
+        EXPECT_LE(storedClock(), kBase);
+        EXPECT_GT(storedClock(), kBase - 1024);
     }
 }
 
@@ -319,7 +334,7 @@ TEST_F(Energy, SpendingFromTheCeilingStartsAFullPeriodInStepWithTheStoredClock) 
     platform::Engine::step(0.02f);
     ASSERT_TRUE(ItemController::USEEnergyItem());
     EXPECT_TRUE(bar->isRun);
-    EXPECT_EQ(storedClock(), static_cast<float>(spent));
+    EXPECT_EQ(storedClock(), spent);
     EXPECT_EQ(bar->currentTime, EnergyBar::getOfflineTimeOver());
     EXPECT_EQ(bar->txtTime->text, "15m 0sec");
     // The device clock and the frames go on together: the unit arrives when the countdown ends.
@@ -344,15 +359,15 @@ TEST_F(Energy, TheRegularAndTheEventCountersKeepTheirOwnClocks) {
     // An event run: its clock starts from the regular one and moves alone.
     makeBar()->updateItemOffline();
     EXPECT_EQ(ItemController::getNumEnergyItem(), 10);
-    EXPECT_TRUE(Storage::hasKey(Save::key_time_energy_event));
+    EXPECT_TRUE(Storage::hasKey(Save::key_energy_clock_event));
     EXPECT_EQ(Storage::getFloat(Save::key_time_energy, -1), static_cast<float>(kBase));
     // Back in the regular modes the time away still counts for the regular energy.
     GameStatic::currentMode = Const::GAME_MODE_NORMAL;
     makeBar()->updateItemOffline();
     EXPECT_EQ(ItemController::getNumEnergyItem(), 3);
-    EXPECT_EQ(Storage::getFloat(Save::key_time_energy, -1), static_cast<float>(kBase + 2700));
+    EXPECT_EQ(storedClock(), kBase + 2700);
     // A store without the event clock starts it from the regular clock.
-    Storage::deleteKey(Save::key_time_energy_event);
+    Storage::deleteKey(Save::key_energy_clock_event);
     GameStatic::currentMode = Const::GAME_MODE_EVENT;
     ItemController::setEnergyItem(1);
     platform::Clock::setFixedNow(kBase + 2700 + 1850);
@@ -360,8 +375,8 @@ TEST_F(Energy, TheRegularAndTheEventCountersKeepTheirOwnClocks) {
     EXPECT_EQ(ItemController::getNumEnergyItem(), 3);
 }
 
-TEST_F(Energy, NoStoredClockStartsFromTheFloatOfNow) {
-    const int64_t now = kBase + 77;  // not a float: the stored clock rounds
+TEST_F(Energy, NoStoredClockStartsFromNow) {
+    const int64_t now = kBase + 77;  // not a float: a float clock would round
     platform::Clock::setFixedNow(now);
     ItemController::setEnergyItem(1);
     EnergyBar* bar = makeBar();
@@ -395,9 +410,82 @@ TEST_F(Energy, TheCountdownShowsTheRestAndItsEndRefills) {
     }
     EXPECT_EQ(ItemController::getNumEnergyItem(), 2);
     EXPECT_TRUE(bar->isRun);  // still below 3: the next period runs
-    EXPECT_EQ(storedClock(), static_cast<float>(kBase + 900));
+    EXPECT_EQ(storedClock(), kBase + 900);
     // The next period counts from the stored clock, which as a float is within 64 s of the time.
     EXPECT_LT(std::fabs(bar->currentTime), 65.0f);
+}
+
+// A present-day time of 2026, not a multiple of 128: a float clock here is up to 64 s off.
+const int64_t k2026 = platform::DateTime{2026, 12, 31, 9, 17, 23}.unixSeconds();
+
+TEST_F(Energy, TheUnitArrivesWhenTheCountdownShowsZeroFromAnyStartSecond) {
+    const std::string zero = CommonFunction::getTimeFromSecond(0);
+    for (const int64_t offset : {0, 1, 37, 63, 64, 65, 100, 127, 1000}) {
+        const int64_t start = k2026 + offset;
+        SCOPED_TRACE("spent at " + std::to_string(start));
+        Storage::useMemoryStore();
+        Storage::setInt(Save::key_energy_clock, static_cast<int>(start - 5000));
+        ItemController::setEnergyItem(3);
+        platform::Clock::setFixedNow(start);
+        EnergyBar* bar = makeBar();
+        bar->txtTime = platform::ui::text(nullptr, "EnergyTime", "", 20)->getComponent<platform::UIText>();
+        platform::Engine::step(0.0f);
+        GameStatic::energyBar = bar;
+        ASSERT_TRUE(ItemController::USEEnergyItem());
+        EXPECT_EQ(storedClock(), start);
+        EXPECT_EQ(bar->txtTime->text, CommonFunction::getTimeFromSecond(900));
+        // The device clock and the frames go on together, a tenth of a second at a time.
+        int zeroFrom = -1, arrivedAt = -1, backUpAt = -1;
+        for (int tenth = 1; tenth <= 9200 && arrivedAt < 0; ++tenth) {
+            platform::Clock::setFixedNow(start + tenth / 10);
+            platform::Engine::step(0.1f);
+            if (ItemController::getNumEnergyItem() == 3)
+                arrivedAt = tenth;
+            else if (bar->txtTime->text == zero && zeroFrom < 0)
+                zeroFrom = tenth;
+            else if (bar->txtTime->text != zero && zeroFrom >= 0 && backUpAt < 0)
+                backUpAt = tenth;
+        }
+        ASSERT_GE(zeroFrom, 0) << "the countdown never showed " << zero;
+        EXPECT_LT(backUpAt, 0) << "the countdown went back up from " << zero << " at tenth " << backUpAt;
+        ASSERT_GE(arrivedAt, 0) << "no unit came";
+        EXPECT_LE(arrivedAt - zeroFrom, 10) << "0:00 shown for more than a second before the unit";
+        EXPECT_GE(arrivedAt, 9000);
+        EXPECT_LE(arrivedAt, 9010);
+        GameStatic::energyBar = nullptr;
+        GameObject::destroy(bar->gameObject());
+        platform::Engine::step(0.0f);
+    }
+}
+
+TEST_F(Energy, AnOlderStoresFloatClockIsReadOnceThenWholeSecondsAreKept) {
+    struct Case {
+        int32_t mode;
+        const std::string& legacy;
+        const std::string& seconds;
+    };
+    const Case cases[] = {
+        {Const::GAME_MODE_NORMAL, Save::key_time_energy, Save::key_energy_clock},
+        {Const::GAME_MODE_EVENT, Save::key_time_energy_event, Save::key_energy_clock_event}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.legacy);
+        Storage::useMemoryStore();
+        GameStatic::currentMode = c.mode;
+        Storage::setFloat(c.legacy, static_cast<float>(kBase));  // a float that is whole seconds
+        ItemController::setEnergyItem(0);
+        platform::Clock::setFixedNow(kBase + 1000);
+        EXPECT_EQ(makeBar()->updateItemOffline(), 100.0f);
+        EXPECT_EQ(ItemController::getNumEnergyItem(), 1);
+        EXPECT_EQ(Storage::getInt(c.seconds, -1), kBase + 900);
+        EXPECT_FALSE(Storage::hasKey(c.legacy));
+        // The whole-second clock is the one read from now on; each second of it counts.
+        platform::Clock::setFixedNow(kBase + 900 + 899);
+        EXPECT_EQ(EnergyBar::getOfflineTimeOver(), 899.0f);
+        platform::Clock::setFixedNow(kBase + 900 + 900);
+        makeBar()->updateItemOffline();
+        EXPECT_EQ(ItemController::getNumEnergyItem(), 2);
+        EXPECT_EQ(Storage::getInt(c.seconds, -1), kBase + 1800);
+    }
 }
 
 }  // namespace

@@ -73,6 +73,18 @@ TEST_F(Reset, ClearsWhatWasEarnedInPlayAndKeepsWhatWasPaidFor) {
     EXPECT_EQ(Save::getTutorialStatus(), 1);
 }
 
+TEST_F(Reset, ClearsTheRegularAndTheEventEnergyClocks) {
+    // Clocks as this game keeps them and as older stores did.
+    for (const std::string& key : {Save::key_energy_clock, Save::key_energy_clock_event})
+        Storage::setInt(key, 1'790'000'000);
+    for (const std::string& key : {Save::key_time_energy, Save::key_time_energy_event})
+        Storage::setFloat(key, 1'790'000'000.0f);
+    ProgressReset::run();
+    for (const std::string& key : {Save::key_energy_clock, Save::key_energy_clock_event,
+                                   Save::key_time_energy, Save::key_time_energy_event})
+        EXPECT_FALSE(Storage::hasKey(key)) << key;
+}
+
 TEST_F(Reset, CoinsSpentBelowWhatWasBoughtStaySpent) {
     Save::setPlayerCoin(30);
     EXPECT_EQ(ProgressReset::coinsKept(), 30);
