@@ -201,6 +201,7 @@ TopBar buildTopBar(GameObject* canvas, Map* map, float width) {
     // In place of the caption and the level in a daily game.
     UIText* dailyTxt = label(scorePlate, "DailyText", Texts::get("hud.daily"), 18, kInk, {0, 0.5f},
                              {10 + (scoreW - 22) * 0.5f, 14}, {scoreW - 22, 26}, UIText::Align::Left, true);
+    dailyTxt->shrinkToFit = true;  // a long language on a narrow plate
     dailyTxt->gameObject()->setActive(false);
     label(scorePlate, "ScoreLabel", Texts::get("hud.score"), 18, kInkSoft, {0, 0.5f}, {10 + 28, -14},
           {56, 26}, UIText::Align::Left);
