@@ -45,9 +45,41 @@ bool fileExists(const std::string& path) {
 
 enum class FileKind { absent, empty, store, foreign, notRegular, unknown };
 
+// The first bytes of a regular file (fewer when it is shorter), read without blocking.
+std::string firstBytes(const std::string& path, size_t count) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return {};
+    struct stat st {};
+    std::string bytes(count, '\0');
+    size_t got = 0;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        while (got < count) {
+            const ssize_t n = ::read(fd, bytes.data() + got, count - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+    }
+    ::close(fd);
+    bytes.resize(got);
+    return bytes;
+}
+
+// A rollback journal or a write-ahead log (by their magic numbers) beside the file: a commit cut
+// short, by a power loss say, that SQLite completes or undoes when it opens the file, which may
+// well mend its header. Anything else beside it is no journal and is not handed to SQLite.
+bool hasJournalBeside(const std::string& path) {
+    static const std::string journalMagic("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+    if (firstBytes(path + "-journal", 8) == journalMagic) return true;
+    const std::string wal = firstBytes(path + "-wal", 4);
+    return wal == std::string("\x37\x7f\x06\x82", 4) || wal == std::string("\x37\x7f\x06\x83", 4);
+}
+
 // What is at the path, read without blocking: only a regular file is opened, and only to read its
 // first 16 bytes. A non-empty file that does not start with SQLite's header is not a store,
-// whatever SQLite would make of it; checking first keeps SQLite from touching the log files beside it.
+// whatever SQLite would make of it (checking first keeps SQLite from touching the log files beside
+// it), unless a journal lies beside it: then SQLite recovers the file before anyone judges it, and
+// a file it still cannot read is set aside.
 FileKind inspect(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? FileKind::absent : FileKind::unknown;
@@ -70,8 +102,8 @@ FileKind inspect(const std::string& path) {
     }
     ::close(fd);
     if (got == 0) return FileKind::empty;
-    return got < sizeof bytes || std::memcmp(bytes, header, sizeof bytes) != 0 ? FileKind::foreign
-                                                                               : FileKind::store;
+    const bool headed = got == sizeof bytes && std::memcmp(bytes, header, sizeof bytes) == 0;
+    return headed || hasJournalBeside(path) ? FileKind::store : FileKind::foreign;
 }
 
 bool isUnusableCode(int rc) {
@@ -167,7 +199,7 @@ SqliteStore::SqliteStore(std::string path, OpenPolicy policy) : path_(std::move(
 }
 
 SqliteStore::~SqliteStore() {
-    if (!memoryOnly_ && (!pending_.empty() || clearAll_ || inTxn_)) {
+    if (!memoryOnly_ && (!pending_.empty() || clearAll_)) {
         if (db_) sqlite3_busy_timeout(db_, kCloseBusyWaitMs);
         persist();
     }
@@ -459,7 +491,7 @@ bool SqliteStore::setUp(std::string& reason, bool& unusable) {
          "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"},
         {&del_, "DELETE FROM kv WHERE key = ?1"},
         {&delAll_, "DELETE FROM kv"},
-        {&begin_, "BEGIN"},
+        {&begin_, "BEGIN IMMEDIATE"},
         {&commit_, "COMMIT"},
         {&rollback_, "ROLLBACK"},
         {&version_, "PRAGMA data_version"},
@@ -498,8 +530,9 @@ void SqliteStore::moveAside() {
     movedAside_.clear();
     if (std::rename(path_.c_str(), aside.c_str()) != 0) return;
     movedAside_ = aside;
-    // A log left beside the bad file belongs to it; the fresh store must not replay it.
-    if (fileExists(path_ + "-wal")) std::rename((path_ + "-wal").c_str(), (aside + "-wal").c_str());
+    // A log or journal left beside the bad file belongs to it; the fresh store must not replay it.
+    for (const char* suffix : {"-wal", "-journal"})
+        if (fileExists(path_ + suffix)) std::rename((path_ + suffix).c_str(), (aside + suffix).c_str());
     std::remove((path_ + "-shm").c_str());
 }
 
@@ -537,47 +570,91 @@ bool SqliteStore::applyToDb(const std::string& key, const Pending& value) {
 void SqliteStore::abandonTransaction() {
     if (db_ && !sqlite3_get_autocommit(db_)) exec(rollback_);
     inTxn_ = false;
-    replay_ = true;
 }
 
-bool SqliteStore::beginAndReplay() {
+SqliteStore::Replay SqliteStore::beginAndReplay() {
     if (!sqlite3_get_autocommit(db_)) exec(rollback_);
-    if (!exec(begin_)) return false;
+    if (!exec(begin_)) return Replay::failed;
     inTxn_ = true;
-    if (clearAll_ && !exec(delAll_)) return false;
+    if (!pending_.empty() && !clearAll_ && overwritesNewerValues()) return Replay::stale;
+    if (clearAll_ && !exec(delAll_)) return Replay::failed;
     for (const auto& [key, value] : pending_)
-        if (!applyToDb(key, value)) return false;
-    replay_ = false;
-    return true;
+        if (!applyToDb(key, value)) return Replay::failed;
+    return Replay::ready;
+}
+
+// Inside the write transaction: whether another connection committed, since this store last read
+// the file, a value of a key this store is about to write. Its writes were made from what it had
+// read, so writing them would put an older state over a newer one.
+bool SqliteStore::overwritesNewerValues() {
+    if (version_) {
+        const int rc = sqlite3_step(version_);
+        const int64_t version = rc == SQLITE_ROW ? sqlite3_column_int64(version_, 0) : dataVersion_;
+        sqlite3_reset(version_);
+        std::map<std::string, Value> file;
+        std::string reason;
+        if (version != dataVersion_ && load(file, reason)) absorb(std::move(file), version);
+    }
+    return stale_;
+}
+
+// Takes the file's values as read now, with the pending writes over them; a pending write whose
+// key the file changed since this store read it makes the pending writes stale.
+void SqliteStore::absorb(std::map<std::string, Value> file, int64_t version) {
+    if (!clearAll_) {
+        for (const auto& [key, before] : base_) {
+            const auto it = file.find(key);
+            const Pending now = it == file.end() ? std::nullopt : Pending(it->second);
+            if (now != before) stale_ = true;
+        }
+    }
+    if (clearAll_) file.clear();
+    for (const auto& [key, value] : pending_) {
+        if (value)
+            file[key] = *value;
+        else
+            file.erase(key);
+    }
+    values_ = std::move(file);
+    dataVersion_ = version;
+}
+
+// The file holds newer values than the pending writes were made from: the file wins, all of the
+// writes since the last commit are dropped together (they may belong to one grant), and this run
+// goes on from the file's values. Those writes were never reported as saved, so a purchase among
+// them comes again from its service.
+void SqliteStore::dropStaleWrites() {
+    abandonTransaction();
+    Log::error("store: another program changed " + path_ + " since this game read it; " +
+               std::to_string(pending_.size()) + " unsaved writes are dropped and the file's values kept");
+    pending_.clear();
+    base_.clear();
+    stale_ = false;
+    std::map<std::string, Value> file;
+    std::string reason;
+    if (load(file, reason)) values_ = std::move(file);
+    readDataVersion();
 }
 
 void SqliteStore::write(const std::string& key, const Pending& value) {
+    // The value this write replaces, as last read from the file, for the check before the commit.
+    if (!pending_.count(key)) {
+        const auto it = values_.find(key);
+        base_[key] = it == values_.end() ? std::nullopt : std::optional<Value>(it->second);
+    }
     if (value)
         values_[key] = *value;
     else
         values_.erase(key);
+    // Committed by persist(): no transaction, and so no lock on the file, is held in between.
     pending_[key] = value;
-    if (!db_ || replay_) return;  // persist() replays everything into a fresh transaction
-    if (!inTxn_) {
-        if (!exec(begin_)) {
-            Log::error("store: cannot start a transaction on " + path_ + ": " + lastError());
-            abandonTransaction();
-            return;
-        }
-        inTxn_ = true;
-    }
-    if (!applyToDb(key, value)) {
-        Log::error("store: writing '" + key + "' to " + path_ + " failed (" + lastError() +
-                   "); kept in memory until the next persist");
-        abandonTransaction();
-    }
 }
 
 void SqliteStore::refresh() {
     // Another connection (a second store on the same file) may have committed since the values
     // were read; data_version changes only then. The check never waits for a lock: a file locked
     // elsewhere keeps the values in memory.
-    if (!db_ || !version_ || inTxn_ || replay_) return;
+    if (!db_ || !version_ || inTxn_) return;
     sqlite3_busy_timeout(db_, 0);
     const int rc = sqlite3_step(version_);
     const int64_t version = rc == SQLITE_ROW ? sqlite3_column_int64(version_, 0) : dataVersion_;
@@ -585,17 +662,7 @@ void SqliteStore::refresh() {
     if (version != dataVersion_) {
         std::map<std::string, Value> loaded;
         std::string reason;
-        if (load(loaded, reason)) {
-            if (clearAll_) loaded.clear();
-            for (const auto& [key, value] : pending_) {
-                if (value)
-                    loaded[key] = *value;
-                else
-                    loaded.erase(key);
-            }
-            values_ = std::move(loaded);
-            dataVersion_ = version;
-        }
+        if (load(loaded, reason)) absorb(std::move(loaded), version);
     }
     sqlite3_busy_timeout(db_, kBusyWaitMs);
 }
@@ -707,25 +774,15 @@ void SqliteStore::deleteKey(const std::string& key) {
 void SqliteStore::deleteAll() {
     values_.clear();
     pending_.clear();
+    base_.clear();
+    stale_ = false;
     clearAll_ = true;
-    if (!db_ || replay_) return;
-    if (!inTxn_) {
-        if (!exec(begin_)) {
-            abandonTransaction();
-            return;
-        }
-        inTxn_ = true;
-    }
-    if (!exec(delAll_)) {
-        Log::error("store: clearing " + path_ + " failed (" + lastError() + "); retried at the next persist");
-        abandonTransaction();
-    }
 }
 
 bool SqliteStore::persist() {
     if (memoryOnly_) return false;
     const size_t count = pendingCount();
-    if (count == 0 && !inTxn_) return true;
+    if (count == 0) return true;
     const auto now = std::chrono::steady_clock::now();
     // While another process holds the lock, one short wait per retry interval is enough: the
     // commits of one frame (a purchase makes several) do not each wait for it again.
@@ -746,8 +803,8 @@ bool SqliteStore::persist() {
         if (ok) {
             // Every value is in the new file.
             pending_.clear();
+            base_.clear();
             clearAll_ = false;
-            replay_ = false;
             if (failures_ > 0)
                 Log::debug("store: persisted " + path_ + " again after " + std::to_string(failures_) +
                            " failed attempts");
@@ -757,8 +814,12 @@ bool SqliteStore::persist() {
         }
         if (fileRead_) notify(StoreNotice::notSaving);
     } else {
-        if (replay_ || !inTxn_) ok = beginAndReplay();
-        if (ok) ok = exec(commit_);
+        const Replay replay = beginAndReplay();
+        if (replay == Replay::stale) {
+            dropStaleWrites();
+            return false;
+        }
+        ok = replay == Replay::ready && exec(commit_);
         if (!ok) {
             why = lastError();
             const int code = sqlite3_extended_errcode(db_) & 0xff;
@@ -776,9 +837,10 @@ bool SqliteStore::persist() {
         return false;
     }
     pending_.clear();
+    base_.clear();
     clearAll_ = false;
     inTxn_ = false;
-    replay_ = false;
+    readDataVersion();  // this commit is not another connection's
     if (checkpointer_) checkpointer_->committed();
     BrowserPage::storeCommitted();
     if (failures_ > 0)
@@ -788,9 +850,34 @@ bool SqliteStore::persist() {
     return true;
 }
 
+bool SqliteStore::persistDurably() {
+    if (!persist()) return false;
+    if (!db_) return false;
+    // The commit is in the log in the system's cache; flushing the log (and the file, which a
+    // checkpoint may have written since) to the disk makes it outlast a power loss. SQLite's own
+    // synchronous=FULL does the same at every commit; here only the commits that need it pay.
+    bool ok = true;
+    for (const std::string& file : {path_ + "-wal", path_}) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) {
+            if (errno == ENOENT && file != path_) continue;  // no log: the commit went into the file
+            ok = false;
+            continue;
+        }
+        if (::fsync(fd) != 0) ok = false;
+        ::close(fd);
+    }
+    if (!ok) {
+        Log::error("store: the commit to " + path_ + " could not be flushed to the disk: " + std::strerror(errno));
+        return false;
+    }
+    ++durableSyncs_;
+    return true;
+}
+
 void SqliteStore::retryPending() {
     if (memoryOnly_ || pendingCount() == 0) return;
-    if (db_ && !replay_ && failures_ == 0) return;  // nothing failed: the next persist commits
+    if (db_ && failures_ == 0) return;  // nothing failed: the next persist commits
     const auto now = std::chrono::steady_clock::now();
     if (now - lastAttempt_ < std::chrono::milliseconds(kRetryIntervalMs)) return;
     persist();

@@ -23,7 +23,9 @@ namespace platform {
 // Durability: WAL journal with synchronous=NORMAL. persist() commits the open transaction into the
 // write-ahead log without waiting for the disk, so a commit costs a page write, not a flush. A
 // background thread checkpoints the log (which flushes it to the disk) about one second after a
-// burst of commits, so the main thread never waits for an fsync.
+// burst of commits, so the main thread never waits for an fsync. persistDurably() commits and then
+// flushes the log to the disk at once, for what is about to be reported done to someone outside
+// the game (a purchase confirmed to its store service): one flush per such commit.
 //  - A crash of the game (kill, abort, segfault) loses only the writes after the last persist():
 //    committed frames are in the operating system's cache and reach the file anyway.
 //  - A power loss or an operating-system crash can also undo the persists of roughly the last
@@ -34,9 +36,12 @@ namespace platform {
 // memory: a lock held by another process, a full disk or a vanished folder can never make a stored
 // value read as missing. (When another connection commits to the file, the values are read again
 // at the next read, if the file can be read without waiting.) Writes change the memory copy and
-// the open transaction. When a commit fails (disk full, read-only medium, a lock held elsewhere)
-// the failure is logged, the transaction is rolled back and the pending writes are replayed in a
-// fresh transaction at the next persist() (or retryPending(), which the frame loop calls). A
+// wait in memory; persist() writes them in one transaction and commits it, so no transaction, and
+// no lock on the file, is held between commits. Should another connection have changed a key of
+// those writes since this store read it, the file's newer values win: the writes are dropped
+// together and persist() reports false. When a commit fails (disk full, read-only medium, a lock held elsewhere)
+// the failure is logged, the transaction is rolled back and the pending writes are written again in
+// a fresh transaction at the next persist() (or retryPending(), which the frame loop calls). A
 // commit waits at most a few milliseconds for a lock, so it never stalls a frame.
 //
 // The file is never written over with values that were not read from it:
@@ -84,6 +89,8 @@ class SqliteStore : public KeyValueStore {
     void deleteKey(const std::string& key) override;
     void deleteAll() override;
     bool persist() override;
+    bool persistDurably() override;
+    bool canSave() override { return !memoryOnly_ && db_ != nullptr && failures_ == 0; }
     void retryPending() override;
     StoreNotice takeNotice() override;
 
@@ -96,6 +103,8 @@ class SqliteStore : public KeyValueStore {
     size_t pendingCount() const { return pending_.size() + (clearAll_ ? 1 : 0); }
     // The answer of PRAGMA integrity_check ("ok" for a sound file), or the error text.
     std::string integrityCheck();
+    // The commits flushed to the disk by persistDurably() so far.
+    size_t durableSyncs() const { return durableSyncs_; }
     // Where the last unusable file was moved to (empty when none was).
     const std::string& movedAsidePath() const { return movedAside_; }
 
@@ -128,7 +137,11 @@ class SqliteStore : public KeyValueStore {
     void lossy(const std::string& key, const std::string& what) const;
     void write(const std::string& key, const Pending& value);
     bool applyToDb(const std::string& key, const Pending& value);
-    bool beginAndReplay();
+    enum class Replay { ready, failed, stale };
+    Replay beginAndReplay();
+    bool overwritesNewerValues();
+    void absorb(std::map<std::string, Value> file, int64_t version);
+    void dropStaleWrites();
     void abandonTransaction();
     bool exec(sqlite3_stmt* stmt);
     std::string lastError() const;
@@ -148,9 +161,10 @@ class SqliteStore : public KeyValueStore {
 
     std::map<std::string, Value> values_;     // every value: the file's as read, with the writes since
     std::map<std::string, Pending> pending_;  // writes not yet committed
+    std::map<std::string, Pending> base_;     // for each key of pending_, its value before the writes
+    bool stale_ = false;       // the file changed a key of pending_ since it was read
     bool clearAll_ = false;    // a deleteAll() is pending (applied before the entries of pending_)
-    bool inTxn_ = false;       // the open transaction holds every pending write
-    bool replay_ = false;      // the pending writes must be replayed into a fresh transaction
+    bool inTxn_ = false;       // a transaction is open (only inside persist and the first write-all)
     bool fileRead_ = false;    // values_ started from the file's values (or the file was new)
     bool memoryOnly_ = false;  // never write the file in this run
     int failures_ = 0;         // consecutive failed persists
@@ -162,6 +176,7 @@ class SqliteStore : public KeyValueStore {
     bool toldNotSaving_ = false;
     mutable std::set<std::string> warned_;  // keys whose lossy conversion was logged
     std::string movedAside_;
+    size_t durableSyncs_ = 0;
 };
 
 }  // namespace platform

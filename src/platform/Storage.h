@@ -27,6 +27,12 @@ public:
     virtual void deleteAll() = 0;
     // Commits the open transaction. Returns false (and keeps the writes pending) when the disk refuses.
     virtual bool persist() = 0;
+    // Commits like persist() and returns once the commit is on the disk, where a power loss keeps
+    // it: for what is reported done to someone outside the game. Returns false when it is not.
+    virtual bool persistDurably() { return persist(); }
+    // Whether writes reach the file now: false once a commit failed (until one works again) or
+    // when the store keeps its values in memory only.
+    virtual bool canSave() { return true; }
     // Called once per frame: tries again, now and then, a commit that failed.
     virtual void retryPending() {}
     // The notice for the player that arose since the last call (none when there is nothing new).
@@ -72,6 +78,8 @@ public:
         store().deleteAll();
     }
     static bool persist() { return store().persist(); }
+    static bool persistDurably() { return store().persistDurably(); }
+    static bool canSave() { return store().canSave(); }
     // Both do nothing while no store is open.
     static void retryPending();
     static StoreNotice takeNotice();

@@ -48,4 +48,28 @@ TEST(Digest, Md5CoversEveryByteIncludingNul) {
     EXPECT_EQ(platform::md5Hex(withNul).size(), 32u);
 }
 
+TEST(Digest, Sha256MatchesKnownVectors) {
+    const std::pair<std::string, const char*> cases[] = {
+        // FIPS 180-4 examples
+        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+        {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+        {"Có lỗi", "2848ccae97a42042cc579059c3637322583febb47921866f2c81e2e09dd87396"},
+    };
+    for (const auto& [text, hex] : cases) EXPECT_EQ(platform::sha256Hex(text), hex) << text.substr(0, 40);
+}
+
+// Every length around the block and padding boundaries, every byte value: the digests of the
+// texts of length 0 to 200, joined, digested once more (the reference value from Python's hashlib).
+TEST(Digest, Sha256HoldsAtBlockBoundaries) {
+    std::string text, joined;
+    for (int length = 0; length <= 200; ++length) {
+        joined += platform::sha256Hex(text);
+        text.push_back(static_cast<char>((length * 97 + 13) & 0xff));
+    }
+    EXPECT_EQ(platform::sha256Hex(joined), "08867e5f20b7fb2eea653c56c29b1c2cef8f65209a3a8facad4f6d9dfe159bff");
+}
+
 }  // namespace

@@ -96,6 +96,28 @@ TEST(SqliteStoreFailure, APersistThatTheDiskRefusesIsLoggedKeptAndRetried) {
     EXPECT_EQ(other.integrityCheck(), "ok");
 }
 
+// The shop asks before it sells: a store whose commits are refused says it cannot save, until
+// one works again.
+TEST(SqliteStoreFailure, AStoreSaysItCannotSaveWhileTheDiskRefusesItsCommits) {
+    ScratchDir dir;
+    const std::string path = dir.file("save.db");
+    SqliteStore store(path);
+    store.setInt("player_coin", 10);
+    ASSERT_TRUE(store.persist());
+    EXPECT_TRUE(store.canSave());
+    {
+        FileSizeLimit limit(std::max(sizeOrZero(path), sizeOrZero(path + "-wal")) + 16 * 1024);
+        ASSERT_TRUE(limit.active());
+        store.setString("map_data", std::string(512 * 1024, 'm'));
+        EXPECT_FALSE(store.persist());
+        EXPECT_FALSE(store.canSave());
+        EXPECT_FALSE(store.persistDurably());
+    }
+    EXPECT_TRUE(store.persistDurably());
+    EXPECT_TRUE(store.canSave());
+    EXPECT_EQ(store.durableSyncs(), 1u);
+}
+
 TEST(SqliteStoreFailure, AStoreWhoseFolderIsMissingKeepsValuesAndWritesThemOnceItAppears) {
     ScratchDir dir;
     const std::string folder = dir.file("gone");

@@ -104,6 +104,7 @@ TEST(StoreAtStart, AFileLockedByAnotherProcessIsNeverWrittenOverWithDefaults) {
         SqliteStore store(path, {3, 0, [&](int) { ++retries; }});
         EXPECT_EQ(retries, 2);  // tried three times
         EXPECT_TRUE(store.isMemoryOnly());
+        EXPECT_FALSE(store.canSave());  // nothing is sold that could not be kept
         EXPECT_EQ(store.takeNotice(), StoreNotice::notLoaded);
         EXPECT_EQ(store.takeNotice(), StoreNotice::none);  // told once
         EXPECT_TRUE(logMentions("keeps its values in memory only"));
@@ -251,6 +252,128 @@ TEST(StoreDuringPlay, ACommitRefusedByAnotherProcessesLockIsRetriedWithoutANewWr
     ASSERT_TRUE(landed);
     SqliteStore reader(path);
     EXPECT_EQ(reader.getInt("player_coin", 0), 65);
+}
+
+// ------------------------------------------------------------------------------ two stores on one file
+
+// Writes wait in memory until they are committed: a store that has written but not committed (the
+// sound switch waits for the next commit) holds no lock, and another store's commits go through.
+TEST(StoreSharing, WritesNotYetCommittedHoldNoLockOnTheFile) {
+    ScratchDir dir;
+    const std::string path = dir.file("save.db");
+    writeProgress(path);
+    SqliteStore idle(path);
+    idle.setInt("sound", 0);
+    SqliteStore other(path);
+    other.setInt("player_coin", 560);
+    EXPECT_TRUE(other.persist());
+    EXPECT_EQ(idle.getInt("player_coin", 0), 560);  // read again: the file changed
+    EXPECT_TRUE(idle.persist());
+    SqliteStore reader(path);
+    EXPECT_EQ(reader.getInt("player_coin", 0), 560);
+    EXPECT_EQ(reader.getInt("sound", 1), 0);
+}
+
+// Writes made from values that another store has changed since are never committed over them:
+// the file's newer value stays, and the writes (which may belong to one grant) are dropped together.
+TEST(StoreSharing, ACommitNeverWritesAValueOlderThanTheFiles) {
+    ScratchDir dir;
+    const std::string path = dir.file("save.db");
+    writeProgress(path);
+    SqliteStore a(path);
+    SqliteStore b(path);
+    a.setInt("player_coin", a.getInt("player_coin", 0) + 10);  // 510, not committed yet
+    a.setString("purchaser_granted", R"(["LOCAL-1","LOCAL-2"])");
+    b.setInt("player_coin", b.getInt("player_coin", 0) + 120);  // 620: a purchase in the other store
+    ASSERT_TRUE(b.persist());
+    Log::clearRecent();
+    EXPECT_FALSE(a.persist());  // not reported as saved
+    EXPECT_TRUE(logMentions("another program changed " + path));
+    EXPECT_EQ(a.pendingCount(), 0u);
+    EXPECT_EQ(a.getInt("player_coin", 0), 620);
+    EXPECT_EQ(a.getString("purchaser_granted", ""), R"(["LOCAL-1"])");
+    {
+        SqliteStore reader(path);
+        EXPECT_EQ(reader.getInt("player_coin", 0), 620);
+        EXPECT_EQ(reader.getString("purchaser_granted", ""), R"(["LOCAL-1"])");
+    }
+    // Keys the other store did not change are committed as usual, beside its newer values.
+    b.setInt("level_lock", 4);
+    ASSERT_TRUE(b.persist());
+    a.setInt("sound", 0);
+    EXPECT_TRUE(a.persist());
+    EXPECT_EQ(a.getInt("level_lock", 0), 4);
+    SqliteStore reader(path);
+    EXPECT_EQ(reader.getInt("sound", 1), 0);
+    EXPECT_EQ(reader.getInt("level_lock", 0), 4);
+    EXPECT_EQ(reader.getInt("player_coin", 0), 620);
+}
+
+// ------------------------------------------------------------------------------ a commit cut short
+
+// The state a power loss can leave on a first start (the browser build's store, and any store
+// before it turns to a write-ahead log, uses a rollback journal): pages of an uncommitted
+// transaction in the file, the hot journal with the pages as they were beside it, and the file's
+// first sector zeroed. SQLite rolls the journal back and the file is whole again.
+void leaveAHotJournal(const std::string& dir, const std::string& path) {
+    const std::string work = dir + "/work.db";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(work.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+    auto run = [&](const std::string& sql) {
+        char* error = nullptr;
+        const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+        EXPECT_EQ(rc, SQLITE_OK) << sql << ": " << (error ? error : "");
+        sqlite3_free(error);
+    };
+    run("PRAGMA journal_mode=DELETE");
+    run("CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID");
+    run("INSERT INTO kv VALUES ('player_coin', 0, 500), ('purchaser_granted', 2, '[\"LOCAL-1\"]')");
+    // A small cache spills the transaction's pages into the file before any commit.
+    run("PRAGMA cache_size=2");
+    run("BEGIN");
+    for (int i = 0; i < 400; ++i)
+        run("INSERT INTO kv VALUES ('filler" + std::to_string(i) + "', 2, '" + std::string(300, 'f') + "')");
+    // The files as the power loss left them, while the transaction is open.
+    std::filesystem::copy_file(work, path);
+    std::filesystem::copy_file(work + "-journal", path + "-journal");
+    sqlite3_close_v2(db);
+    ASSERT_GT(std::filesystem::file_size(path + "-journal"), 512u);
+    std::FILE* f = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    const std::string zeros(512, '\0');
+    ASSERT_EQ(std::fwrite(zeros.data(), 1, zeros.size(), f), zeros.size());
+    std::fclose(f);
+}
+
+TEST(StoreAtStart, AFileWithAHotJournalIsRecoveredBySqliteBeforeItsHeaderIsJudged) {
+    ScratchDir dir;
+    const std::string path = dir.file("save.db");
+    leaveAHotJournal(dir.path(), path);
+    {
+        SqliteStore store(path);
+        ASSERT_TRUE(store.isOpen());
+        EXPECT_EQ(store.movedAsidePath(), "");
+        EXPECT_EQ(store.getInt("player_coin", 0), 500);
+        EXPECT_EQ(store.getString("purchaser_granted", ""), R"(["LOCAL-1"])");
+        EXPECT_FALSE(store.hasKey("filler0"));  // the cut transaction is undone
+        EXPECT_EQ(store.integrityCheck(), "ok");
+        store.setInt("player_coin", 520);
+        EXPECT_TRUE(store.persist());
+    }
+    SqliteStore reopened(path);
+    EXPECT_EQ(reopened.getInt("player_coin", 0), 520);
+}
+
+// Without a journal beside it, a file whose header is gone is still not read as a store.
+TEST(StoreAtStart, AFileWithoutItsHeaderAndWithoutAJournalIsMovedAside) {
+    ScratchDir dir;
+    const std::string path = dir.file("save.db");
+    leaveAHotJournal(dir.path(), path);
+    std::filesystem::remove(path + "-journal");
+    SqliteStore store(path);
+    ASSERT_TRUE(store.isOpen());
+    EXPECT_NE(store.movedAsidePath(), "");
+    EXPECT_FALSE(store.hasKey("player_coin"));
 }
 
 // ------------------------------------------------------------------------------ not a file
