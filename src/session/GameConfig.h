@@ -89,6 +89,9 @@ class GameConfig {
 
     // Phone-card top-up: coins credited per 10,000 VND of card value.
     static constexpr int coin_per_10000d = 10;
+    // The card values the form's table offers, in VND, smallest first; an answer of more is not
+    // one of them and is not credited.
+    static constexpr std::array<int, 6> card_values = {10000, 20000, 50000, 100000, 200000, 500000};
     static constexpr int store_id = 1;
 
     // Version.

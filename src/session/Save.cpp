@@ -53,11 +53,30 @@ Save::Batch::~Batch() {
     if (open_) commit();
 }
 
+bool Save::persistDurably() {
+    if (batchDepth_ > 0) {
+        durableBatch_ = true;
+        return true;
+    }
+    return Storage::persistDurably();
+}
+
+bool Save::canSave() {
+    return Storage::canSave();
+}
+
 bool Save::Batch::commit() {
     if (!open_) return true;
     open_ = false;
     if (--batchDepth_ > 0) return true;
-    return Storage::persist();
+    const bool durable = durableBatch_;
+    durableBatch_ = false;
+    return durable ? Storage::persistDurably() : Storage::persist();
+}
+
+bool Save::Batch::commitDurably() {
+    if (open_) durableBatch_ = true;
+    return commit();
 }
 
 // --- Progress and results ---

@@ -239,6 +239,13 @@ class Save {
     // Returns whether the commit reached the disk. Inside a Batch it commits nothing (and returns
     // true): the batch commits.
     static bool persist();
+    // Commits the pending writes and flushes them to the disk, for what is then reported done to
+    // someone outside the game (a purchase confirmed to its service, a card credit reported to the
+    // player). Inside a Batch it makes the batch's commit a durable one (and returns true).
+    static bool persistDurably();
+    // Whether the store can save now (false while its file cannot be written, or when this run
+    // plays from memory only).
+    static bool canSave();
 
     // Writes that belong together (coins and the record of the purchase that paid for them): the
     // writers inside the scope persist nothing, commit() persists all of their writes in one commit,
@@ -252,6 +259,9 @@ class Save {
         Batch& operator=(const Batch&) = delete;
         // Returns whether the writes reached the disk (true for an inner batch).
         bool commit();
+        // commit(), flushed to the disk (see persistDurably); an inner batch makes the outermost
+        // one's commit durable.
+        bool commitDurably();
 
       private:
         bool open_ = true;
@@ -259,4 +269,5 @@ class Save {
 
   private:
     static inline int batchDepth_ = 0;
+    static inline bool durableBatch_ = false;  // the outermost batch's commit is flushed to the disk
 };

@@ -57,6 +57,10 @@ std::string StringUtils::card_already_credited() {
     return Texts::get("msg.card_already_credited");
 }
 
+std::string StringUtils::purchase_cannot_save() {
+    return Texts::get("msg.purchase_cannot_save");
+}
+
 std::string StringUtils::error() {
     return Texts::get("msg.error");
 }

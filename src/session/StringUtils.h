@@ -129,6 +129,8 @@ class StringUtils {
     static std::string purchase_not_saved();
     static std::string card_amount_unreadable();
     static std::string card_already_credited();
+    // Coin packs and card top-ups are not sold while the store cannot save.
+    static std::string purchase_cannot_save();
 
     // Text keys of the gameplay tips (display texts only).
     static inline const std::array<std::string, 9> message_text_hint = {

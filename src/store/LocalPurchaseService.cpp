@@ -85,10 +85,20 @@ void LocalPurchaseService::approve() {
     result.productId = productId;
     result.transactionId = newTransactionId();
     result.success = true;
-    // Pending before the game hears of it: a crash from here on ends in a redelivery.
-    std::vector<Pending> list = pending();
+    // Pending before the game hears of it: a crash from here on ends in a redelivery. A purchase
+    // this service cannot record would be lost with the game: it fails instead.
+    const std::vector<Pending> before = pending();
+    std::vector<Pending> list = before;
     list.push_back({result.transactionId, productId});
-    storePending(list);
+    if (!storePending(list)) {
+        storePending(before);
+        PurchaseResult failed;
+        failed.productId = productId;
+        failed.error = kNotRecorded;
+        Log::info("local store: cannot buy " + productId + ": " + failed.error);
+        deliver(failed);
+        return;
+    }
     Log::info("local store: purchase of " + productId + " completed as " + result.transactionId);
     deliver(result);
 }
@@ -165,12 +175,14 @@ std::vector<LocalPurchaseService::Pending> LocalPurchaseService::pending() {
     return out;
 }
 
-void LocalPurchaseService::storePending(const std::vector<Pending>& list) {
+bool LocalPurchaseService::storePending(const std::vector<Pending>& list) {
     nlohmann::json j = nlohmann::json::array();
     for (const auto& p : list)
         j.push_back({{"transaction_id", p.transactionId}, {"product_id", p.productId}});
     Storage::setString(kPendingKey, j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-    if (!Storage::persist()) Log::error("local store: the pending purchases could not be saved yet");
+    if (Storage::persist()) return true;
+    Log::error("local store: the pending purchases could not be saved yet");
+    return false;
 }
 
 std::string LocalPurchaseService::newTransactionId() {

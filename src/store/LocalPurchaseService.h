@@ -22,6 +22,7 @@ class LocalPurchaseService : public platform::PurchaseService {
     // Pending purchases that could not be delivered (no usable transaction id), kept for support.
     static inline const std::string kSetAsideKey = "local_store_set_aside";
     static inline const std::string kCancelled = "The purchase was cancelled";
+    static inline const std::string kNotRecorded = "The purchase could not be recorded";
 
     struct Pending {
         std::string transactionId;
@@ -59,7 +60,8 @@ class LocalPurchaseService : public platform::PurchaseService {
     void closePanel();
     void deliver(const platform::PurchaseResult& result);
     static std::string newTransactionId();
-    static void storePending(const std::vector<Pending>& list);
+    // Returns whether the list was committed.
+    static bool storePending(const std::vector<Pending>& list);
 
     std::vector<platform::PurchaseProduct> products_;
     bool initialized_ = false;

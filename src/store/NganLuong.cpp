@@ -13,6 +13,7 @@
 #include "platform/Device.h"
 #include "platform/Digest.h"
 #include "platform/Log.h"
+#include "session/Texts.h"
 #include "store/StoreSettings.h"
 
 using platform::Log;
@@ -201,7 +202,7 @@ void NganLuong::sendCard(const std::string& cardid, const std::string& cardSeria
                          std::function<void(const std::string&)> error_cal) {
     if (!isConfigured()) {
         Log::error("card top-up: the card gateway is not configured");
-        if (error_cal) error_cal(kGenericError);
+        if (error_cal) error_cal(Texts::get("card.not_configured"));
         return;
     }
     const platform::Web::Fields form = buildForm(cardid, cardSerial, type_card);
@@ -210,21 +211,28 @@ void NganLuong::sendCard(const std::string& cardid, const std::string& cardSeria
     // Neither the card nor any gateway setting reaches the log.
     const std::string host = url.substr(std::string("https://").size(),
                                         url.size() - std::string("https://").size() - kPath.size());
-    const std::vector<std::string> secrets = {cardid, cardSerial, pass, form.back().second, id, account, host};
+    // The transport names the host without its port ("target host name '127.0.0.1'").
+    const std::string hostName = host.substr(0, host.find(':'));
+    const std::vector<std::string> secrets = {cardid, cardSerial, pass,    form.back().second,
+                                              id,     account,    host,    hostName};
     poster(
         url, form, kTimeoutSeconds, caFile,
         [secrets, success_cal = std::move(success_cal),
          error_cal = std::move(error_cal)](const WebResult& r) {
             lastAnswer = Answer{};
             lastAnswer.message = kGenericError;
+            // The game's own texts are in the player's language; only the gateway's answers
+            // are passed on as they came.
             if (!r.ok) {
                 Log::warning("card top-up: the post failed: " + masked(r.error, secrets));
-                if (error_cal) error_cal(kGenericError);
+                lastAnswer.message = Texts::get("card.no_connection");
+                if (error_cal) error_cal(lastAnswer.message);
                 return;
             }
             if (r.status != 0 && (r.status < 200 || r.status > 299)) {
                 Log::warning("card top-up: the gateway answered with HTTP status " + std::to_string(r.status));
-                if (error_cal) error_cal(kGenericError);
+                lastAnswer.message = Texts::get("card.gateway_failed");
+                if (error_cal) error_cal(lastAnswer.message);
                 return;
             }
             const Answer a = parseAnswer(r.body);

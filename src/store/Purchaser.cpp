@@ -130,6 +130,12 @@ void Purchaser::OnInitializeFailed(const std::string& reason) {
 }
 
 void Purchaser::BuyProductID(const std::string& productId) {
+    if (!Save::canSave()) {
+        // The coins could not be kept: nothing is sold until the store can write again.
+        ToastManager::showToast(StringUtils::purchase_cannot_save(), false, ToastManager::kDefaultTime);
+        Log::error("BuyProductID: FAIL. The store cannot save now; not selling " + productId);
+        return;
+    }
     if (!IsInitialized()) {
         errorMessage();
         Log::debug("BuyProductID FAIL. Not initialized.");
@@ -164,9 +170,9 @@ void Purchaser::ProcessPurchase(const PurchaseResult& args) {
     }
     if (isGranted(args.transactionId)) {
         Log::debug("ProcessPurchase: " + args.transactionId + " was granted before; confirming it only");
-        // The grant may still be waiting for its commit (a disk that refused it): confirm only what
-        // is on the disk, or the purchase could be lost with the game.
-        if (Save::persist()) Services::purchases().confirm(args.transactionId);
+        // The grant may still be waiting for its commit (a disk that refused it) or in the system's
+        // cache: confirm only what is on the disk, or the purchase could be lost with the game.
+        if (Save::persistDurably()) Services::purchases().confirm(args.transactionId);
         return;
     }
     if (args.productId == kProductIDSmallPack)
@@ -176,7 +182,8 @@ void Purchaser::ProcessPurchase(const PurchaseResult& args) {
     Save::addPlayerCoin(coins);
     const int stored = Save::getPlayerCoin();
     GameStatic::logBuyCoin(args.productId, coins, stored, args.transactionId, false);
-    const bool committed = batch.commit();
+    // On the disk before the service hears of it: once confirmed, it is never delivered again.
+    const bool committed = batch.commitDurably();
     if (GameStatic::playerInfo) GameStatic::playerInfo->updatePlayerCoin(stored);
     if (!committed) {
         // Kept in memory and retried with the next commit; the service delivers the purchase again

@@ -11,6 +11,7 @@
 #include "session/PlayerInfo.h"
 #include "session/Save.h"
 #include "session/StringUtils.h"
+#include "store/CardCreditKey.h"
 #include "store/GrantLedger.h"
 #include "session/Texts.h"
 #include "store/NganLuong.h"
@@ -112,18 +113,23 @@ int32_t StoreController2::coinsForCardValue(int64_t value) {
     return static_cast<int32_t>(std::min<int64_t>(coins, 1'000'000'000));
 }
 
+bool StoreController2::creditableValue(int64_t value) {
+    return value > 0 && value <= GameConfig::card_values.back() && coinsForCardValue(value) > 0;
+}
+
 StoreController2::CardCredit StoreController2::creditCharged(int32_t value, bool readable,
                                                              const std::string& valueText,
                                                              const std::string& typeText,
-                                                             const std::string& transactionId) {
+                                                             const std::string& transactionId,
+                                                             const std::string& cardKey) {
     CardCredit result;
-    const int32_t coins = readable ? coinsForCardValue(value) : 0;
-    // An id that is not usable (empty, not UTF-8, control characters) cannot be compared; such a
-    // top-up is credited without the duplicate check.
-    const std::string id = GrantLedger::usableId(transactionId) ? transactionId : std::string();
-    if (coins <= 0) {
+    // More than the dearest card the form offers is no card's value: a misread, not a windfall.
+    const int32_t coins = readable && creditableValue(value) ? coinsForCardValue(value) : 0;
+    const std::string key = CardCreditKey::choose(transactionId, cardKey);
+    if (coins <= 0 || key.empty()) {
         // The gateway may have used the card up: the player and support must hear of it.
-        Save::logCardSupport(typeText, transactionId, valueText, "amount not readable");
+        Save::logCardSupport(typeText, transactionId, valueText,
+                             coins <= 0 ? "amount not readable" : "neither a transaction id nor a card");
         // The gateway's own texts may echo the card's code or serial: they go to the support
         // record, not to the log.
         Log::error("card top-up: the gateway accepted a " + typeText +
@@ -132,24 +138,28 @@ StoreController2::CardCredit StoreController2::creditCharged(int32_t value, bool
         ToastManager::showToast(result.message, false, ToastManager::kDefaultTime);
         return result;
     }
+    // Every credit leaves its key: a replayed answer, with or without a transaction id, finds it.
     GrantLedger ledger(kCardGrantedKey);
-    if (!id.empty() && ledger.has(id)) {
-        Log::error("card top-up: the gateway's transaction was credited before; nothing credited");
+    if (ledger.has(key)) {
+        Log::error(std::string("card top-up: the gateway's ") +
+                   (transactionId.empty() ? "answer for this card" : "transaction") +
+                   " was credited before; nothing credited");
         result.message = StringUtils::card_already_credited();
         ToastManager::showToast(result.message, false, ToastManager::kDefaultTime);
         return result;
     }
-    Save::Batch batch;  // coins, transaction id and the sale's record in one commit
-    if (!id.empty()) ledger.add(id);
+    Save::Batch batch;  // coins, the credit's key and the sale's record in one commit
+    ledger.add(key);
     Save::addPlayerCoin(coins);
     const int32_t stored = Save::getPlayerCoin();
     // The record names the gateway's transaction even when it is not usable as an id.
-    const std::string tx = !id.empty() ? id
+    const std::string tx = GrantLedger::usableId(transactionId) ? transactionId
                            : !transactionId.empty()
                                ? SafeText::validUtf8(SafeText::shortened(transactionId, 256))
                                : "card-" + std::to_string(Clock::unixNow());
     GameStatic::logBuyCoin("card_" + typeText, coins, stored, tx, false);
-    result.saved = batch.commit();
+    // On the disk before the player is told the coins are there.
+    result.saved = batch.commitDurably();
     result.coins = coins;
     if (GameStatic::playerInfo) GameStatic::playerInfo->updatePlayerCoin(stored);
     if (!result.saved) {
@@ -163,9 +173,11 @@ StoreController2::CardCredit StoreController2::creditCharged(int32_t value, bool
     return result;
 }
 
-int32_t StoreController2::creditCard(int32_t value, const std::string& typeText,
-                                     const std::string& transactionId) {
-    return creditCharged(value, true, std::to_string(value), typeText, transactionId).coins;
+int32_t StoreController2::creditCard(int32_t value, const std::string& typeText, const std::string& transactionId,
+                                     const std::string& serial, const std::string& code) {
+    return creditCharged(value, true, std::to_string(value), typeText, transactionId,
+                         CardCreditKey::ofCard(serial, code))
+        .coins;
 }
 
 void StoreController2::onClickSendCard() {
@@ -174,6 +186,12 @@ void StoreController2::onClickSendCard() {
     if (!gateway || !gateway->isConfigured()) {
         if (statusText) statusText->text = notConfiguredText();
         ToastManager::showToast(notConfiguredText(), false, ToastManager::kDefaultTime);
+        return;
+    }
+    if (!Save::canSave()) {
+        // A card can be charged only once: its coins must be kept.
+        if (statusText) statusText->text = StringUtils::purchase_cannot_save();
+        ToastManager::showToast(StringUtils::purchase_cannot_save(), false, ToastManager::kDefaultTime);
         return;
     }
     if (cardType == NONE) {
@@ -192,14 +210,16 @@ void StoreController2::onClickSendCard() {
     if (statusText) statusText->text = StringUtils::loading();
     if (sendButton) sendButton->interactable = false;
     const std::string typeText = cardTypeText(cardType);
+    // Only the card's digest waits for the answer, for an answer without a transaction id.
+    const std::string cardKey = CardCreditKey::ofCard(serial, code);
     // The coins are credited even if the shop has closed by the time the gateway answers.
     std::weak_ptr<bool> alive = alive_;
     gateway->sendCard(
         code, serial, typeText,
-        [this, alive, typeText](int32_t value) {
+        [this, alive, typeText, cardKey](int32_t value) {
             const NganLuong::Answer& answer = NganLuong::lastAnswer;
-            const CardCredit credit =
-                creditCharged(value, answer.valueReadable, answer.valueText, typeText, answer.transactionId);
+            const CardCredit credit = creditCharged(value, answer.valueReadable, answer.valueText, typeText,
+                                                    answer.transactionId, cardKey);
             if (auto a = alive.lock(); a && *a) onCardAnswer(true, credit.message);
         },
         [this, alive](const std::string& message) {

@@ -68,7 +68,9 @@ class StoreController2 : public platform::Component {
     static std::string cardTypeText(CARD_TYPE type);
     // Coins for a card value: coin_per_10000d per 10,000 VND, rounded down; 0 for a value of 0 or less.
     static int32_t coinsForCardValue(int64_t value);
-    // Transaction ids of the gateway already credited (every id is kept).
+    // A value the card form could have sold: more than 0 and at most the dearest card it offers.
+    static bool creditableValue(int64_t value);
+    // The keys of the card answers already credited (CardCreditKey; every key is kept).
     static inline const std::string kCardGrantedKey = "card_topup_granted";
 
     // What became of a card the gateway accepted.
@@ -78,14 +80,18 @@ class StoreController2 : public platform::Component {
         std::string message;  // for the player
     };
     // Credits a card the gateway accepted with the value field `valueText` (read as `value` when
-    // `readable`): adds the coins, the gateway's transaction id, and the sale's record in one
-    // commit, refreshes the coin display and toasts the outcome. An amount that cannot be read or
-    // is not worth a coin credits nothing and is recorded for support; a transaction id credited
-    // before credits nothing.
+    // `readable`): adds the coins, the answer's key (its transaction id, else `cardKey`, the
+    // card's CardCreditKey) and the sale's record in one commit, refreshes the coin display and
+    // toasts the outcome. An amount that cannot be read, is not worth a coin or is more than any
+    // card the form offers credits nothing and is recorded for support; an answer whose key was
+    // credited before credits nothing and says so.
     static CardCredit creditCharged(int32_t value, bool readable, const std::string& valueText,
-                                    const std::string& typeText, const std::string& transactionId);
-    // creditCharged for a value read as a number; returns the coins credited.
-    static int32_t creditCard(int32_t value, const std::string& typeText, const std::string& transactionId);
+                                    const std::string& typeText, const std::string& transactionId,
+                                    const std::string& cardKey);
+    // creditCharged for a value read as a number, for the card with `serial` and `code`; returns
+    // the coins credited.
+    static int32_t creditCard(int32_t value, const std::string& typeText, const std::string& transactionId,
+                              const std::string& serial, const std::string& code);
 
   private:
     // The gateway's answer reached the form: `accepted` when it took the card.

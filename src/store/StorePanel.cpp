@@ -353,7 +353,7 @@ StoreController2* coinPage(GameObject* pageCoin) {
     L::label(detail, "Title", Texts::get("card.value"), 26, L::kInk, {0, 104}, {320, 34},
              UIText::Align::Center, true);
     std::string rows;
-    for (int value : {10000, 20000, 50000, 100000, 200000, 500000})
+    for (int value : GameConfig::card_values)
         rows += (rows.empty() ? "" : "\n") +
                 Texts::format("card.row",
                               {StringUtils::getNumberDot(value), StoreController2::coinsForCardValue(value)});

@@ -13,6 +13,9 @@
 #include "platform/UILayout.h"
 #include "session/Save.h"
 #include "session/StringUtils.h"
+#include "session/Texts.h"
+#include "store/CardCreditKey.h"
+#include "store/GrantLedger.h"
 #include "store/NganLuong.h"
 #include "store/StoreController.h"
 #include "store/StoreController2.h"
@@ -185,19 +188,55 @@ TEST_F(CardTopUp, AnswerTable) {
     EXPECT_EQ(NganLuong::parseAnswer(answer("00", 13)).transactionId, "NL-777");
 }
 
-TEST_F(CardTopUp, TransportFailuresAndHttpErrorsGiveTheGenericMessage) {
+// The game's own messages follow the player's language; the gateway's generic error is Vietnamese
+// and belongs to its answers only.
+TEST_F(CardTopUp, TransportFailuresAndHttpErrorsSayItInThePlayersLanguage) {
     NganLuong* g = gateway();
-    std::vector<std::string> messages;
-    auto err = [&](const std::string& m) { messages.push_back(m); };
-    bool succeeded = false;
-    g->sendCard(
-        kPin, "1", "VMS", [&](int32_t) { succeeded = true; }, err);
-    failTransport("Could not resolve host: gateway.example.vn");
-    g->sendCard(
-        kPin, "1", "VMS", [&](int32_t) { succeeded = true; }, err);
-    reply(answer("00", 11), 500);  // a server error page is never a charged card
-    EXPECT_FALSE(succeeded);
-    EXPECT_EQ(messages, (std::vector<std::string>{NganLuong::kGenericError, NganLuong::kGenericError}));
+    const std::pair<std::string, std::vector<std::string>> languages[] = {
+        {"en",
+         {"The card could not be sent: no safe connection to the payment service. Please try again.",
+          "The payment service is not answering properly. Please try again later."}},
+        {"vi",
+         {"Không gửi được thẻ: không kết nối an toàn được với cổng thanh toán. Vui lòng thử lại.",
+          "Cổng thanh toán đang không trả lời đúng. Vui lòng thử lại sau."}},
+    };
+    for (const auto& [language, expected] : languages) {
+        ASSERT_TRUE(Texts::setLanguage(language));
+        std::vector<std::string> messages;
+        auto err = [&](const std::string& m) { messages.push_back(m); };
+        bool succeeded = false;
+        g->sendCard(
+            kPin, "1", "VMS", [&](int32_t) { succeeded = true; }, err);
+        failTransport("SSL certificate problem: unable to get local issuer certificate");
+        g->sendCard(
+            kPin, "1", "VMS", [&](int32_t) { succeeded = true; }, err);
+        reply(answer("00", 11), 500);  // a server error page is never a charged card
+        EXPECT_FALSE(succeeded);
+        EXPECT_EQ(messages, expected) << language;
+        // An unknown code is the gateway's own answer: passed on as it came.
+        g->sendCard(kPin, "1", "VMS", nullptr, err);
+        reply("99");
+        EXPECT_EQ(messages.back(), NganLuong::kGenericError) << language;
+    }
+    Texts::setLanguage("en");
+}
+
+// curl names the host in its own words, without the port of the setting.
+TEST_F(CardTopUp, TransportMessagesNeverNameTheGatewayHost) {
+    NganLuong* g = gateway(false);
+    g->configure("127.0.0.1:8443", "TL-42", kPassword, "shop@example.vn");
+    ASSERT_TRUE(g->isConfigured());
+    const std::string errors[] = {
+        "SSL: no alternative certificate subject name matches target host name '127.0.0.1'",
+        "Failed to connect to 127.0.0.1 port 8443 after 0 ms: Connection refused",
+        "Could not resolve host: 127.0.0.1:8443",
+    };
+    for (const std::string& error : errors) {
+        g->sendCard(kPin, "SER9", "VNP", nullptr, nullptr);  // masked too, so none of the host's digits
+        failTransport(error);
+    }
+    EXPECT_TRUE(logHas("card top-up: the post failed: SSL: no alternative certificate subject name"));
+    for (const std::string& line : Log::recent()) EXPECT_EQ(line.find("127.0.0.1"), std::string::npos) << line;
 }
 
 TEST_F(CardTopUp, WithoutSettingsNothingIsPostedAndTheErrorCallbackRuns) {
@@ -206,7 +245,7 @@ TEST_F(CardTopUp, WithoutSettingsNothingIsPostedAndTheErrorCallbackRuns) {
     std::string message;
     g->sendCard(kPin, "1", "VNP", nullptr, [&](const std::string& m) { message = m; });
     EXPECT_TRUE(posts.empty());
-    EXPECT_EQ(message, NganLuong::kGenericError);
+    EXPECT_EQ(message, StoreController2::notConfiguredText());
 }
 
 // ------------------------------------------------------------------------------ settings
@@ -290,7 +329,7 @@ TEST_F(CardTopUp, NeitherThePasswordNorItsSignatureNorTheCardCodeReachTheLogOrTh
     NganLuong* g = gateway();
     // The gateway echoes the card code in its answer; it is masked in the log.
     g->sendCard(
-        kPin, "SER1", "VNP", [](int32_t v) { StoreController2::creditCard(v, "VNP", ""); }, nullptr);
+        kPin, "SER1", "VNP", [](int32_t v) { StoreController2::creditCard(v, "VNP", "", "SER1", kPin); }, nullptr);
     reply("00|TL-42|shop@example.vn|" + kPin + "|SER1|VNP|ref|||" + "|50000|50000|NL-1");
     g->sendCard(kPin, "SER1", "VNP", nullptr, nullptr);
     reply("07|TL-42|" + kPassword);
@@ -442,7 +481,8 @@ TEST_F(CardForm, ShortSuccessAndErrorsCreditNothingWithTheGatewaysMessage) {
 TEST_F(CardForm, ASuccessWithAnAmountThatCannotBeReadCreditsNothingSaysSoAndIsRecordedForSupport) {
     configure();
     form->selectCard(StoreController2::VMS);
-    const std::string amounts[] = {"abc", "0", "-50000", "99999999999", ""};
+    // 2,147,483,647 and 500,001 VND are numbers, but more than the dearest card the form offers.
+    const std::string amounts[] = {"abc", "0", "-50000", "99999999999", "", "2147483647", "500001"};
     for (const std::string& amount : amounts) {
         fill("1", "2");
         form->onClickSendCard();
@@ -455,8 +495,8 @@ TEST_F(CardForm, ASuccessWithAnAmountThatCannotBeReadCreditsNothingSaysSoAndIsRe
     }
     EXPECT_TRUE(GameStatic::getLogBuyCoinData().empty());
     const auto support = Save::getLog(Save::key_log_card_support_data);
-    ASSERT_EQ(support.size(), 5u);
-    for (size_t i = 0; i < 5; ++i) {
+    ASSERT_EQ(support.size(), std::size(amounts));
+    for (size_t i = 0; i < std::size(amounts); ++i) {
         EXPECT_EQ(support[i]["amount"], amounts[i]);
         EXPECT_EQ(support[i]["transaction_id"], "NL-777");
         EXPECT_EQ(support[i]["type_card"], "VMS");
@@ -497,26 +537,82 @@ TEST_F(CardForm, AnAnswerWithBytesThatAreNotUtf8CreditsAndRecordsInOneCommit) {
     EXPECT_TRUE(logHas("the card was refused (code not recognised)"));
 }
 
-TEST_F(CardForm, AReplayedAnswerWithAKnownTransactionIdCreditsOnce) {
+// Every credited answer leaves a key, whatever its transaction id holds: a replay credits
+// nothing and says so, in the player's language.
+TEST_F(CardForm, AReplayedAnswerCreditsOnceByItsTransactionIdOrElseByItsCard) {
     configure();
     form->selectCard(StoreController2::VIETTEL);
-    for (int i = 0; i < 2; ++i) {
-        fill("1", "2");
+    struct Case {
+        const char* what;
+        std::string transactionId;
+        std::string code, serial;
+    };
+    const Case cases[] = {
+        {"a plain id", "NL-777", "111", "211"},
+        {"an id with a control character", std::string("NL-\x01-778"), "112", "212"},
+        {"an id with an escape sequence", "NL-\x1b[2J", "113", "213"},
+        {"an id that is not UTF-8", "NL-\xff", "114", "214"},
+        {"no id", "", "PIN-115", "SER-215"},
+    };
+    const std::pair<std::string, std::string> languages[] = {
+        {"en", "This card top-up was already credited."},
+        {"vi", "Lượt nạp thẻ này đã được cộng trước đó."},
+    };
+    int coins = 0;
+    for (const Case& c : cases) {
+        const std::string body = "00|f1|f2|f3|f4|f5|f6|f7|f8|f9|50000|f11|" + c.transactionId;
+        fill(c.code, c.serial);
         form->onClickSendCard();
-        reply(answer("00", 13));  // both answers carry NL-777
+        reply(body);
+        coins += 50;
+        EXPECT_EQ(Save::getPlayerCoin(), coins) << c.what;
+        EXPECT_EQ(lastToast(), StringUtils::success()) << c.what;
+        for (const auto& [language, text] : languages) {
+            ASSERT_TRUE(Texts::setLanguage(language));
+            // The same answer again; an answer without an id comes back for the same card.
+            fill(c.code, c.serial);
+            form->onClickSendCard();
+            reply(body);
+            EXPECT_EQ(Save::getPlayerCoin(), coins) << c.what << " " << language;
+            EXPECT_EQ(lastToast(), text) << c.what << " " << language;
+            EXPECT_EQ(form->statusText->text, text) << c.what << " " << language;
+        }
+        ASSERT_TRUE(Texts::setLanguage("en"));
     }
-    EXPECT_EQ(Save::getPlayerCoin(), 50);
-    EXPECT_EQ(lastToast(), StringUtils::card_already_credited());
-    EXPECT_EQ(form->statusText->text, StringUtils::card_already_credited());
-    EXPECT_EQ(GameStatic::getLogBuyCoinData().size(), 1u);
+    EXPECT_EQ(GameStatic::getLogBuyCoinData().size(), std::size(cases));
     EXPECT_TRUE(logHas("transaction was credited before"));
-    // Answers without a transaction id are credited each time (nothing to compare).
-    for (int i = 0; i < 2; ++i) {
-        fill("1", "2");
-        form->onClickSendCard();
-        reply(answer("00", 11));
-    }
-    EXPECT_EQ(Save::getPlayerCoin(), 150);
+    EXPECT_TRUE(logHas("answer for this card was credited before"));
+    // Another card without an id is its own top-up; the card is kept only as a salted digest.
+    fill("116", "216");
+    form->onClickSendCard();
+    reply(answer("00", 11));
+    EXPECT_EQ(Save::getPlayerCoin(), coins + 50);
+    const std::string ledger = Storage::getString(StoreController2::kCardGrantedKey, "");
+    EXPECT_EQ(ledger.find("PIN-115"), std::string::npos) << ledger;
+    EXPECT_EQ(ledger.find("SER-215"), std::string::npos) << ledger;
+    EXPECT_NE(ledger.find("card-sha256:"), std::string::npos) << ledger;
+    EXPECT_EQ(Storage::getString(CardCreditKey::kSaltKey, "").size(), 32u);
+}
+
+// The digest of a card is salted per installation and tells the parts of the card apart.
+TEST(CardKey, TheCardDigestIsSaltedAndKeepsSerialAndCodeApart) {
+    Storage::useMemoryStore();
+    const std::string a = CardCreditKey::ofCard("12", "3");
+    EXPECT_EQ(CardCreditKey::ofCard("12", "3"), a);
+    EXPECT_NE(CardCreditKey::ofCard("1", "23"), a);
+    const std::string card = CardCreditKey::ofCard("SER-31415926", "PIN-27182818");
+    EXPECT_EQ(card.find("SER-31415926"), std::string::npos) << card;  // neither part in the clear
+    EXPECT_EQ(card.find("PIN-27182818"), std::string::npos) << card;
+    Storage::useMemoryStore();  // another installation
+    EXPECT_NE(CardCreditKey::ofCard("12", "3"), a);
+    // Ids: kept as they are when fit for the ledger, escaped or digested otherwise, never dropped.
+    EXPECT_EQ(CardCreditKey::ofTransaction("NL-1"), "NL-1");
+    EXPECT_EQ(CardCreditKey::ofTransaction(""), "");
+    EXPECT_EQ(CardCreditKey::ofTransaction("NL\n1"), "tx-escaped:NL\\n1");
+    EXPECT_NE(CardCreditKey::ofTransaction("NL\n1"), CardCreditKey::ofTransaction("NL\r1"));
+    const std::string longId(300, 'x');
+    EXPECT_EQ(CardCreditKey::ofTransaction(longId).rfind("tx-sha256:", 0), 0u);
+    EXPECT_TRUE(GrantLedger::usableId(CardCreditKey::ofTransaction(longId + "\n")));
 }
 
 // A store whose commits fail (a disk that refuses them).
@@ -544,6 +640,49 @@ TEST_F(CardForm, CoinsThatCouldNotBeSavedAreNotReportedAsDone) {
     ASSERT_EQ(store->commits.size(), 1u);
     EXPECT_TRUE(store->commits[0].count(StoreController2::kCardGrantedKey));
     EXPECT_TRUE(store->commits[0].count(Save::key_player_coin));
+}
+
+// A card can be charged only once: while its coins could not be kept, no card is sent.
+TEST_F(CardForm, NoCardIsSentWhileTheStoreCannotSave) {
+    class UnwritableStore : public TransactionalStore {
+      public:
+        bool canSave() override { return false; }
+    };
+    Storage::setStore(std::make_unique<UnwritableStore>());
+    configure();
+    form->selectCard(StoreController2::VNP);
+    const std::pair<std::string, std::string> languages[] = {
+        {"en", "Purchases are off while the game cannot save: the coins could not be kept. Please try "
+               "again when saving works."},
+        {"vi", "Tạm ngừng mua khi trò chơi không lưu được: xu sẽ không được giữ lại. Vui lòng thử lại "
+               "khi lưu được."},
+    };
+    for (const auto& [language, text] : languages) {
+        ASSERT_TRUE(Texts::setLanguage(language));
+        fill("1", "2");
+        form->onClickSendCard();
+        EXPECT_TRUE(posts.empty()) << language;
+        EXPECT_EQ(lastToast(), text) << language;
+        EXPECT_EQ(form->statusText->text, text) << language;
+        EXPECT_FALSE(form->isWaiting()) << language;
+    }
+    Texts::setLanguage("en");
+}
+
+// The player hears of the coins once they are on the disk.
+TEST_F(CardForm, ACreditIsFlushedToTheDiskBeforeItIsReportedDone) {
+    Events events;
+    Storage::setStore(std::make_unique<FlushRecordingStore>(events));
+    configure();
+    form->selectCard(StoreController2::VNP);
+    fill("1", "2");
+    form->onClickSendCard();
+    events.list.clear();
+    clearToast();
+    reply(answer("00", 13));
+    EXPECT_EQ(lastToast(), StringUtils::success());
+    EXPECT_EQ(events.list, std::vector<std::string>{"flush"});
+    EXPECT_EQ(Save::getPlayerCoin(), 50);
 }
 
 TEST_F(CardForm, TheCoinsArriveEvenWhenTheShopIsGoneBeforeTheAnswer) {

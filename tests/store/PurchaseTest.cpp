@@ -7,11 +7,13 @@
 #include "StoreFixture.h"
 #include "platform/Device.h"
 #include "platform/ScratchDir.h"
+#include "platform/SqliteStore.h"
 #include "platform/Storage.h"
 #include "screens/Loading.h"
 #include "session/GameConfig.h"
 #include "session/Save.h"
 #include "session/StringUtils.h"
+#include "session/Texts.h"
 #include "store/LocalPurchaseService.h"
 #include "store/Purchaser.h"
 
@@ -289,6 +291,45 @@ TEST_F(PurchaseCrash, APurchaseGrantedButNotConfirmedIsDeliveredAgainAndOnlyConf
     EXPECT_EQ(GameStatic::getLogBuyCoinData().size(), 1u);
 }
 
+// The file store flushes the grant to the disk before the service hears of it, and only then.
+class FlushCountingService : public LocalPurchaseService {
+  public:
+    std::vector<size_t> flushesAtConfirm;
+    std::vector<int> coinsOnFileAtConfirm;
+    std::string path;
+    void confirm(const std::string& transactionId) override {
+        flushesAtConfirm.push_back(dynamic_cast<SqliteStore&>(Storage::store()).durableSyncs());
+        SqliteStore reader(path);
+        coinsOnFileAtConfirm.push_back(reader.getInt(Save::key_player_coin, -1));
+        LocalPurchaseService::confirm(transactionId);
+    }
+};
+
+TEST_F(PurchaseCrash, TheFileStoreFlushesEachGrantOnceBeforeItsConfirmation) {
+    openStore();
+    auto owned = std::make_unique<FlushCountingService>();
+    FlushCountingService* service = owned.get();
+    service->path = dir.file("save.db");
+    Services::setPurchases(std::move(owned));
+    Purchaser* p = purchaser();
+    auto& store = dynamic_cast<SqliteStore&>(Storage::store());
+    const size_t before = store.durableSyncs();
+    for (const std::string& pack : {Purchaser::kProductIDSmallPack, Purchaser::kProductIDBigPack}) {
+        p->BuyProductID(pack);
+        tap("PurchaseBuyButton");
+        run(0.02f);
+    }
+    ASSERT_EQ(service->flushesAtConfirm.size(), 2u);
+    EXPECT_EQ(service->flushesAtConfirm[0], before + 1);
+    EXPECT_EQ(service->flushesAtConfirm[1], before + 2);
+    EXPECT_EQ(service->coinsOnFileAtConfirm,
+              (std::vector<int>{GameConfig::small_count, GameConfig::small_count + GameConfig::big_count}));
+    // Play saves are committed without a flush.
+    Save::setPlayerCoin(1);
+    Save::saveScore(100, 2, 1);
+    EXPECT_EQ(store.durableSyncs(), before + 2);
+}
+
 TEST_F(PurchaseCrash, ACrashWhileThePanelIsOpenBuysNothing) {
     openStore();
     Services::setPurchases(std::make_unique<LocalPurchaseService>());
@@ -357,11 +398,18 @@ TEST_F(Purchases, EveryGrantedIdIsKeptSoAnOldPurchaseDeliveredAgainIsNotGrantedT
     EXPECT_TRUE(LocalPurchaseService::pending().empty());
 }
 
-// A store whose commits fail (a disk that refuses them, a folder that is gone).
+// A store whose commits fail (a disk that refuses them, a folder that is gone), after the first
+// `allowed` ones.
 class RefusingStore : public TransactionalStore {
   public:
     bool refuse = false;
-    bool persist() override { return refuse ? false : TransactionalStore::persist(); }
+    int allowed = 0;
+    bool persist() override {
+        if (!refuse) return TransactionalStore::persist();
+        if (allowed <= 0) return false;
+        --allowed;
+        return TransactionalStore::persist();
+    }
 };
 
 TEST_F(Purchases, APurchaseIsReportedDoneOnlyOnceItsGrantIsOnTheDisk) {
@@ -373,6 +421,7 @@ TEST_F(Purchases, APurchaseIsReportedDoneOnlyOnceItsGrantIsOnTheDisk) {
     Save::setPlayerCoin(5);
     p->BuyProductID(Purchaser::kProductIDNormalPack);
     store->refuse = true;
+    store->allowed = 1;  // the service records the purchase; then the disk refuses the grant
     tap("PurchaseBuyButton");
     EXPECT_EQ(lastToast(), StringUtils::purchase_not_saved());
     EXPECT_FALSE(logHas("ProcessPurchase: PASS"));
@@ -396,6 +445,100 @@ TEST_F(Purchases, APurchaseIsReportedDoneOnlyOnceItsGrantIsOnTheDisk) {
     EXPECT_TRUE(first.count(Purchaser::kGrantedKey) && first.count(Save::key_player_coin) &&
                 first.count(Save::key_log_buy_coin_data));
     EXPECT_EQ(GameStatic::getLogBuyCoinData().size(), 1u);
+}
+
+// A purchase the service could not record would be lost with the game: it fails and grants nothing.
+TEST_F(Purchases, APurchaseTheServiceCannotRecordFailsAndGrantsNothing) {
+    auto owned = std::make_unique<RefusingStore>();
+    RefusingStore* store = owned.get();
+    Storage::setStore(std::move(owned));
+    LocalPurchaseService* service = install();
+    Purchaser* p = purchaser();
+    p->BuyProductID(Purchaser::kProductIDNormalPack);
+    store->refuse = true;  // the disk fills while the panel is open
+    tap("PurchaseBuyButton");
+    EXPECT_FALSE(service->isAsking());
+    EXPECT_EQ(Save::getPlayerCoin(), 0);
+    EXPECT_EQ(lastToast(), StringUtils::error());
+    EXPECT_TRUE(LocalPurchaseService::pending().empty());
+    EXPECT_TRUE(logHas("local store: cannot buy mediumPack: " + LocalPurchaseService::kNotRecorded));
+}
+
+// A store that says it cannot save (its file unwritable, or never read at start).
+class UnwritableStore : public TransactionalStore {
+  public:
+    bool canSave() override { return false; }
+};
+
+TEST_F(Purchases, NothingIsSoldWhileTheStoreCannotSave) {
+    Storage::setStore(std::make_unique<UnwritableStore>());
+    LocalPurchaseService* service = install();
+    Purchaser* p = purchaser();
+    ASSERT_TRUE(p->IsInitialized());
+    const std::pair<std::string, std::string> languages[] = {
+        {"en", "Purchases are off while the game cannot save: the coins could not be kept. Please try "
+               "again when saving works."},
+        {"vi", "Tạm ngừng mua khi trò chơi không lưu được: xu sẽ không được giữ lại. Vui lòng thử lại "
+               "khi lưu được."},
+    };
+    for (const auto& [language, text] : languages) {
+        ASSERT_TRUE(Texts::setLanguage(language));
+        p->BuyProductID(Purchaser::kProductIDBigPack);
+        EXPECT_FALSE(service->isAsking()) << language;
+        EXPECT_EQ(button("PurchaseConfirmation"), nullptr) << language;
+        EXPECT_EQ(lastToast(), text) << language;
+    }
+    Texts::setLanguage("en");
+    EXPECT_EQ(Save::getPlayerCoin(), 0);
+    EXPECT_TRUE(logHas("The store cannot save now; not selling bigPack"));
+}
+
+class ConfirmRecordingService : public LocalPurchaseService {
+  public:
+    explicit ConfirmRecordingService(Events& events) : events_(events) {}
+    void confirm(const std::string& transactionId) override {
+        events_.list.push_back("confirm");
+        LocalPurchaseService::confirm(transactionId);
+    }
+
+  private:
+    Events& events_;
+};
+
+TEST_F(Purchases, AGrantIsFlushedToTheDiskBeforeItIsConfirmed) {
+    Events events;
+    Storage::setStore(std::make_unique<FlushRecordingStore>(events));
+    auto service = std::make_unique<ConfirmRecordingService>(events);
+    ConfirmRecordingService* raw = service.get();
+    Services::setPurchases(std::move(service));
+    Purchaser* p = purchaser();
+    p->BuyProductID(Purchaser::kProductIDNormalPack);
+    events.list.clear();
+    tap("PurchaseBuyButton");
+    ASSERT_EQ(Save::getPlayerCoin(), GameConfig::medium_count);
+    // One flush for the purchase, right before its confirmation.
+    const auto confirm = std::find(events.list.begin(), events.list.end(), "confirm");
+    ASSERT_NE(confirm, events.list.end());
+    ASSERT_NE(confirm, events.list.begin());
+    EXPECT_EQ(*(confirm - 1), "flush");
+    EXPECT_EQ(std::count(events.list.begin(), events.list.end(), "flush"), 1);
+    // Delivered again (its confirmation lost): flushed before it is confirmed again.
+    events.list.clear();
+    PurchaseResult again;
+    again.productId = Purchaser::kProductIDNormalPack;
+    again.transactionId = GameStatic::getLogBuyCoinData()[0]["transaction_id"];
+    again.success = true;
+    raw->onPurchase(again);
+    ASSERT_GE(events.list.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(events.list.end() - 2, events.list.end()),
+              (std::vector<std::string>{"flush", "confirm"}));
+    EXPECT_EQ(Save::getPlayerCoin(), GameConfig::medium_count);
+    // Play saves keep their cadence: no flush.
+    events.list.clear();
+    Save::setPlayerCoin(3);
+    Save::saveScore(100, 2, 1);
+    EXPECT_EQ(std::count(events.list.begin(), events.list.end(), "flush"), 0);
+    EXPECT_FALSE(events.list.empty());
 }
 
 TEST_F(Purchases, UnreadablePendingListDeliversNothing) {

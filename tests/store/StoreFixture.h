@@ -81,6 +81,28 @@ class TransactionalStore : public platform::KeyValueStore {
     std::map<std::string, std::optional<Value>> pending_;
 };
 
+// What happened, in order: the commits of a FlushRecordingStore ("commit", "flush" for one
+// flushed to the disk) and what a test adds (a confirmation to a store service).
+struct Events {
+    std::vector<std::string> list;
+};
+// A TransactionalStore that records its commits in Events.
+class FlushRecordingStore : public TransactionalStore {
+  public:
+    explicit FlushRecordingStore(Events& events) : events_(events) {}
+    bool persist() override {
+        if (hasPending()) events_.list.push_back("commit");
+        return TransactionalStore::persist();
+    }
+    bool persistDurably() override {
+        const bool ok = TransactionalStore::persist();
+        events_.list.push_back("flush");
+        return ok;
+    }
+
+  private:
+    Events& events_;
+};
 // A fresh world with an in-memory store, a canvas with a toast container, and the clock pinned.
 class StoreTest : public ::testing::Test {
   protected:
