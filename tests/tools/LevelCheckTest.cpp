@@ -3,6 +3,9 @@
 // often enough without ice dead ends, and the checker itself gets the known outcomes of small
 // hand-made levels right.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -352,6 +355,51 @@ TEST(LevelChecker, WorkerProcessesReportWhatOneProcessReports) {
     EXPECT_EQ(three, one) << err;
     ASSERT_TRUE(nlohmann::json::parse(serial, nullptr, false).is_object()) << serial;
     EXPECT_EQ(parallel, serial);
+}
+
+// What a child process limited to the first `cpus` processors of this one's mask would start by
+// default: the workers counted by defaultJobs, and the count the usage text names; -1 when the
+// child could not be set up.
+std::pair<int, int> defaultJobsUnderMask(int cpus) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {-1, -1};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        cpu_set_t mine, narrow;
+        CPU_ZERO(&narrow);
+        int kept = 0;
+        if (::sched_getaffinity(0, sizeof mine, &mine) == 0)
+            for (int c = 0; c < CPU_SETSIZE && kept < cpus; ++c)
+                if (CPU_ISSET(c, &mine)) CPU_SET(c, &narrow), ++kept;
+        int answer[2] = {-1, -1};
+        if (kept == cpus && ::sched_setaffinity(0, sizeof narrow, &narrow) == 0) {
+            std::string out, err;
+            levelcheck::runCommandLine({"--help"}, out, err);
+            const size_t here = out.find("here ");
+            answer[0] = levelcheck::defaultJobs();
+            answer[1] = here == std::string::npos ? -1 : std::atoi(out.c_str() + here + 5);
+        }
+        const ssize_t written = ::write(fds[1], answer, sizeof answer);
+        ::_exit(written == sizeof answer ? 0 : 1);
+    }
+    ::close(fds[1]);
+    int answer[2] = {-1, -1};
+    const ssize_t got = pid > 0 ? ::read(fds[0], answer, sizeof answer) : 0;
+    ::close(fds[0]);
+    if (pid > 0) ::waitpid(pid, nullptr, 0);
+    return got == sizeof answer ? std::pair{answer[0], answer[1]} : std::pair{-1, -1};
+}
+
+TEST(LevelChecker, DefaultJobsFollowTheProcessorsTheProcessMayRunOn) {
+    cpu_set_t mine;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof mine, &mine), 0);
+    if (CPU_COUNT(&mine) < 2) GTEST_SKIP() << "needs two processors";
+    for (int cpus : {1, 2}) {
+        const auto [jobs, named] = defaultJobsUnderMask(cpus);
+        EXPECT_EQ(jobs, cpus) << "under a mask of " << cpus;
+        EXPECT_EQ(named, cpus) << "the usage text under a mask of " << cpus;
+    }
 }
 
 TEST(LevelChecker, TheTableIsAligned) {

@@ -126,6 +126,9 @@ LevelReport checkLevel(const LevelId& id, int32_t seeds, const PlayOptions& opti
 // a failed worker did not bring back are checked here.
 std::vector<LevelReport> checkLevels(const std::vector<LevelId>& ids, int32_t seeds, const PlayOptions& options,
                                      uint32_t firstSeed, int jobs);
+// The default number of workers: the processors this process may run on (its CPU affinity mask),
+// at least 1.
+int defaultJobs();
 // The whole report, every game included, and back (what a worker sends).
 nlohmann::json reportToWire(const LevelReport& r);
 LevelReport reportFromWire(const nlohmann::json& j);

@@ -7,7 +7,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "LevelCheck.h"
@@ -31,7 +30,11 @@ const char* kUsage =
     "  --games            list every game (seed, outcome, moves, reshuffles, time, stars)\n"
     "  --boards           with --games: the final board of every game that was not won\n"
     "  --no-times         leave the run time out of the output (for comparing runs)\n"
-    "  --jobs N           worker processes (default: one per processor)\n";
+    "  --jobs N           worker processes (default: one per processor this process may run on, here ";
+
+std::string usage() {
+    return std::string(kUsage) + std::to_string(defaultJobs()) + ")\n";
+}
 
 bool parseInt(const std::string& s, long& out) {
     if (s.empty()) return false;
@@ -67,7 +70,7 @@ int runCommandLine(const std::vector<std::string>& args, std::string& out, std::
     PlayOptions options;
     bool json = false, times = true, games = false, boards = false;
     std::string resources;
-    long jobs = std::max(1u, std::thread::hardware_concurrency());
+    long jobs = defaultJobs();
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& v) {
@@ -77,7 +80,7 @@ int runCommandLine(const std::vector<std::string>& args, std::string& out, std::
         };
         std::string v;
         if (a == "--help" || a == "-h") {
-            out += kUsage;
+            out += usage();
             return 0;
         } else if (a == "--json") {
             json = true;
@@ -157,7 +160,7 @@ int runCommandLine(const std::vector<std::string>& args, std::string& out, std::
                 return 2;
             }
         } else {
-            err += "unknown option \"" + a + "\"\n" + kUsage;
+            err += "unknown option \"" + a + "\"\n" + usage();
             return 2;
         }
     }

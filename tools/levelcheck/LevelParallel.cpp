@@ -1,14 +1,17 @@
 // Checking levels in parallel: the engine keeps one world per process, so forked worker processes
 // take the levels one at a time and send their reports back through a pipe as JSON.
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "LevelCheck.h"
@@ -112,6 +115,15 @@ struct Worker {
 };
 
 }  // namespace
+
+int defaultJobs() {
+    // A CPU mask (taskset, a container's cpuset) leaves fewer processors than the machine has;
+    // more workers than that only take turns on them.
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    if (::sched_getaffinity(0, sizeof mask, &mask) == 0) return std::max(1, CPU_COUNT(&mask));
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 std::vector<LevelReport> checkLevels(const std::vector<LevelId>& ids, int32_t seeds,
                                      const PlayOptions& options, uint32_t firstSeed, int jobs) {
