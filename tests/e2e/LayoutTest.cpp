@@ -246,7 +246,8 @@ TEST_P(Layout, ALostGameWithItsRecoveryOfferFits) {
 TEST_P(Layout, TheMessageBoxFits) {
     // The game's pictures and levels with the first normal level broken: the play screen says in
     // its message box that the level cannot be started.
-    const fs::path real = fs::path(TWINLINK_BINARY).parent_path().parent_path() / "resources";
+    // The source tree's resources: the build folder may be anywhere (cmake -B /elsewhere).
+    const fs::path real = fs::path(TWINLINK_SOURCE_DIR) / "resources";
     ASSERT_TRUE(fs::is_directory(real / "Level" / "NormalMode")) << real;
     const fs::path shadow = dir.file("resources");
     fs::create_directories(shadow / "Level" / "NormalMode");
