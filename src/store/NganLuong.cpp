@@ -84,7 +84,7 @@ std::string masked(std::string text, std::vector<std::string> secrets) {
 
 void NganLuong::awake() {
     ins = this;
-    loadSettings();
+    applySettings();
 }
 
 void NganLuong::onDestroy() {
@@ -92,6 +92,11 @@ void NganLuong::onDestroy() {
 }
 
 void NganLuong::loadSettings() {
+    StoreSettings::reload();
+    applySettings();
+}
+
+void NganLuong::applySettings() {
     configure(StoreSettings::text(kHostKey), StoreSettings::text(kMerchantIdKey),
               StoreSettings::text(kPasswordKey), StoreSettings::text(kAccountKey));
     setCaFile(StoreSettings::text(kCaFileKey));

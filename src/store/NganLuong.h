@@ -47,7 +47,9 @@ class NganLuong : public platform::Component {
     void awake() override;
     void onDestroy() override;
 
-    // Reads the merchant settings (done at creation).
+    // Takes the merchant settings as read for this run (done at creation).
+    void applySettings();
+    // Reads the settings file again and takes its merchant settings.
     void loadSettings();
     // Host, merchant id, password and account are all set, the host is well formed and the
     // authorities' file, when one is set, is a readable file.

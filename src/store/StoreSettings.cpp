@@ -26,17 +26,42 @@ std::string lower(std::string s) {
     return s;
 }
 
+// The settings file as read once for its data folder: a run looks settings up many times (each
+// shop build, each advertisement service), and the file may be large.
+struct FileSnapshot {
+    std::string path;
+    bool read = false;
+    nlohmann::json values = nlohmann::json::object();
+};
+
+FileSnapshot& snapshot() {
+    static FileSnapshot s;
+    return s;
+}
+
+const nlohmann::json& fileValues() {
+    FileSnapshot& s = snapshot();
+    const std::string path = StoreSettings::filePath();
+    if (s.read && s.path == path) return s.values;
+    s.path = path;
+    s.read = true;
+    s.values = nlohmann::json::object();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return s.values;
+    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    nlohmann::json j = nlohmann::json::parse(content, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        platform::Log::warning("settings: " + path + " is not a JSON object; ignored");
+        return s.values;
+    }
+    s.values = std::move(j);
+    return s.values;
+}
+
 // The value of `key` in the settings file as text; empty when the file, or the key, is missing.
 // Values are never logged: the file holds secrets.
 std::string fromFile(const std::string& key) {
-    std::ifstream in(StoreSettings::filePath(), std::ios::binary);
-    if (!in) return {};
-    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const nlohmann::json j = nlohmann::json::parse(content, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        platform::Log::warning("settings: " + StoreSettings::filePath() + " is not a JSON object; ignored");
-        return {};
-    }
+    const nlohmann::json& j = fileValues();
     auto it = j.find(key);
     if (it == j.end() || it->is_null()) return {};
     if (it->is_string()) return it->get<std::string>();
@@ -55,6 +80,10 @@ std::string StoreSettings::environmentName(const std::string& key) {
 
 std::string StoreSettings::filePath() {
     return platform::Device::dataDir() + "/" + kFileName;
+}
+
+void StoreSettings::reload() {
+    snapshot().read = false;
 }
 
 std::string StoreSettings::text(const std::string& key) {

@@ -20,6 +20,9 @@ class StoreSettings {
   public:
     static inline const std::string kFileName = "settings.json";
 
+    // The file is read once per data folder, at the first lookup; reload() reads it again at the
+    // next one (after the file was edited).
+    static void reload();
     // A setting's text, trimmed; empty when it is set nowhere.
     static std::string text(const std::string& key);
     // A number setting; nullopt when missing or not a number.

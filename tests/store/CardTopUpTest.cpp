@@ -62,6 +62,7 @@ class CardTopUp : public StoreTest {
             ::unsetenv(StoreSettings::environmentName(key).c_str());
         savedDataDir = Device::dataDir();
         Device::setDataDir(dir.path());
+        StoreSettings::reload();
     }
     void TearDown() override {
         Device::setDataDir(savedDataDir);
@@ -262,6 +263,28 @@ TEST_F(CardTopUp, SettingsComeFromTheSettingsFileAndTheEnvironmentWins) {
     ::unsetenv("TWINLINK_CARD_MERCHANT_ID");
     EXPECT_EQ(g->id, "ENV-2");
     EXPECT_EQ(field(g->buildForm("1", "2", "VNP"), "merchant_password"), NganLuong::Md5Sum("ENV-2|filepass"));
+}
+
+TEST_F(CardTopUp, TheSettingsFileIsReadOnceForEveryLookupOfTheRun) {
+    const std::string file = dir.file("settings.json");
+    ScratchDir::write(file, R"({"card_gateway_host": "file.example.vn", "card_merchant_id": "FIRST",
+        "card_merchant_password": "p", "card_merchant_account": "a@b.vn", "ads_load_latency": 2})");
+    EXPECT_EQ(gateway(false)->id, "FIRST");
+    // Edited behind the game's back: the shop of the next screen and every other lookup keep what
+    // was read, without a warning about the new text.
+    ScratchDir::write(file, R"({"card_merchant_id": "SECOND"})" + std::string(" trailing"));
+    Log::clearRecent();
+    NganLuong* next = gateway(false);
+    EXPECT_TRUE(next->isConfigured());
+    EXPECT_EQ(next->id, "FIRST");
+    EXPECT_EQ(StoreSettings::number("ads_load_latency"), 2.0);
+    EXPECT_FALSE(logHas("is not a JSON object"));
+    // Asked to read it again, the game takes the new text.
+    ScratchDir::write(file, R"({"card_merchant_id": "SECOND"})");
+    next->loadSettings();
+    EXPECT_EQ(next->id, "SECOND");
+    EXPECT_FALSE(next->isConfigured());
+    EXPECT_EQ(StoreSettings::number("ads_load_latency"), std::nullopt);
 }
 
 TEST_F(CardTopUp, TheAuthoritiesFileSettingReachesThePostAndAnUnreadableOneTurnsTheTopUpOff) {
