@@ -42,9 +42,32 @@ bool restorable(const SavedGame::Spawner& s) {
 // list): each saved one is resumed; one that cannot be restored keeps the fresh spawner of its
 // place, and fresh spawners the saved list does not reach stay as dealt. The fresh ones not kept
 // are destroyed.
+std::string describeSpawner(size_t index, const SavedGame::Spawner& s) {
+    return "spawner " + std::to_string(index + 1) + ": time " + std::to_string(s.current_time) + ", wait " +
+           std::to_string(s.time_wait) + ", run " + std::to_string(s.time_run);
+}
+
+// The saved spawners that cannot be restored, reported in one line however many there are (a
+// damaged save may hold any number of them).
+struct RefusedSpawners {
+    size_t count = 0;
+    size_t replaced = 0;  // of them, places the level's own spawner keeps
+    std::string first;
+
+    void report() const {
+        if (count == 0) return;
+        std::string line = std::to_string(count) + " saved spawner" + (count == 1 ? "" : "s") +
+                           " cannot be restored (the first, " + first + ")";
+        if (replaced > 0) line += "; the level's own spawner keeps its place for " + std::to_string(replaced);
+        if (count > replaced) line += "; " + std::to_string(count - replaced) + " skipped";
+        platform::Log::error(line);
+    }
+};
+
 void restoreSpawners(Map& board, const std::vector<SavedGame::Spawner>& saved,
                      const std::vector<AutoGenController*>& fresh) {
     std::vector<AutoGenController*>& listAutoGens = board.listAutoGens;
+    RefusedSpawners refused;
     std::vector<bool> kept(fresh.size(), false);
     auto keepFresh = [&](size_t i) {
         if (i >= fresh.size() || !fresh[i]) return false;
@@ -67,12 +90,11 @@ void restoreSpawners(Map& board, const std::vector<SavedGame::Spawner>& saved,
                 gen = board.genAutoGenWaiting(data, s.current_time, cell);
         }
         if (gen) continue;
-        const bool replaced = keepFresh(i);
-        platform::Log::error("Saved spawner " + std::to_string(i + 1) + " cannot be restored (time " +
-                             std::to_string(s.current_time) + ", wait " + std::to_string(s.time_wait) +
-                             ", run " + std::to_string(s.time_run) + ")" +
-                             (replaced ? "; the level's own spawner keeps its place" : "; skipped"));
+        if (refused.count == 0) refused.first = describeSpawner(i, s);
+        ++refused.count;
+        if (keepFresh(i)) ++refused.replaced;
     }
+    refused.report();
     // Spawners of the level that the saved list does not mention stay as dealt.
     for (size_t i = saved.size(); i < fresh.size(); ++i) keepFresh(i);
     for (size_t i = 0; i < fresh.size(); ++i)

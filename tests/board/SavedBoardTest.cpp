@@ -293,4 +293,25 @@ TEST_F(SavedBoard, EverySavedSpawnerResumesInItsStateAndOneThatCannotKeepsTheLev
     EXPECT_FLOAT_EQ(map->listAutoGens[2]->clockCountDown->currentTime, 1.5f);
 }
 
+TEST_F(SavedBoard, ThousandsOfSpawnersThatCannotBeRestoredAreReportedInOneLineWithTheirCount) {
+    map->_randomMap();
+    // {own time, clock time, kind, wait, run, row, col}: a clock run of no time cannot be restored.
+    std::vector<SavedGame::Spawner> saved(5000, {1, 1, Const::AUTO_GEN_FROZEN, 3, 0, 2, 2});
+    saved.push_back({5, 1.5f, Const::AUTO_GEN_FROZEN, 3, 4, 2, 2});
+    const std::string text = SavedGame::write(map->MAP, map->MAP_FROZEN, saved, 50);
+    freshBoard(3);
+    ASSERT_EQ(map->listAutoGens.size(), 2u);
+    platform::Log::clearRecent();
+    map->_loadOldMap(text);
+    // The level's two spawners keep the first two places, the good saved one resumes.
+    EXPECT_EQ(map->listAutoGens.size(), 3u);
+    std::vector<std::string> lines;
+    for (const std::string& line : platform::Log::recent())
+        if (line.find("cannot be restored") != std::string::npos) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1u) << lines.front();
+    EXPECT_NE(lines[0].find("5000 saved spawners cannot be restored (the first, spawner 1: time 1"),
+              std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("keeps its place for 2; 4998 skipped"), std::string::npos) << lines[0];
+}
+
 }  // namespace
