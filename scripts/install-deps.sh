@@ -10,7 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 libgl1 xvfb xauth sqlite3
   python3 python3-pil fonts-noto-color-emoji fonts-noto-core fonts-dejavu-core vorbis-tools
-  dpkg-dev appstream desktop-file-utils
+  dpkg-dev appstream desktop-file-utils lintian
   # the browser build (scripts/build-web-deps.sh, ./web.sh) and its tests
   emscripten tcl chromium
   clang-14 libclang-rt-14-dev llvm-14

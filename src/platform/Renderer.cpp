@@ -405,6 +405,7 @@ struct Renderer::Impl {
     std::vector<SDL_Vertex> vertexScratch;
     std::vector<uint32_t> readScratch;
     bool fontErrorLogged = false;
+    bool fontLogged[2] = {false, false};  // the path of each face is logged once
     // Accelerated renderers issue one draw call per picture copy; runs of copies of the same
     // texture are sent as one triangle list instead. The software renderer keeps its exact blits.
     bool batchQuads = false;
@@ -550,6 +551,10 @@ struct Renderer::Impl {
         if (!f && !fontErrorLogged) {
             Log::error("cannot open the font: " + path + " (" + TTF_GetError() + ")");
             fontErrorLogged = true;
+        }
+        if (f && !fontLogged[bold]) {
+            Log::debug("font: " + path);
+            fontLogged[bold] = true;
         }
         if (f && outline > 0) TTF_SetFontOutline(f, outline);
         fonts[key] = f;

@@ -15,7 +15,7 @@ deb=$(ls "$scratch"/pkg/*.deb 2>/dev/null | head -n1)
 [ -n "$deb" ] || fail "cpack wrote no .deb"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libsdl2-2.0-0 libsdl2-image libsdl2-ttf libsdl2-mixer libsqlite3 libcurl; do
+for lib in libsdl2-2.0-0 libsdl2-image libsdl2-ttf libsdl2-mixer libsqlite3 libcurl fonts-noto-core; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = twinlink ] || fail "package name"
@@ -23,10 +23,22 @@ done
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
 app=org.twinlink.Twinlink
-for f in usr/bin/twinlink usr/share/applications/$app.desktop usr/share/metainfo/$app.metainfo.xml \
-         usr/share/twinlink/resources/manifest.json; do
+for f in usr/games/twinlink usr/share/applications/$app.desktop usr/share/metainfo/$app.metainfo.xml \
+         usr/share/twinlink/resources/manifest.json usr/share/doc/twinlink/copyright \
+         usr/share/doc/twinlink/changelog.gz; do
   [ -e "$root/$f" ] || fail "package lacks /$f"
 done
+[ ! -e "$root/usr/bin" ] || fail "a game's program belongs in /usr/games, not /usr/bin"
+# The fonts are fonts-noto-core's files, reached through links: installed, the package's
+# dependency provides them; here the host's copy of that package stands in for it.
+fonts=usr/share/twinlink/resources/Fonts
+for font in NotoSans-Regular.ttf NotoSans-Bold.ttf; do
+  [ -L "$root/$fonts/$font" ] || fail "/$fonts/$font is a copy, not a link to fonts-noto-core's file"
+  target=$(realpath -m "/$fonts/$(readlink "$root/$fonts/$font")")
+  dpkg -S "$target" 2>/dev/null | grep -q '^fonts-noto-core:' || fail "/$fonts/$font points at $target, not fonts-noto-core's"
+done
+mkdir -p "$root/usr/share/fonts/truetype"
+ln -s /usr/share/fonts/truetype/noto "$root/usr/share/fonts/truetype/noto"
 for size in 16 32 48 64 128 256 512; do
   icon="$root/usr/share/icons/hicolor/${size}x${size}/apps/$app.png"
   [ -f "$icon" ] || fail "package lacks the ${size}px icon"
@@ -46,7 +58,7 @@ expect_scene Main
 quit
 SCRIPT
 set +e
-(cd "$scratch" && env -u TWINLINK_RESOURCES "$root/usr/bin/twinlink" --headless --dt 0.02 --frames 600 \
+(cd "$scratch" && env -u TWINLINK_RESOURCES "$root/usr/games/twinlink" --headless --dt 0.02 --frames 600 \
    --data-dir "$scratch/data" --scene Main --script "$scratch/menu.script" --verbose) >"$scratch/run.log" 2>&1
 rc=$?
 set -e
@@ -55,5 +67,11 @@ grep -q "Resources: reading from $root/usr/share/twinlink/resources" "$scratch/r
   { grep -i resources "$scratch/run.log" >&2; fail "installed game did not read its own resources"; }
 if grep -q "Resources: picture could not be loaded\|missing resource" "$scratch/run.log"; then
   fail "installed game misses resources"
+fi
+# Every face the game drew with is one of those links (the menu may need only one of them).
+grep -q "^debug: font: " "$scratch/run.log" || fail "installed game opened no font"
+if grep "^debug: font: " "$scratch/run.log" | grep -qv "^debug: font: $root/$fonts/NotoSans-\(Regular\|Bold\)\.ttf$"; then
+  grep "font" "$scratch/run.log" >&2
+  fail "installed game drew with another font than fonts-noto-core's Noto Sans"
 fi
 echo "package ok: $(basename "$deb")"
