@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "level/LevelRanges.h"
 #include "level/LevelValue.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -29,6 +30,11 @@ const json* arrayOf(const json& root, const std::string& key, const std::string&
     for (const json& entry : *it)
         if (!entry.is_object()) throw LevelLoadError(path, "an entry of \"" + key + "\" is not an object");
     return &*it;
+}
+
+// "reward 2 \"number\"": an entry of a list (counted from 1) and one of its values.
+std::string entryName(const std::string& list, size_t index, const std::string& key) {
+    return list + " " + std::to_string(index + 1) + " \"" + key + "\"";
 }
 
 float timeOf(const json& root, const std::string& key, const std::string& path) {
@@ -107,11 +113,16 @@ void LevelData::loadFromText(const std::string& text, const std::string& path) {
     time_star2 = timeOf(root, StringUtils::time_star_2, path);
     time_star3 = timeOf(root, StringUtils::time_star_3, path);
 
+    LevelRanges ranges(path);
     if (const json* list = arrayOf(root, StringUtils::piece_fixed, path))
-        for (const json& e : *list)
+        for (size_t i = 0; i < list->size(); ++i) {
+            const json& e = (*list)[i];
+            const int32_t kind = LevelValue::wholeNumber(e, StringUtils::id);
+            if (!ranges.accept(kind, 0, GameConfig::total_tile_kind - 1, entryName("piece_fixed", i, "id")))
+                continue;
             list_block_piece_fixed.push_back({LevelValue::wholeNumber(e, StringUtils::row),
-                                                LevelValue::wholeNumber(e, StringUtils::col),
-                                                LevelValue::wholeNumber(e, StringUtils::id)});
+                                              LevelValue::wholeNumber(e, StringUtils::col), kind});
+        }
     if (const json* list = arrayOf(root, StringUtils::stones_fixed, path))
         for (const json& e : *list) {
             list_block_stone_fixed.push_back(cellOf(e));
@@ -125,21 +136,46 @@ void LevelData::loadFromText(const std::string& text, const std::string& path) {
             list_block_stone_and_frozen.push_back(cellOf(e));
         }
     if (const json* list = arrayOf(root, StringUtils::constraint, path))
-        for (const json& e : *list) {
+        for (size_t i = 0; i < list->size(); ++i) {
+            const json& e = (*list)[i];
             auto corner = [&](const std::string& key) {
                 auto it = e.find(key);
                 return it == e.end() ? Vec2(0, 0) : cellOf(*it);
             };
-            list_constraint.emplace_back(LevelValue::wholeNumber(e, StringUtils::direction),
-                                         corner(StringUtils::cell1), corner(StringUtils::cell2));
+            const int32_t direction = LevelValue::wholeNumber(e, StringUtils::direction);
+            if (!ranges.accept(direction, Const::DIRECTION_LEFT, Const::DIRECTION_DOWN,
+                               entryName("constraint", i, "direction")))
+                continue;
+            list_constraint.emplace_back(direction, corner(StringUtils::cell1), corner(StringUtils::cell2));
         }
     if (const json* list = arrayOf(root, StringUtils::reward, path))
-        for (const json& e : *list) list_reward.emplace_back(e);
+        for (size_t i = 0; i < list->size(); ++i) {
+            RewardData reward((*list)[i]);
+            if (!ranges.accept(reward.type, Const::REWARD_HINT, Const::REWARD_ENERGY, entryName("reward", i, "type")))
+                continue;
+            reward.number = ranges.bound(reward.number, 0, LevelRanges::kMaxRewardNumber,
+                                         entryName("reward", i, "number"));
+            for (auto [chance, digit] : {std::pair{&reward.probability0, '0'}, std::pair{&reward.probability1, '1'},
+                                         std::pair{&reward.probability2, '2'}, std::pair{&reward.probability3, '3'}})
+                *chance = ranges.bound(*chance, 0, LevelRanges::kMaxChance,
+                                       entryName("reward", i, StringUtils::probability + digit));
+            list_reward.push_back(reward);
+        }
     if (const json* list = arrayOf(root, StringUtils::auto_gen, path))
-        for (const json& e : *list)
-            list_auto_gen.emplace_back(LevelValue::wholeNumber(e, StringUtils::type),
-                                       LevelValue::decimalNumber(e, StringUtils::time_gen_wait),
-                                       LevelValue::decimalNumber(e, StringUtils::time_gen));
+        for (size_t i = 0; i < list->size(); ++i) {
+            const json& e = (*list)[i];
+            const int32_t type = LevelValue::wholeNumber(e, StringUtils::type);
+            if (!ranges.accept(type, Const::NOT_AUTO_GEN, Const::AUTO_GEN_FROZEN_AND_PIECE,
+                               entryName("auto_gen", i, "type")))
+                continue;
+            auto seconds = [&](const std::string& key) {
+                return ranges.bound(LevelValue::decimalNumber(e, key), 0.0f, LevelRanges::kMaxSpawnerSeconds,
+                                    entryName("auto_gen", i, key));
+            };
+            const float wait = seconds(StringUtils::time_gen_wait);
+            list_auto_gen.emplace_back(type, wait, seconds(StringUtils::time_gen));
+        }
+    ranges.report();
 }
 
 void LevelData::loadListBlockStoneAndFrozen(bool hasStone, bool hasFrozen) {

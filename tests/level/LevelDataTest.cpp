@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "level/LevelData.h"
 #include "platform/Log.h"
@@ -119,6 +120,62 @@ TEST(LevelReader, EveryListInFileOrder) {
     EXPECT_FLOAT_EQ(d.list_auto_gen[0].timeRun, 5.5f);
     EXPECT_FLOAT_EQ(d.list_auto_gen[0].timeWait, 10);
     EXPECT_FLOAT_EQ(d.list_auto_gen[1].timeRun, 0);
+}
+
+TEST(LevelReader, ValuesOutOfTheirRangesAreBoundedOrLeftOutInOneWarning) {
+    platform::Log::clearRecent();
+    const LevelData d = read(R"(
+        "piece_fixed": [{"row": 1, "col": 1, "id": 36}, {"row": 1, "col": 2, "id": -1},
+                        {"row": 1, "col": 3, "id": 35}],
+        "constraint": [{"direction": 9}, {"direction": 0}, {"direction": 2}],
+        "reward": [{"type": 0, "number": -1000, "probability0": -5, "probability1": 0, "probability2": 30,
+                    "probability3": 200},
+                   {"type": 1, "number": 1000, "probability3": 60},
+                   {"type": 7, "number": 2, "probability3": 60}],
+        "auto_gen": [{"type": 5, "time_gen": 5}, {"type": 1, "time_gen": -4, "time_gen_wait": -1},
+                     {"type": 3, "time_gen": 1e9, "time_gen_wait": 20}])");
+    // An unknown tile kind, rule direction, reward or spawner kind is left out.
+    ASSERT_EQ(d.list_block_piece_fixed.size(), 1u);
+    EXPECT_EQ(d.list_block_piece_fixed[0].id, 35);
+    ASSERT_EQ(d.list_constraint.size(), 1u);
+    EXPECT_EQ(d.list_constraint[0].direction, Const::DIRECTION_RIGHT);
+    // Counts and chances are bounded: no reward takes items away or gives more than a shop pack,
+    // a chance past 60 already means always.
+    struct Reward {
+        int type, number, p0, p1, p2, p3;
+    };
+    const Reward rewards[] = {{Const::REWARD_HINT, 0, 0, 0, 30, 60}, {Const::REWARD_RANDOM, 10, 0, 0, 0, 60}};
+    ASSERT_EQ(d.list_reward.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const RewardData& r = d.list_reward[i];
+        const Reward& e = rewards[i];
+        EXPECT_EQ(r.type, e.type);
+        EXPECT_EQ(r.number, e.number);
+        EXPECT_EQ(r.probability0, e.p0);
+        EXPECT_EQ(r.probability1, e.p1);
+        EXPECT_EQ(r.probability2, e.p2);
+        EXPECT_EQ(r.probability3, e.p3);
+    }
+    // Spawner times run from 0 to an hour.
+    ASSERT_EQ(d.list_auto_gen.size(), 2u);
+    EXPECT_FLOAT_EQ(d.list_auto_gen[0].timeWait, 0);
+    EXPECT_FLOAT_EQ(d.list_auto_gen[0].timeRun, 0);
+    EXPECT_FLOAT_EQ(d.list_auto_gen[1].timeWait, 20);
+    EXPECT_FLOAT_EQ(d.list_auto_gen[1].timeRun, 3600);
+    // A won level with the reward of -1000 hints gives none, whatever the draw.
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+        platform::Random::seed(seed);
+        EXPECT_EQ(d.list_reward[0].getReward(3), 0);
+    }
+    // One warning for the file, with the count and the first values.
+    std::vector<std::string> warnings;
+    for (const std::string& line : platform::Log::recent())
+        if (line.find("out of range") != std::string::npos) warnings.push_back(line);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("test/level: 13 values out of range: piece_fixed 1 \"id\" 36 (left out)"),
+              std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("; and 8 more"), std::string::npos) << warnings[0];
 }
 
 TEST(LevelReader, BlockerListRebuiltOnRequest) {
