@@ -11,10 +11,13 @@
 #   CASES="menu play-timer-only" scripts/measure-rest-cpu.sh     (only the cases named)
 #
 # Cases: the menu, the level list, the pause panel, the shop opened over the menu, the play screen
-# with only the timer moving, and play with a pair removed every half second on 2 cores (taskset).
+# with only the timer moving, and play with a pair removed every half second on 2 cores (taskset,
+# the first two of the cores this script may run on).
 # Without BIN it builds the Release binary in build/ (as run.sh does).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/cores.sh
+TWO_CORES=$(allowed_cores 2)
 SECONDS_MEASURED=${1:-10}
 SETTLE=${SETTLE:-3}
 RENDERER=${RENDERER:-}
@@ -85,7 +88,7 @@ run_case() {
     echo "quit"
   } > "$dir/script.txt"
   local pin=()
-  if [ "$label" = "play-removals-2cores" ]; then pin=(taskset -c 0,1); fi
+  if [ "$label" = "play-removals-2cores" ]; then pin=(taskset -c "$TWO_CORES"); fi
   local renderer=()
   if [ -n "$RENDERER" ]; then renderer=(--renderer "$RENDERER"); fi
   # A player who has been through the tutorial (the menu sends a new player there) and bought a

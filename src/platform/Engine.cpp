@@ -76,6 +76,7 @@ struct EngineState {
     long long frames = 0;
     long long presented = 0;
     bool reportStartup = false;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> frameTimes{nullptr, std::fclose};  // TWINLINK_FRAME_TIMES
     SteadyClock::time_point lastFrame;    // when the last frame began
     double lastFrameReal = 0;             // the same in Time::realtimeSinceStartup seconds
     double lastWallPhase = 0;             // seconds past the wall clock's second then
@@ -475,6 +476,7 @@ bool startRun(EngineState& s) {
     s.demand.full();
     s.paced = !s.options.headless && !s.options.fixedDt;
     s.reportStartup = std::getenv("TWINLINK_STARTUP_REPORT") != nullptr;
+    if (const char* path = std::getenv("TWINLINK_FRAME_TIMES")) s.frameTimes.reset(std::fopen(path, "w"));
     if (!s.options.script.empty()) {
         try {
             s.script = std::make_unique<ScriptRunner>(ScriptRunner::fromFile(s.options.script));
@@ -529,6 +531,10 @@ bool Engine::iterate() {
     // Web answers are polled while some are outstanding.
     if (Web::pending() > 0) FrameLoop::requestFrameAt(Time::realtimeSinceStartup() + 0.05);
     const bool shown = present();
+    // The work of each frame shown (update, drawing and present), for the measuring scripts.
+    if (shown && s.frameTimes)
+        std::fprintf(s.frameTimes.get(), "%.3f\n",
+                     std::chrono::duration<double, std::milli>(SteadyClock::now() - now).count());
     s.demand = FrameLoop::demand();
     ++s.frames;
 
@@ -539,9 +545,15 @@ bool Engine::iterate() {
         const auto t = SteadyClock::now();
         const double ms = std::chrono::duration<double, std::milli>(t - g_processStart).count();
         const double sinceWindow = std::chrono::duration<double, std::milli>(t - s.windowAt).count();
-        std::fprintf(stderr,
-                     "startup: first frame presented %.1f ms after start (%.1f ms after the window), VmRSS %ld kB\n",
-                     ms, sinceWindow, readVmRssKb());
+        // The wall clock too: a caller that noted when it started the process measures from there
+        // (the steady clock above starts after the libraries are loaded).
+        const auto wallUs = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::system_clock::now().time_since_epoch());
+        std::fprintf(
+            stderr,
+            "startup: first frame presented %.1f ms after start (%.1f ms after the window), VmRSS %ld kB, "
+            "wall clock %lld us\n",
+            ms, sinceWindow, readVmRssKb(), static_cast<long long>(wallUs.count()));
     }
     if (s.audioPending && s.shownOnce) {
         s.audioPending = false;
