@@ -20,6 +20,7 @@ class MemoryStore : public KeyValueStore {
     void deleteKey(const std::string& key) override;
     void deleteAll() override;
     bool persist() override { return true; }
+    bool keptInMemory() const override { return true; }
 
   private:
     std::map<std::string, std::variant<int, float, std::string>> values_;

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
+#include "platform/Storage.h"
 
 namespace platform {
 namespace {
@@ -42,10 +43,12 @@ class NoFillAds : public AdNetwork {
     void showBanner(bool) override {}
 };
 
-// One JSON object per line in <data folder>/analytics.jsonl.
+// One JSON object per line in <data folder>/analytics.jsonl. A game whose store is kept in memory
+// (a test, the level checker) writes nothing there: the folder may be the player's.
 class JsonLinesAnalytics : public Analytics {
   public:
     void logEvent(const std::string& name, const std::map<std::string, std::string>& values) override {
+        if (Storage::keptInMemory()) return;
         nlohmann::json line = {{"event", name}, {"time", Clock::unixNow()}, {"values", values}};
         const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
         const std::string path = Device::dataDir() + "/analytics.jsonl";

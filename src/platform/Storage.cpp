@@ -38,6 +38,11 @@ KeyValueStore& Storage::store() {
     return *store;
 }
 
+bool Storage::keptInMemory() {
+    const auto& store = current();
+    return store && store->keptInMemory();
+}
+
 void Storage::retryPending() {
     if (auto& store = current()) store->retryPending();
 }

@@ -37,6 +37,8 @@ public:
     virtual void retryPending() {}
     // The notice for the player that arose since the last call (none when there is nothing new).
     virtual StoreNotice takeNotice() { return StoreNotice::none; }
+    // True for a store that never reaches the disk (tests and tools).
+    virtual bool keptInMemory() const { return false; }
 };
 
 // The game's store: static access to the current KeyValueStore (SQLite file by default).
@@ -80,6 +82,9 @@ public:
     static bool persist() { return store().persist(); }
     static bool persistDurably() { return store().persistDurably(); }
     static bool canSave() { return store().canSave(); }
+    // True while the open store lives only in memory: what the game writes beside its store (the
+    // analytics events) stays out of the data folder then. False while no store is open.
+    static bool keptInMemory();
     // Both do nothing while no store is open.
     static void retryPending();
     static StoreNotice takeNotice();

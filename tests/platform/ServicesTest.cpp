@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -7,10 +10,14 @@
 
 #include "platform/Clock.h"
 #include "platform/Device.h"
+#include "platform/MemoryStore.h"
 #include "platform/ScratchDir.h"
 #include "platform/Services.h"
+#include "platform/Storage.h"
 
+using platform::MemoryStore;
 using platform::Services;
+using platform::Storage;
 
 namespace {
 
@@ -64,6 +71,7 @@ TEST(Services, AnInstalledServiceIsUsedUntilNullPutsTheDefaultBack) {
 
 TEST(Services, AnalyticsAppendsOneJsonLinePerEventToTheDataFolder) {
     ScratchDir dir;
+    Storage::close();  // no store open (another test may have left one)
     platform::Device::setDataDir(dir.path());
     platform::Clock::setFixedNow(1700000000);
     Services::analytics().logEvent("gameOver", {{"score", "120"}, {"level", "3"}});
@@ -79,6 +87,31 @@ TEST(Services, AnalyticsAppendsOneJsonLinePerEventToTheDataFolder) {
     EXPECT_EQ(events[0]["values"]["score"], "120");
     EXPECT_EQ(events[0]["values"]["level"], "3");
     EXPECT_EQ(events[1]["values"]["level"], "\"quoted\"\nline");
+}
+
+// A tool's or a test's game keeps its store in memory; its events must not reach the data folder,
+// which may be the player's. A store on disk gets them.
+TEST(Services, AnalyticsWritesToTheDataFolderOnlyBesideAStoreOnDisk) {
+    struct DerivedMemoryStore : MemoryStore {};  // as the level checker's store is
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& dir)> open;
+        bool written;
+    };
+    const std::vector<Case> cases = {
+        {"sqlite file", [](const std::string& dir) { Storage::openFile(dir + "/save.db"); }, true},
+        {"memory", [](const std::string&) { Storage::useMemoryStore(); }, false},
+        {"derived memory",
+         [](const std::string&) { Storage::setStore(std::make_unique<DerivedMemoryStore>()); }, false},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        platform::Device::setDataDir(dir.path());
+        c.open(dir.path());
+        Services::analytics().logEvent("levelWin", {{"level", "1"}});
+        Storage::close();
+        EXPECT_EQ(std::filesystem::exists(dir.file("analytics.jsonl")), c.written) << c.name;
+    }
 }
 
 }  // namespace
