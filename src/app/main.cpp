@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
+#include "screens/MainMenu.h"
 #include "session/GameStatic.h"
 #include "session/Texts.h"
 #include "store/StoreServices.h"
@@ -46,7 +47,7 @@ int main(int argc, char** argv) {
     installStoreServices();  // the shop's services need the store that init() opened
     // Resuming reads the saved game from the store, which init() opened.
     if (cl.launch.continueGame) GameStatic::loadOldGameRegular();
-    platform::SceneManager::loadScene(scene);
+    platform::SceneManager::loadScene(MainMenu::sceneToStart(scene));
     const int code = platform::Engine::run();
     platform::Engine::shutdown();
     return code;

@@ -102,6 +102,7 @@ void loadNow(const std::string& name) {
     Scene* scene = s.active.get();
     SceneBuilder builder;
     const SceneManager::Layout layout = s.layouts[name];
+    Log::debug("scene: building " + name);
     runBuilding(scene, name, [&] { layout(builder); });
     for (auto& step : builder.steps()) runBuilding(scene, name, step);
 }
@@ -113,6 +114,7 @@ void advanceJob() {
     if (!job.laidOut) {
         job.laidOut = true;
         const SceneManager::Layout layout = s.layouts[job.name];
+        Log::debug("scene: building " + job.name);
         runBuilding(job.scene.get(), job.name, [&] { layout(job.builder); });
     }
     auto& steps = job.builder.steps();

@@ -23,10 +23,14 @@ void MainMenu::onDestroy() {
 
 void MainMenu::update() {
     // A player who has never started the tutorial is taken to it.
-    if (Save::getTutorialStatus() == 0) {
-        Tutorial::TUTORIAL_MODE = 0;
-        SceneManager::loadScene(StringUtils::scene_play_tutorial);
-    }
+    const std::string scene = sceneToStart(StringUtils::scene_main);
+    if (scene != StringUtils::scene_main) SceneManager::loadScene(scene);
+}
+
+std::string MainMenu::sceneToStart(const std::string& asked) {
+    if (asked != StringUtils::scene_main || Save::getTutorialStatus() != 0) return asked;
+    Tutorial::TUTORIAL_MODE = 0;
+    return StringUtils::scene_play_tutorial;
 }
 
 void MainMenu::StartOfflineMode() {

@@ -42,6 +42,9 @@ class MainMenu : public platform::Component {
     // The menu the session's quit action (the back key on "Main") reaches.
     static inline MainMenu* current = nullptr;
     static void installSessionHook();
+    // The scene a start opens for `asked`: a player who has never started the tutorial goes
+    // straight there instead of through a menu built only to be left.
+    static std::string sceneToStart(const std::string& asked);
 
   private:
     platform::Routine hideParentLater(unsigned expected);

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "HeadlessRun.h"
 
@@ -16,7 +17,35 @@ RunResult runMenuScript(const ScratchDir& dir, const std::string& script,
     return runScript(dir, "run.txt", script, "--dt 0.033 --seed 5 --width " + size);
 }
 
+// The scenes a run built, in order, from the debug lines of --verbose.
+std::vector<std::string> scenesBuilt(const std::string& log) {
+    std::vector<std::string> out;
+    const std::string mark = "scene: building ";
+    for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) {
+        const size_t from = at + mark.size();
+        out.push_back(log.substr(from, log.find('\n', from) - from));
+    }
+    return out;
+}
+
 }  // namespace
+
+// A first start opens the tutorial without building the menu first (only to leave it); the menu
+// is built once the player comes back from the tutorial.
+TEST(MenuFlow, AFirstStartBuildsTheTutorialBeforeAnyMenu) {
+    ScratchDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    ScratchDir::write(dir.file("run.txt"),
+                      "wait 0.5\nexpect_scene Help\ntap BackButton\nwait 2\nexpect_scene Main\nquit\n");
+    const RunResult r =
+        runGame("--headless --verbose --dt 0.033 --seed 5 --width 1280 --height 720 --data-dir '" +
+                dir.file("data") + "' --script '" + dir.file("run.txt") + "'");
+    ASSERT_EQ(r.exitCode, 0) << lastBytes(r.output, 4000);
+    const std::vector<std::string> built = scenesBuilt(r.output);
+    ASSERT_GE(built.size(), 2u) << lastBytes(r.output, 4000);
+    EXPECT_EQ(built.front(), "Help");
+    EXPECT_EQ(built.back(), "Main");
+}
 
 TEST(MenuFlow, ANewPlayerGoesFromTheMenuThroughTheLevelListIntoLevelOne) {
     ScratchDir dir;
