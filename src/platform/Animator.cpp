@@ -6,6 +6,7 @@
 #include "platform/FrameLoop.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/ScreenCover.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
@@ -139,9 +140,9 @@ void Animator::update() {
     const bool moving = !clip.scale.empty() || !clip.alpha.empty() || !clip.offsetX.empty() ||
                         !clip.offsetY.empty() || !clip.rotation.empty();
     if (moving && (clip.loop || t_ < clip.duration)) {
-        if (ambient)
-            FrameLoop::requestAmbientFrame();
-        else
+        if (ambient) {
+            if (!ScreenCover::hides(gameObject())) FrameLoop::requestAmbientFrame();
+        } else
             FrameLoop::requestFrame();
     }
 }

@@ -8,6 +8,7 @@
 #include "platform/FrameLoop.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/ScreenCover.h"
 #include "platform/Time.h"
 
 namespace platform {
@@ -243,6 +244,7 @@ void Tweens::addDemand(FrameDemand& demand) {
     const double now = Time::realtimeSinceStartup();
     for (const auto& t : state().tweens) {
         if (t->killed_) continue;
+        if (t->ambient_ && ScreenCover::hides(t->target_)) continue;  // a decoration under a panel
         if (t->delay_ > 0.0f)
             demand.at(now + t->delay_);
         else if (t->ambient_)

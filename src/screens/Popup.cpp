@@ -3,6 +3,7 @@
 #include "platform/Animator.h"
 #include "platform/BackKeyHandler.h"
 #include "platform/GameObject.h"
+#include "platform/ScreenCover.h"
 #include "platform/UI.h"
 
 using namespace platform;
@@ -48,7 +49,10 @@ void Popup::playState(GameObject* obj, const std::string& state) {
 void Popup::showPanel(Component& owner, unsigned& epoch) {
     ++epoch;
     GameObject* self = owner.gameObject();
-    backdropOf(self)->setActive(true);
+    GameObject* backdrop = backdropOf(self);
+    // While the panel is up, the decorations of the screen beneath it rest.
+    if (!backdrop->getComponent<ScreenCover>()) backdrop->addComponent<ScreenCover>();
+    backdrop->setActive(true);
     self->setActive(true);
     playState(self, kShowState);
 }

@@ -31,6 +31,10 @@ TEST(FramePacingScript, ScreensAskForTheFramesTheyNeed) {
         {"game with its timer running", "wait 2", "--scene GamePlay --mode 0 --level 1", "full"},
         {"pause panel", "wait 2\ntap PauseButton\nwait 2", "--scene GamePlay --mode 0 --level 1", "rest"},
         {"menu (breathing title, parade)", "wait 0.5\ntap BackButton\nwait 3", "", "ambient"},
+        // A panel over the menu: its decorations beneath rest.
+        {"shop over the menu", "wait 0.5\ntap BackButton\nwait 2\ntap ShopButton\nwait 2", "", "rest"},
+        {"settings over the menu", "wait 0.5\ntap BackButton\nwait 2\ntap MenuSettingsButton\nwait 2", "",
+         "rest"},
     };
     for (const Case& c : cases) {
         ScratchDir dir;

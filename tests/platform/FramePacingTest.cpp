@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "platform/Animator.h"
@@ -11,6 +12,7 @@
 #include "platform/FrameLoop.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/ScreenCover.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
 
@@ -86,6 +88,64 @@ TEST_F(FramePacing, WhatMovesSetsTheRate) {
         Engine::step(0.02f);
         Engine::step(0.02f);
         EXPECT_EQ(FrameLoop::demand().rate, c.rate) << c.what;
+    }
+}
+
+// A panel covering the screen: the decorations beneath it (outside the cover) ask for no frames,
+// its own still do, and those beneath ask again once it is gone.
+TEST_F(FramePacing, DecorationsBeneathAScreenCoverRest) {
+    const auto breathing = [](GameObject* o) {
+        auto* a = o->addComponent<Animator>();
+        AnimClip c;
+        c.loop = true;
+        c.scale = {{0, 1}, {0.5f, 1.1f}};
+        a->addState("breathe", c);
+        a->setDefaultState("breathe");
+        a->ambient = true;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(GameObject* menu, GameObject* panel)> setUp;
+        Rate covered;
+    };
+    const Case cases[] = {
+        {"an ambient animation beneath", [&](GameObject* menu, GameObject*) { breathing(menu); }, Rate::Rest},
+        {"an ambient tween beneath",
+         [](GameObject* menu, GameObject*) {
+             Tweens::move(menu, {5, 0, 0}, 10.0f).setAmbient();
+         },
+         Rate::Rest},
+        {"a delayed ambient tween beneath",
+         [](GameObject* menu, GameObject*) {
+             Tweens::move(menu, {5, 0, 0}, 10.0f).setDelay(1).setAmbient();
+         },
+         Rate::Rest},
+        {"an ambient animation on the panel",
+         [&](GameObject*, GameObject* panel) { breathing(GameObject::create("glow", panel)); },
+         Rate::Ambient},
+        {"a tween beneath that is not decorative",
+         [](GameObject* menu, GameObject*) {
+             Tweens::move(menu, {5, 0, 0}, 10.0f);
+         },
+         Rate::Full},
+    };
+    for (const Case& c : cases) {
+        Engine::initForTests();
+        GameObject* menu = GameObject::create("menu");
+        GameObject* panel = GameObject::create("panel");
+        panel->addComponent<ScreenCover>();
+        c.setUp(menu, panel);
+        Engine::step(0.02f);
+        Engine::step(0.02f);
+        EXPECT_EQ(FrameLoop::demand().rate, c.covered) << c.what;
+        if (c.covered == Rate::Rest) {
+            EXPECT_TRUE(std::isinf(FrameLoop::demand().wakeAt)) << c.what;
+            // The panel gone, what was beneath it asks again (the delayed tween for its start).
+            panel->setActive(false);
+            Engine::step(0.02f);
+            EXPECT_TRUE(FrameLoop::demand().rate != Rate::Rest || std::isfinite(FrameLoop::demand().wakeAt))
+                << c.what << ", the panel gone";
+        }
     }
 }
 
