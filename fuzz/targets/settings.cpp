@@ -43,6 +43,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::freshWorld(0);
     fuzz::Scratch::write(StoreSettings::filePath(), std::string(reinterpret_cast<const char*>(data), size));
+    StoreSettings::reload();  // a run reads the file once; each input is a new file
 
     for (const char* key : kKeys) {
         const std::string text = StoreSettings::text(key);
