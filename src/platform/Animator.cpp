@@ -106,6 +106,8 @@ void Animator::start() {
 
 void Animator::update() {
     if (current_.empty()) return;
+    // A decoration beneath a panel holds its pose: frames drawn for the panel show it unchanged.
+    if (ambient && ScreenCover::hides(gameObject())) return;
     // Triggers wait until a transition from the current state takes them.
     for (size_t i = 0; i < pendingTriggers_.size(); ++i) {
         const std::string trigger = pendingTriggers_[i];
@@ -140,9 +142,9 @@ void Animator::update() {
     const bool moving = !clip.scale.empty() || !clip.alpha.empty() || !clip.offsetX.empty() ||
                         !clip.offsetY.empty() || !clip.rotation.empty();
     if (moving && (clip.loop || t_ < clip.duration)) {
-        if (ambient) {
-            if (!ScreenCover::hides(gameObject())) FrameLoop::requestAmbientFrame();
-        } else
+        if (ambient)
+            FrameLoop::requestAmbientFrame();
+        else
             FrameLoop::requestFrame();
     }
 }

@@ -6,9 +6,8 @@ namespace platform {
 class GameObject;
 
 // Marks an object that covers the screen while it is active: a modal panel's dimmed backdrop.
-// Decorative loops beneath an active cover (on objects outside it) ask for no frames of their
-// own; they move on whenever a frame is drawn for another reason, and at their rate again once
-// the cover is gone.
+// Decorative loops beneath an active cover (on objects outside it) hold still and ask for no
+// frames; they go on where they stopped once the cover is gone.
 class ScreenCover : public Component {
   public:
     ScreenCover();

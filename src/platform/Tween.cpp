@@ -207,6 +207,7 @@ void Tweens::update(float dt, float realDt) {
             t.killed_ = true;  // the object is going away: stop without the completion action
             continue;
         }
+        if (t.ambient_ && ScreenCover::hides(t.target_)) continue;  // a decoration beneath a panel waits
         float step = t.realTime_ ? realDt : dt;
         if (t.delay_ > 0.0f) {
             t.delay_ -= step;

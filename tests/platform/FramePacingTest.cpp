@@ -149,6 +149,30 @@ TEST_F(FramePacing, DecorationsBeneathAScreenCoverRest) {
     }
 }
 
+// Frames drawn while the panel is up (for the panel, or the wall clock) show the decorations
+// beneath it unchanged; they go on once it is gone.
+TEST_F(FramePacing, DecorationsBeneathAScreenCoverHoldStill) {
+    GameObject* title = GameObject::create("title");
+    auto* a = title->addComponent<Animator>();
+    AnimClip c;
+    c.loop = true;
+    c.scale = {{0, 1}, {0.5f, 1.1f}, {1, 1}};
+    a->addState("breathe", c);
+    a->setDefaultState("breathe");
+    a->ambient = true;
+    GameObject* walker = GameObject::create("walker");
+    Tweens::move(walker, {5, 0, 0}, 10.0f).setAmbient();
+    GameObject* panel = GameObject::create("panel");
+    panel->addComponent<ScreenCover>();
+    for (int i = 0; i < 10; ++i) Engine::step(0.02f);
+    EXPECT_FLOAT_EQ(title->transform.localScale.x, 1.0f);
+    EXPECT_FLOAT_EQ(walker->transform.localPosition.x, 0.0f);
+    panel->setActive(false);
+    for (int i = 0; i < 10; ++i) Engine::step(0.02f);
+    EXPECT_GT(title->transform.localScale.x, 1.0f);
+    EXPECT_GT(walker->transform.localPosition.x, 0.0f);
+}
+
 TEST_F(FramePacing, ScheduledChangesGiveTheWakeTime) {
     // A sequence waiting 2 s of game time and a tween starting after 3 s: the earlier one is the wake.
     bool done = false;
