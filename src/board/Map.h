@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardGrid.h"
 #include "board/TapQueue.h"
 #include "board/Vec2.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Random.h"
 #include "platform/Routine.h"
+#include "rules/BoardGrid.h"
 #include "session/Const.h"
 
 namespace platform {
@@ -308,6 +308,9 @@ class Map : public platform::Component {
     // ================================================================ saved board
     // Lays a saved board (the parsed "map_data" text) over the fresh deal.
     void _loadOldMap(const std::string& data);
+    // A saved board that cannot be resumed: logged, cleared from the store and the session, and
+    // the level goes on from its fresh deal with its full time.
+    void refuseSavedBoard(const std::string& why, size_t characters);
 
     // ================================================================ calls into other layers
     // One place per call into the sound, items, score, line display and session layers, so the

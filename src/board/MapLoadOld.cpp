@@ -9,9 +9,11 @@
 #include "level/AutoGenController.h"
 #include "level/AutoGenData.h"
 #include "level/LevelData.h"
+#include "level/LogicLevel.h"
 #include "level/TilePiece.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "rules/BoardText.h"
 #include "session/Const.h"
 #include "session/GameStatic.h"
 #include "session/Save.h"
@@ -103,21 +105,29 @@ void restoreSpawners(Map& board, const std::vector<SavedGame::Spawner>& saved,
 
 }  // namespace
 
+void Map::refuseSavedBoard(const std::string& why, size_t characters) {
+    platform::Log::warning("Saved board is unreadable (" + why + "); the fresh deal is kept and the " +
+                           std::to_string(characters) + " characters are cleared.");
+    clearStoredBoard();
+    GameStatic::mapData.reset();
+    // The level starts afresh: with the saved game gone, its clock starts with the level's full time.
+    if (logicLevel) logicLevel->startLevelTimer();
+}
+
 void Map::_loadOldMap(const std::string& data) {
     RemoveHint();
     platform::Log::debug("resuming a saved board of " + std::to_string(data.size()) + " characters");
     if (MAP.empty()) return;
     std::string why;
     const auto root = SavedGame::parse(data, &why);
-    if (!root) {
-        platform::Log::warning("Saved board is unreadable (" + why + "); the fresh deal is kept and the " +
-                               std::to_string(data.size()) + " characters are cleared.");
-        clearStoredBoard();
-        GameStatic::mapData.reset();
+    // A cell the text does not hold is empty; a board whose tiles cannot all pair up could never
+    // be cleared, so it is refused like a text that is no board.
+    const std::optional<rules::Board> saved = root ? rules::BoardText::read(data, row, col, &why) : std::nullopt;
+    if (saved) why = rules::BoardText::unpairedKinds(*saved);
+    if (!root || !saved || !why.empty()) {
+        refuseSavedBoard(why, data.size());
         return;
     }
-    const nlohmann::ordered_json& ids = (*root)[SavedGame::key_map_data];
-    const nlohmann::ordered_json& frozen = (*root)[SavedGame::key_map_frozen_data];
     const bool savedSpawners = SavedGame::hasSpawners(*root);
 
     // The fresh spawners stay until the saved ones are in place: one that cannot be restored
@@ -130,8 +140,8 @@ void Map::_loadOldMap(const std::string& data) {
 
     for (int32_t r = row - 2; r >= 1; --r) {
         for (int32_t c = 1; c <= col - 2; ++c) {
-            const int32_t id = SavedGame::cell(ids, r, c);
-            const int32_t f = SavedGame::cell(frozen, r, c);
+            const int32_t id = saved->codes[r][c];
+            const bool f = saved->iced(rules::Cell{r, c});
             if (id == -1) {
                 RemovePiece(Vec2(r, c));
                 removeFrozen(r, c, false);
@@ -149,7 +159,7 @@ void Map::_loadOldMap(const std::string& data) {
                 obj = MAP_PIECES[r][c];
             }
             TilePiece* piece = obj ? obj->getComponent<TilePiece>() : nullptr;
-            if (f < 1) {
+            if (!f) {
                 if (piece) piece->setFrozen(false);
                 removeFrozen(r, c, false);
             } else {

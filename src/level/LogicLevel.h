@@ -77,6 +77,9 @@ class LogicLevel : public platform::Component {
 
     static constexpr int32_t kTutorialLevel = 9001;
 
+    // Starts the level timer with the level's time (or the saved remaining time) and its stars.
+    void startLevelTimer();
+
   private:
     struct PackedPiece {
         platform::GameObject* obj = nullptr;
@@ -84,8 +87,6 @@ class LogicLevel : public platform::Component {
     };
     // Packs `count` cells from (r0, c0) in steps of (dr, dc), toward the first cell.
     void packSegment(int32_t r0, int32_t c0, int32_t dr, int32_t dc, int32_t count);
-    // Starts the level timer with the level's time (or the saved remaining time) and its stars.
-    void startLevelTimer();
     // Shows the level number and the score on the level and score displays.
     void showLevelInfo();
     std::vector<PackedPiece> packed_;  // scratch of packSegment

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardGrid.h"
+#include "rules/BoardGrid.h"
 
 // The saved-game text: the board's id grid and frozen layer, its spawners with both clocks, and
 // the remaining whole seconds of the level, as one JSON object

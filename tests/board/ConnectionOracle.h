@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "board/BoardGrid.h"
+#include "rules/BoardGrid.h"
 #include "board/Vec2.h"
 
 class ConnectionOracle {

@@ -11,6 +11,7 @@
 #include "board/BoardFixture.h"
 #include "level/AutoGenController.h"
 #include "level/ClockCountDown.h"
+#include "platform/Log.h"
 #include "session/Save.h"
 #include "session/SavedGame.h"
 #include "session/TimeBar.h"
@@ -95,7 +96,20 @@ TEST_F(SavedBoard, RoundTripOverAFreshDealKeepsIdsIceCratesAndBothClocks) {
     map->_randomMap();
     map->changeState(Map::MapState::playing);
     // Play changes the board: a few tiles gone, one level ice broken, new ice laid, a crate moved.
-    for (const Vec2& v : {Vec2(8, 1), Vec2(8, 2), Vec2(1, 16), Vec2(4, 9)}) map->RemovePiece(v);
+    // Tiles leave in pairs, so each removed tile's partner goes too.
+    const std::vector<Vec2> gone = {Vec2(8, 1), Vec2(8, 2), Vec2(1, 16), Vec2(4, 9)};
+    const std::set<std::string> kept = {"2_2", "2_3", "7_10", "6_6", "5_8", "6_12", "4_9"};
+    for (const Vec2& v : gone) {
+        const int kind = map->MAP[v.R][v.C];
+        map->RemovePiece(v);
+        bool partnerGone = false;
+        for (int r = 8; r >= 1 && !partnerGone; --r)
+            for (int c = 1; c <= 16 && !partnerGone; ++c)
+                if (map->MAP[r][c] == kind && !kept.count(Vec2(r, c).key())) {
+                    map->RemovePiece(Vec2(r, c));
+                    partnerGone = true;
+                }
+    }
     map->removeFrozen(2, 2, false);
     map->genFrozen(Vec2(6, 6));
     platform::GameObject* crate = map->MAP_PIECES[5][8];
@@ -315,3 +329,67 @@ TEST_F(SavedBoard, ThousandsOfSpawnersThatCannotBeRestoredAreReportedInOneLineWi
 }
 
 }  // namespace
+
+namespace {
+
+// The saved text of `ids` (no ice, no spawners) with only the rows named in `rows` left in its
+// "map_data": the other rows are missing, as in a text cut short or edited by hand.
+std::string savedRows(const BoardGrid<int32_t>& ids, const std::set<std::string>& rows) {
+    BoardGrid<int32_t> ice;
+    ice.assign(ids.rows(), ids.cols(), -1);
+    nlohmann::ordered_json root = *SavedGame::parse(SavedGame::write(ids, ice, {}, 50));
+    nlohmann::ordered_json kept = nlohmann::ordered_json::object();
+    for (const auto& [key, row] : root[SavedGame::key_map_data].items())
+        if (rows.count(key)) kept[key] = row;
+    root[SavedGame::key_map_data] = kept;
+    return SavedGame::dump(root);
+}
+
+}  // namespace
+
+TEST_F(SavedBoard, ACellTheSavedBoardDoesNotHoldIsResumedEmpty) {
+    map->_randomMap();
+    BoardGrid<int32_t> ids;
+    ids.assign(10, 18, -1);
+    ids[4][4] = ids[4][9] = 7;
+    ids[3][3] = Const::STONE_FIXED_ID;
+    // Rows 3 and 4 are saved; the rest of the board is missing from the text.
+    const std::string text = savedRows(ids, {"3", "4"});
+    level().list_auto_gen.clear();
+    freshBoard(5);
+    logic->levelData->list_auto_gen.clear();
+    GameStatic::mapData = SavedGame::parse(text);
+    map->_loadOldMap(text);
+    EXPECT_EQ(codeCounts(), (std::map<int, int>{{7, 2}, {Const::STONE_FIXED_ID, 1}}));
+    EXPECT_EQ(map->MAP[4][4], 7);
+    EXPECT_EQ(map->MAP[4][9], 7);
+    EXPECT_EQ(map->MAP_PIECES[8][1], nullptr);
+    EXPECT_EQ(map->MAP_FROZEN[2][2], -1) << "the saved ice layer has no ice there";
+    EXPECT_TRUE(GameStatic::mapData);
+}
+
+TEST_F(SavedBoard, ASavedBoardWhoseTilesDoNotPairUpIsRefusedAndTheLevelStartsAfresh) {
+    map->_randomMap();
+    // Only row 1 of a full board is kept: its kinds stand there once each, their partners are gone.
+    const std::string text = savedRows(map->MAP, {"1"});
+    freshBoard(21);
+    const BoardGrid<int32_t> fresh = map->MAP, freshIce = map->MAP_FROZEN;
+    Save::saveMapData(text);
+    GameStatic::mapData = SavedGame::parse(text);
+    timer->startBar(300, 50);  // the clock of the resumed game
+    map->_loadOldMap(text);
+    for (int r = 1; r <= 8; ++r)
+        for (int c = 1; c <= 16; ++c) {
+            EXPECT_EQ(map->MAP[r][c], fresh[r][c]) << r << "," << c;
+            EXPECT_EQ(map->MAP_FROZEN[r][c], freshIce[r][c]) << r << "," << c;
+        }
+    const auto& lines = platform::Log::recent();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.rfind("Saved board is unreadable (kind ", 0) == 0;
+    })) << "the refusal names the unpaired kinds";
+    EXPECT_EQ(Save::getMapData(), "");
+    EXPECT_FALSE(GameStatic::mapData);
+    EXPECT_FLOAT_EQ(timer->currentTime, 300) << "the level starts with its full time";
+    EXPECT_GT(map->getNumberPieceCanEat(), 0);
+    EXPECT_FALSE(map->isGameOver);
+}

@@ -1,0 +1,67 @@
+#include "rules/Game.h"
+
+#include <algorithm>
+
+#include "rules/Search.h"
+
+namespace rules {
+namespace {
+
+void eraseFirst(std::vector<Cell>& list, const Cell& cell) {
+    auto it = std::find(list.begin(), list.end(), cell);
+    if (it != list.end()) list.erase(it);
+}
+
+}  // namespace
+
+Game Game::start(const Level& level, const Deal& deal) {
+    Game g;
+    g.board = deal.board;
+    g.rules = level.rules;
+    g.blockers = level.stones;
+    g.blockers.insert(g.blockers.end(), level.ice.begin(), level.ice.end());
+    g.iceCells = deal.ice;
+    g.regroup();
+    return g;
+}
+
+Removal Game::take(const Cell& a, const Cell& b) {
+    Removal out;
+    if (a == b || !board.playable(a) || !board.playable(b) || !board.freeTile(a) || !board.freeTile(b) ||
+        board.code(a) != board.code(b) || !connect(board, a, b, &out.line)) {
+        out.line.clear();
+        return out;
+    }
+    out.taken = true;
+    board.codes[a.r][a.c] = kEmpty;
+    board.codes[b.r][b.c] = kEmpty;
+    for (const Cell& p : {a, b}) {
+        const std::vector<Cell> freed = breakIceAround(board, p);
+        for (const Cell& n : freed) {
+            eraseFirst(iceCells, n);
+            eraseFirst(blockers, n);
+            out.freedIce.push_back(n);
+        }
+        if (!freed.empty()) regroup();
+    }
+    out.cleared = board.cleared();
+    return out;
+}
+
+std::vector<Packing> Game::settle(const Removal& removal, const Cell& a, const Cell& b) {
+    std::vector<Cell> changed = removal.freedIce;
+    changed.push_back(a);
+    changed.push_back(b);
+    return applyRules(board, changed, rules, blockers);
+}
+
+std::vector<Cell> Game::freeze() {
+    std::vector<Cell> frozen = applyFreezes(board, pending);
+    for (const Cell& p : frozen) {
+        iceCells.push_back(p);
+        blockers.push_back(p);
+    }
+    return frozen;
+}
+
+}  // namespace rules

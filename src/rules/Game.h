@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "rules/Board.h"
+#include "rules/Deal.h"
+#include "rules/Ice.h"
+#include "rules/Level.h"
+#include "rules/PairCounter.h"
+#include "rules/Random.h"
+#include "rules/Rules.h"
+#include "rules/Shuffle.h"
+#include "rules/Spawn.h"
+
+namespace rules {
+
+// What a removal changed.
+struct Removal {
+    bool taken = false;          // false: the two cells are no takeable pair; nothing changed
+    std::vector<Cell> line;      // the line joining them, first cell to second
+    std::vector<Cell> freedIce;  // ice broken next to the first cell, then next to the second
+    bool cleared = false;        // no tile is left: the level is won
+};
+
+// One running board with what its level keeps beside it: the movement rules, the blockers that
+// bound them (fixed stones and ice), the iced cells in the order they were laid, the freezes the
+// spawners have queued and the shuffles tried in a row without a pair.
+struct Game {
+    Board board;
+    std::vector<Rule> rules;
+    std::vector<Cell> blockers;
+    std::vector<Cell> iceCells;
+    IceGroups ice;  // the last grouping of iceCells (the dead-end test reads this one)
+    PendingFreezes pending;
+    int32_t shufflesInARow = 0;
+    PairCounter pairs;
+
+    // The game on a level's deal (which must be ok): its rules, its blockers as the level lists
+    // them (stones, then ice), its kept ice, grouped.
+    static Game start(const Level& level, const Deal& deal);
+
+    // Takes the pair (a, b) when both are tiles free of ice, of one kind and joined: both leave,
+    // then the ice next to a breaks, then the ice next to b (the blockers and the ice list lose the
+    // freed cells, and the ice is grouped again when any broke).
+    Removal take(const Cell& a, const Cell& b);
+    // The rule pass that follows a removal that did not clear the board: the freed ice cells,
+    // then a and b, are the changed cells.
+    std::vector<Packing> settle(const Removal& removal, const Cell& a, const Cell& b);
+    // Lays the queued freezes; the frozen cells join the ice list and the blockers (not the
+    // grouping, which follows at the next regroup).
+    std::vector<Cell> freeze();
+    void regroup() { ice = groupIce(board, iceCells); }
+    DeadEnd deadEnd() const { return iceDeadEnd(board, ice); }
+    const Pairs& countPairs() { return pairs.count(board); }
+    Shuffle reshuffle(RandomSource& random) { return shuffle(board, random, shufflesInARow); }
+};
+
+}  // namespace rules

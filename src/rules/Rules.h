@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "rules/Board.h"
+#include "rules/Cell.h"
+
+namespace rules {
+
+// One movement rule of a level: a direction (kLeft .. kDown) and two opposite corners, in either
+// order, of an inclusive rectangle of cells.
+struct Rule {
+    int32_t direction = 0;
+    Cell a, b;
+};
+
+// One packed segment of a row or column: `cells` from the end the pieces are packed toward, and
+// `from`, the cells whose pieces (tiles and crates free of ice) fill them in that order; the
+// cells after the last one filled are emptied.
+struct Packing {
+    std::vector<Cell> cells;
+    std::vector<Cell> from;
+    bool moved = false;  // a code changed: something slid
+};
+
+// The rule pass after a removal: for each changed cell in order, each rule whose rectangle holds
+// it packs the cell's segment (bounded by the rectangle, clamped to the grid, and by the
+// blockers: fixed stones and ice) toward the rule's side, keeping the order of the pieces. The
+// board is changed; the packings come back in the order they were made.
+std::vector<Packing> applyRules(Board& board, const std::vector<Cell>& changed, const std::vector<Rule>& rules,
+                                const std::vector<Cell>& blockers);
+
+}  // namespace rules

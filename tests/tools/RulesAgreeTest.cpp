@@ -1,0 +1,68 @@
+// The board's rules as a plain model agree with the game's board controller on every shipped
+// level: from the same seed the model deals (and, when the deal has no pair, shuffles) the same
+// board, ice included, shuffles it the same way on request, and counts the same takeable pairs in
+// the same order.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "LevelCheck.h"
+#include "board/Map.h"
+#include "level/LevelData.h"
+#include "level/LogicLevel.h"
+#include "level/RulesLevel.h"
+#include "rules/Deal.h"
+#include "rules/Game.h"
+#include "session/GameConfig.h"
+#include "session/GameStatic.h"
+
+namespace {
+
+TEST(RulesAgree, TheModelDealsShufflesAndCountsAsTheBoardOnEveryLevel) {
+    int compared = 0;
+    for (const levelcheck::LevelId& id : levelcheck::allLevels()) {
+        for (uint32_t seed = 1; seed <= 3; ++seed) {
+            SCOPED_TRACE(id.label() + " seed " + std::to_string(seed));
+            GameStatic::currentMode = id.mode;
+            GameStatic::maxLevel = GameStatic::modeRow(id.mode).maxLevel;
+            const LevelData data(id.level, id.mode);
+            const bool tutorial = id.level == LogicLevel::kTutorialLevel;
+            levelcheck::HeadlessBoard b = levelcheck::startBoard(id, seed, tutorial);
+            const Map& m = *b.map;
+            const rules::Level level =
+                rulesLevelOf(data, GameConfig::map_start_row, GameConfig::map_start_col, GameConfig::total_tile_kind);
+            rules::SeededRandom random(seed);
+            const rules::Deal deal = rules::deal(level, random);
+            ASSERT_TRUE(deal.ok);
+            rules::Game game = rules::Game::start(level, deal);
+            if (game.countPairs().count() == 0) {
+                game.reshuffle(random);
+            }
+            auto sameBoard = [&] {
+                for (int32_t r = 0; r < m.row; ++r)
+                    for (int32_t c = 0; c < m.col; ++c) {
+                        ASSERT_EQ(game.board.codes[r][c], m.MAP[r][c]) << r << "," << c;
+                        ASSERT_EQ(game.board.ice[r][c], m.MAP_FROZEN[r][c]) << r << "," << c;
+                    }
+            };
+            sameBoard();
+            // A shuffle asked for (the item) draws the same from the same stream.
+            Map& board = *b.map;
+            board.RandomMap();
+            game.reshuffle(random);
+            sameBoard();
+            const rules::Pairs& pairs = game.countPairs();
+            ASSERT_EQ(pairs.count(), board.getNumberPieceCanEat());
+            for (size_t i = 0; i < pairs.first.size(); ++i) {
+                EXPECT_EQ(pairs.first[i], (rules::Cell{m.list_piece_can_eat1[i].R, m.list_piece_can_eat1[i].C}));
+                EXPECT_EQ(pairs.second[i], (rules::Cell{m.list_piece_can_eat2[i].R, m.list_piece_can_eat2[i].C}));
+            }
+            EXPECT_EQ(pairs.tiles, m.numberPieceRemain);
+            ++compared;
+            levelcheck::endBoard();
+        }
+    }
+    EXPECT_EQ(compared, 3 * static_cast<int>(levelcheck::allLevels().size()));
+}
+
+}  // namespace
