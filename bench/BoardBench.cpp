@@ -1,12 +1,15 @@
-// Board core costs.
-//   BM_PairCount/{full,half,blocked}  getNumberPieceCanEat on a freshly dealt full board (128 tiles),
-//                                     on that board with half its tiles removed, and on a deal with
+// Board core costs, on the board's rules alone (no engine).
+//   BM_PairCount/{full,half,blocked}  the pair count on a freshly dealt full board (128 tiles), on
+//                                     that board with half its tiles removed, and on a deal with
 //                                     stones, crates and ice.
 //   BM_CheckPaire / BM_OracleBfs      the connection search and a speed-written breadth-first search
 //                                     over (cell, direction, turns), on the same random boards and
 //                                     pairs; items/s is calls per second.
 //   BM_ShuffleAttempt                 one attempt of a shuffle that never finds a pair (36 single
 //                                     tiles on a sparse board), so every call runs all 500 attempts.
+//   BM_CheckerGame                    one whole game of the level checker (normal level 1 … 29 in
+//                                     turn, random bot): deal, every move with its removal sequence
+//                                     and the frames between moves, to the win.
 //
 //   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTWINLINK_BENCH=ON
 //   cmake --build build-bench -j2 --target BoardBench && ./build-bench/BoardBench
@@ -16,76 +19,49 @@
 #include <vector>
 
 #include "../tests/board/ConnectionOracle.h"
-#include "board/Map.h"
-#include "level/LevelData.h"
-#include "level/LogicLevel.h"
-#include "level/TilePieceTemplate.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Storage.h"
+#include "LevelCheck.h"
+#include "rules/Deal.h"
+#include "rules/PairCounter.h"
+#include "rules/Search.h"
+#include "rules/Shuffle.h"
 #include "session/Const.h"
-#include "session/GameStatic.h"
 
 namespace {
 
-struct Board {
-    platform::GameObject* object = nullptr;
-    Map* map = nullptr;
-    LogicLevel* logic = nullptr;
-};
-
-Board makeBoard() {
-    platform::Log::setEcho(false);
-    platform::Engine::initForTests();
-    platform::Storage::useMemoryStore();
-    platform::Input::setScreenSize(1280, 720);
-    registerTilePieceTemplates();
-    platform::GameObject::create("Main Camera")->addComponent<platform::Camera>()->orthographicSize = 160;
-    Board b;
-    b.object = platform::GameObject::create("Map");
-    b.map = b.object->addComponent<Map>();
-    b.logic = b.object->addComponent<LogicLevel>();
-    b.map->logicLevel = b.logic;
-    b.logic->map = b.map;
-    Map::ins = b.map;
-    b.map->LMap(10, 18);
-    b.logic->levelData = std::make_unique<LevelData>();
-    return b;
+rules::Board dealt(const rules::Level& level, uint32_t seed) {
+    rules::SeededRandom random(seed);
+    return rules::deal(level, random).board;
 }
 
 void BM_PairCount(benchmark::State& state) {
-    platform::Random::seed(42);
-    Board b = makeBoard();
     const int variant = static_cast<int>(state.range(0));
+    rules::Level level;
     if (variant == 2) {
-        LevelData& l = *b.logic->levelData;
-        l.list_block_stone_fixed = {Vec2(2, 4), Vec2(4, 8), Vec2(6, 12), Vec2(7, 3)};
-        l.list_block_stone_moving = {Vec2(3, 10), Vec2(5, 5)};
-        *l.list_block_frozen_fixed = {Vec2(1, 1), Vec2(3, 3),  Vec2(3, 4),
-                                      Vec2(5, 9), Vec2(8, 16), Vec2(6, 6)};
+        level.stones = {{2, 4}, {4, 8}, {6, 12}, {7, 3}};
+        level.crates = {{3, 10}, {5, 5}};
+        level.ice = {{1, 1}, {3, 3}, {3, 4}, {5, 9}, {8, 16}, {6, 6}};
     }
-    b.map->_randomMap();
+    rules::Board board = dealt(level, 42);
     if (variant == 1) {
         std::mt19937 rng(7);
         int removed = 0;
         while (removed < 64) {
-            const Vec2 cell(static_cast<int>(rng() % 8) + 1, static_cast<int>(rng() % 16) + 1);
-            if (b.map->MAP[cell.R][cell.C] == -1) continue;
-            b.map->RemovePiece(cell);
+            const rules::Cell cell{static_cast<int>(rng() % 8) + 1, static_cast<int>(rng() % 16) + 1};
+            if (board.code(cell) == rules::kEmpty) continue;
+            board.codes[cell.r][cell.c] = rules::kEmpty;
             ++removed;
         }
     }
-    int pairs = 0;
+    rules::PairCounter counter;
+    int pairs = 0, tiles = 0;
     for (auto _ : state) {
-        pairs = b.map->getNumberPieceCanEat();
+        const rules::Pairs& p = counter.count(board);
+        pairs = p.count();
+        tiles = p.tiles;
         benchmark::DoNotOptimize(pairs);
     }
     state.counters["pairs"] = pairs;
-    state.counters["tiles"] = b.map->numberPieceRemain;
+    state.counters["tiles"] = tiles;
     state.SetLabel(variant == 0 ? "full" : variant == 1 ? "half" : "blocked");
 }
 BENCHMARK(BM_PairCount)->Arg(0)->Arg(1)->Arg(2);
@@ -142,12 +118,10 @@ void searchAll(benchmark::State& state, Load load, Connected connected) {
 }
 
 void BM_CheckPaire(benchmark::State& state) {
-    platform::Log::setEcho(false);
-    Map map;
-    map.LMap(10, 18);
+    rules::Board board(10, 18);
     searchAll(
-        state, [&](const BoardGrid<int32_t>& board) { map.MAP = board; },
-        [&](const Vec2& a, const Vec2& b) { return map.checkPaire(a, b, false); });
+        state, [&](const BoardGrid<int32_t>& grid) { board.codes = grid; },
+        [&](const Vec2& a, const Vec2& b) { return rules::connect(board, {a.R, a.C}, {b.R, b.C}); });
 }
 BENCHMARK(BM_CheckPaire);
 
@@ -161,21 +135,33 @@ void BM_OracleBfs(benchmark::State& state) {
 BENCHMARK(BM_OracleBfs);
 
 void BM_ShuffleAttempt(benchmark::State& state) {
-    platform::Random::seed(3);
-    Board b = makeBoard();
+    rules::SeededRandom random(3);
     // 36 single tiles of different kinds: no shuffle can ever make a pair.
-    for (int k = 0; k < 36; ++k) b.map->AddPiece(k, 1 + (k / 16) * 3, 1 + k % 16, 0);
+    rules::Board board(10, 18);
+    for (int k = 0; k < 36; ++k) board.codes[1 + (k / 16) * 3][1 + k % 16] = k;
     int64_t attempts = 0;
     for (auto _ : state) {
-        b.map->_numberResetMap = 0;
-        b.map->_resetMap();
-        attempts += 500;
-        platform::Log::clearRecent();
+        int32_t inARow = 0;
+        attempts += rules::shuffle(board, random, inARow).attempts;
     }
     state.SetItemsProcessed(attempts);
     state.counters["tiles"] = 36;
 }
 BENCHMARK(BM_ShuffleAttempt)->Unit(benchmark::kMillisecond);
+
+void BM_CheckerGame(benchmark::State& state) {
+    int32_t level = 0;
+    uint32_t seed = 0;
+    int64_t moves = 0;
+    for (auto _ : state) {
+        level = level % 29 + 1;
+        const levelcheck::GameResult g = levelcheck::playLevel({Const::GAME_MODE_NORMAL, level}, ++seed);
+        moves += g.moves;
+        benchmark::DoNotOptimize(g.outcome);
+    }
+    state.counters["moves"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_CheckerGame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,51 +1,40 @@
-// A saved game, whatever its text, resumed as the menu's Continue resumes it: the session reads
-// the stored text, the level starts and the board controller lays the saved board over the deal.
-// What is then saved must read back to the board, and a board resumed from that text must be the
-// same board; a few moves later the save must read back again.
+// A saved game, whatever its text, resumed on the board's rules over the chosen level's deal: the
+// game's saved-game reader and the saved-board reader, the refusal of a board that is no board or
+// whose tiles cannot pair up, the resume (a board left without a pair is reshuffled). What is then
+// saved must read back to the board, and a board resumed from that text must be the same board;
+// a few moves later the save must read back again.
 //
 // Input: the saved-game text followed by two bytes (from the end) that choose the mode and level.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "FuzzBoard.h"
 #include "FuzzWorld.h"
-#include "board/Map.h"
-#include "platform/Storage.h"
-#include "session/Const.h"
+#include "level/LevelData.h"
+#include "rules/BoardText.h"
 #include "session/GameStatic.h"
-#include "session/Save.h"
+#include "session/SavedGame.h"
 
 namespace {
 
-struct Choice {
-    int32_t mode = Const::GAME_MODE_NORMAL;
-    int32_t level = 1;
-};
-
-// Stores `text` as the saved game of the chosen mode and level and resumes it onto a new board.
-fuzz::Board resume(const Choice& choice, const std::string& text, uint32_t seed) {
-    fuzz::freshWorld(seed);
-    if (choice.mode == Const::GAME_MODE_EVENT) {
-        platform::Storage::setInt(Save::key_current_level_event, choice.level);
-        platform::Storage::setString(Save::key_map_data_event, text);
-        platform::Storage::setInt(Save::key_can_continue_event, 1);
-        GameStatic::loadOldGameEvent();
-    } else {
-        platform::Storage::setInt(Save::key_game_mode, choice.mode);
-        platform::Storage::setInt(Save::key_current_level, choice.level);
-        platform::Storage::setString(Save::key_map_data, text);
-        platform::Storage::setInt(Save::key_can_continue, 1);
-        GameStatic::loadOldGameRegular();
-    }
-    fuzz::Board b = fuzz::makeBoard();
-    fuzz::setup(b);
-    return b;
+// The chosen level's deal with `text` laid over it as the board controller lays a saved board:
+// a text that is not a saved game, or whose board cannot be played to the end, leaves the deal.
+HeadlessGame resume(const LevelData& level, const std::string& text, uint32_t seed) {
+    HeadlessGame game = fuzz::startGame(level, seed);
+    if (!game.dealt()) fuzz::fail("a shipped level could not be dealt");
+    const rules::Board& board = game.game().board;
+    const std::optional<rules::Board> saved =
+        SavedGame::parse(text) ? rules::BoardText::read(text, board.rows(), board.cols()) : std::nullopt;
+    if (saved && rules::BoardText::unpairedKinds(*saved).empty()) game.resume(*saved);
+    return game;
 }
 
-bool settled(const fuzz::Board& b) {
-    return b.started() && !b.map->isReseting && !b.map->isGameOver;
+bool settled(const HeadlessGame& g) {
+    return !g.reshuffling() && !g.over();
 }
 
 }  // namespace
@@ -54,25 +43,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     const uint16_t pick = in.ConsumeIntegral<uint16_t>();
     const std::string text = in.ConsumeRemainingBytesAsString();
-    Choice choice;
-    choice.mode = pick % 4;
-    choice.level = 1 + (pick / 4) % std::max(1, GameStatic::modeRow(choice.mode).maxLevel);
+    const int32_t mode = pick % 4;
+    const int32_t maxLevel = std::max(1, GameStatic::modeRow(mode).maxLevel);
+    GameStatic::currentMode = mode;
+    GameStatic::maxLevel = maxLevel;
+    const LevelData level(1 + (pick / 4) % maxLevel, mode);
     const uint32_t seed = pick;
 
-    fuzz::Board first = resume(choice, text, seed);
-    if (!first.started()) fuzz::fail("a saved game stopped a real level from starting", text);
+    HeadlessGame first = resume(level, text, seed);
     const bool firstSettled = settled(first);
-    const std::string board = fuzz::gridText(*first.map);
+    const std::string board = fuzz::gridText(first.game().board);
     const std::string written = fuzz::saveAndCheckRoundTrip(first);
-    fuzz::stepFrames(2);
+    fuzz::runFrames(first, 2);
     fuzz::playMoves(first, 3, text.substr(0, 4));
     fuzz::saveAndCheckRoundTrip(first);
 
     // Resumed from what was written, the board is the one that was saved.
     if (firstSettled) {
-        fuzz::Board second = resume(choice, written, seed);
-        if (!second.started()) fuzz::fail("the written saved game stopped the level from starting", written);
-        const std::string again = fuzz::gridText(*second.map);
+        HeadlessGame second = resume(level, written, seed);
+        const std::string again = fuzz::gridText(second.game().board);
         if (again != board)
             fuzz::fail("the written saved game resumes to another board",
                        "written: " + written + "\nsaved board:\n" + board + "resumed board:\n" + again);
@@ -86,6 +75,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                            rewritten.substr(from, 300));
         }
     }
-    fuzz::stepFrames(1);
     return 0;
 }

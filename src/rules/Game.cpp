@@ -25,6 +25,25 @@ Game Game::start(const Level& level, const Deal& deal) {
     return g;
 }
 
+void Game::resume(const Board& saved, const std::vector<Cell>& stones) {
+    iceCells.clear();
+    blockers = stones;
+    for (int32_t r = board.rows() - 2; r >= 1; --r)
+        for (int32_t c = 1; c <= board.cols() - 2; ++c) {
+            const Cell p{r, c};
+            const bool inside = saved.codes.inside(r, c);
+            const int32_t code = inside ? saved.code(p) : kEmpty;
+            board.codes[r][c] = code;
+            const bool iced = code != kEmpty && inside && saved.iced(p);
+            board.ice[r][c] = iced ? kIce : kEmpty;
+            if (iced) {
+                iceCells.push_back(p);
+                blockers.push_back(p);
+            }
+        }
+    regroup();
+}
+
 Removal Game::take(const Cell& a, const Cell& b) {
     Removal out;
     if (a == b || !board.playable(a) || !board.playable(b) || !board.freeTile(a) || !board.freeTile(b) ||

@@ -40,6 +40,11 @@ struct Game {
     // them (stones, then ice), its kept ice, grouped.
     static Game start(const Level& level, const Deal& deal);
 
+    // Lays a saved board over the game, as a resumed game starts: the saved codes, the saved ice
+    // on the cells that hold a piece, the ice list in laying order (top row first, left to right),
+    // the blockers (`stones`, the level's, then the saved ice), grouped again.
+    void resume(const Board& saved, const std::vector<Cell>& stones);
+
     // Takes the pair (a, b) when both are tiles free of ice, of one kind and joined: both leave,
     // then the ice next to a breaks, then the ice next to b (the blockers and the ice list lose the
     // freed cells, and the ice is grouped again when any broke).

@@ -1,18 +1,36 @@
 #include "screens/DemoPlayer.h"
 
-#include "board/BoardBot.h"
 #include "board/Map.h"
+#include "level/AutoGenController.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
 #include "platform/Storage.h"
 #include "platform/Time.h"
+#include "rules/BoardBot.h"
 #include "session/Const.h"
 #include "session/GameStatic.h"
 #include "session/StringUtils.h"
 
 namespace {
+
+// The bot's pick among the board's counted pairs, from the board as the rules see it.
+size_t choosePair(const Map& map, std::mt19937& rng) {
+    rules::Board board;
+    board.codes = map.MAP;
+    board.ice = map.MAP_FROZEN;
+    rules::Pairs pairs;
+    for (size_t i = 0; i < map.list_piece_can_eat1.size(); ++i) {
+        pairs.first.push_back({map.list_piece_can_eat1[i].R, map.list_piece_can_eat1[i].C});
+        pairs.second.push_back({map.list_piece_can_eat2[i].R, map.list_piece_can_eat2[i].C});
+    }
+    std::vector<rules::Cell> clocks;
+    for (const AutoGenController* gen : map.listAutoGens)
+        if (gen && gen->state == AutoGenController::STATE_RUNNING && !gen->isLock && gen->pos)
+            clocks.push_back({gen->pos->R, gen->pos->C});
+    return BoardBot::choosePair(board, pairs, clocks, BoardBot::Strategy::smart, rng);
+}
 // The normal mode's levels the demo deals: plain boards and one movement rule at a time.
 constexpr int32_t kFirstDemoLevel = 1;
 constexpr int32_t kLastDemoLevel = 12;
@@ -100,7 +118,7 @@ void DemoPlayer::update() {
         wait_ = 0.1f;
         return;
     }
-    pair_ = BoardBot::choosePair(*map, BoardBot::Strategy::smart, rng_);
+    pair_ = choosePair(*map, rng_);
     map->Select(map->list_piece_can_eat1[pair_]);
     secondPending_ = true;
     wait_ = kSecondTapDelay;

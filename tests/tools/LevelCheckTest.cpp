@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "EngineBoard.h"
 #include "LevelCheck.h"
 #include "board/Map.h"
 #include "level/LevelData.h"

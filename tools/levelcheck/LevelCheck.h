@@ -1,8 +1,9 @@
 #pragma once
 
-// The level checker: deals every level with a range of seeds and plays it headless with a bot,
-// through the game's own board controller, level logic, spawners and timer. The engine runs with
-// a fixed frame step and no window; the store is in memory and no sound plays.
+// The level checker: deals every level with a range of seeds and plays it headless with a bot, on
+// the board's rules alone (the headless game: the rules with the game's timing of the removal,
+// the spawners' clocks, the reshuffles and the countdown, frame by frame with a fixed step). No
+// engine, objects, store or sound.
 
 #include <array>
 #include <cstdint>
@@ -11,9 +12,8 @@
 #include <string>
 #include <vector>
 
-class Map;
-class LogicLevel;
-class TimeBar;
+#include "rules/Board.h"
+
 
 namespace levelcheck {
 
@@ -48,7 +48,7 @@ enum class Bot {
 
 struct PlayOptions {
     float moveSeconds = 2.5f;  // level time per move
-    float frameStep = 0.1f;    // engine frame step, at most 0.1 (the engine's longest frame)
+    float frameStep = 0.1f;    // frame step, at most 0.1 (the game's longest frame)
     Bot bot = Bot::random;
 };
 
@@ -72,27 +72,12 @@ GameResult playLevel(const LevelId& id, uint32_t seed, const PlayOptions& option
 // no move made).
 GameResult dealLevel(const LevelId& id, uint32_t seed);
 
-// A play screen's board without its panels, as the checker runs it: a fresh engine world with an
-// in-memory store and the random stream seeded, the camera, the countdown, the board controller
-// and the level logic wired as the play screen wires them, then the game's board setup (level
-// start and deal). The tile pieces are the game's TilePiece component without pictures. With
-// `tutorial` the board starts the tutorial level as the tutorial screen does.
-struct HeadlessBoard {
-    Map* map = nullptr;
-    LogicLevel* logic = nullptr;  // null levelData when the level did not start
-    TimeBar* bar = nullptr;
-};
-HeadlessBoard startBoard(const LevelId& id, uint32_t seed, bool tutorial = false);
-// Runs `frames` engine frames of `dt` seconds.
-void stepFrames(long frames, float dt = 0.1f);
-// Destroys the board and clears the session's references to it.
-void endBoard();
-// The problem of a dealt board (an odd deck, an open cell left empty, a kind an odd number of
-// times, nothing dealt); empty when the deal is valid. `tiles` gets the number of tiles dealt.
-std::string dealProblem(const Map& map, int32_t& tiles);
+// The problem of a dealt board (an open cell left empty, a kind an odd number of times, nothing
+// dealt); empty when the deal is valid. `tiles` gets the number of tiles dealt.
+std::string dealProblem(const rules::Board& board, int32_t& tiles);
 // The board as text, top row first: one cell is two characters, the kind in base 36 (0-9, a-z)
 // or '.' for empty, '#' for a stone, '+' for a crate, followed by '*' under ice and ' ' otherwise.
-std::string boardText(const Map& map);
+std::string boardText(const rules::Board& board);
 
 // Everything the checker reports about one level over its seeds.
 struct LevelReport {
@@ -121,8 +106,7 @@ struct LevelReport {
 LevelReport checkLevel(const LevelId& id, int32_t seeds, const PlayOptions& options = {},
                        uint32_t firstSeed = 1);
 
-// checkLevel for each level, spread over `jobs` worker processes (the engine's world is one per
-// process); the reports come back in the order of `ids`, the same as from one process. The levels
+// checkLevel for each level, spread over `jobs` worker processes; the reports come back in the order of `ids`, the same as from one process. The levels
 // a failed worker did not bring back are checked here.
 std::vector<LevelReport> checkLevels(const std::vector<LevelId>& ids, int32_t seeds, const PlayOptions& options,
                                      uint32_t firstSeed, int jobs);

@@ -1,7 +1,7 @@
-// One game of one level: the game's own board setup deals the level, then a bot takes one
-// takeable pair per move while the engine runs with a fixed frame step, so the removal sequence,
-// the movement rules, ice, spawner clocks, the free reshuffles and the countdown all run as they
-// do in the game.
+// One game of one level on the headless game: the level's deal from the seed, then a bot takes
+// one takeable pair per move while the frames run with a fixed step, so the removal sequence,
+// the movement rules, ice, spawner clocks, the free reshuffles and the countdown all run with the
+// game's timing.
 //
 // Timing of a move: the bot looks at the board for the move's time less the removal sequence
 // (0.4 s until the pieces leave, one frame, 0.1 s of checks), then taps both tiles; the board is
@@ -10,116 +10,125 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "HeadlessGame.h"
 #include "LevelCheck.h"
-#include "board/BoardBot.h"
-#include "board/Map.h"
-#include "level/AutoGenController.h"
 #include "level/LevelData.h"
 #include "level/LevelLoadError.h"
 #include "level/LogicLevel.h"
-#include "level/TilePiece.h"
-#include "level/TilePieceTemplate.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/MemoryStore.h"
-#include "platform/Random.h"
-#include "platform/Resources.h"
-#include "platform/Storage.h"
+#include "level/RulesLevel.h"
+#include "rules/BoardBot.h"
 #include "session/Const.h"
 #include "session/GameConfig.h"
 #include "session/GameStatic.h"
-#include "session/Save.h"
-#include "session/TimeBar.h"
 
 namespace levelcheck {
 namespace {
 
-constexpr float kLongestFrame = 0.1f;      // the engine's longest frame step
+constexpr float kLongestFrame = 0.1f;      // the game's longest frame step
 constexpr float kRemoveDelay = 0.4f;       // a matched pair leaves the grids after this
 constexpr float kChecksDelay = 0.1f;       // the checks run this long after the rule pass
 constexpr float kReadyWaitSeconds = 3.0f;  // longest wait for a pending removal or reshuffle
 constexpr float kSpareSeconds = 60.0f;     // past the level's limit, the game is cut off
-constexpr const char* kShuffleLine = ":::::Reset MAP::::";
 constexpr const char* kOddDeckLine = "Amount of pieces must be even";
 
-// The tile piece without its pictures: the same TilePiece component (kind, cell, state), but no
-// picture renderer, plates or animator, which only draw. The component is left out of the frame
-// updates too: its start only sets the normal state, which a new piece already has, and its
-// per-frame step only replays the hint animation. So the frame walks the board, the spawners
-// and the countdown, not 128 pieces.
-platform::GameObject* makeHeadlessPiece(platform::GameObject* parent) {
-    platform::GameObject* piece = platform::GameObject::create(TilePieceTemplateNames::item, parent);
-    piece->addComponent<TilePiece>()->setEnabled(false);
-    return piece;
-}
-
-// The in-memory store, except that it keeps no saved board: the board text written after every
-// removal is never read back here, and without it the timer's save every 3 s has nothing to
-// rewrite (it would parse and print the whole board text each time).
-class BoardlessStore : public platform::MemoryStore {
-  public:
-    void setString(const std::string& key, const std::string& value) override {
-        const bool board = key == Save::key_map_data || key == Save::key_map_data_event;
-        platform::MemoryStore::setString(key, board ? std::string() : value);
-    }
-};
-
-// Frames of `dt` until a wait of `seconds` is over: the engine resumes a wait once the frame
-// times after it add up to it (within a ten-thousandth of a second).
+// Frames of `dt` until a wait of `seconds` is over: a wait ends once the frame times after it add
+// up to it (within a ten-thousandth of a second).
 long framesFor(float seconds, float dt) {
     long n = 1;
     for (float t = dt; t + 1e-4f < seconds; t += dt) ++n;
     return n;
 }
 
-// A fresh engine world, store and random stream for one game.
-void freshWorld(uint32_t seed) {
-    platform::Engine::initForTests();
-    platform::Storage::setStore(std::make_unique<BoardlessStore>());
-    platform::Log::setEcho(false);
-    platform::Log::clearRecent();
-    platform::Random::seed(seed);
-    platform::Input::setScreenSize(1280, 720);
-    registerTilePieceTemplates();
-    platform::Resources::registerTemplate(TilePieceTemplateNames::item, makeHeadlessPiece);
-    AutoGenController::registerTemplate();
-    Map::ins = nullptr;
-    GameStatic::timeBar = nullptr;
-    GameStatic::map = nullptr;
-    GameStatic::logicLevel = nullptr;
-    GameStatic::mapData.reset();
-    GameStatic::currentScore = 0;
-    GameStatic::countPlayAgain = 0;
+// The tutorial board (normal 9001) is started as the tutorial screen starts it; it has no
+// countdown.
+bool isTutorialLevel(const LevelId& id) {
+    return id.mode == Const::GAME_MODE_NORMAL && id.level == LogicLevel::kTutorialLevel;
 }
 
-// The pair the bot takes, as an index into the board's pair lists.
-size_t choosePair(const Map& map, Bot bot, std::mt19937& rng) {
-    return BoardBot::choosePair(map, bot == Bot::smart ? BoardBot::Strategy::smart : BoardBot::Strategy::random,
-                                rng);
+// Loads the level through the game's reader; a file that cannot be read is reported with the
+// reader's own message.
+std::optional<LevelData> loadLevel(const LevelId& id, GameResult& res) {
+    GameStatic::currentMode = id.mode;
+    GameStatic::maxLevel = GameStatic::modeRow(id.mode).maxLevel;
+    try {
+        return LevelData(id.level, id.mode);
+    } catch (const LevelLoadError& e) {
+        res.outcome = Outcome::loadFailed;
+        res.problem = e.what();
+        return std::nullopt;
+    }
+}
+
+// The level's game from the seed, as the play screen (or the tutorial screen) starts it.
+HeadlessGame startGame(const LevelId& id, const LevelData& data, uint32_t seed) {
+    std::optional<HeadlessGame::Countdown> countdown;
+    if (!isTutorialLevel(id)) {
+        HeadlessGame::Countdown c;
+        c.total = data.time_dead;
+        // The first star is lost past the level's shortest star time, as the timer is set up.
+        c.star1 = data.time_star3;
+        c.star2 = data.time_star2;
+        c.star3 = data.time_star1;
+        countdown = c;
+    }
+    return HeadlessGame(rulesLevelOf(data, GameConfig::map_start_row, GameConfig::map_start_col,
+                                     GameConfig::total_tile_kind),
+                        seed, countdown);
+}
+
+// Deals the level and checks the deal; nullopt (with the outcome set) when there is nothing to play.
+// `timeDead` gets the level's time limit.
+std::optional<HeadlessGame> dealt(const LevelId& id, uint32_t seed, GameResult& res, float* timeDead = nullptr) {
+    res.seed = seed;
+    const std::optional<LevelData> data = loadLevel(id, res);
+    if (!data) return std::nullopt;
+    if (timeDead) *timeDead = data->time_dead;
+    HeadlessGame game = startGame(id, *data, seed);
+    res.problem = game.dealt() ? dealProblem(game.game().board, res.tilesDealt) : kOddDeckLine;
+    res.dealValid = res.problem.empty();
+    if (!res.dealValid) {
+        res.outcome = Outcome::noDeal;
+        return std::nullopt;
+    }
+    if (game.dealShuffles() > 0) res.reshuffles = 1;  // the deal had no pair
+    return game;
+}
+
+std::string cellText(const rules::Cell& p) {
+    return "(" + std::to_string(p.r) + "," + std::to_string(p.c) + ")";
+}
+
+// Which ice ended the level, as the game's dead-end test finds it.
+std::string iceDeadEnd(const rules::Game& g) {
+    if (rules::tooFewFreeTiles(g.board)) return "fewer than two tiles free of ice";
+    for (const rules::Cell& cell : g.ice.single)
+        if (!rules::canBreak(g.board, cell)) return "ice at " + cellText(cell) + " can no longer be broken";
+    for (const auto& group : g.ice.groups) {
+        bool breakable = false;
+        for (const rules::Cell& cell : group) breakable = breakable || rules::canBreak(g.board, cell);
+        if (!breakable && !group.empty()) return "ice group at " + cellText(group.front()) + " can no longer be broken";
+    }
+    return "ice dead end";
 }
 
 }  // namespace
 
-std::string dealProblem(const Map& map, int32_t& tiles) {
+std::string dealProblem(const rules::Board& board, int32_t& tiles) {
     tiles = 0;
-    if (platform::Log::contains(kOddDeckLine)) return kOddDeckLine;
-    if (map.MAP.empty()) return "no board";
+    if (board.empty()) return "no board";
     std::map<int32_t, int32_t> kinds;
     int32_t empty = 0;
-    for (int32_t r = 1; r <= map.row - 2; ++r)
-        for (int32_t c = 1; c <= map.col - 2; ++c) {
-            const int32_t code = map.MAP[r][c];
-            if (code == -1)
+    for (int32_t r = 1; r <= board.rows() - 2; ++r)
+        for (int32_t c = 1; c <= board.cols() - 2; ++c) {
+            const int32_t code = board.codes[r][c];
+            if (code == rules::kEmpty)
                 ++empty;
-            else if (Map::isTileCode(code))
+            else if (rules::isTile(code))
                 ++kinds[code], ++tiles;
         }
     if (tiles == 0) return "no tile dealt";
@@ -129,24 +138,24 @@ std::string dealProblem(const Map& map, int32_t& tiles) {
     return {};
 }
 
-std::string boardText(const Map& map) {
+std::string boardText(const rules::Board& board) {
     std::string out;
-    for (int32_t r = map.row - 2; r >= 1; --r) {
-        for (int32_t c = 1; c <= map.col - 2; ++c) {
-            const int32_t code = map.MAP[r][c];
+    for (int32_t r = board.rows() - 2; r >= 1; --r) {
+        for (int32_t c = 1; c <= board.cols() - 2; ++c) {
+            const int32_t code = board.codes[r][c];
             char ch = '?';
-            if (code == -1)
+            if (code == rules::kEmpty)
                 ch = '.';
-            else if (code == Const::STONE_FIXED_ID)
+            else if (code == rules::kStone)
                 ch = '#';
-            else if (code == Const::STONE_MOVING_ID)
+            else if (code == rules::kCrate)
                 ch = '+';
             else if (code >= 0 && code < 10)
                 ch = static_cast<char>('0' + code);
             else if (code >= 10 && code < 36)
                 ch = static_cast<char>('a' + code - 10);
             out += ch;
-            out += map.MAP_FROZEN[r][c] != -1 ? '*' : ' ';
+            out += board.ice[r][c] != rules::kEmpty ? '*' : ' ';
         }
         while (!out.empty() && out.back() == ' ') out.pop_back();
         out += '\n';
@@ -154,116 +163,19 @@ std::string boardText(const Map& map) {
     return out;
 }
 
-HeadlessBoard startBoard(const LevelId& id, uint32_t seed, bool tutorial) {
-    freshWorld(seed);
-    GameStatic::currentMode = id.mode;
-    GameStatic::maxLevel = GameStatic::modeRow(id.mode).maxLevel;
-    GameStatic::currentLevel = id.level;
-    HeadlessBoard b;
-    auto* camObj = platform::GameObject::create("Main Camera");
-    camObj->addComponent<platform::Camera>()->orthographicSize = 160;
-    auto* timerObj = platform::GameObject::create("TimeBar");
-    b.bar = timerObj->addComponent<TimeBar>();
-    auto* boardObj = platform::GameObject::create(AutoGenController::kMapObject);
-    b.map = boardObj->addComponent<Map>();
-    b.logic = boardObj->addComponent<LogicLevel>();
-    b.map->logicLevel = b.logic;
-    b.map->timeBar = b.bar;
-    b.map->isTutorial = tutorial;
-    b.logic->map = b.map;
-    b.logic->timeBar = b.bar;
-    GameStatic::timeBar = b.bar;
-    GameStatic::map = b.map;
-    GameStatic::logicLevel = b.logic;
-    b.map->setupBoard();
-    return b;
-}
-
-void stepFrames(long frames, float dt) {
-    for (long i = 0; i < frames; ++i) platform::Engine::step(dt);
-}
-
-void endBoard() {
-    platform::Engine::initForTests();
-    Map::ins = nullptr;
-    GameStatic::timeBar = nullptr;
-    GameStatic::map = nullptr;
-    GameStatic::logicLevel = nullptr;
-}
-
-namespace {
-
-// Loads the level once through the game's reader, so that a file that cannot be read is
-// reported with the reader's own message before any board is built.
-bool levelLoads(const LevelId& id, GameResult& res) {
-    GameStatic::currentMode = id.mode;
-    GameStatic::maxLevel = GameStatic::modeRow(id.mode).maxLevel;
-    try {
-        LevelData probe(id.level, id.mode);
-        return true;
-    } catch (const LevelLoadError& e) {
-        res.outcome = Outcome::loadFailed;
-        res.problem = e.what();
-        return false;
-    }
-}
-
-// The tutorial board is started as the tutorial screen starts it (the level start would cut its
-// number down to the mode's last level); it has no countdown.
-bool isTutorialLevel(const LevelId& id) {
-    return id.mode == Const::GAME_MODE_NORMAL && id.level == LogicLevel::kTutorialLevel;
-}
-
-// Starts the board and checks the deal; false (with the outcome set) when there is nothing to play.
-bool dealt(const LevelId& id, uint32_t seed, GameResult& res, HeadlessBoard& b) {
-    res.seed = seed;
-    if (!levelLoads(id, res)) return false;
-    b = startBoard(id, seed, isTutorialLevel(id));
-    res.problem = dealProblem(*b.map, res.tilesDealt);
-    res.dealValid = res.problem.empty() && b.logic->levelData != nullptr;
-    if (!res.dealValid) {
-        res.outcome = Outcome::noDeal;
-        if (res.problem.empty()) res.problem = "the level did not start";
-        endBoard();
-        return false;
-    }
-    if (platform::Log::contains(kShuffleLine)) res.reshuffles = 1;  // the deal had no pair
-    return true;
-}
-
-// Which ice ended the level, as the game's dead-end test finds it.
-std::string iceDeadEnd(const Map& map) {
-    if (map.checkGameOverByAllFrozen()) return "fewer than two tiles free of ice";
-    for (const Vec2& cell : map.list_block_frozen_normal)
-        if (!map.canDestroyFrozen(cell)) return "ice at " + cell.Print() + " can no longer be broken";
-    for (const auto& group : map.list_block_frozen_special) {
-        bool breakable = false;
-        for (const auto& [key, cell] : group) breakable = breakable || map.canDestroyFrozen(cell);
-        if (!breakable && !group.empty())
-            return "ice group at " + group.begin()->second.Print() + " can no longer be broken";
-    }
-    return "ice dead end";
-}
-
-}  // namespace
-
 GameResult dealLevel(const LevelId& id, uint32_t seed) {
     GameResult res;
-    HeadlessBoard b;
-    if (!dealt(id, seed, res, b)) return res;
-    res.outcome = Outcome::won;
-    endBoard();
+    if (dealt(id, seed, res)) res.outcome = Outcome::won;
     return res;
 }
 
 GameResult playLevel(const LevelId& id, uint32_t seed, const PlayOptions& options) {
     GameResult res;
-    HeadlessBoard b;
-    if (!dealt(id, seed, res, b)) return res;
-    Map& map = *b.map;
+    float timeDead = 0;
+    std::optional<HeadlessGame> started = dealt(id, seed, res, &timeDead);
+    if (!started) return res;
+    HeadlessGame& game = *started;
 
-    // The engine cuts longer frames to 0.1 s, and the countdown runs on the smoothed frame time,
-    // so the step is one fixed value of at most 0.1 s.
     const float dt =
         options.frameStep > 0 && options.frameStep <= kLongestFrame ? options.frameStep : kLongestFrame;
     const long framesPerMove = std::max(1L, std::lround(options.moveSeconds / dt));
@@ -271,22 +183,16 @@ GameResult playLevel(const LevelId& id, uint32_t seed, const PlayOptions& option
     const long removalFrames =
         std::min(framesPerMove - 1, framesFor(kRemoveDelay, dt) + 1 + framesFor(kChecksDelay, dt));
     const long readyWaitFrames = std::lround(kReadyWaitSeconds / dt);
-    const long lastFrame = std::lround((b.logic->levelData->time_dead + kSpareSeconds) / dt);
+    const long lastFrame = std::lround((timeDead + kSpareSeconds) / dt);
     std::mt19937 rng(seed * 2654435761u + 97u);
+    const BoardBot::Strategy strategy = options.bot == Bot::smart ? BoardBot::Strategy::smart : BoardBot::Strategy::random;
 
-    long frame = 0;
     long nextTap = framesPerMove - removalFrames;
-    bool wasReseting = map.isReseting;
+    bool wasReshuffling = game.reshuffling();
     auto step = [&] {
-        platform::Engine::step(dt);
-        ++frame;
-        if (map.isReseting && !wasReseting) ++res.reshuffles;
-        wasReseting = map.isReseting;
-    };
-    auto over = [&] { return map.mapState == Map::MapState::result || map.isGameOver; };
-    auto ready = [&] {
-        return (map.mapState == Map::MapState::playing || map.mapState == Map::MapState::none) &&
-               !map.isReseting && !map.checking_pair;
+        game.step(dt);
+        if (game.reshuffling() && !wasReshuffling) ++res.reshuffles;
+        wasReshuffling = game.reshuffling();
     };
     auto stuck = [&](const std::string& why) {
         res.outcome = Outcome::stuck;
@@ -295,65 +201,59 @@ GameResult playLevel(const LevelId& id, uint32_t seed, const PlayOptions& option
 
     bool ended = false;
     while (!ended) {
-        while (frame < nextTap && !over()) step();
+        while (game.frames() < nextTap && !game.over()) step();
         long waited = 0;
-        while (!over() && !ready() && waited < readyWaitFrames) step(), ++waited;
-        if (over()) break;
-        if (!ready()) {
-            stuck(map.isReseting ? "the free reshuffle gave up" : "the board did not return to play");
+        while (!game.over() && !game.ready() && waited < readyWaitFrames) step(), ++waited;
+        if (game.over()) break;
+        if (!game.ready()) {
+            stuck(game.reshuffling() ? "the free reshuffle gave up" : "the board did not return to play");
             ended = true;
             break;
         }
-        if (map.getNumberPieceCanEat() == 0) {
+        if (game.pairs().count() == 0) {
             // A reshuffle may still be on its way (spawned ice leaves no pair with few tiles left).
             waited = 0;
-            while (!over() && waited < readyWaitFrames && (map.getNumberPieceCanEat() == 0 || !ready()))
+            while (!game.over() && waited < readyWaitFrames && (game.pairs().count() == 0 || !game.ready()))
                 step(), ++waited;
-            if (over()) break;
-            if (map.getNumberPieceCanEat() == 0 || !ready()) {
+            if (game.over()) break;
+            if (game.pairs().count() == 0 || !game.ready()) {
                 stuck("no pair to take");
                 ended = true;
                 break;
             }
         }
-        const size_t i = choosePair(map, options.bot, rng);
-        const Vec2 first = map.list_piece_can_eat1[i];
-        const Vec2 second = map.list_piece_can_eat2[i];
-        map.Select(first);
-        map.Select(second);
-        if (map.mapState != Map::MapState::eating) {
-            stuck("the board refused the pair " + first.Print() + " " + second.Print());
+        const rules::Pairs& pairs = game.pairs();
+        const size_t i = BoardBot::choosePair(game.game().board, pairs, game.threatenedCells(), strategy, rng);
+        const rules::Cell first = pairs.first[i], second = pairs.second[i];
+        if (!game.takePair(i)) {
+            stuck("the board refused the pair " + cellText(first) + " " + cellText(second));
             ended = true;
             break;
         }
         ++res.moves;
-        nextTap = std::max(nextTap + framesPerMove, frame + 1);
-        if (frame > lastFrame) {
+        nextTap = std::max(nextTap + framesPerMove, game.frames() + 1);
+        if (game.frames() > lastFrame) {
             stuck("the level did not end");
             ended = true;
         }
     }
 
     // The countdown's elapsed time; the tutorial board has none, so there it is the frames run.
-    res.timeUsed =
-        isTutorialLevel(id) ? static_cast<float>(frame) * dt : b.bar->totalTime - b.bar->currentTime;
+    res.timeUsed = isTutorialLevel(id) ? static_cast<float>(game.frames()) * dt : game.countdown().used();
     if (!ended) {
-        if (map.mapState == Map::MapState::result) {
+        if (game.won()) {
             res.outcome = Outcome::won;
-            res.stars = b.bar->getNumStar();
-        } else if (map.deadTypeTimeOver) {
+            res.stars = game.countdown().stars;
+        } else if (game.timeOver()) {
             res.outcome = Outcome::time;
-            res.timeUsed = b.bar->totalTime;
+            res.timeUsed = game.countdown().total;
         } else {
             res.outcome = Outcome::ice;
-            res.problem = iceDeadEnd(map);
+            res.problem = iceDeadEnd(game.game());
         }
     }
-    for (int32_t r = 1; r <= map.row - 2; ++r)
-        for (int32_t c = 1; c <= map.col - 2; ++c)
-            if (Map::isTileCode(map.MAP[r][c])) ++res.tilesLeft;
-    if (res.outcome != Outcome::won) res.finalBoard = boardText(map);
-    endBoard();
+    res.tilesLeft = game.game().board.tileCount();
+    if (res.outcome != Outcome::won) res.finalBoard = boardText(game.game().board);
     return res;
 }
 

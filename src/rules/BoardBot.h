@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <random>
+#include <vector>
 
-class Map;
+#include "rules/Board.h"
+#include "rules/PairCounter.h"
 
 // The automatic player: which of the board's takeable pairs to take next. The level checker plays
 // its games with it, and the menu's demo plays the board behind the menu with it.
@@ -13,6 +15,8 @@ class BoardBot {
         random,  // any takeable pair, uniformly over the board's pair list
         smart,   // first a pair next to a running clock, then one next to ice, else any
     };
-    // An index into the board's pair lists (list_piece_can_eat1 / 2), which must not be empty.
-    static size_t choosePair(const Map& map, Strategy strategy, std::mt19937& rng);
+    // An index into `pairs` (which must not be empty), the board's pairs from the last count;
+    // `clocks` are the cells under the spawners' running clocks.
+    static size_t choosePair(const rules::Board& board, const rules::Pairs& pairs,
+                             const std::vector<rules::Cell>& clocks, Strategy strategy, std::mt19937& rng);
 };
