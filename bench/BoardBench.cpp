@@ -46,7 +46,9 @@ void BM_PairCount(benchmark::State& state) {
         std::mt19937 rng(7);
         int removed = 0;
         while (removed < 64) {
-            const rules::Cell cell{static_cast<int>(rng() % 8) + 1, static_cast<int>(rng() % 16) + 1};
+            // The column is drawn first, as the board controller's version of this benchmark drew it.
+            const int32_t c = static_cast<int32_t>(rng() % 16) + 1;
+            const rules::Cell cell{static_cast<int32_t>(rng() % 8) + 1, c};
             if (board.code(cell) == rules::kEmpty) continue;
             board.codes[cell.r][cell.c] = rules::kEmpty;
             ++removed;
