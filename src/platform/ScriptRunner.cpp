@@ -18,6 +18,7 @@
 #include "platform/LayoutDump.h"
 #include "platform/Renderer.h"
 #include "platform/SceneManager.h"
+#include "platform/Services.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
 
@@ -217,6 +218,8 @@ nlohmann::json ScriptRunner::stateDump() {
     const FrameDemand& d = FrameLoop::demand();
     j["pace"] = d.rate == FrameDemand::Rate::Full ? "full" : d.rate == FrameDemand::Rate::Ambient ? "ambient" : "rest";
     j["screen"] = {Input::screenWidth(), Input::screenHeight()};
+    // An advertisement loaded and waiting to be shown (none is shown while this holds).
+    j["adReady"] = Services::primaryAds().isInterstitialReady();
     j["ui"] = layoutdump::elements();
     if (Renderer* renderer = Renderer::current()) {
         // The interface's texts as drawn, with the panel each sits on (screen pixels, top-left

@@ -44,6 +44,9 @@ public:
     // closed(true) after it was shown and closed, closed(false) when nothing could be shown.
     virtual void showInterstitial(std::function<void(bool shown)> closed) = 0;
     virtual void showBanner(bool visible) = 0;
+    // True when the network only has the game's own cards to show (no advertising network is
+    // configured): those are never put in front of a player who has just opened the game.
+    virtual bool onlyHouseCards() const { return false; }
     // Shows the network's splash advertisement, when it has one (the secondary network).
     virtual void showSplash() {}
 };

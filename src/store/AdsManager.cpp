@@ -26,6 +26,9 @@ void AdsManager::start() {
     if (!Save::canShowAds()) isFirstAds = false;  // no start-up advertisement during a remove-ads window
     // Nor on the very first start: the tutorial comes first, without an advertisement over it.
     if (Save::getTutorialStatus() == 0) isFirstAds = false;
+    // Nor without an advertising network: the game's own card would only stand between a player
+    // and the menu (between levels it still shows).
+    if (Services::primaryAds().onlyHouseCards()) isFirstAds = false;
     if (isShowStartAds && isFirstAds) {
         if (!loadingPanel) buildLoadingPanel();
         loadingPanel->setActive(true);

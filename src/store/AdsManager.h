@@ -7,9 +7,10 @@ namespace platform {
 class GameObject;
 }
 
-// Drives the primary advertising network: one advertisement at start-up behind a loading cover,
-// one interstitial kept loaded at all times, shown when the session asks (a level's result or
-// failure panel is hidden). Nothing is shown while a remove-ads window runs.
+// Drives the primary advertising network: one advertisement at start-up behind a loading cover
+// (only where an advertising network is configured, never the game's own card, and not on the
+// very first start), one interstitial kept loaded at all times, shown when the session asks (a
+// level's result or failure panel is hidden). Nothing is shown while a remove-ads window runs.
 class AdsManager : public platform::Component {
   public:
     static inline AdsManager* ins = nullptr;  // the ad manager created last

@@ -33,6 +33,8 @@ class LocalAdService : public platform::AdNetwork {
     // when none is ready. A shown interstitial is used up.
     void showInterstitial(std::function<void(bool shown)> closed) override;
     void showBanner(bool) override {}
+    // Its cards are the game's own promotions.
+    bool onlyHouseCards() const override { return true; }
 
     bool isLoading() const { return loading_; }
     bool isShowing() const { return showing_; }

@@ -1,5 +1,5 @@
 // Advertising: the local ad service's latency, no fill and card; the ad manager's start-up
-// advertisement behind its cover, retries every 10 seconds, showing on request, and no
+// advertisement behind its cover (a configured network's only, never the house card), retries every 10 seconds, showing on request, and no
 // advertisement while a remove-ads window runs. Also the redirect check and the button sound.
 #include "StoreFixture.h"
 #include "board/PlayClockHold.h"
@@ -21,10 +21,21 @@ using namespace platform;
 
 namespace {
 
+// Stands for a configured advertising network: the local service's loads and card, but counted as
+// a network's advertisements rather than the game's own cards.
+class ConfiguredNetwork : public LocalAdService {
+  public:
+    using LocalAdService::LocalAdService;
+    bool onlyHouseCards() const override { return false; }
+};
+
 class Ads : public StoreTest {
   protected:
-    LocalAdService* network(float first, float later, bool noFill, bool primary = true) {
-        auto s = std::make_unique<LocalAdService>(primary ? "primary" : "secondary");
+    // A configured network, unless `house` asks for the game's own cards (the local service as
+    // the game installs it when no network is configured).
+    LocalAdService* network(float first, float later, bool noFill, bool primary = true, bool house = false) {
+        auto s = house ? std::make_unique<LocalAdService>(primary ? "primary" : "secondary")
+                       : std::make_unique<ConfiguredNetwork>(primary ? "primary" : "secondary");
         s->initialize({{"first_load_latency", std::to_string(first)},
                        {"load_latency", std::to_string(later)},
                        {"no_fill", noFill ? "true" : "false"}});
@@ -173,6 +184,23 @@ TEST_F(Ads, StartUpCoverStaysUntilTheFirstLoadThenTheAdvertisementShowsAtOnce) {
     run(0.6f);
     EXPECT_TRUE(ads->isInterstitialReady());
     EXPECT_EQ(ads->shownCount(), 1);  // later loads wait for a request
+}
+
+TEST_F(Ads, TheHouseCardNeverShowsAtStartButStillShowsBetweenLevels) {
+    LocalAdService* ads = network(0.5f, 0.5f, false, true, true);
+    AdsManager* m = manager();
+    run(0.02f);
+    EXPECT_TRUE(m->loadingPanel == nullptr || !m->loadingPanel->activeSelf());
+    run(1.0f);
+    EXPECT_TRUE(ads->isInterstitialReady());  // loaded for the breaks between levels
+    EXPECT_FALSE(cardShown());
+    EXPECT_EQ(ads->shownCount(), 0);
+    EXPECT_FALSE(m->isFirstAds);
+    GameStatic::showFullAds = [m] { m->ShowFullAds(); };
+    GameStatic::ShowAds();  // a level's result panel closed
+    EXPECT_TRUE(cardShown());
+    EXPECT_EQ(ads->shownCount(), 1);
+    GameStatic::showFullAds = nullptr;
 }
 
 TEST_F(Ads, TheVeryFirstStartShowsNoStartUpAdvertisementNorItsCover) {
