@@ -5,7 +5,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"  # the JS optimizer's acorn
-deps="$(./scripts/build-web-deps.sh | tail -1)"
+# The libraries' progress and any failure's reason are shown as they come; the prefix is the
+# last line.
+deps_out="$(mktemp)"
+trap 'rm -f "$deps_out"' EXIT
+./scripts/build-web-deps.sh | tee "$deps_out"
+deps="$(tail -1 "$deps_out")"
 OUT="${TWINLINK_WEB_OUT:-$PWD/build-web}"  # the page: static files only
 BUILD="${OUT}-cmake"                        # the compiler's files
 mkdir -p "$BUILD"
