@@ -13,6 +13,82 @@
     if (page.onStoreUnavailable) page.onStoreUnavailable(storeSync.error);
   }
 
+  // Pixels of the drawing surface per CSS pixel: the screen's own, but at most kMaxPixelRatio.
+  // Twice the CSS pixels is as sharp as the pictures are drawn (their sizes are made for a
+  // 1280 x 720 canvas and its double); a third more each way costs 2.25 times the pixels in every
+  // frame the browser composites, and a phone's GPU (or a software one) pays for them all.
+  var kMaxPixelRatio = 2;
+  Module.twinlinkPixelRatio = function () {
+    var screen = (typeof devicePixelRatio == "number" && devicePixelRatio) || 1;
+    return Math.min(screen, kMaxPixelRatio);
+  };
+
+  // The canvas keeps its picture between frames, so a frame repaints only what changed (a clock's
+  // digits, two tiles) instead of every pixel of the screen.
+  if (Module.canvas && Module.canvas.getContext) {
+    var getContext = Module.canvas.getContext.bind(Module.canvas);
+    Module.canvas.getContext = function (type, attributes) {
+      if (/webgl/.test(String(type))) attributes = Object.assign({}, attributes, { preserveDrawingBuffer: true });
+      return getContext(type, attributes);
+    };
+  }
+
+  // The game's sounds and music are made at 44.1 kHz and its mixer asks for that rate: an audio
+  // context at the same rate plays them without the game converting every sample (the browser
+  // converts, in its audio service, if the device runs at another rate).
+  var NativeAudioContext = window.AudioContext || window.webkitAudioContext;
+  if (NativeAudioContext) {
+    var GameAudioContext = function (options) {
+      try {
+        return new NativeAudioContext(Object.assign({ sampleRate: 44100 }, options));
+      } catch (e) {
+        return new NativeAudioContext(options);  // a browser that keeps its own rate
+      }
+    };
+    GameAudioContext.prototype = NativeAudioContext.prototype;
+    if (window.AudioContext) window.AudioContext = GameAudioContext;
+    else window.webkitAudioContext = GameAudioContext;
+  }
+
+  // Runs the game's frames (called once by the engine): on animation frames while something
+  // moves, after a timer when the next change is further off, and not at all while the game
+  // rests, until an input or a page event wakes it.
+  Module.twinlinkStartFrames = function () {
+    var timer = null, asked = false, over = false;
+    function frame() {
+      asked = false;
+      if (over) return;
+      var wait = Module._twinlink_page_frame();
+      if (wait < 0) {
+        over = true;
+      } else if (wait < 0.012) {
+        ask();
+      } else if (isFinite(wait)) {
+        timer = setTimeout(function () { timer = null; ask(); }, wait * 1000);
+      }
+    }
+    function ask() {
+      if (asked || over) return;
+      asked = true;
+      requestAnimationFrame(frame);
+    }
+    function wake() {
+      if (timer !== null) {
+        clearTimeout(timer);
+        timer = null;
+      }
+      ask();
+    }
+    ["pointerdown", "pointermove", "pointerup", "pointercancel", "touchstart", "touchmove", "touchend",
+     "touchcancel", "mousedown", "mousemove", "mouseup", "wheel", "keydown", "keyup", "resize", "focus",
+     "blur", "popstate"].forEach(function (type) {
+      window.addEventListener(type, wake, { capture: true, passive: true });
+    });
+    document.addEventListener("visibilitychange", wake);
+    Module.twinlinkWake = wake;
+    ask();
+  };
+
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     FS.mkdir("/data");
@@ -65,6 +141,7 @@
     function resize() {
       var r = stage.getBoundingClientRect();
       Module._twinlink_page_resize(Math.max(1, Math.round(r.width)), Math.max(1, Math.round(r.height)));
+      if (Module.twinlinkWake) Module.twinlinkWake();  // the new size's picture
     }
     window.addEventListener("resize", resize);
     window.addEventListener("orientationchange", resize);

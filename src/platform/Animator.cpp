@@ -128,7 +128,7 @@ void Animator::update() {
     }
     auto it = states_.find(current_);
     if (it == states_.end()) return;
-    t_ += Time::deltaTime();
+    t_ += ambient ? FrameLoop::decorationStep(Time::deltaTime()) : Time::deltaTime();
     const AnimClip& clip = it->second.clip;
     if (!clip.loop && t_ >= clip.duration && !it->second.next.empty() && states_.count(it->second.next)) {
         t_ = clip.duration;

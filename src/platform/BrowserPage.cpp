@@ -143,6 +143,10 @@ bool BrowserPage::takeShown() {
     return shown;
 }
 
+bool BrowserPage::shownAgain() {
+    return state().shown;
+}
+
 #else
 
 void BrowserPage::install() {}
@@ -152,6 +156,9 @@ bool BrowserPage::hidden() {
     return false;
 }
 bool BrowserPage::takeShown() {
+    return false;
+}
+bool BrowserPage::shownAgain() {
     return false;
 }
 

@@ -20,6 +20,8 @@ class BrowserPage {
     // True once after the page was shown again: the next frame step restarts from zero so the
     // time away does not count.
     static bool takeShown();
+    // Whether the page was shown again since the last takeShown(): the next frame is due at once.
+    static bool shownAgain();
 };
 
 }  // namespace platform

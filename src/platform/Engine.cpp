@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -45,6 +46,8 @@ const SteadyClock::time_point g_processStart = SteadyClock::now();
 
 constexpr float kMaxFrameStep = 0.1f;
 constexpr float kFirstFrameStep = 1.0f / 60.0f;
+// How long a windowed game's decorations go on after the last touch before they hold still.
+constexpr double kDecorationSeconds = 8.0;
 
 struct EngineState {
     EngineOptions options;
@@ -55,6 +58,7 @@ struct EngineState {
     SDL_Renderer* sdlRenderer = nullptr;
     std::unique_ptr<Renderer> renderer;
     bool vsync = false;
+    bool softwareSurface = false;  // the software renderer draws into the window's own surface
     std::function<void()> frameHook;
     std::unique_ptr<ScriptRunner> script;
     bool closeRequested = false;
@@ -268,7 +272,7 @@ bool present() {
     s.presentedLast = drawn;
     if (!drawn) return false;
     const std::vector<SDL_Rect>& regions = s.renderer->lastRegions();
-    if (s.renderer->retainsFrame() && !regions.empty() && s.window && !s.options.headless) {
+    if (s.softwareSurface && s.renderer->retainsFrame() && !regions.empty() && s.window && !s.options.headless) {
         // The software renderer draws into the window's surface: only the repainted regions go to
         // the screen.
         SDL_RenderFlush(s.sdlRenderer);
@@ -349,6 +353,7 @@ bool createRenderer(EngineState& s) {
         SDL_RenderSetVSync(s.sdlRenderer, 1) == 0)
         SDL_GetRendererInfo(s.sdlRenderer, &info);
     s.vsync = !software && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    s.softwareSurface = software;
     s.openGl = info.name && std::string(info.name).rfind("opengl", 0) == 0;
     s.glFinish = s.openGl ? reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish")) : nullptr;
     if (s.openGl && (SDL_GL_ExtensionSupported("GL_ARB_sync") || SDL_GL_ExtensionSupported("GL_APPLE_sync"))) {
@@ -371,6 +376,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void twinlink_page_resize(int width, int height)
     if (!s.window || width < 1 || height < 1) return;
     SDL_SetWindowSize(s.window, width, height);
     updateScreenSize();
+    s.redrawWanted = true;  // sizing the canvas clears it, even to the size it had
+}
+
+// The page's script runs the frames (web/pre.js): it calls this on an animation frame and is
+// told the seconds until the next one is due (infinite: only an input or a page event wakes the
+// game), or -1 once the run is over.
+extern "C" EMSCRIPTEN_KEEPALIVE double twinlink_page_frame() {
+    if (!Engine::iterate()) return -1.0;
+    return Engine::secondsUntilNextFrame();
 }
 #endif
 
@@ -411,6 +425,12 @@ bool Engine::init(const EngineOptions& options) {
     s.ttfStarted = true;
     if (!createRenderer(s)) return false;
     s.renderer = std::make_unique<Renderer>(s.sdlRenderer);
+#ifdef __EMSCRIPTEN__
+    // The page asks for a canvas that keeps its picture (web/pre.js); the context says whether it
+    // got one. Then a frame repaints only what changed, and the canvas shows the rest as it was.
+    if (EM_ASM_INT({ return typeof GLctx != "undefined" && GLctx && GLctx.getContextAttributes().preserveDrawingBuffer ? 1 : 0; }))
+        s.renderer->setRetainedFrame(true);
+#endif
     updateScreenSize();
     Resources::setTextureLoader([](const std::string& path, int& w, int& h) -> void* {
         Renderer* r = Renderer::current();
@@ -475,6 +495,7 @@ bool startRun(EngineState& s) {
     s.demand = FrameDemand{};
     s.demand.full();
     s.paced = !s.options.headless && !s.options.fixedDt;
+    FrameLoop::setDecorationsRestAfter(s.paced ? kDecorationSeconds : std::numeric_limits<double>::infinity());
     s.reportStartup = std::getenv("TWINLINK_STARTUP_REPORT") != nullptr;
     if (const char* path = std::getenv("TWINLINK_FRAME_TIMES")) s.frameTimes.reset(std::fopen(path, "w"));
     if (!s.options.script.empty()) {
@@ -496,7 +517,8 @@ bool startRun(EngineState& s) {
 
 double Engine::secondsUntilNextFrame() {
     EngineState& s = state();
-    if (!s.running || !s.paced || s.frames == 0 || s.eventsArrived || s.redrawWanted) return 0;
+    if (!s.running || !s.paced || s.frames == 0 || s.eventsArrived || s.redrawWanted || BrowserPage::shownAgain())
+        return 0;
     return FrameLoop::secondsUntilDue(s.demand, s.lastFrameReal, Time::realtimeSinceStartup(), s.lastWallPhase);
 }
 
@@ -575,21 +597,14 @@ bool Engine::iterate() {
     return true;
 }
 
-#ifdef __EMSCRIPTEN__
-namespace {
-// The browser calls this once per display frame; a page cannot close itself, so an ended loop
-// only stops drawing.
-void browserFrame() {
-    if (!Engine::iterate()) emscripten_cancel_main_loop();
-}
-}  // namespace
-#endif
-
 int Engine::run() {
     EngineState& s = state();
 #ifdef __EMSCRIPTEN__
-    // Driven by the browser's animation frames; does not return (the page keeps the program).
-    emscripten_set_main_loop(browserFrame, 0, 1);
+    // The page runs the frames (twinlink_page_frame): on animation frames while something moves,
+    // none while the game rests, so a still screen costs the browser nothing. A page cannot
+    // close itself: an ended run only stops drawing. Does not return (the page keeps the program).
+    EM_ASM({ Module.twinlinkStartFrames(); });
+    emscripten_exit_with_live_runtime();
 #endif
     while (iterate()) {
         const double wait = secondsUntilNextFrame();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -28,6 +29,25 @@ void collect(const std::vector<std::unique_ptr<GameObject>>& objects, std::vecto
 FrameDemand& currentDemand() {
     static FrameDemand d;
     return d;
+}
+
+struct Decorations {
+    double restAfter = std::numeric_limits<double>::infinity();
+    double lastActivity = 0;  // Time::realtimeSinceStartup of the last input or scene switch
+    bool held = false;
+};
+
+Decorations& decorations() {
+    static Decorations d;
+    return d;
+}
+
+// Decorations hold once nothing has happened for their time; any input or a scene switch wakes them.
+void updateDecorations() {
+    Decorations& d = decorations();
+    const double now = Time::realtimeSinceStartup();
+    if (Input::active() || SceneManager::isLoading() || Time::frameCount() <= 1) d.lastActivity = now;
+    d.held = now - d.lastActivity > d.restAfter;
 }
 
 // A wake for the wall clock's next second comes this much after it, so the second has turned.
@@ -72,6 +92,7 @@ void FrameLoop::runFrame(float dt, bool afterRest) {
     currentDemand() = FrameDemand{};
     Time::beginFrame(dt, afterRest);
     const float delta = Time::deltaTime();
+    updateDecorations();
 
     // Components are only destroyed at the end of the frame, so these pointers stay valid until then.
     const std::vector<Component*> comps = liveComponents();
@@ -105,7 +126,18 @@ void FrameLoop::requestFrame() {
     currentDemand().full();
 }
 void FrameLoop::requestAmbientFrame() {
-    currentDemand().ambient();
+    if (!decorations().held) currentDemand().ambient();
+}
+void FrameLoop::setDecorationsRestAfter(double seconds) {
+    decorations().restAfter = seconds;
+    decorations().lastActivity = Time::realtimeSinceStartup();
+    decorations().held = false;
+}
+bool FrameLoop::decorationsHeld() {
+    return decorations().held;
+}
+float FrameLoop::decorationStep(float dt) {
+    return decorations().held ? 0.0f : std::min(dt, kMaxDecorationStep);
 }
 void FrameLoop::requestFrameAt(double realTime) {
     currentDemand().at(realTime);
@@ -143,6 +175,7 @@ void FrameLoop::resetWorld() {
     Time::setRealTimeFollowsFrames(true);
     Time::resetForTests();
     currentDemand() = FrameDemand{};
+    decorations() = Decorations{};
 }
 
 }  // namespace platform

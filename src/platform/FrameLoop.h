@@ -55,6 +55,17 @@ class FrameLoop {
     static void requestFrame();
     static void requestAmbientFrame();
     static void requestFrameAt(double realTime);
+
+    // Decorations (ambient tweens and animations, the menu parade) rest with the screen: a paced
+    // loop lets them go on for `seconds` after the last input or scene switch, then they hold
+    // still and ask for no frames until the next input, so a screen nobody touches presents
+    // nothing. Infinite (the default, and any run stepped frame by frame): they never hold.
+    static void setDecorationsRestAfter(double seconds);
+    static bool decorationsHeld();
+    // The step a decoration advances by this frame: none while they hold, and never more than
+    // kMaxDecorationStep (a decoration does not jump over the time a rest took).
+    static float decorationStep(float dt);
+    static constexpr float kMaxDecorationStep = 0.1f;
     // The demand gathered by the last runFrame (requests made after it, by the after-update hook or
     // the window side, count toward it too until the next runFrame starts).
     static const FrameDemand& demand();

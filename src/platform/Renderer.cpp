@@ -1181,6 +1181,10 @@ bool Renderer::retainsFrame() const {
     return impl_->retainedFrame;
 }
 
+void Renderer::setRetainedFrame(bool retained) {
+    impl_->retainedFrame = retained;
+}
+
 size_t Renderer::cachedTextCount() const {
     return impl_->texts.size();
 }

@@ -100,8 +100,11 @@ class Renderer {
     // The regions the last drawFrameIfChanged repainted over the previous frame; empty when it drew
     // the whole frame.
     const std::vector<SDL_Rect>& lastRegions() const { return lastRegions_; }
-    // Whether the back buffer keeps its pixels between frames (frames may repaint regions only).
+    // Whether the back buffer keeps its pixels between frames (frames may repaint regions only):
+    // the software renderer's window surface, or a GPU back buffer the window says it keeps
+    // (setRetainedFrame; a browser canvas that preserves its drawing buffer).
     bool retainsFrame() const;
+    void setRetainedFrame(bool retained);
     // Whether the last frame drawn looked different from the one before it.
     bool lastFrameChanged() const { return lastChanged_; }
     // Whether two lists draw the same picture: the same steps with the same pictures, colours and

@@ -209,6 +209,7 @@ void Tweens::update(float dt, float realDt) {
         }
         if (t.ambient_ && ScreenCover::hides(t.target_)) continue;  // a decoration beneath a panel waits
         float step = t.realTime_ ? realDt : dt;
+        if (t.ambient_) step = FrameLoop::decorationStep(step);
         if (t.delay_ > 0.0f) {
             t.delay_ -= step;
             if (t.delay_ > 0.0f) continue;
@@ -246,6 +247,7 @@ void Tweens::addDemand(FrameDemand& demand) {
     for (const auto& t : state().tweens) {
         if (t->killed_) continue;
         if (t->ambient_ && ScreenCover::hides(t->target_)) continue;  // a decoration under a panel
+        if (t->ambient_ && FrameLoop::decorationsHeld()) continue;     // held still: no frames
         if (t->delay_ > 0.0f)
             demand.at(now + t->delay_);
         else if (t->ambient_)

@@ -138,7 +138,25 @@ void TimeBar::update() {
     // A panel over the board (advertisement, shop) holds the level clock.
     if (!isRun || PlayClockHold::held()) return;
     step(Time::smoothDeltaTime());
-    FrameLoop::requestFrame();  // the bar runs down continuously
+    // Between the clock's seconds the bar needs no frames: the fill's steps in between show in the
+    // frame of the next second, so a screen with only the clock running draws once a second (a
+    // frame after a rest steps by the whole rest).
+    if (isRun)
+        FrameLoop::requestFrameAt(Time::realtimeSinceStartup() + static_cast<double>(secondsToNextChange()));
+}
+
+float TimeBar::secondsToNextChange() const {
+    if (!(currentTime > 0)) return 0.0f;
+    float next = 0.0f;  // the countdown value of the next change: the largest one below now
+    auto below = [&](float at) {
+        if (at < currentTime && at > next) next = at;
+    };
+    below(std::ceil(currentTime) - 1.0f);  // the clock shows whole seconds rounded up
+    if (numStar >= 3) below(totalTime - timeStar1);
+    if (numStar >= 2) below(totalTime - timeStar2);
+    if (numStar >= 1) below(totalTime - timeStar3);
+    if (!_isTrigger1MinSound) below(60.0f);
+    return currentTime - next;
 }
 
 void TimeBar::step(float dt) {

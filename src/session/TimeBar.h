@@ -62,6 +62,9 @@ class TimeBar : public platform::Component {
 
     // One countdown step of `dt` seconds (the frame step uses the smoothed frame time).
     void step(float dt);
+    // Seconds of countdown until the bar's next frame is due: the clock's next second (the fill
+    // runs down with it, a second at a time), a star lost, the last-minute warning or the end.
+    float secondsToNextChange() const;
 
   private:
     platform::GameObject* marker(int k) const;

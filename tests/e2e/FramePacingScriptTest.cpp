@@ -1,7 +1,7 @@
 // How the screens of the game pace a windowed loop, read from state dumps of headless runs: a
 // screen waiting for a tap rests, the menu's decorations ask only for the ambient rate, a game
-// with its timer running asks for every frame. A headless run with a fixed step still steps and
-// presents every frame.
+// with only its timer running rests between the clock's seconds. A headless run with a fixed
+// step still steps and presents every frame.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -28,7 +28,8 @@ TEST(FramePacingScript, ScreensAskForTheFramesTheyNeed) {
     };
     const Case cases[] = {
         {"level list", "wait 2", "--scene LevelSence", "rest"},
-        {"game with its timer running", "wait 2", "--scene GamePlay --mode 0 --level 1", "full"},
+        // The clock's next second is a scheduled change: between seconds the screen rests.
+        {"game with only its timer running", "wait 2", "--scene GamePlay --mode 0 --level 1", "rest"},
         {"pause panel", "wait 2\ntap PauseButton\nwait 2", "--scene GamePlay --mode 0 --level 1", "rest"},
         {"menu (breathing title, parade)", "wait 0.5\ntap BackButton\nwait 3", "", "ambient"},
         // A panel over the menu: its decorations beneath rest.

@@ -208,6 +208,51 @@ TEST_F(FramePacing, AFrameAfterARestAdvancesByTheWholeRest) {
     EXPECT_FLOAT_EQ(Time::deltaTime(), 0.1f);
 }
 
+// A screen nobody touches rests whole: its decorations go on for a while, then hold still and ask
+// for no frames (so no picture changes on the wall clock's wakes either), and the next touch sets
+// them off again from where they stood, without jumping over the rest.
+TEST_F(FramePacing, DecorationsHoldStillOnceNobodyTouchesAndGoOnWithoutAJump) {
+    FrameLoop::setDecorationsRestAfter(2.0);
+    GameObject* walker = GameObject::create("walker");
+    Tweens::move(walker, {100, 0, 0}, 20.0f).setEase(Ease::Linear).setAmbient();  // 5 units a second
+    GameObject* late = GameObject::create("late");
+    Tweens::move(late, {100, 0, 0}, 20.0f).setDelay(3.0f).setAmbient();  // sets off at 3 s
+    auto* title = GameObject::create("title")->addComponent<Animator>();
+    AnimClip breathe;
+    breathe.loop = true;
+    breathe.duration = 3.0f;
+    breathe.scale = {{0, 1}, {1.5f, 1.5f}, {3.0f, 1}};
+    title->addState("breathe", breathe);
+    title->setDefaultState("breathe");
+    title->ambient = true;
+    for (int i = 0; i < 38; ++i) FrameLoop::runFrame(0.05f);  // 1.9 s
+    EXPECT_EQ(FrameLoop::demand().rate, Rate::Ambient);
+    EXPECT_FALSE(FrameLoop::decorationsHeld());
+    for (int i = 0; i < 6; ++i) FrameLoop::runFrame(0.05f);  // 2.2 s: nothing touched for 2 s
+    EXPECT_TRUE(FrameLoop::decorationsHeld());
+    EXPECT_EQ(FrameLoop::demand().rate, Rate::Rest);
+    EXPECT_TRUE(std::isinf(FrameLoop::demand().wakeAt)) << "the delayed decoration asks for no wake either";
+    const float x = walker->transform.localPosition.x;
+    const float scale = title->gameObject()->transform.localScale.x;
+    FrameLoop::runFrame(1.0f, true);  // the wall clock's wakes
+    FrameLoop::runFrame(30.0f, true);
+    EXPECT_FLOAT_EQ(walker->transform.localPosition.x, x);
+    EXPECT_FLOAT_EQ(title->gameObject()->transform.localScale.x, scale);
+    EXPECT_FLOAT_EQ(late->transform.localPosition.x, 0.0f) << "its delay does not run out while held";
+    EXPECT_EQ(FrameLoop::demand().rate, Rate::Rest);
+    // A touch after a 5 s rest: they go on, by one short step rather than the whole rest.
+    Input::injectPointerDown({10, 10});
+    FrameLoop::runFrame(5.0f, true);
+    EXPECT_FALSE(FrameLoop::decorationsHeld());
+    EXPECT_GT(walker->transform.localPosition.x, x);
+    EXPECT_LE(walker->transform.localPosition.x, x + 5.0f * FrameLoop::kMaxDecorationStep + 1e-3f);
+    Input::injectPointerUp({10, 10});
+    FrameLoop::runFrame(0.05f);
+    EXPECT_EQ(FrameLoop::demand().rate, Rate::Full) << "the release is input too";
+    FrameLoop::runFrame(0.05f);
+    EXPECT_EQ(FrameLoop::demand().rate, Rate::Ambient);
+}
+
 TEST_F(FramePacing, WhenTheNextFrameIsDue) {
     FrameDemand full, ambient, rest, soon, later, due;
     full.full();

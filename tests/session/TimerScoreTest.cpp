@@ -11,6 +11,7 @@
 #include "level/LogicLevel.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/FrameLoop.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -114,6 +115,35 @@ TEST_F(Timer, TheBarsFillRunsDownInSmallStepsNotOnEveryFrame) {
     for (const Case& c : {Case{100, 100, 1.0f}, Case{150, 100, 1.0f}, Case{50, 100, 0.5f}, Case{0, 100, 0.0f},
                           Case{-3, 100, 0.0f}, Case{0.001f, 100, 1.0f / 1024}, Case{10, 0, 0.0f}})
         EXPECT_FLOAT_EQ(TimeBar::fillFor(c.left, c.total), c.fill) << c.left << " of " << c.total;
+}
+
+// Between two changes of what it shows the running bar needs no frame: it asks for one when the
+// next is due (the clock's next second, with the fill's steps since; a star lost; the end).
+TEST_F(Timer, TheBarAsksForAFrameOnlyWhenWhatItShowsNextChanges) {
+    struct Case {
+        const char* what;
+        float total, left, star1, expected;
+    };
+    const Case cases[] = {
+        {"the clock's next second", 2048, 1001.5f, 20, 0.5f},
+        {"a star lost", 2048, 1000.9f, 1047.7f, 0.6f},  // the first star goes at 1000.3 s left
+        {"not the fill's next step, which waits for the clock", 100, 50.3f, 20, 0.3f},
+        {"the last minute's warning", 2048, 60.25f, 20, 0.25f},
+        {"the end", 2048, 0.25f, 20, 0.25f},
+    };
+    for (const Case& c : cases) {
+        bar->startBar(c.total, c.left);
+        bar->setTarget(c.star1, 1500, 1800);
+        EXPECT_NEAR(bar->secondsToNextChange(), c.expected, 1e-3) << c.what;
+    }
+    // Running, it asks the frame loop for that moment and for no frame before it.
+    bar->startBar(2048, 1001.5f);
+    bar->setTarget(20, 1500, 1800);
+    platform::Engine::step(0.02f);
+    platform::Engine::step(0.02f);
+    EXPECT_EQ(platform::FrameLoop::demand().rate, platform::FrameDemand::Rate::Rest);
+    EXPECT_NEAR(platform::FrameLoop::demand().wakeAt,
+                platform::Time::realtimeSinceStartup() + bar->secondsToNextChange(), 1e-3);
 }
 
 TEST_F(Timer, OneLongFrameCanDropSeveralStars) {
