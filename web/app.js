@@ -1,6 +1,7 @@
-// The page: checks what the game needs, shows the loading progress, starts the game, registers
-// the service worker (offline play; a new version is taken on the next start) and offers the
-// read-only hooks the browser tests use.
+// The page: checks what the game needs, fetches the game's code and pictures with the loading
+// progress shown, starts the game, registers the service worker (offline play; a new version is
+// taken on the next start) and offers the read-only hooks the browser tests use. On a first visit
+// the worker is handed what the page fetched rather than fetching it all again.
 (function () {
   "use strict";
   var canvas = document.getElementById("canvas");
@@ -93,12 +94,83 @@
     return !!s && (s.running || s.again);
   };
 
-  if ("serviceWorker" in navigator && window.isSecureContext) {
+  var NOT_LOADED = "Twinlink could not be loaded. Check the connection and reload the page.";
+  var DATA_BYTES = @DATA_BYTES@;  // twinlink.data's size, for the progress bar
+  var workers = "serviceWorker" in navigator && window.isSecureContext;
+  // A page the worker does not serve yet (a first visit) keeps copies of the big files it fetched
+  // in this cache; the worker's install takes them from there when they are its build's.
+  var handOver = workers && !navigator.serviceWorker.controller && typeof caches === "object";
+  var HANDED = "twinlink-fetched";
+  var handed = [];
+
+  function registerWorker() {
+    if (!workers) return;
     navigator.serviceWorker.register("sw.js").catch(function (e) { console.warn("service worker: " + e); });
   }
 
-  var script = document.createElement("script");
-  script.src = "twinlink.js";
-  script.onerror = function () { fail("Twinlink could not be loaded. Check the connection and reload the page."); };
-  document.body.appendChild(script);
+  function fetchOk(name) {
+    return fetch(name, { credentials: "same-origin" }).then(function (response) {
+      if (!response.ok) throw new Error(name + ": " + response.status);
+      if (handOver) {
+        var copy = response.clone();
+        handed.push(caches.open(HANDED).then(function (cache) { return cache.put(name, copy); }));
+      }
+      return response;
+    });
+  }
+
+  // The packed pictures and sounds, read as they arrive so the bar moves.
+  function fetchData() {
+    return fetchOk("twinlink.data").then(function (response) {
+      if (!response.body || !response.body.getReader) return response.arrayBuffer();
+      var reader = response.body.getReader();
+      var parts = [], got = 0;
+      function read() {
+        return reader.read().then(function (step) {
+          if (step.done) return;
+          parts.push(step.value);
+          got += step.value.length;
+          Module.setStatus("Loading… (" + Math.min(got, DATA_BYTES) + "/" + DATA_BYTES + ")");
+          return read();
+        });
+      }
+      return read().then(function () {
+        var all = new Uint8Array(got), at = 0;
+        parts.forEach(function (p) { all.set(p, at); at += p.length; });
+        return all.buffer;
+      });
+    });
+  }
+
+  // The code compiles while the data still arrives.
+  var compiled = fetchOk("twinlink.wasm").then(function (response) {
+    var streams = WebAssembly.compileStreaming && /application\/wasm/.test(response.headers.get("Content-Type") || "");
+    return streams ? WebAssembly.compileStreaming(response)
+                   : response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
+  });
+  Module.instantiateWasm = function (imports, receive) {
+    compiled.then(function (module) {
+      return WebAssembly.instantiate(module, imports).then(function (instance) { receive(instance, module); });
+    }).catch(function (e) {
+      test.errors.push(String(e));
+      fail(NOT_LOADED);
+    });
+    return {};  // the exports come later, through receive
+  };
+
+  Promise.all([fetchData(), compiled]).then(function (got) {
+    var data = got[0];
+    Module.getPreloadedPackage = function (name, size) {
+      return data && data.byteLength === size ? data : null;
+    };
+    var script = document.createElement("script");
+    script.src = "twinlink.js";
+    script.onerror = function () { fail(NOT_LOADED); };
+    document.body.appendChild(script);
+    // Once the copies are kept, the worker installs from them.
+    Promise.all(handed).catch(function (e) { console.warn("kept copies: " + e); }).then(registerWorker);
+  }).catch(function (e) {
+    test.errors.push(String(e));
+    fail(NOT_LOADED);
+  });
 })();

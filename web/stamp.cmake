@@ -1,10 +1,20 @@
-# Copies the page's static files next to the game and writes sw.js from sw.js.in with the list of
-# files to cache and a version hashed from all of them.
+# Copies the page's static files next to the game (app.js told the size of twinlink.data, for its
+# progress bar) and writes sw.js from sw.js.in with the list of files to cache, each with its
+# SHA-256, and a version hashed from all of them.
 set(files twinlink.js twinlink.wasm twinlink.data)
+file(SIZE ${OUT_DIR}/twinlink.data data_bytes)
 foreach(f ${STATIC})
   get_filename_component(sub ${f} DIRECTORY)
   file(MAKE_DIRECTORY ${OUT_DIR}/${sub})
-  file(COPY_FILE ${WEB_DIR}/${f} ${OUT_DIR}/${f} ONLY_IF_DIFFERENT)
+  if(f STREQUAL "app.js")
+    file(READ ${WEB_DIR}/${f} text)
+    string(REPLACE "@DATA_BYTES@" "${data_bytes}" text "${text}")
+    file(WRITE ${OUT_DIR}/${f}.tmp "${text}")
+    file(COPY_FILE ${OUT_DIR}/${f}.tmp ${OUT_DIR}/${f} ONLY_IF_DIFFERENT)
+    file(REMOVE ${OUT_DIR}/${f}.tmp)
+  else()
+    file(COPY_FILE ${WEB_DIR}/${f} ${OUT_DIR}/${f} ONLY_IF_DIFFERENT)
+  endif()
   list(APPEND files ${f})
 endforeach()
 set(all "")
@@ -12,7 +22,7 @@ set(list_js "")
 foreach(f ${files})
   file(SHA256 ${OUT_DIR}/${f} h)
   string(APPEND all "${f}:${h}\n")
-  string(APPEND list_js "  \"./${f}\",\n")
+  string(APPEND list_js "  [\"./${f}\", \"${h}\"],\n")
 endforeach()
 file(READ ${WEB_DIR}/sw.js.in sw)
 string(SHA256 version "${all}${sw}")

@@ -16,12 +16,26 @@ function webDir() {
   return path.resolve(argValue("--dir", process.env.TWINLINK_WEB_DIR || path.join(ROOT, "build-web")));
 }
 
-// Serves `dir` (the browser build when not given) on a free port of 127.0.0.1.
-function startServer(dir = webDir()) {
+// Serves `dir` (the browser build when not given) on a free port of 127.0.0.1. With `onRequest`,
+// it is called with each request's line, status and body bytes sent.
+function startServer(dir = webDir(), { onRequest } = {}) {
   return new Promise((resolve, reject) => {
     const child = spawn("/usr/bin/python3", [path.join(ROOT, "scripts", "serve-web.py"), "--dir", dir, "--port", "0"], {
-      stdio: ["ignore", "pipe", "inherit"],
+      stdio: ["ignore", "pipe", onRequest ? "pipe" : "inherit"],
+      env: onRequest ? { ...process.env, TWINLINK_SERVE_LOG: "1" } : process.env,
     });
+    if (onRequest) {
+      let rest = "";
+      child.stderr.on("data", (d) => {
+        const lines = (rest + d).split("\n");
+        rest = lines.pop();
+        for (const line of lines) {
+          const m = /"([^"]*)" (\d{3}) (\d+)$/.exec(line);
+          if (m) onRequest({ request: m[1], status: Number(m[2]), bytes: Number(m[3]) });
+          else if (line.trim()) process.stderr.write(line + "\n");
+        }
+      });
+    }
     let text = "";
     child.stdout.on("data", (d) => {
       text += d;

@@ -95,7 +95,9 @@ async function openGame(device, name) {
       const faults = await page.evaluate(() => {
         const s = window.twinlinkTest.state();
         const [sw, sh] = s.screen;
-        const least = 44 * devicePixelRatio - 1;
+        const canvas = document.getElementById("canvas");
+        const perCss = canvas.width / canvas.getBoundingClientRect().width;  // drawing pixels per CSS pixel
+        const least = 44 * perCss - 1;
         const found = [];
         for (const e of s.ui || []) {
           if (!(e.button || e.input) || !e.reachable || e.alpha <= 0.5 || e.clip) continue;
@@ -104,7 +106,7 @@ async function openGame(device, name) {
           if (x < -1 || y < -1 || x + w > sw + 1 || y + h > sh + 1) found.push("off the screen: " + e.path);
           const [, , hw, hh] = e.hit || e.rect;
           if (hw < least || hh < least)
-            found.push("under 44 CSS px: " + e.path + " " + (hw / devicePixelRatio).toFixed(1) + "x" + (hh / devicePixelRatio).toFixed(1));
+            found.push("under 44 CSS px: " + e.path + " " + (hw / perCss).toFixed(1) + "x" + (hh / perCss).toFixed(1));
         }
         return found;
       });
@@ -161,6 +163,8 @@ const present = (name) => window.twinlinkTest.object(name) !== null;
 function playerFlows(size) {
   let player;
 
+  // The drawing surface has twice the CSS pixels on a 3x screen: as sharp as the pictures are
+  // drawn, at less than half the pixels of the screen's own.
   test(size.label + ": the page loads sharp and the tutorial's pairs are taken by touch in order", async () => {
     player = await openGame(size.device, size.dir);
     const g = player;
@@ -171,8 +175,8 @@ function playerFlows(size) {
       viewport: document.querySelector('meta[name="viewport"]').content
     }));
     assert.equal(shown.dpr, 3);
-    assert.equal(shown.w, size.device.viewport.width * 3, "the canvas is drawn at the screen's pixels");
-    assert.equal(shown.h, size.device.viewport.height * 3);
+    assert.equal(shown.w, size.device.viewport.width * 2, "the canvas is drawn at twice the CSS pixels");
+    assert.equal(shown.h, size.device.viewport.height * 2);
     assert.match(shown.viewport, /width=device-width/);
     await g.dismissCards();
     await g.until(() => window.twinlinkTest.cell(8, 6) !== null && window.twinlinkTest.state().tiles > 0, null, "the tutorial board");
@@ -301,8 +305,9 @@ function playerFlows(size) {
     assert.equal(resumed.score, saved.score);
     assert.equal(resumed.level, saved.level);
     // The clock only runs down: the stored time lies between the clock before the pair and the
-    // clock when the page went away, less what it ran since the game came back.
-    assert.ok(resumed.timeRemain <= before.timeRemain + 0.05 && resumed.timeRemain >= saved.timeRemain - runSince - 0.05,
+    // clock when the page went away, less what it ran since the game came back. It is stored in
+    // whole seconds (cut down), so it may be up to a second below the clock it was saved from.
+    assert.ok(resumed.timeRemain <= before.timeRemain + 0.05 && resumed.timeRemain >= Math.floor(saved.timeRemain) - runSince - 0.05,
       "the level clock goes on from the saved time (" + before.timeRemain + " .. " + saved.timeRemain + " -> " + resumed.timeRemain + ")");
     await g.screenshot("continued");
   });
@@ -382,6 +387,8 @@ function playerFlows(size) {
     size.player = g;
   });
 }
+
+require("./start")({ openGame, phone, serverUrl: () => server.url });
 
 const sizes = [
   { label: "portrait", dir: "portrait-390x844x3", device: phone },
