@@ -1,28 +1,40 @@
 // Measures the browser build in headless chromium on localhost:
-//   - transfer size of the page as served (compressed), cold load;
+//   - transfer size of a first visit: the bytes the server sent while the page loaded and its
+//     service worker installed (and, as before, what the page's own requests read);
 //   - time from navigation to the first picture on the canvas, cold (empty cache, the tutorial
 //     for a new player) and warm (the service worker serves, the menu of a returning player),
-//     with where the warm start's time goes (resources, module start, window, first scene);
+//     with where the warm start's time goes (resources, module start, window, first scene), and
+//     to a usable screen: the menu (or the tutorial) with nothing over it, its Play button taking
+//     touches, warm (the worker serving) and cold (a returning player without the worker or any
+//     cache);
+//   - CPU of chromium's processes (user + system time from /proc, as a share of one core) and
+//     pictures presented over 10 s on the resting menu and on level 1 with only its timer running;
 //   - frame times on the play screen at 390 x 844 x 3 (p50, p95 of the animation frame
-//     intervals), on the tutorial board (its finger moves) and on level 1's board standing still,
-//     with how many frames the game drew, and while level 1 is played;
+//     intervals), on the tutorial board (its finger moves), while pairs are taken on level 1 and
+//     on level 1's board standing still, with how many frames the game drew, and while level 1 is
+//     played;
 //   - the tab's memory after each of 10 levels played by touch (pairs from the board's hint
 //     markers, Next after each win, Retry when the time runs out): JS heap after a collection,
 //     the C++ heap in use, the module's memory, and the resident memory of the renderer and GPU
 //     processes.
 // Usage: (cd tests/web && npm ci) && node bench/web/run.js [--dir build-web] [--levels 10]
-//        [--only start|frames|levels]
+//        [--only start|rest|frames|levels] [--pairs 12] [--seconds 10] [--scale 3]
 "use strict";
 const fs = require("node:fs");
 const path = require("node:path");
 const os = require("node:os");
-const { startServer, launchBrowser, phone } = require(path.join(__dirname, "..", "..", "tests", "web", "harness"));
+const harness = require(path.join(__dirname, "..", "..", "tests", "web", "harness"));
+const { startServer, launchBrowser } = harness;
 
 function arg(name, fallback) {
   const i = process.argv.indexOf(name);
   return i >= 0 && process.argv[i + 1] ? process.argv[i + 1] : fallback;
 }
 const LEVELS = Number(arg("--levels", "10"));
+const PAIRS = Number(arg("--pairs", "12"));
+const SECONDS = Number(arg("--seconds", "10"));
+// The phone: 390 x 844 CSS pixels at 3x unless --scale names another device pixel ratio.
+const phone = { ...harness.phone, deviceScaleFactor: Number(arg("--scale", String(harness.phone.deviceScaleFactor))) };
 const ONLY = arg("--only", "");
 const wanted = (part) => !ONLY || ONLY === part;
 
@@ -88,6 +100,96 @@ function nextFrames(page, n) {
 
 async function untilFirstFrame(page) {
   await page.waitForFunction(() => window.twinlinkTest && window.twinlinkTest.firstFrameMs !== null, null, { timeout: 120000, polling: 16 });
+}
+
+// Records, in the page, when the screen first became usable (ms since navigation): the menu or the
+// tutorial up, no advertisement card or cover over it, its main button taking touches. Checked on
+// every animation frame.
+function watchUsable() {
+  window.benchUsable = null;
+  const tick = () => {
+    const t = window.twinlinkTest;
+    if (t && t.ready) {
+      const button = t.object("PlayButton") || t.object("BackButton");
+      if (button && !t.object("AdCloseButton") && !t.object("CoverLogo")) {
+        const s = t.state();
+        const e = s.ui.find((u) => (u.name === "PlayButton" && s.scene === "Main") || (u.name === "BackButton" && s.scene === "Help"));
+        if (e && e.reachable) {
+          window.benchUsable = { ms: Math.round(performance.now()), scene: s.scene };
+          return;
+        }
+      }
+    }
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+}
+
+async function untilUsable(page) {
+  await page.waitForFunction(() => window.benchUsable, null, { timeout: 120000, polling: 50 });
+  return page.evaluate(() => window.benchUsable);
+}
+
+// chromium's processes: its browser process and every process under it.
+function processTree(root) {
+  const parent = new Map();
+  for (const name of fs.readdirSync("/proc")) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = fs.readFileSync("/proc/" + name + "/stat", "utf8");
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      parent.set(Number(name), Number(fields[1]));
+    } catch (e) {
+      // gone meanwhile
+    }
+  }
+  const tree = new Set([root]);
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const [pid, ppid] of parent) if (!tree.has(pid) && tree.has(ppid)) tree.add(pid), (grew = true);
+  }
+  return [...tree];
+}
+
+// User + system CPU seconds of each process, by pid (from /proc/PID/stat).
+function cpuSeconds(pids) {
+  const ticks = 100;  // USER_HZ on Linux
+  const out = new Map();
+  for (const pid of pids) {
+    try {
+      const stat = fs.readFileSync("/proc/" + pid + "/stat", "utf8");
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      out.set(pid, (Number(fields[11]) + Number(fields[12])) / ticks);
+    } catch (e) {
+      // gone meanwhile
+    }
+  }
+  return out;
+}
+
+// The share of one core chromium's processes used over `seconds` while the page rests, and the
+// pictures the game presented meanwhile; by process type too.
+async function restingCpu(page, browserCdp, seconds) {
+  const { processInfo } = await browserCdp.send("SystemInfo.getProcessInfo");
+  const browserPid = processInfo.find((p) => p.type === "browser").id;
+  const types = new Map(processInfo.map((p) => [p.id, p.type]));
+  const pids = processTree(browserPid);
+  const presented0 = await page.evaluate(() => window.twinlinkTest.state().presented);
+  const before = cpuSeconds(pids);
+  const t0 = process.hrtime.bigint();
+  await new Promise((done) => setTimeout(done, seconds * 1000));
+  const after = cpuSeconds(pids);
+  const wall = Number(process.hrtime.bigint() - t0) / 1e9;
+  const presented = (await page.evaluate(() => window.twinlinkTest.state().presented)) - presented0;
+  let total = 0;
+  const byType = {};
+  for (const [pid, t] of after) {
+    const used = t - (before.get(pid) || 0);
+    total += used;
+    const type = types.get(pid) || "other";
+    byType[type] = +((byType[type] || 0) + (100 * used) / wall).toFixed(1);
+  }
+  return { cpuPercentOfOneCore: +((100 * total) / wall).toFixed(1), byType, presented, seconds: +wall.toFixed(1) };
 }
 
 // Where a start's time went, in ms since navigation.
@@ -177,7 +279,8 @@ async function tabMemory(page, cdp, browserCdp) {
 }
 
 async function measureStart(browser, server, out) {
-  // Transfer size: every response body of a cold load, as sent (compressed).
+  // Transfer size: every response body of a first visit as sent (compressed), counted by the
+  // server (the service worker's requests too) and by the page's own requests.
   {
     const ctx = await browser.newContext(phone);
     const page = await ctx.newPage();
@@ -185,20 +288,27 @@ async function measureStart(browser, server, out) {
     await cdp.send("Network.enable");
     let bytes = 0;
     cdp.on("Network.loadingFinished", (e) => { bytes += e.encodedDataLength; });
+    const served0 = server.sent.bytes;
+    const files0 = { ...server.sent.files };
     await page.goto(server.url);
     await untilFirstFrame(page);
     await page.evaluate(() => navigator.serviceWorker.ready);
-    out.transferMB = +(bytes / 1e6).toFixed(2);
+    out.pageTransferMB = +(bytes / 1e6).toFixed(2);
+    out.firstVisitServedMB = +((server.sent.bytes - served0) / 1e6).toFixed(2);
+    out.firstVisitServedFiles = Object.fromEntries(Object.entries(server.sent.files)
+      .map(([f, n]) => [f, +((n - (files0[f] || 0)) / 1e6).toFixed(3)]).filter(([, n]) => n > 0));
     await ctx.close();
   }
   // Cold: a fresh profile (the tutorial for a new player); warm: the same profile again, a returning
   // player, the service worker serving.
   const ctx = await browser.newContext(phone);
+  await ctx.addInitScript(watchUsable);
   const page = await ctx.newPage();
   await page.goto(server.url);
   await untilFirstFrame(page);
   out.coldFirstFrameMs = Math.round(await page.evaluate(() => window.twinlinkTest.firstFrameMs));
   out.coldStart = await startBreakdown(page);
+  out.coldUsable = await untilUsable(page);
   await page.evaluate(() => navigator.serviceWorker.ready);
   const g = player(page);
   // Out of the tutorial: the next starts are a returning player's, on the menu.
@@ -209,15 +319,65 @@ async function measureStart(browser, server, out) {
     await page.reload();
     await untilFirstFrame(page);
     const b = await startBreakdown(page);
+    b.usable = (await untilUsable(page)).ms;
     b.scene = (await g.state()).scene;
     b.controlled = await page.evaluate(() => navigator.serviceWorker.controller !== null);
     warm.push(b);
   }
+  const summary = (list) => {
+    const sorted = [...list].sort((a, b) => a - b);
+    return { median: sorted[Math.floor(sorted.length / 2)], min: sorted[0], max: sorted[sorted.length - 1], all: list };
+  };
   const firsts = warm.map((b) => b.firstFrame).sort((a, b) => a - b);
-  out.warmFirstFrameMs = { median: firsts[2], min: firsts[0], max: firsts[4], all: warm.map((b) => b.firstFrame) };
+  out.warmFirstFrameMs = summary(warm.map((b) => b.firstFrame));
+  out.warmMenuUsableMs = summary(warm.map((b) => b.usable));
   out.warmScene = warm[0].scene;
   out.warmControlled = warm.every((b) => b.controlled);
   out.warmStart = warm.find((b) => b.firstFrame === firsts[2]);
+  // Cold for a returning player: the store kept, but no worker, no kept files, no HTTP cache.
+  const cdp = await ctx.newCDPSession(page);
+  const cold = [];
+  for (let i = 0; i < 3; ++i) {
+    await page.evaluate(async () => {
+      for (const r of await navigator.serviceWorker.getRegistrations()) await r.unregister();
+      for (const k of await caches.keys()) await caches.delete(k);
+    });
+    await cdp.send("Network.clearBrowserCache");
+    await page.reload();
+    await untilFirstFrame(page);
+    const u = await untilUsable(page);
+    cold.push(u.ms);
+    if (u.scene !== "Main") throw new Error("the cold returning start is not on the menu: " + u.scene);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+  }
+  out.coldMenuUsableMs = summary(cold);
+  await ctx.close();
+}
+
+// CPU while the game rests: the menu of a returning player, and level 1 with only its timer.
+async function measureRest(browser, server, out) {
+  const ctx = await browser.newContext(phone);
+  await ctx.addInitScript(watchUsable);
+  const page = await ctx.newPage();
+  const browserCdp = await browser.newBrowserCDPSession();
+  const g = player(page);
+  await page.goto(server.url);
+  await untilFirstFrame(page);
+  await g.act(() => g.tap("BackButton"), () => window.twinlinkTest.state().scene === "Main", null, "the menu");
+  await page.waitForFunction(() => !window.twinlinkTest.storeSyncing(), null, { timeout: 30000 });
+  await page.reload();
+  await untilUsable(page);
+  // At rest: the entrance over and the decorations holding still.
+  await page.waitForFunction(() => window.twinlinkTest.state().pace === "rest", null, { timeout: 60000, polling: 200 });
+  await page.waitForTimeout(500);
+  out.restMenu = await restingCpu(page, browserCdp, SECONDS);
+  out.restMenu.pace = (await g.state()).pace;
+  await openLevel1(g);
+  await g.dismissCards();
+  await page.waitForTimeout(3000);
+  out.restTimerOnly = await restingCpu(page, browserCdp, SECONDS);
+  out.restTimerOnly.pace = (await g.state()).pace;
+  out.canvas = await page.evaluate(() => ({ width: document.getElementById("canvas").width, height: document.getElementById("canvas").height, devicePixelRatio }));
   await ctx.close();
 }
 
@@ -235,9 +395,10 @@ const EATING = 0, PLAYING = 1, RESULT = 4;
 
 // Plays the current level to its win by the hinted pairs. A level whose time runs out is given up
 // and tried again (Retry).
-async function winLevel(g, stats) {
+async function winLevel(g, stats, maxPairs = Infinity) {
   const level = (await g.state()).level;
   for (;;) {
+    if (stats.taps >= 2 * maxPairs) return;
     await g.dismissCards();
     const s = await g.state();
     if (s.scene !== "GamePlay") throw new Error("left the game: " + JSON.stringify(s));
@@ -332,15 +493,34 @@ async function measureFrames(browser, server, out) {
   await page.waitForFunction(() => window.twinlinkTest.ready && window.twinlinkTest.state().tiles > 0, null, { timeout: 60000 });
   await page.waitForTimeout(1000);
   out.frameTutorial = await frameTimes(page, 180);
+  // Level 1 with pairs taken one after another by touch.
+  const g = player(page);
+  await g.act(() => g.tap("BackButton"), () => window.twinlinkTest.state().scene === "Main", null, "the menu");
+  await openLevel1(g);
+  await g.dismissCards();
+  await page.waitForTimeout(1000);
+  const stats = { taps: 0, retries: 0 };
+  await startFrameLog(page);
+  await winLevel(g, stats, PAIRS);
+  out.framePairs = { ...(await stopFrameLog(page)), pairs: stats.taps / 2 };
   await ctx.close();
 }
 
 (async () => {
-  const server = await startServer();
+  const sent = { bytes: 0, files: {} };
+  const server = await startServer(undefined, {
+    onRequest: (r) => {
+      sent.bytes += r.bytes;
+      const file = r.request.split(" ")[1] || "?";
+      sent.files[file] = (sent.files[file] || 0) + r.bytes;
+    },
+  });
+  server.sent = sent;
   const browser = await launchBrowser();
   const out = { loadAverage: os.loadavg().map((v) => +v.toFixed(2)), cpus: os.cpus().length };
   try {
     if (wanted("start")) await measureStart(browser, server, out);
+    if (wanted("rest")) await measureRest(browser, server, out);
     if (wanted("frames")) await measureFrames(browser, server, out);
     if (wanted("levels")) await measureLevels(browser, server, out);
   } finally {
