@@ -265,9 +265,12 @@ TEST_P(Layout, TheMessageBoxFits) {
 }
 
 TEST_P(Layout, TheAdvertisementCardFits) {
-    // The tutorial done once, the next start shows the start-up card.
+    // The tutorial done once; the game's own card shows between levels (a lost level tried again),
+    // never at start.
     walk("wait 0.5\ntap BackButton\nwait 1.5\n" + stop("menu_after_tutorial") + "quit\n", "--dt 0.05");
-    walk("wait 3\n" + stop("ad_card", "AdCard") + "quit\n", "--dt 0.05",
+    walk("wait 1\ntap PairCell1\ntap PairCell2\nwait 212\ntap GiveUpButton\nwait 1\ntap RetryButton\nwait 1\n" +
+             stop("ad_card", "AdCard") + "quit\n",
+         "--scene GamePlay --mode 2 --level 35 --dt 1 --seed 5",
          {{"TWINLINK_ADS_NO_FILL", "false"}, {"TWINLINK_ADS_FIRST_LOAD_LATENCY", "0.2"}});
 }
 

@@ -156,11 +156,12 @@ TEST_F(SessionGame, WinALevelAndGoOnToTheNext) {
 }
 
 TEST_F(SessionGame, TheNextLevelsClockWaitsBehindTheAdvertisementShownOnNext) {
-    // Advertisements that always load at once: the start-up one, then one when Next is tapped.
+    // Advertisements that always load at once: the game's own card shows when Next is tapped (and
+    // never at start, where only an advertising network's would).
     ScratchDir::write(dir.file("settings.json"),
                       R"({"ads_no_fill": false, "ads_first_load_latency": 0, "ads_load_latency": 0})");
-    seedStore(db(), {{"tutorial", 1}});  // not the very first start, which has no start-up advertisement
-    const std::string script = "wait_frames 3\ntap AdCloseButton\nwait 1\n" + playPairs(70) +
+    seedStore(db(), {{"tutorial", 1}});  // not the very first start
+    const std::string script = "wait_frames 3\nwait 1\n" + playPairs(70) +
                                "wait 1\ntap NextButton\nwait 1\ndump " + at("shown.json") + "\nwait 5\ndump " +
                                at("behind.json") + "\ntap AdCloseButton\nwait 2\ndump " + at("after.json") +
                                "\nquit\n";
