@@ -53,12 +53,14 @@ void layOutPath(GameObject* parade, float width) {
     }
 }
 
-// Stacks the menu buttons (those shown) around a centre line, so a hidden Continue leaves no gap.
+// Stacks the menu buttons (those shown) around a centre line, so a hidden Continue leaves no gap;
+// a column too tall for that starts under `ceiling` (the title's lower edge) and reaches lower.
 class MenuColumn : public Component {
   public:
     std::vector<GameObject*> items;
     float centerY = -84;
     float gap = 22;
+    float ceiling = 1e9f;
     void lateUpdate() override {
         float total = 0;
         int shown = 0;
@@ -69,7 +71,7 @@ class MenuColumn : public Component {
             }
         if (shown == 0) return;
         total += gap * static_cast<float>(shown - 1);
-        float top = centerY + total * 0.5f;
+        float top = std::min(centerY + total * 0.5f, ceiling);
         for (GameObject* o : items) {
             if (!o->activeSelf()) continue;
             RectTransform* rt = ui::rect(o);
@@ -320,7 +322,8 @@ void layOutMenu() {
 
     GameObject* logo = picture(menuObj, "Logo", "logo_mark", {0.5f, 0.5f}, {0, 236}, {170, 170});
     breathe(logo, 0.04f, 2.4f);
-    title(menuObj, "Title", Texts::get("app.title"), 92, {0.5f, 0.5f}, {0, 124}, {std::min(800.0f, width - 40), 110});
+    const Vector2 titleAt{0, 124}, titleSize{std::min(800.0f, width - 40), 110};
+    title(menuObj, "Title", Texts::get("app.title"), 92, {0.5f, 0.5f}, titleAt, titleSize);
 
     // Top left: sound, the developer's other games, the shop, statistics and settings, spaced so
     // that each keeps a fingertip's area; where they would reach the plates in the top-right corner
@@ -347,6 +350,7 @@ void layOutMenu() {
         iconButton(menuObj, "MenuSettingsButton", "button_settings", {0, 1}, iconAt(4), 64, nullptr);
 
     auto* column = menuObj->addComponent<MenuColumn>();
+    column->ceiling = titleAt.y - titleSize.y * 0.5f;
     GameObject* play = wideButton(
         menuObj, "PlayButton", "button_green", Texts::get("menu.play"), {0.5f, 0.5f}, {0, 0}, {340, 104},
         [menu] { menu->showChooseModePopup(); }, 50);

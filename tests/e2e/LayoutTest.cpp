@@ -124,6 +124,25 @@ std::vector<std::string> layoutFaults(const json& dump, float minTarget) {
     for (const json& e : ui)
         if (e["name"] == "TutorialPlate" && Box::of(e["rect"]).y < screen.h * (1 - 48.0f / 320.0f) - 1)
             faults.push_back("the caption reaches down over the board: " + describe(e));
+    // A button drawn after a text on the same panel hides what it covers of the text's letters.
+    for (size_t b = 0; b < ui.size(); ++b) {
+        const json& button = ui[b];
+        if (!button.value("button", false) || !button.value("reachable", false) ||
+            button["alpha"].get<float>() <= 0.01f || button.contains("clip") || slidAway(button))
+            continue;
+        const Box cover = Box::of(button["rect"]);
+        for (size_t t = 0; t < b; ++t) {
+            const json& e = ui[t];
+            if (!e.contains("textBox") || e.contains("clip") || e["alpha"].get<float>() <= 0.01f) continue;
+            if (e.value("panel", json()) != button.value("panel", json())) continue;
+            if (isAncestorPath(e["path"], button["path"]) || isAncestorPath(button["path"], e["path"])) continue;
+            const Box line = Box::of(e["textBox"]);
+            const float px = e["fontPixels"].get<float>();
+            const Box letters{line.x + 2, line.y + px * 0.25f, line.w - 4, line.h - px * 0.5f};
+            const Box o = letters.intersect(cover);
+            if (o.w > 2 && o.h > 2) faults.push_back("a button covers a text: " + describe(button) + " over " + describe(e));
+        }
+    }
     for (size_t i = 0; i < targets.size(); ++i)
         for (size_t j = i + 1; j < targets.size(); ++j) {
             const Target &a = targets[i], &b = targets[j];
@@ -224,7 +243,10 @@ TEST_P(Layout, TheMenusTheShopTheTutorialAndThePlayScreenFit) {
                                "tap SettingsButton\nwait 0.6\n" + stop("settings", "SettingBar") +
                                "tap SettingsButton\nwait 0.6\n"
                                "tap PauseButton\nwait 0.6\ntap PauseLevels\nwait 2\nexpect_scene LevelSence\n" +
-                               stop("level_list_from_pause", "Level1") + "quit\n";
+                               stop("level_list_from_pause", "Level1") +
+                               // The game left by the pause panel is saved: the menu offers Continue.
+                               "key back\nwait 2\nexpect_scene Main\n" + stop("menu_with_continue", "ContinueButton") +
+                               "quit\n";
     walk(script, "--dt 0.033 --seed 5");
 }
 
