@@ -84,7 +84,10 @@ GameObject* modal(GameObject* canvas, const std::string& name, const std::string
     dim->sprite = Resources::sprite("popup_backdrop");
     dim->color = dim->sprite ? Color::white() : Color{10, 8, 30, 170};
     GameObject* panel = picture(backdrop, name, sprite, {0.5f, 0.5f}, {0, -10}, size);
-    if (auto* img = panel->getComponent<UIImage>()) img->sliceBorder = 48;
+    if (auto* img = panel->getComponent<UIImage>()) {
+        img->sliceBorder = 48;
+        img->contentInset = screenparts::kPanelFrame;
+    }
     Popup::addShowHideStates(*panel->addComponent<Animator>());
     auto* fit = backdrop->addComponent<FitToCanvas>();
     fit->content = panel;
@@ -402,7 +405,8 @@ PauseBar* buildPausePanel(GameObject* canvas, PlayOffUI* playOff) {
 }
 
 ResultBar* buildResultPanel(GameObject* canvas, PlayOffUI* playOff, Map* map, ItemController* energy) {
-    const Vector2 size{640, 480};
+    // Tall enough for the captions under the round buttons to stay clear of the frame.
+    const Vector2 size{640, 504};
     GameObject* panel = modal(canvas, "ResultBar", "panel", size);
     header(panel, Texts::get("result.title"), size.y);
     auto* result = panel->addComponent<ResultBar>();

@@ -160,20 +160,43 @@ GameObject* modePopup(GameObject* canvas, MainMenu* menu) {
     return panel;
 }
 
-// The statistics panel: a table of modes on the left, totals under it, and the won levels' best
-// times and stars in a scrolling list on the right.
+// Where the statistics panel's parts go: side by side on a wide screen (the table of modes on the
+// left, the won levels on the right), one under the other on a narrow one, at the same text size.
+struct StatsLayout {
+    Vector2 size;
+    float modeX, modeW, top, colPlayed, colWon, totalsX, totalsW;
+    Vector2 levelsAt, levelsSize;
+    float levelsHeadY;
+
+    static StatsLayout forWidth(float canvasWidth) {
+        if (canvasWidth >= 960 + 2 * 16)
+            return {{960, 560}, -340, 160, 178, -140, -30, -210, 420, {216, -14}, {400, 340}, 178};
+        // Narrow: the table, the totals, then the list across the panel's width.
+        const Vector2 size{680, 900};
+        const float top = size.y * 0.5f - 90;
+        const float totalsBottom = top - 6 * kStatsLine - 8 - 2 * 40;
+        const float listTop = totalsBottom - 40 - 34;
+        const Vector2 list{600, listTop + size.y * 0.5f - 36};
+        return {size, -180, 240, top, 90, 210, 0, 600, {0, listTop - list.y * 0.5f}, list, totalsBottom - 56};
+    }
+    static constexpr float kStatsLine = 46;
+};
+
+// The statistics panel: a table of modes, totals under it, and the won levels' best times and
+// stars in a scrolling list.
 StatsPanel* statsPopup(GameObject* canvas) {
-    const Vector2 size{960, 560};
-    GameObject* panel = modal(canvas, "StatsPopup", "panel", size);
-    header(panel, Texts::get("stats.title"), size.y);
+    const StatsLayout at = StatsLayout::forWidth(canvas->getComponent<Canvas>()->width());
+    const bool narrow = at.size.x < 960;
+    GameObject* panel = modal(canvas, "StatsPopup", "panel", at.size);
+    header(panel, Texts::get("stats.title"), at.size.y);
     auto* stats = panel->addComponent<StatsPanel>();
-    const float left = -210, top = 178, line = 44;
-    const float colPlayed = -150, colWon = -40;
-    label(panel, "HeadMode", Texts::get("stats.mode"), 24, kInkSoft, {0.5f, 0.5f}, {-340, top}, {160, 36},
-          UIText::Align::Left);
-    label(panel, "HeadPlayed", Texts::get("stats.played"), 24, kInkSoft, {0.5f, 0.5f}, {colPlayed, top},
-          {100, 36});
-    label(panel, "HeadWon", Texts::get("stats.won"), 24, kInkSoft, {0.5f, 0.5f}, {colWon, top}, {100, 36});
+    const float top = at.top, line = StatsLayout::kStatsLine;
+    const float text = StatsPanel::kTextSize;
+    label(panel, "HeadMode", Texts::get("stats.mode"), text, kInkSoft, {0.5f, 0.5f}, {at.modeX, top},
+          {at.modeW, 36}, UIText::Align::Left);
+    label(panel, "HeadPlayed", Texts::get("stats.played"), text, kInkSoft, {0.5f, 0.5f}, {at.colPlayed, top},
+          {110, 36});
+    label(panel, "HeadWon", Texts::get("stats.won"), text, kInkSoft, {0.5f, 0.5f}, {at.colWon, top}, {110, 36});
     const std::pair<int32_t, std::string> modes[] = {{Const::GAME_MODE_NORMAL, Texts::get("mode.normal")},
                                                      {Const::GAME_MODE_HARD1, Texts::get("mode.hard1")},
                                                      {Const::GAME_MODE_HARD2, Texts::get("mode.hard2")},
@@ -182,27 +205,29 @@ StatsPanel* statsPopup(GameObject* canvas) {
     float y = top - line;
     for (const auto& [mode, name] : modes) {
         const std::string id = mode == StatsPanel::kDailyRow ? "Daily" : std::to_string(mode);
-        label(panel, "Mode" + id, name, 26, kInk, {0.5f, 0.5f}, {-340, y}, {160, 38}, UIText::Align::Left,
-              true);
+        label(panel, "Mode" + id, name, text, kInk, {0.5f, 0.5f}, {at.modeX, y}, {at.modeW, 38},
+              UIText::Align::Left, true);
         StatsPanel::ModeRow row;
         row.mode = mode;
-        row.played = label(panel, "Played" + id, "0", 26, kInk, {0.5f, 0.5f}, {colPlayed, y}, {100, 38});
-        row.won = label(panel, "Won" + id, "0", 26, kInk, {0.5f, 0.5f}, {colWon, y}, {100, 38});
+        row.played = label(panel, "Played" + id, "0", text, kInk, {0.5f, 0.5f}, {at.colPlayed, y}, {110, 38});
+        row.won = label(panel, "Won" + id, "0", text, kInk, {0.5f, 0.5f}, {at.colWon, y}, {110, 38});
         stats->rows.push_back(row);
         y -= line;
     }
     y -= 8;
-    stats->pairs =
-        label(panel, "Pairs", "", 24, kInk, {0.5f, 0.5f}, {left, y}, {420, 34}, UIText::Align::Left);
-    stats->playTime =
-        label(panel, "PlayTime", "", 24, kInk, {0.5f, 0.5f}, {left, y - 38}, {420, 34}, UIText::Align::Left);
-    stats->streak =
-        label(panel, "Streak", "", 24, kInk, {0.5f, 0.5f}, {left, y - 76}, {420, 34}, UIText::Align::Left);
+    const float totalsX = at.totalsX;
+    stats->pairs = label(panel, "Pairs", "", text, kInk, {0.5f, 0.5f}, {totalsX, y}, {at.totalsW, 36},
+                         UIText::Align::Left);
+    stats->playTime = label(panel, "PlayTime", "", text, kInk, {0.5f, 0.5f}, {totalsX, y - 40}, {at.totalsW, 36},
+                            UIText::Align::Left);
+    stats->streak = label(panel, "Streak", "", text, kInk, {0.5f, 0.5f}, {totalsX, y - 80}, {at.totalsW, 36},
+                          UIText::Align::Left);
+    for (UIText* t : {stats->pairs, stats->playTime, stats->streak}) t->shrinkToFit = true;
 
-    label(panel, "HeadLevels", Texts::get("stats.best_levels"), 24, kInkSoft, {0.5f, 0.5f}, {216, top},
-          {400, 36});
+    label(panel, "HeadLevels", Texts::get("stats.best_levels"), text, kInkSoft, {0.5f, 0.5f},
+          {at.levelsAt.x, narrow ? at.levelsHeadY : top}, {at.levelsSize.x, 36});
     GameObject* view = GameObject::create("StatsLevels", panel);
-    place(view, {0.5f, 0.5f}, {216, -14}, {400, 340});
+    place(view, {0.5f, 0.5f}, at.levelsAt, at.levelsSize);
     auto* viewBack = view->addComponent<UIImage>();
     viewBack->sprite = Resources::sprite("hud_panel");
     viewBack->sliceBorder = 30;
@@ -214,7 +239,7 @@ StatsPanel* statsPopup(GameObject* canvas) {
     contentRect->anchorMax = {1, 1};
     contentRect->pivot = {0.5f, 1};
     contentRect->anchoredPosition = {0, -4};
-    contentRect->sizeDelta = {0, 340};
+    contentRect->sizeDelta = {0, at.levelsSize.y};
     scroll->content = content;
     stats->levelList = content;
 

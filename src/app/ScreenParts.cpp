@@ -124,6 +124,7 @@ GameObject* modal(GameObject* canvas, const std::string& name, const std::string
     GameObject* panel = ui::image(backdrop, name, sprite);
     place(panel, {0.5f, 0.5f}, {0, -10}, size);
     panel->getComponent<UIImage>()->sliceBorder = 48;
+    panel->getComponent<UIImage>()->contentInset = kPanelFrame;
     Popup::addShowHideStates(*panel->addComponent<Animator>());
     auto* fit = backdrop->addComponent<FitToCanvas>();
     fit->content = panel;

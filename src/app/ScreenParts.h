@@ -23,6 +23,8 @@ namespace screenparts {
 inline const platform::Color kInk{64, 44, 120, 255};       // text on cream panels and plates
 inline const platform::Color kInkSoft{110, 96, 150, 255};  // secondary text
 inline const platform::Color kOutline{70, 40, 140, 230};   // outline of white titles
+// The frame of the panel pictures ("panel", "panel_small"): their shadow and border, in their pixels.
+inline constexpr float kPanelFrame = 22;
 
 platform::RectTransform* place(platform::GameObject* o, platform::Vector2 anchor, platform::Vector2 pos,
                                platform::Vector2 size);

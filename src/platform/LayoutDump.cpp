@@ -51,6 +51,24 @@ bool measure(Fonts& cache, const std::string& text, int pixelSize, bool bold, in
     return true;
 }
 
+// The characters of a text that the font has no picture for (drawn as empty boxes).
+int missingGlyphs(Fonts& cache, const std::string& text, int pixelSize, bool bold) {
+    auto it = cache.open.find(std::make_tuple(pixelSize, bold));
+    if (it == cache.open.end() || !it->second) return 0;
+    int missing = 0;
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const int length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+        uint32_t code = length == 1 ? c : c & (0x7Fu >> length);
+        for (int k = 1; k < length && i + static_cast<size_t>(k) < text.size(); ++k)
+            code = (code << 6) | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3Fu);
+        i += static_cast<size_t>(length);
+        if (code == '\n' || code == ' ') continue;
+        if (!TTF_GlyphIsProvided32(it->second, code)) ++missing;
+    }
+    return missing;
+}
+
 nlohmann::json box(const Rect& r, float scale) {
     return {r.x * scale, r.y * scale, r.w * scale, r.h * scale};
 }
@@ -96,6 +114,14 @@ nlohmann::json elements() {
                 const auto& p = n.parts;
                 const bool image = p.image && p.image->enabled();
                 if (image) e["image"] = p.image->sprite ? 1 : 0;
+                if (image && p.image->contentInset > 0) {
+                    // A sliced picture keeps its frame at one picture pixel per canvas unit.
+                    const float ix = p.image->contentInset * std::abs(n.toCanvas.sx);
+                    const float iy = p.image->contentInset * std::abs(n.toCanvas.sy);
+                    const Rect d = n.drawn;
+                    e["inner"] = box({d.x + ix, d.y + iy, std::max(0.0f, d.w - 2 * ix), std::max(0.0f, d.h - 2 * iy)},
+                                     scale);
+                }
                 if (p.button && p.button->enabled()) {
                     e["button"] = true;
                     e["interactable"] = p.button->interactable && n.interactable;
@@ -129,6 +155,9 @@ nlohmann::json elements() {
                         const float y = d.y + (d.h - sh) * 0.5f;
                         e["textBox"] = {x, y, sw, sh};
                         e["fontPixels"] = px;
+                        // The letters' size on the screen, after the scale of the panels around it.
+                        e["drawnPixels"] = static_cast<float>(px) * std::abs(n.toCanvas.sy);
+                        e["missingGlyphs"] = missingGlyphs(fonts, content, px, bold);
                     }
                 }
                 const int index = static_cast<int>(out.size());

@@ -62,6 +62,8 @@ public:
     bool raycastTarget = true;  // takes presses (stops them reaching the world)
     // Nine-slice border in pixels of the picture (0 = stretch the whole picture).
     float sliceBorder = 0;
+    // The picture's frame, in its pixels: what sits on the picture belongs this far inside its edges.
+    float contentInset = 0;
 };
 
 // Text drawn with the shipped font (covers Vietnamese). Supports "\n" line breaks and wraps to

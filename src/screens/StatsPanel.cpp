@@ -30,19 +30,18 @@ std::string modeName(int32_t mode) {
     }
 }
 
+constexpr float kTimeWidth = 76;
+constexpr float kStarSize = 30;
+
 std::string clockText(int32_t seconds) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%d:%02d", seconds / 60, seconds % 60);
     return buf;
 }
 
-std::string starsText(int32_t stars) {
-    std::string s;
-    for (int k = 1; k <= 3; ++k) s += k <= stars ? "\u2605" : "\u2606";
-    return s;
-}
-
-void addLine(GameObject* list, int index, const std::string& left, const std::string& right) {
+// One line of the won levels' list: the level on the left; on the right its stars (pictures: the
+// font has no star letters) and its best time.
+void addLine(GameObject* list, int index, const std::string& left, int32_t stars, const std::string& time) {
     GameObject* line = GameObject::create("Line" + std::to_string(index), list);
     RectTransform* r = ui::rect(line);
     r->anchorMin = {0, 1};
@@ -51,12 +50,26 @@ void addLine(GameObject* list, int index, const std::string& left, const std::st
     r->anchoredPosition = {0, -StatsPanel::kLineHeight * static_cast<float>(index)};
     r->sizeDelta = {0, StatsPanel::kLineHeight};
     const Color ink{64, 44, 120, 255};
-    GameObject* l = ui::text(line, "Level", left, 24, ink);
+    GameObject* l = ui::text(line, "Level", left, StatsPanel::kTextSize, ink);
     ui::rect(l)->stretch(16, 0, 0, 0);
     l->getComponent<UIText>()->align = UIText::Align::Left;
-    GameObject* v = ui::text(line, "Best", right, 24, ink);
-    ui::rect(v)->stretch(0, 0, 16, 0);
-    v->getComponent<UIText>()->align = UIText::Align::Right;
+    float right = 16;
+    if (!time.empty()) {
+        GameObject* v = ui::text(line, "Best", time, StatsPanel::kTextSize, ink);
+        ui::rect(v)->setAnchor({1, 0.5f}, {-right - kTimeWidth * 0.5f, 0}, {kTimeWidth, StatsPanel::kLineHeight});
+        v->getComponent<UIText>()->align = UIText::Align::Right;
+        right += kTimeWidth + 10;
+    }
+    if (stars <= 0) return;
+    for (int k = 3; k >= 1; --k) {
+        GameObject* star = ui::image(line, "Star" + std::to_string(k), k <= stars ? "star_on" : "star_off");
+        ui::rect(star)->setAnchor({1, 0.5f}, {-right - kStarSize * 0.5f, 0}, {kStarSize, kStarSize});
+        if (auto* img = star->getComponent<UIImage>()) {
+            img->preserveAspect = true;
+            img->raycastTarget = false;
+        }
+        right += kStarSize + 2;
+    }
 }
 
 }  // namespace
@@ -95,11 +108,10 @@ void StatsPanel::refresh() {
             // Stars are kept for the normal mode's levels.
             const int32_t stars = mode == Const::GAME_MODE_NORMAL ? Save::getNumberStarLevel(level) : 0;
             if (!best && stars <= 0) continue;
-            std::string right = stars > 0 ? starsText(stars) : "";
-            if (best) right += (right.empty() ? "" : "   ") + clockText(*best);
-            addLine(levelList, index++, Texts::format("stats.level_line", {modeName(mode), level}), right);
+            addLine(levelList, index++, Texts::format("stats.level_line", {modeName(mode), level}), stars,
+                    best ? clockText(*best) : "");
         }
     }
-    if (index == 0) addLine(levelList, index++, Texts::get("stats.none"), "");
+    if (index == 0) addLine(levelList, index++, Texts::get("stats.none"), 0, "");
     ui::rect(levelList)->sizeDelta.y = kLineHeight * static_cast<float>(index) + 8;
 }

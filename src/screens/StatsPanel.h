@@ -20,7 +20,8 @@ class StatsPanel : public Popup {
         platform::UIText* won = nullptr;
     };
     static constexpr int32_t kDailyRow = -1;
-    static constexpr float kLineHeight = 38;
+    static constexpr float kLineHeight = 40;
+    static constexpr float kTextSize = 26;  // every text of the panel
 
     std::vector<ModeRow> rows;
     platform::UIText* pairs = nullptr;

@@ -106,12 +106,18 @@ std::vector<std::string> layoutFaults(const json& dump, float minTarget) {
                                  e.value("hit", json::array()).dump());
             if (!e.value("scroll", false)) targets.push_back({e["path"].get<std::string>(), hit});
         }
+        if (e.value("missingGlyphs", 0) > 0) faults.push_back("letters the font does not have: " + describe(e));
         if (e.contains("textBox") && !clipped) {
             const Box text = Box::of(e["textBox"]);
             const float px = e["fontPixels"].get<float>();
-            // The line box of a font is taller than its letters: a quarter of the size each way.
-            const Box panel = e.contains("panel") ? Box::of(ui[e["panel"].get<size_t>()]["rect"]) : screen;
-            if (!text.inside(panel, 2, px * 0.25f + 1))
+            // The line box of a font is taller than its letters: a quarter of the size each way. A
+            // panel's frame is no place for letters: a text stays in the area inside it.
+            const json* on = e.contains("panel") ? &ui[e["panel"].get<size_t>()] : nullptr;
+            const Box panel = !on ? screen : on->contains("inner") ? Box::of((*on)["inner"]) : Box::of((*on)["rect"]);
+            // Under the letters' line only the marks below it (a descender, the dot of "ọ") go
+            // lower than its baseline, so a frame may come no nearer than the line's lower edge.
+            const bool onFrame = on && on->contains("inner") && text.y < panel.y - 1;
+            if (!text.inside(panel, 2, px * 0.25f + 1) || onFrame)
                 faults.push_back("text out of its panel " +
                                  (e.contains("panel") ? ui[e["panel"].get<size_t>()]["path"].get<std::string>()
                                                       : std::string("(screen)")) +
@@ -151,6 +157,23 @@ std::vector<std::string> layoutFaults(const json& dump, float minTarget) {
             if (o.w > 2 && o.h > 2) faults.push_back("touch targets overlap: " + a.path + " and " + b.path);
         }
     return faults;
+}
+
+// The texts under `prefix` drawn smaller than the smallest text under `reference` (after the scale
+// of the panels around them), one line each.
+std::vector<std::string> textsSmallerThan(const json& dump, const std::string& prefix, const std::string& reference) {
+    float smallest = 1e9f;
+    for (const json& e : dump["ui"])
+        if (e.contains("drawnPixels") && e["path"].get<std::string>().rfind(reference, 0) == 0 &&
+            e["alpha"].get<float>() > 0.01f)
+            smallest = std::min(smallest, e["drawnPixels"].get<float>());
+    std::vector<std::string> small;
+    for (const json& e : dump["ui"])
+        if (e.contains("drawnPixels") && e["path"].get<std::string>().rfind(prefix, 0) == 0 &&
+            e["drawnPixels"].get<float>() < smallest - 0.5f)
+            small.push_back(std::to_string(e["drawnPixels"].get<float>()) + " px, under the " +
+                            std::to_string(smallest) + " px of " + reference + ": " + describe(e));
+    return small;
 }
 
 // Touch targets on a phone-sized screen (CSS pixels on the web) are at least 44 pixels each way,
@@ -255,8 +278,23 @@ TEST_P(Layout, AWonGameFits) {
     // takeable pair once the items are spent.
     std::string script = "wait 0.5\n";
     for (int i = 0; i < 90; ++i) script += "tap HintButton\nwait 0.2\ntap PairCell1\ntap PairCell2\nwait 0.7\n";
-    script += "wait 1.5\n" + stop("result", "ResultBar") + "quit\n";
+    script += "wait 1.5\n" + stop("result", "ResultBar") +
+              // The won level in the statistics (the menu sends a player who skipped the tutorial there first).
+              "tap ResultMenu\nwait 2\ntap BackButton\nwait 2\nexpect_scene Main\ntap StatsButton\nwait 0.6\n" +
+              stop("statistics", "StatsPopup") + "quit\n";
     walk(script, "--scene GamePlay --mode 0 --level 1 --dt 0.1 --seed 11");
+    // The statistics are laid out for the screen, never only shrunk: no letters smaller than the menu's.
+    const json stats = readJson(dir.file("statistics.json"));
+    ASSERT_TRUE(stats.contains("ui"));
+    std::string all;
+    for (const std::string& f : textsSmallerThan(stats, "Canvas/StatsPopupBackdrop/", "Canvas/MainMenu/")) all += "\n  " + f;
+    EXPECT_TRUE(all.empty()) << sizeName(GetParam()) << " statistics:" << all;
+    // A won level's stars are pictures.
+    int starPictures = 0;
+    for (const json& e : stats["ui"])
+        starPictures += e["name"].get<std::string>().rfind("Star", 0) == 0 &&
+                        e["path"].get<std::string>().find("StatsLevelContent/Line0/") != std::string::npos;
+    EXPECT_EQ(starPictures, 3) << sizeName(GetParam());
 }
 
 TEST_P(Layout, ALostGameWithItsRecoveryOfferFits) {
