@@ -465,10 +465,14 @@ ResultBar* buildResultPanel(GameObject* canvas, PlayOffUI* playOff, Map* map, It
 }
 
 ResultBar* buildFailPanel(GameObject* canvas, PlayOffUI* playOff, Map* map, ItemController* energy) {
-    const Vector2 size{560, 420};
+    const Vector2 size{560, 460};
     GameObject* panel = modal(canvas, "FailBar", "panel_small", size);
     header(panel, Texts::get("fail.title"), size.y);
     auto* fail = panel->addComponent<ResultBar>();
+    // Why the game is over: the time ran out, or no pair or ice can be taken any more.
+    fail->txtReason = label(panel, "FailReason", "", 28, Color{200, 60, 70, 255}, {0.5f, 0.5f}, {0, 152},
+                            {480, 38}, UIText::Align::Center, true);
+    fail->txtReason->shrinkToFit = true;
     fail->txtLevel = label(panel, "LevelText", Texts::format("play.level", {1}), 34, kInk, {0.5f, 0.5f}, {0, 100}, {460, 44},
                            UIText::Align::Center, true);
     fail->txtTime = label(panel, "ScoreText", Texts::format("play.score", {0}), 30, kInkSoft, {0.5f, 0.5f}, {0, 54}, {460, 40});

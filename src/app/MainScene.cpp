@@ -248,17 +248,19 @@ StatsPanel* statsPopup(GameObject* canvas) {
     return stats;
 }
 
-// A volume slider: a rounded track, a coloured fill to the value and a round handle.
-UISlider* volumeSlider(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size, Color colour) {
+// A volume slider: a rounded track, a rounded coloured bar (`fillSprite`) that grows to the value,
+// and a round handle.
+UISlider* volumeSlider(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size,
+                       const std::string& fillSprite) {
     GameObject* track = ui::image(parent, name, "hud_panel");
     place(track, {0.5f, 0.5f}, pos, size);
     auto* trackImage = track->getComponent<UIImage>();
     trackImage->sliceBorder = 30;
     trackImage->color = Color{200, 190, 230, 255};
-    GameObject* fill = ui::panel(track, "Fill", colour);
-    ui::rect(fill)->stretch(4, 4, 4, 4);
+    GameObject* fill = ui::image(track, "Fill", fillSprite);
+    ui::rect(fill)->stretch(2, 2, 2, 2);
     auto* fillImage = fill->getComponent<UIImage>();
-    fillImage->fill = UIImage::Fill::Horizontal;
+    fillImage->sliceBorder = 14;
     fillImage->raycastTarget = false;
     GameObject* handle =
         picture(track, "Handle", "button_round_blue", {1, 0.5f}, {0, 0}, {size.y + 24, size.y + 24});
@@ -278,10 +280,10 @@ SettingsPanel* settingsPopup(GameObject* canvas) {
     ui::rect(mainView)->stretch();
     label(mainView, "MusicCaption", Texts::get("settings.music"), 28, kInk, {0.5f, 0.5f}, {-210, 120},
           {160, 40}, UIText::Align::Left, true);
-    settings->music = volumeSlider(mainView, "MusicSlider", {80, 120}, {360, 30}, Color{120, 200, 110, 255});
+    settings->music = volumeSlider(mainView, "MusicSlider", {80, 120}, {360, 30}, "bar_time_fill");
     label(mainView, "SoundCaption", Texts::get("settings.sound"), 28, kInk, {0.5f, 0.5f}, {-210, 44},
           {160, 40}, UIText::Align::Left, true);
-    settings->sound = volumeSlider(mainView, "SoundSlider", {80, 44}, {360, 30}, Color{250, 170, 70, 255});
+    settings->sound = volumeSlider(mainView, "SoundSlider", {80, 44}, {360, 30}, "bar_loading_fill");
     settings->bindSliders();
     // The language row: one button per table, each named in its own language; the one in use is green.
     label(mainView, "LanguageCaption", Texts::get("settings.language"), 28, kInk, {0.5f, 0.5f}, {-210, -36},
@@ -418,6 +420,7 @@ void layOutMenu() {
     statsButton->getComponent<UIButton>()->onClick = [stats] { stats->showPopup(); };
     SettingsPanel* settings = settingsPopup(canvasObj);
     settingsButton->getComponent<UIButton>()->onClick = [settings] { settings->showPopup(); };
+    if (SettingsPanel::takeReopen()) settings->showPopup();
     noEnergyPopup(canvasObj);
     RatePopup* rate = ratePopup(canvasObj);
     GameObject* store = buildStorePanel(canvasObj);

@@ -230,7 +230,9 @@ void Map::letMeDieOnClick() {
 void Map::recoverLifeOnClick() {
     if (!GameStatic::checkEnoughCoinToRecover()) {
         ToastManager::showToast(StringUtils::message_not_enough_ruby(), false, kToastTime);
-        if (GameStatic::openStorePanel)
+        if (GameStatic::openCoinShop)
+            GameStatic::openCoinShop();
+        else if (GameStatic::openStorePanel)
             GameStatic::openStorePanel();
         else if (GameStatic::store)
             GameStatic::store->setActive(true);

@@ -24,6 +24,7 @@ struct AudioState {
     bool paused = false;  // pause() until resume(), or until new music starts
     std::string currentMusic;
     std::string lastEffect;
+    unsigned long long effectsPlayed = 0;
     std::map<std::string, Mix_Chunk*> chunks;  // null for a clip that failed to load
     std::map<std::string, Mix_Music*> tracks;
     std::vector<float> channelScale = std::vector<float>(kChannels, 1.0f);
@@ -134,6 +135,7 @@ void Audio::shutdown() {
 void Audio::playEffect(const std::string& clip, float volume) {
     auto& s = state();
     s.lastEffect = clip;
+    ++s.effectsPlayed;
     if (!s.open) return;
     Mix_Chunk* chunk = chunkFor(clip);
     if (!chunk) return;
@@ -206,6 +208,9 @@ const std::string& Audio::currentMusic() {
 }
 const std::string& Audio::lastEffect() {
     return state().lastEffect;
+}
+unsigned long long Audio::effectsPlayed() {
+    return state().effectsPlayed;
 }
 bool Audio::isSilent() {
     return !state().open;

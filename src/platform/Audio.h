@@ -25,6 +25,7 @@ public:
     static float musicVolume();
     static const std::string& currentMusic();
     static const std::string& lastEffect();      // for tests and state dumps
+    static unsigned long long effectsPlayed();  // effects asked for since the start
     static bool isSilent();
 };
 

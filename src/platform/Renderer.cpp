@@ -241,7 +241,10 @@ void addImage(const uilayout::Node& n, const ScreenMap& map, DrawList& list) {
     const UIImage& img = *n.parts.image;
     Color col = img.color;
     col.a = mul8(col.a, n.alpha);
-    if (const UIButton* b = n.parts.button; b && (!b->interactable || !n.interactable)) {
+    const UIButton* off = n.parts.button && (!n.parts.button->interactable || !n.interactable) ? n.parts.button : nullptr;
+    // A button with a picture of its own for "off" shows it as it is; the others are tinted.
+    const bool ownPicture = off && off->disabledSprite;
+    if (const UIButton* b = off; b && !ownPicture) {
         col.r = mul8(col.r, b->disabledTint.r);
         col.g = mul8(col.g, b->disabledTint.g);
         col.b = mul8(col.b, b->disabledTint.b);
@@ -256,7 +259,7 @@ void addImage(const uilayout::Node& n, const ScreenMap& map, DrawList& list) {
     map.apply(n.drawn, c);
     if (c.w <= 0 || c.h <= 0) return;
     c.angle = -n.rotation;
-    const Sprite* sp = img.sprite.get();
+    const Sprite* sp = ownPicture ? off->disabledSprite.get() : img.sprite.get();
     const bool hasPicture = sp && sp->pixelWidth > 0 && sp->pixelHeight > 0;
     if (sp && (!sp->texture || !hasPicture)) {
         // A named picture that did not load: a visible stand-in.

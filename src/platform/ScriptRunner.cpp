@@ -1,5 +1,6 @@
 #include "platform/BackKeyHandler.h"
 #include "platform/ScriptRunner.h"
+#include "platform/Audio.h"
 
 #include <algorithm>
 #include <cctype>
@@ -220,6 +221,7 @@ nlohmann::json ScriptRunner::stateDump() {
     j["screen"] = {Input::screenWidth(), Input::screenHeight()};
     // An advertisement loaded and waiting to be shown (none is shown while this holds).
     j["adReady"] = Services::primaryAds().isInterstitialReady();
+    j["audio"] = {{"music", Audio::currentMusic()}, {"effects", Audio::effectsPlayed()}};
     j["ui"] = layoutdump::elements();
     if (Renderer* renderer = Renderer::current()) {
         // The interface's texts as drawn, with the panel each sits on (screen pixels, top-left

@@ -630,7 +630,12 @@ void UISlider::setValue(float v) {
 }
 
 void UISlider::showValue() {
-    if (fill) fill->fillAmount = value;
+    if (fill && fill->fill != UIImage::Fill::None) {
+        fill->fillAmount = value;
+    } else if (fill) {
+        // A picture drawn whole (a rounded bar) grows to the value: its ends keep their shape.
+        if (auto* r = fill->gameObject()->getComponent<RectTransform>()) r->anchorMax.x = value;
+    }
     if (handle) {
         // The handle's anchors follow the value across the slider's width.
         handle->anchorMin.x = handle->anchorMax.x = value;
@@ -646,7 +651,8 @@ void UISlider::update() {
     }
     if (!dragging_) return;
     auto* rt = gameObject()->getComponent<RectTransform>();
-    if (rt && Input::pointerHeld()) {
+    // A quick tap brings its press and its release in one frame: the value goes there all the same.
+    if (rt && (Input::pointerHeld() || Input::pointerDown() || Input::pointerUp())) {
         const float scale = canvasScaleOf(gameObject());
         const Rect r = rt->worldRect();
         const float x = Input::pointerPosition().x / scale;
@@ -706,6 +712,7 @@ void TextInput::update() {
     if (!focused) return;
 
     const std::string before = text;
+    std::string refused;
     const std::string& typed = Input::textInput();
     for (size_t i = 0; i < typed.size();) {
         // One UTF-8 sequence at a time.
@@ -718,12 +725,19 @@ void TextInput::update() {
         len = std::min(len, typed.size() - i);
         const std::string cp = typed.substr(i, len);
         i += len;
-        if (digitsOnly && !(cp.size() == 1 && cp[0] >= '0' && cp[0] <= '9')) continue;
+        if (digitsOnly && !(cp.size() == 1 && cp[0] >= '0' && cp[0] <= '9')) {
+            refused += cp;
+            continue;
+        }
         if (cp.size() == 1 && static_cast<unsigned char>(cp[0]) < 0x20) continue;
         if (codepointCount(text) >= maxLength) continue;
         text += cp;
     }
     if (Input::keyDown("backspace")) popCodepoint(text);
+    if (!refused.empty() && onRefused) {
+        auto fn = onRefused;
+        fn(refused);
+    }
     if (text != before && onChanged) {
         auto fn = onChanged;
         fn(text);

@@ -93,6 +93,8 @@ public:
     std::vector<std::function<void()>> clickListeners;
     bool interactable = true;
     Color disabledTint{160, 160, 160, 255};
+    // The picture shown while the button is off (a grey one), instead of its own picture tinted.
+    SpritePtr disabledSprite;
     float pressedScale = 0.94f;
     // A tap on the button while it is not interactable: the shared answer runs (the game sets it,
     // e.g. a shake and a sound), then onRefusedClick when the button has one (e.g. why it is off).
@@ -145,6 +147,8 @@ private:
 class UISlider : public Component {
   public:
     float value = 1.0f;
+    // Shows the value: a fill-amount picture is filled to it; any other picture is a bar whose
+    // right anchor follows the value.
     UIImage* fill = nullptr;
     RectTransform* handle = nullptr;
     bool interactable = true;
@@ -169,6 +173,8 @@ public:
     bool digitsOnly = false;
     std::function<void(const std::string&)> onChanged;
     std::function<void(const std::string&)> onSubmit;
+    // Typed characters the field does not take (letters in a digits-only field), so it can say why.
+    std::function<void(const std::string&)> onRefused;
     void update() override;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/Storage.h"
 #include "platform/Time.h"
 #include "rules/BoardBot.h"
+#include "screens/SoundSystem.h"
 #include "session/Const.h"
 #include "session/GameStatic.h"
 #include "session/StringUtils.h"
@@ -43,6 +44,8 @@ void DemoPlayer::prepareSession(uint32_t seed) {
             GameStatic::currentScore,  GameStatic::countPlayAgain, GameStatic::currentHint,
             GameStatic::currentRandom, GameStatic::mapData,        platform::Storage::writeCount()};
         pairsTaken_ = 0;
+        // Nobody plays the demo: its taps, removals and slides make no sound; the music goes on.
+        SoundSystem::effectsHeld = true;
     }
     GameStatic::currentMode = Const::GAME_MODE_NORMAL;
     GameStatic::maxLevel = GameStatic::modeRow(Const::GAME_MODE_NORMAL).maxLevel;
@@ -72,6 +75,7 @@ void DemoPlayer::stop() {
         else
             platform::Log::error(line);
         saved_.reset();
+        SoundSystem::effectsHeld = false;
     }
     platform::SceneManager::loadScene(StringUtils::scene_main);
 }

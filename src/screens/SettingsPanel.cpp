@@ -67,5 +67,12 @@ void SettingsPanel::confirmReset() {
 void SettingsPanel::chooseLanguage(const std::string& code) {
     if (code == Texts::language() || !Texts::choose(code)) return;
     hidePopup();
+    reopen_ = true;
     SceneManager::loadScene(StringUtils::scene_main);
+}
+
+bool SettingsPanel::takeReopen() {
+    const bool r = reopen_;
+    reopen_ = false;
+    return r;
 }

@@ -31,5 +31,11 @@ class SettingsPanel : public Popup {
     bool confirming() const;
     // Stores the language and reloads the menu so every text is built again in it (nothing when
     // it is the language in use or has no table).
+    // The menu is built again open on its settings.
     void chooseLanguage(const std::string& code);
+    // Whether the menu being built should open its settings (once after a language was chosen).
+    static bool takeReopen();
+
+  private:
+    static inline bool reopen_ = false;
 };

@@ -51,6 +51,7 @@ void SoundSystem::onDestroy() {
 }
 
 void SoundSystem::playEffect(const std::string& clip) {
+    if (effectsHeld) return;
     platform::Audio::playEffect(clip, 1.0f);
 }
 

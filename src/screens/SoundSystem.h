@@ -13,6 +13,8 @@ class SoundSystem : public platform::Component {
   public:
     static inline SoundSystem* ins = nullptr;  // the first sound player created
     static inline bool isPlaySound = true;
+    // While set the effects are not played (the menu's demo plays the music alone).
+    static inline bool effectsHeld = false;
 
     static constexpr float kMusicVolumeOn = 0.75f;
     static constexpr float kEffectsVolumeOn = 1.0f;

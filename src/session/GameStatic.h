@@ -93,6 +93,8 @@ class GameStatic : public platform::Component {
     static inline std::function<void()> showFullAds;
     // Opens the store panel (the store screen); by default `store` is activated.
     static inline std::function<void()> openStorePanel;
+    // Opens the store panel on its coins (the way to the price of something the coins do not cover).
+    static inline std::function<void()> openCoinShop;
     // Sets the pending redirect action (the redirect check; a developer key).
     static inline std::function<void(const std::string& action)> setPendingRedirect;
     // The store controller of an object named "Store", when that object carries one.

@@ -89,7 +89,9 @@ void ResultBar::showResult(int32_t star, int32_t score, int32_t level, bool isVi
     if (!daily) Save::saveScore(score, star, level);
     if (txtTime) txtTime->text = Texts::format("play.score", {score});
     if (txtLevel) txtLevel->text = Texts::format("play.level", {level});
-    if (txtBest) txtBest->text = Texts::format("play.best", {Save::getHighScore()});
+    // Beside a won score, the level's best (this game included): the overall high score is only
+    // taken when a game ends, so a first win would read "Best: 0".
+    if (txtBest) txtBest->text = Texts::format("play.best", {Save::GetBestScore(level, score)});
     if (SoundSystem* s = SoundSystem::ins) {
         s->stop();
         s->playSoundGameWin();
@@ -115,8 +117,8 @@ void ResultBar::showDailyFail(const DailyChallenge::Outcome& outcome) {
 }
 
 void ResultBar::showFail(const std::string& reason, int32_t score) {
-    (void)reason;  // the reason is not displayed
     showPanel();
+    if (txtReason) txtReason->text = reason;
     if (GameStatic::timeBar) GameStatic::timeBar->isRun = false;
     if (Map::ins) Map::ins->changeState(Map::MapState::result);
     Popup::playState(gameObject(), Popup::kShowState);

@@ -23,6 +23,7 @@ class ResultBar : public platform::Component {
     platform::UIText* txtTime = nullptr;  // shows the score
     platform::UIText* txtLevel = nullptr;
     platform::UIText* txtBest = nullptr;
+    platform::UIText* txtReason = nullptr;  // why a lost game ended
     platform::UIText* txtRandom = nullptr;  // reward lines
     platform::UIText* txtHint = nullptr;
     platform::GameObject* btnNext = nullptr;
@@ -30,6 +31,7 @@ class ResultBar : public platform::Component {
     // Runs when a won level's panel opens, with the stars earned (the celebration).
     std::function<void(int32_t)> onWin;
     void showResult(int32_t star, int32_t score, int32_t level, bool isVictory);
+    // The fail panel says why the game ended (the time ran out, no pair or ice left) in `txtReason`.
     void showFail(const std::string& reason, int32_t score);
     // After showResult / showFail of a daily game: the day, its coins and streak.
     void showDailyResult(const DailyChallenge::Outcome& outcome);

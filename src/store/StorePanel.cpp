@@ -340,10 +340,17 @@ StoreController2* coinPage(GameObject* pageCoin) {
                                {t ? 50.0f : 306.0f, codeY}, t ? 400.0f : 318.0f);
     coins->numSeri = cardField(form, "CardSerial", Texts::get("card.serial"), {t ? -250.0f : 66.0f, serialY},
                                {t ? 50.0f : 306.0f, serialY}, t ? 400.0f : 318.0f);
+    // Letters typed into a field that takes digits only do not vanish without a word.
+    for (TextInput* field : {coins->numCode, coins->numSeri})
+        field->onRefused = [coins](const std::string&) {
+            if (coins->statusText) coins->statusText->text = Texts::get("card.digits_only");
+        };
     GameObject* send = L::button(
         form, "SendCardButton", "button_green", Texts::get("card.send"), sendAt, {t ? 200.0f : 240.0f, 56},
         [coins] { coins->onClickSendCard(); }, 28);
     coins->sendButton = send->getComponent<UIButton>();
+    // Off (no card settings, a request on its way) it is grey, as the other buttons that are off.
+    coins->sendButton->disabledSprite = Resources::sprite("button_gray");
 
     GameObject* detail =
         L::plate(form, "PaymentDetail", "panel_small", pick(t, {290, 62}, {100, 40}), {400, 300}, 30);

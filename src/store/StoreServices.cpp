@@ -47,6 +47,10 @@ void installStoreServices() {
         if (StoreController::open()) return;
         if (GameStatic::store) GameStatic::store->setActive(true);
     };
+    GameStatic::openCoinShop = [] {
+        if (StoreController::open(StoreController::coin)) return;
+        if (GameStatic::store) GameStatic::store->setActive(true);
+    };
     GameStatic::showFullAds = [] {
         if (AdsManager::ins) AdsManager::ins->ShowFullAds();
     };

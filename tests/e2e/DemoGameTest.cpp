@@ -44,6 +44,9 @@ TEST(DemoGame, AnIdleMenuPlaysABoardThatATouchEndsWithoutWritingTheStore) {
     const int taken = (first["tiles"].get<int>() - later["tiles"].get<int>()) / 2;
     EXPECT_GE(taken, 4);
     EXPECT_LE(taken, 8);
+    // Nobody plays it: the demo's taps, removals and slides are silent, its music plays.
+    EXPECT_EQ(later["audio"]["effects"], first["audio"]["effects"]) << "effects played by the demo";
+    EXPECT_NE(later["audio"]["music"], "");
     EXPECT_NE(r.output.find(" store writes"), std::string::npos) << lastBytes(r.output, 2000);
     EXPECT_NE(r.output.find(", 0 store writes"), std::string::npos) << lastBytes(r.output, 2000);
 }

@@ -76,6 +76,17 @@ TEST(GamePlayScript, PlaysALevelFromTheDealToTheWinUsingHints) {
         EXPECT_EQ(pngSize(dir.file(shot)), std::make_pair(960, 540)) << shot;
 }
 
+// The text of the shown interface element whose path ends with `path`; empty when there is none.
+std::string shownText(const nlohmann::json& dump, const std::string& path) {
+    for (const nlohmann::json& e : dump["ui"]) {
+        const std::string p = e["path"].get<std::string>();
+        if (p.size() >= path.size() && p.compare(p.size() - path.size(), path.size(), path) == 0 &&
+            e["alpha"].get<float>() > 0.5f)
+            return e.value("text", std::string());
+    }
+    return "";
+}
+
 TEST(GamePlayScript, RunsOutOfTimeAndGivesUp) {
     ShotsDir dir;
     // Hard-2 level 35 lasts 205 s.
@@ -106,12 +117,15 @@ TEST(GamePlayScript, RunsOutOfTimeAndGivesUp) {
     EXPECT_TRUE(offer["deadTypeTimeOver"].get<bool>());
     EXPECT_EQ(offer["mapState"], 6);  // dialog_recover
     EXPECT_FALSE(offer["timeRun"].get<bool>());
+    // The game has no lives: the offer says what recovering does.
+    EXPECT_EQ(shownText(offer, "RecoverLife/Text"), "Play the level again with full time and get");
 
     const nlohmann::json end = readJson(dir.file("end.json"));
     ASSERT_TRUE(end.is_object());
     EXPECT_EQ(end["mapState"], 4);  // result: the fail panel
     EXPECT_FALSE(end["deadTypeTimeOver"].get<bool>());
     EXPECT_EQ(tilesLeft(end), tilesLeft(offer));
+    EXPECT_EQ(shownText(end, "FailBar/FailReason"), "Time over!") << "the game over says the time ran out";
     EXPECT_NE(r.output.find("\"status_name\":\"Fail\""), std::string::npos);
     for (const char* shot : {"timeout_offer.png", "timeout_end.png"})
         EXPECT_EQ(pngSize(dir.file(shot)), std::make_pair(640, 360)) << shot;

@@ -224,6 +224,12 @@ TEST(LanguageChoice, FirstStartFollowsTheSystemThenTheStoredChoiceWins) {
     ASSERT_EQ(r.exitCode, 0) << lastBytes(r.output, 3000);
     EXPECT_EQ(playCaption(readJson(dir.file("first.json"))), "Chơi");
     EXPECT_EQ(playCaption(readJson(dir.file("chosen.json"))), "Play");  // the menu was built again
+    // The player is still in the settings, now in English.
+    bool settingsShown = false;
+    const json chosen = readJson(dir.file("chosen.json"));
+    for (const json& e : chosen["ui"])
+        settingsShown = settingsShown || (e["name"] == "SettingsPopup" && e["alpha"].get<float>() > 0.5f);
+    EXPECT_TRUE(settingsShown) << "choosing a language closed the settings";
     // The next start: the system still prefers Vietnamese; the stored choice wins.
     r = runScript(dir, "second.txt", "wait 0.5\ndump " + dir.file("second.json") + "\nquit\n", options);
     ASSERT_EQ(r.exitCode, 0) << lastBytes(r.output, 3000);

@@ -299,6 +299,9 @@ TEST_P(Layout, AWonGameFits) {
 
 TEST_P(Layout, ALostGameWithItsRecoveryOfferFits) {
     const std::string script = "wait 1\ntap PairCell1\ntap PairCell2\nwait 212\n" + stop("recover_offer", "RecoverButton") +
+                               // Without the coins it costs, recovering opens the shop on its coins.
+                               "tap RecoverButton\nwait 1\n" + stop("recover_shop", "PageCoins") +
+                               "tap StoreCloseButton\nwait 1\n" +
                                "tap GiveUpButton\nwait 1\n" + stop("fail", "FailBar") + "quit\n";
     walk(script, "--scene GamePlay --mode 2 --level 35 --dt 1 --seed 5");
 }

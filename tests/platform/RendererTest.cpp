@@ -102,6 +102,31 @@ TEST_F(DrawListBuild, MissingPicturesDrawAPlaceholderAndOffscreenSpritesAreSkipp
     EXPECT_GT(list.commands[1].w, 0.0f);
 }
 
+TEST_F(DrawListBuild, AButtonThatIsOffShowsItsOffPictureUntintedOrElseItsOwnTinted) {
+    GameObject* root = GameObject::create("Canvas");
+    root->addComponent<Canvas>();
+    GameObject* o = ui::button(root, "Send", "", "", [] {});
+    o->getComponent<UIImage>()->sprite = fakeSprite(360, 128, 11);
+    o->getComponent<UIImage>()->color = Color::white();
+    auto* b = o->getComponent<UIButton>();
+    struct Case {
+        bool interactable, offPicture;
+        uintptr_t texture;
+        Color color;
+    };
+    const Case cases[] = {{true, true, 11, Color::white()},
+                          {false, true, 12, Color::white()},
+                          {false, false, 11, Color{160, 160, 160, 255}}};
+    for (const Case& c : cases) {
+        b->interactable = c.interactable;
+        b->disabledSprite = c.offPicture ? fakeSprite(360, 128, 12) : nullptr;
+        const DrawList list = renderer.buildDrawList();
+        ASSERT_FALSE(list.commands.empty());
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(list.commands[0].texture), c.texture) << c.interactable << c.offPicture;
+        EXPECT_EQ(list.commands[0].color, c.color) << c.interactable << c.offPicture;
+    }
+}
+
 TEST_F(DrawListBuild, InterfaceTintsAlphaFillsAndClips) {
     GameObject* root = GameObject::create("Canvas");
     root->addComponent<Canvas>();

@@ -179,8 +179,11 @@ TEST_F(TextInputTyping, ReturnSubmitsAndLimitsApply) {
     input->digitsOnly = true;
     input->maxLength = 4;
     tap({640, 360});
+    std::string refused;
+    input->onRefused = [&refused](const std::string& r) { refused += r; };
     type("12a3-45678");
     EXPECT_EQ(input->text, "1234");
+    EXPECT_EQ(refused, "a-") << "the characters a digits-only field does not take are reported";
     key("return");
     EXPECT_EQ(submitted, "1234");
     EXPECT_FALSE(input->focused);

@@ -385,6 +385,22 @@ TEST_F(Score, AWinWithNoStarLeavesTheLockAndTheStars) {
     EXPECT_EQ(Save::getCountLevel(5), 1);
 }
 
+TEST_F(Score, TheBestBesideAWonScoreIsTheLevelsBestThisGameIncluded) {
+    struct Case {
+        int32_t level, score;
+        const char* best;
+    };
+    // The first win of a level is its best; a lower score later leaves the earlier one shown.
+    const Case cases[] = {{3, 450, "Best: 450"}, {3, 300, "Best: 450"}, {3, 520, "Best: 520"}, {4, 90, "Best: 90"}};
+    GameObject* panel = GameObject::create("Result");
+    auto* result = panel->addComponent<ResultBar>();
+    result->txtBest = platform::ui::text(panel, "B", "", 20)->getComponent<platform::UIText>();
+    for (const Case& c : cases) {
+        result->showResult(2, c.score, c.level, false);
+        EXPECT_EQ(result->txtBest->text, c.best) << c.level << " " << c.score;
+    }
+}
+
 TEST_F(Score, ADailyWinPaysOnlyItsCoinTableOnceADay) {
     GameObject* panel = GameObject::create("Result");
     auto* result = panel->addComponent<ResultBar>();

@@ -8,7 +8,10 @@
 #include "session/TimeCountDown.h"
 #include "store/ItemShop.h"
 #include "store/ShopCatalogue.h"
+#include "platform/Input.h"
+#include "session/Texts.h"
 #include "store/StoreController.h"
+#include "store/StoreController2.h"
 #include "store/StorePanel.h"
 #include "store/TabHeader.h"
 #include "store/UIPackController.h"
@@ -222,6 +225,29 @@ TEST_F(StorePanel, CloseButtonHidesThePanelAfterItsAnimation) {
     EXPECT_TRUE(backdrop->activeSelf());
     run(0.2f);
     EXPECT_FALSE(backdrop->activeSelf());
+}
+
+TEST_F(StorePanel, TheCardFormSaysWhatItsFieldsTakeAndItsTopUpButtonIsGreyWhileItCannotSend) {
+    store->showStore(StoreController::coin);
+    run(0.3f);
+    auto* coins = store->gameObject()->getComponentInChildren<StoreController2>();
+    ASSERT_NE(coins, nullptr);
+    // No card settings here: the button is off and looks it.
+    GameObject* send = store->gameObject()->findDescendant("SendCardButton");
+    ASSERT_NE(send, nullptr);
+    auto* button = send->getComponent<UIButton>();
+    EXPECT_FALSE(button->interactable);
+    ASSERT_NE(button->disabledSprite, nullptr);
+    EXPECT_EQ(button->disabledSprite->name, "button_gray");
+    for (TextInput* field : {coins->numSeri, coins->numCode}) {
+        coins->statusText->text.clear();
+        field->focused = true;
+        Input::injectText("12ab");
+        run(0.02f);
+        field->focused = false;
+        EXPECT_EQ(field->text.substr(field->text.size() - 2), "12");
+        EXPECT_EQ(coins->statusText->text, Texts::get("card.digits_only"));
+    }
 }
 
 TEST_F(StorePanel, TheShopIsForgottenWithItsScene) {
