@@ -12,6 +12,10 @@
 #include "session/Texts.h"
 #include "store/StoreServices.h"
 
+namespace {
+constexpr int kExitDataFolderInUse = 3;
+}
+
 int main(int argc, char** argv) {
     const std::string program = argc > 0 ? argv[0] : "twinlink";
     CommandLine cl = CommandLine::parse(argc, argv);
@@ -44,6 +48,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     Texts::start();          // the stored language or the system's, before any screen is built
+    if (platform::Engine::dataFolderInUse()) {
+        // The store is the other game's; this run shows nothing that could write it.
+        platform::Engine::showMessage("Twinlink", Texts::get("msg.already_running"));
+        platform::Engine::shutdown();
+        return kExitDataFolderInUse;
+    }
     installStoreServices();  // the shop's services need the store that init() opened
     // Resuming reads the saved game from the store, which init() opened.
     if (cl.launch.continueGame) GameStatic::loadOldGameRegular();

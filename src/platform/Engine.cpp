@@ -26,6 +26,7 @@
 #include "platform/Device.h"
 #include "platform/FrameLoop.h"
 #include "platform/Input.h"
+#include "platform/DataFolderLock.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Renderer.h"
@@ -60,6 +61,7 @@ struct EngineState {
     bool vsync = false;
     bool softwareSurface = false;  // the software renderer draws into the window's own surface
     std::function<void()> frameHook;
+    bool dataFolderInUse = false;  // another game holds the data folder
     std::unique_ptr<ScriptRunner> script;
     bool closeRequested = false;
     SDL_FingerID primaryFinger = 0;
@@ -449,7 +451,15 @@ bool Engine::init(const EngineOptions& options) {
     if (!options.dataDir.empty()) Device::setDataDir(options.dataDir);
     std::error_code ec;
     std::filesystem::create_directories(Device::dataDir(), ec);
-    Storage::openFile((std::filesystem::path(Device::dataDir()) / "save.db").string());
+    s.dataFolderInUse = DataFolderLock::acquire(Device::dataDir()) == DataFolderLock::Result::heldElsewhere;
+    if (s.dataFolderInUse) {
+        // The other game owns the store: this one never opens it, so nothing it shows writes it.
+        Log::error("another Twinlink is running with the data folder " + Device::dataDir() +
+                   "; this one does not open its store and ends");
+        Storage::useMemoryStore();
+    } else {
+        Storage::openFile((std::filesystem::path(Device::dataDir()) / "save.db").string());
+    }
 
     // A window opens its audio device after the first frame is on the screen (opening it can take
     // longer than the whole first frame); headless and silent runs need no device.
@@ -640,6 +650,7 @@ void Engine::shutdown() {
     SceneManager::shutdown();
     Audio::shutdown();
     Storage::close();
+    DataFolderLock::release();
     Resources::clearCache();
     s.renderer.reset();
     if (s.sdlRenderer) SDL_DestroyRenderer(s.sdlRenderer);
@@ -676,6 +687,15 @@ const EngineOptions& Engine::options() {
 }
 bool Engine::isHeadless() {
     return state().options.headless;
+}
+bool Engine::dataFolderInUse() {
+    return state().dataFolderInUse;
+}
+void Engine::showMessage(const std::string& title, const std::string& text) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    if (state().options.headless || !state().sdlStarted) return;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr) != 0)
+        Log::warning(std::string("cannot show a message box: ") + SDL_GetError());
 }
 void Engine::setFrameHook(std::function<void()> hook) {
     state().frameHook = std::move(hook);

@@ -43,6 +43,12 @@ public:
     static bool screenshot(const std::string& pngPath);
     static const EngineOptions& options();
     static bool isHeadless();
+    // Another game runs with the same data folder: init() opened no store file (the values live in
+    // memory), and the game should say so and end.
+    static bool dataFolderInUse();
+    // A message for the player that cannot wait for a screen: printed to stderr and, in a window,
+    // shown in the system's message box until it is closed.
+    static void showMessage(const std::string& title, const std::string& text);
     // Called once per frame after updates (the app uses it for script commands and dumps).
     static void setFrameHook(std::function<void()> hook);
 };
