@@ -87,7 +87,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const bool charged = result.status == 0 || (result.status >= 200 && result.status <= 299);
     const NganLuong::Answer parsed = NganLuong::parseAnswer(result.body);
-    const int32_t credit = charged && parsed.success ? StoreController2::coinsForCardValue(parsed.value) : 0;
+    // A value above the dearest card the form offers is no card's value and credits nothing.
+    const int32_t credit = charged && parsed.success && StoreController2::creditableValue(parsed.value)
+                               ? StoreController2::coinsForCardValue(parsed.value)
+                               : 0;
     if (Save::getPlayerCoin() != coinsBefore + credit)
         fuzz::fail("the card answer credited " + std::to_string(Save::getPlayerCoin() - coinsBefore) +
                        " coins instead of " + std::to_string(credit),
