@@ -88,10 +88,18 @@
       history.pushState({ twinlink: true }, "");
     }
     guard();
+    var leaving = false;
     window.addEventListener("popstate", function () {
+      if (leaving) return;
       guard();
       Module._twinlink_page_back();
     });
+    // The game's back at its root (the menu with nothing open): past the guard and the game's own
+    // entry, to the page the player came from, as an app's back does.
+    Module.twinlinkLeavePage = function () {
+      leaving = true;
+      history.go(-2);
+    };
     // Browsers skip history entries made without a user's touch; one made on the first touch counts.
     var touched = false;
     function firstTouch() {
