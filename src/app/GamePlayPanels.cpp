@@ -112,8 +112,6 @@ float pointsOnCanvas(const GameObject* o, float points) {
     return ui::touchPitch(o, 0) * points / (uilayout::kMinTouchPoints + 2);
 }
 
-// The least size of a text the player must read on a phone, in window points.
-constexpr float kMinTextPoints = 11.5f;
 
 // One pass over the top bar's pieces: the first makes them; a later one (the screen changed
 // shape) finds each by its name under its parent and only moves and sizes it.
@@ -133,9 +131,9 @@ struct BarPass {
     }
 };
 
-// A counter badge on the corner of a button, its figure never smaller than kMinTextPoints.
+// A counter badge on the corner of a button, its figure never smaller than a readable size.
 UIText* badge(const BarPass& pass, GameObject* button, float size) {
-    const float font = std::max(size * 0.26f, pointsOnCanvas(button, kMinTextPoints));
+    const float font = ui::readableFontSize(button, size * 0.26f);
     const Vector2 dotSize{std::max(size * 0.46f, font * 1.8f), std::max(size * 0.38f, font * 1.45f)};
     // In the button's top right corner, inside its picture.
     const Vector2 at{std::min(-size * 0.16f, -dotSize.x * 0.5f), std::min(-size * 0.16f, -dotSize.y * 0.5f)};
@@ -176,16 +174,17 @@ struct TopBar {
     GameObject* settingsButton = nullptr;
     float height = 0;   // canvas units the bar takes from the top edge
     float content = 0;  // canvas units from the top edge to the lowest edge of its pieces
+    float reach = 0;    // ... and to the lowest edge of where its buttons take presses
 };
 
-// The bar's pieces at the scale k: one row when the time bar keeps at least kMinTimeBar beside
-// the two groups, otherwise two rows (tall screens): pause, score, coins, energy and settings
-// on top, the time bar with hint and shuffle under them.
+// The bar's pieces at the scale k: one row when the time bar keeps at least kMinTimeBar (room for
+// its figures and its three stars apart) beside the two groups, otherwise two rows (tall screens):
+// pause, score, coins, energy and settings on top, the time bar with hint and shuffle under them.
 // Hint and shuffle, side by side, and the two rows stand far enough apart for each button to keep
 // a fingertip's area on a small screen (`hud` is an object on the bar's canvas).
 struct TopBarMetrics {
     float k = 1, button = 62, gap = 10, pairGap = 10, row = 84, scoreW = 160, energyW = 158, coinW = 124;
-    static constexpr float kMargin = 12, kRow = 84, kClock = 46, kMinTimeBar = 160, kPlate = 66;
+    static constexpr float kMargin = 12, kRow = 84, kClock = 46, kMinTimeBar = 320, kPlate = 66;
     TopBarMetrics(float scale, const GameObject* hud)
         : k(scale),
           button(62 * k),
@@ -219,6 +218,11 @@ void layOutTopBar(TopBar& bar, GameObject* canvas, Map* map, float width) {
     bar.height = height;
     // The lowest pieces: the second row's buttons, or the one row's plates.
     bar.content = twoRows ? height * 0.5f - row2 + button * 0.5f : height * 0.5f + TopBarMetrics::kPlate * 0.5f;
+    // A button takes presses over a fingertip's size around its centre (the coin plate is one),
+    // which by the screen's edge grows inward: at least that size down from the top edge.
+    const float press = pointsOnCanvas(canvas, uilayout::kMinTouchPoints);
+    bar.reach = std::max(press, twoRows ? height * 0.5f - row2 + std::max(button, press) * 0.5f
+                                        : height * 0.5f + std::max(TopBarMetrics::kPlate, press) * 0.5f);
 
     if (!bar.hud) bar.hud = GameObject::create("TopBar", canvas);
     GameObject* hud = bar.hud;
@@ -678,9 +682,10 @@ void addGamePlayPanels(GamePlayContext& ctx) {
     SettingBar* settings = buildSettingBar(canvasObj, map, top.height);
     // The board keeps the bar's pieces clear, however the bar is laid out.
     if (map)
-        map->topBarHeight = [topBar, canvas] {
-            return canvas && canvas->height() > 0 ? topBar->content / canvas->height() * kPlayViewHeight
-                                                  : Map::kDefaultTopBar;
+        map->topBarRoom = [topBar, canvas] {
+            if (!canvas || canvas->height() <= 0) return Map::TopRoom{};
+            const float k = kPlayViewHeight / canvas->height();
+            return Map::TopRoom{topBar->content * k, topBar->reach * k};
         };
     top.settingsButton->getComponent<UIButton>()->onClick = [settings, map] {
         settings->toogle();

@@ -150,8 +150,13 @@ class Map : public platform::Component {
     PathSystem* pathSystem = nullptr;
     CameraController* cameraController = nullptr;
     platform::GameObject* finger = nullptr;
-    // World units the screen's bar takes from the top edge now (unset: kDefaultTopBar).
-    std::function<float()> topBarHeight;
+    // World units the screen's bar takes from the top edge now: down to its drawn pieces (the ring's
+    // middle stays below), and down to where its buttons take presses (the tiles stay below).
+    struct TopRoom {
+        float drawn = kDefaultTopBar;
+        float touched = kDefaultTopBar;
+    };
+    std::function<TopRoom()> topBarRoom;  // unset: kDefaultTopBar both
     platform::GameObject* tutorialObj = nullptr;
     Tutorial* tutorial = nullptr;
     ResultBar* resultBar = nullptr;

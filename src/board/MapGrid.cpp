@@ -82,18 +82,23 @@ void Map::layOutCells() {
     MAP_WIDTH = 2 * truncToInt(static_cast<double>(s) * a);
     MAP_HEIGHT = 2 * truncToInt(s);
     // The largest square cell with the tiles and the middle of the ring's band around them (where a
-    // line round the edge runs) on screen, under the top bar, with a margin for the line's width.
-    // Between the ring's middles there are n tiles and one band: (n + kRingBand) cells. A tall
-    // screen may fit larger cells with the board turned.
-    const float bar = topBarHeight ? std::max(0.0f, topBarHeight()) : kDefaultTopBar;
-    const float areaW = 2 * s * a - 2 * kRingMargin, areaH = 2 * s - bar - 2 * kRingMargin;
-    auto fit = [](float w, float h, int32_t across, int32_t down) {
+    // line round the edge runs) on screen, under the top bar's pieces, with a margin for the line's
+    // width, and the tiles clear of where the bar's buttons take presses. Between the ring's
+    // middles there are n tiles and one band: (n + kRingBand) cells. A tall screen may fit larger
+    // cells with the board turned.
+    const TopRoom bar = topBarRoom ? topBarRoom() : TopRoom{};
+    const float drawn = std::max(0.0f, bar.drawn), touched = std::max(0.0f, bar.touched);
+    const float areaW = 2 * s * a - 2 * kRingMargin;
+    auto fit = [&](int32_t across, int32_t down) {
         if (across <= 0 || down <= 0) return 0.0f;
-        return std::max(0.0f, std::min(w / (across + kRingBand), h / (down + kRingBand)));
+        const float wide = areaW / (across + kRingBand);
+        const float underPieces = (2 * s - drawn - 2 * kRingMargin) / (down + kRingBand);
+        const float underPresses = (2 * s - touched - kRingMargin) / (down + kRingBand / 2);
+        return std::max(0.0f, std::min({wide, underPieces, underPresses}));
     };
     const int32_t tilesDown = row - 2, tilesAcross = col - 2;
-    const float upright = fit(areaW, areaH, tilesAcross, tilesDown);
-    const float turned = fit(areaW, areaH, tilesDown, tilesAcross);
+    const float upright = fit(tilesAcross, tilesDown);
+    const float turned = fit(tilesDown, tilesAcross);
     TURNED = turned > upright;
     CELL_WIDTH = CELL_HEIGHT = TURNED ? turned : upright;
     RING_STEP = CELL_WIDTH * (1 + kRingBand) / 2;
@@ -105,7 +110,8 @@ void Map::layOutCells() {
     // The board stands in the middle of the area under the top bar, centred across.
     const float across = static_cast<float>(TURNED ? tilesDown : tilesAcross);
     const float down = static_cast<float>(TURNED ? tilesAcross : tilesDown);
-    const float bottom = -s + kRingMargin, areaTop = bottom + areaH;
+    const float bottom = -s + kRingMargin;
+    const float areaTop = std::min(s - drawn - kRingMargin, s - touched + CELL_HEIGHT * kRingBand / 2);
     const float middleY = (bottom + areaTop) / 2;
     MIN_X = -(across - 1) * CELL_WIDTH / 2;
     // Upright, row 1 is the lowest; turned, column 1 is the highest.

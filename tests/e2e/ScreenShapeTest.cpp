@@ -95,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(BothWays, TurnDuringALevel,
 
 // At phone sizes the board takes what the screen and the top bar leave: its cells are at least
 // this many window points (CSS pixels in the browser) wide, every cell and the middle of the ring
-// are on screen, and the board stays below the bar's pieces.
+// are on screen, and the board stays below the bar's pieces; the time bar's stars leave its
+// figures free.
 struct CellTarget {
     Shape screen;
     double minCell;
@@ -129,6 +130,19 @@ TEST_P(CellSize, TheBoardTakesTheRoomTheScreenLeaves) {
         barBottom = std::min(barBottom, rc[1].get<double>());
     }
     EXPECT_LE(y1 + ring, barBottom + 0.5);
+    // A tap on a tile never lands where a button of the bar takes presses.
+    for (const json& e : j["ui"])
+        if (e.contains("hit") && e["path"].get<std::string>().rfind("Canvas/TopBar/", 0) == 0)
+            EXPECT_LE(y1 + cell / 2, e["hit"][1].get<double>() + 0.5) << e["path"] << " takes presses over the tiles";
+    // The time bar is long enough for its figures and its stars apart.
+    const json figures = rectOf(j, "TimeText");
+    ASSERT_TRUE(figures.is_array());
+    for (const char* star : {"Star1", "Star2", "Star3"}) {
+        const json rc = rectOf(j, star);
+        ASSERT_TRUE(rc.is_array()) << star;
+        EXPECT_GE(rc[0].get<double>(), figures[0].get<double>() + figures[2].get<double>() - 1)
+            << star << " over the time's figures " << figures << ": " << rc;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneAndDesktop, CellSize,

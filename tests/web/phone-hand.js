@@ -65,6 +65,14 @@ module.exports = function phoneHand({ openGame, takePair, serverUrl }) {
     const barBottom = Math.min(...rects.map((x) => x.r[1]));
     const top = Math.max(s.layout.firstCell[1], s.layout.lastCell[1]) + s.layout.cellPixels / 2;
     assert.ok(top <= barBottom + 1, what + ": the board under the bar (" + top + " vs " + barBottom + ")");
+    // The time bar is long enough for its figures and its three stars apart.
+    const figures = s.ui.find((u) => u.name === "TimeText");
+    assert.ok(figures, what + ": the time's figures are shown");
+    for (const star of ["Star1", "Star2", "Star3"]) {
+      const e = s.ui.find((u) => u.name === star);
+      assert.ok(e, what + ": " + star + " is shown");
+      assert.ok(e.rect[0] >= figures.rect[0] + figures.rect[2] - 1, what + ": " + star + " over the time's figures");
+    }
     return { cell: cssCell(s, dpr), turned: s.layout.turned, state: s };
   }
 
