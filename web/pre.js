@@ -161,14 +161,28 @@
 
     // The browser's back (gesture, button, key) is the game's back key: an entry of our own stays
     // on top of the page's history and each back comes to the game instead of leaving it.
+    var guards = 0;  // entries of our own above the page's own entry
     function guard() {
       history.pushState({ twinlink: true }, "");
+      guards += 1;
     }
     guard();
+    var leaving = false;
     window.addEventListener("popstate", function () {
+      if (leaving) return;
+      guards = Math.max(0, guards - 1);
       guard();
       Module._twinlink_page_back();
     });
+    // The game's back at its root (the menu with nothing open): past our entries and the page's
+    // own, to the page the player came from, as an app's back does.
+    Module.twinlinkLeavePage = function () {
+      leaving = true;
+      history.go(-(guards + 1));
+      // Nothing before the game's page (a fresh tab, an installed app's first page): it stays, and
+      // the next back is the game's again.
+      setTimeout(function () { leaving = false; }, 1000);
+    };
     // Browsers skip history entries made without a user's touch; one made on the first touch counts.
     var touched = false;
     function firstTouch() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/GamePlayScene.h"
@@ -12,7 +13,10 @@
 #include "platform/BackKeyHandler.h"
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
+#include "platform/ScreenShapeWatch.h"
 #include "platform/UI.h"
+#include "platform/UILayout.h"
+#include "screens/BackgroundController.h"
 #include "screens/MessagePopup.h"
 #include "screens/Popup.h"
 #include "screens/SettingBar.h"
@@ -43,6 +47,7 @@ using screenparts::kInkSoft;
 using screenparts::label;
 using screenparts::place;
 const Color kBadge{232, 64, 72, 255};
+constexpr float kPlayViewHeight = 320;  // world units the play camera shows from top to bottom
 
 // ------------------------------------------------------------------------------ small builders
 
@@ -105,13 +110,47 @@ void header(GameObject* panel, const std::string& title, float panelHeight) {
         ->outline = true;
 }
 
-// A counter badge on the corner of a button.
-UIText* badge(GameObject* button, float size) {
-    GameObject* dot = ui::panel(button, "Badge", kBadge);
-    place(dot, {1, 1}, {-size * 0.16f, -size * 0.16f}, {size * 0.46f, size * 0.38f});
-    dot->getComponent<UIImage>()->raycastTarget = false;
-    UIText* t = label(dot, "Count", "0", size * 0.26f, Color::white(), {0.5f, 0.5f}, {0, 1},
-                      {size * 0.46f, size * 0.36f}, UIText::Align::Center, true);
+// Canvas units of `points` window points (CSS pixels on the web) under `o`'s canvas.
+float pointsOnCanvas(const GameObject* o, float points) {
+    return ui::touchPitch(o, 0) * points / (uilayout::kMinTouchPoints + 2);
+}
+
+
+// One pass over the top bar's pieces: the first makes them; a later one (the screen changed
+// shape) finds each by its name under its parent and only moves and sizes it.
+struct BarPass {
+    bool again = false;
+    GameObject* piece(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size,
+                      const std::function<GameObject*()>& make) const {
+        if (!again) return make();
+        GameObject* o = parent ? parent->findChild(name) : nullptr;
+        if (o) place(o, anchor, pos, size);
+        return o;
+    }
+    UIText* text(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size,
+                 const std::function<UIText*()>& make) const {
+        GameObject* o = piece(parent, name, anchor, pos, size, [&] { return make()->gameObject(); });
+        return o ? o->getComponent<UIText>() : nullptr;
+    }
+};
+
+// A counter badge on the corner of a button, its figure never smaller than a readable size.
+UIText* badge(const BarPass& pass, GameObject* button, float size) {
+    const float font = ui::readableFontSize(button, size * 0.26f);
+    const Vector2 dotSize{std::max(size * 0.46f, font * 1.8f), std::max(size * 0.38f, font * 1.45f)};
+    // In the button's top right corner, inside its picture.
+    const Vector2 at{std::min(-size * 0.16f, -dotSize.x * 0.5f), std::min(-size * 0.16f, -dotSize.y * 0.5f)};
+    GameObject* dot = pass.piece(button, "Badge", {1, 1}, at, dotSize, [&] {
+        GameObject* d = ui::panel(button, "Badge", kBadge);
+        place(d, {1, 1}, at, dotSize);
+        d->getComponent<UIImage>()->raycastTarget = false;
+        return d;
+    });
+    UIText* t = pass.text(dot, "Count", {0.5f, 0.5f}, {0, 1}, {dotSize.x, dotSize.y * 0.95f}, [&] {
+        return label(dot, "Count", "0", font, Color::white(), {0.5f, 0.5f}, {0, 1},
+                     {dotSize.x, dotSize.y * 0.95f}, UIText::Align::Center, true);
+    });
+    if (t) t->fontSize = font;
     return t;
 }
 
@@ -133,19 +172,22 @@ struct TopBar {
     ItemController* energy = nullptr;
     EnergyBar* energyBar = nullptr;
     PlayerInfo* coins = nullptr;
+    GameObject* hud = nullptr;
     GameObject* pauseButton = nullptr;
     GameObject* settingsButton = nullptr;
-    float height = 0;  // canvas units the bar takes from the top edge
+    float height = 0;   // canvas units the bar takes from the top edge
+    float content = 0;  // canvas units from the top edge to the lowest edge of its pieces
+    float reach = 0;    // ... and to the lowest edge of where its buttons take presses
 };
 
-// The bar's pieces at the scale k: one row when the time bar keeps at least kMinTimeBar beside
-// the two groups, otherwise two rows (tall screens): pause, score, coins, energy and settings
-// on top, the time bar with hint and shuffle under them.
+// The bar's pieces at the scale k: one row when the time bar keeps at least kMinTimeBar (room for
+// its figures and its three stars apart) beside the two groups, otherwise two rows (tall screens):
+// pause, score, coins, energy and settings on top, the time bar with hint and shuffle under them.
 // Hint and shuffle, side by side, and the two rows stand far enough apart for each button to keep
 // a fingertip's area on a small screen (`hud` is an object on the bar's canvas).
 struct TopBarMetrics {
     float k = 1, button = 62, gap = 10, pairGap = 10, row = 84, scoreW = 160, energyW = 158, coinW = 124;
-    static constexpr float kMargin = 12, kRow = 84, kClock = 46, kMinTimeBar = 160;
+    static constexpr float kMargin = 12, kRow = 84, kClock = 46, kMinTimeBar = 320, kPlate = 66;
     TopBarMetrics(float scale, const GameObject* hud)
         : k(scale),
           button(62 * k),
@@ -164,8 +206,9 @@ struct TopBarMetrics {
     }
 };
 
-TopBar buildTopBar(GameObject* canvas, Map* map, float width) {
-    TopBar bar;
+// Makes the bar (bar.hud unset) or lays the one in `bar` out again for the canvas's width now.
+void layOutTopBar(TopBar& bar, GameObject* canvas, Map* map, float width) {
+    const BarPass pass{bar.hud != nullptr};
     // Narrow screens get smaller pieces; a screen too narrow for one row at that size gets two
     // rows at full size.
     TopBarMetrics m(std::clamp(width / 1280.0f, 0.78f, 1.0f), canvas);
@@ -176,8 +219,16 @@ TopBar buildTopBar(GameObject* canvas, Map* map, float width) {
     const float row1 = twoRows ? m.row * 0.5f : 0;   // centre of the first row
     const float row2 = twoRows ? -m.row * 0.5f : 0;  // time bar, hint and shuffle
     bar.height = height;
+    // The lowest pieces: the second row's buttons, or the one row's plates.
+    bar.content = twoRows ? height * 0.5f - row2 + button * 0.5f : height * 0.5f + TopBarMetrics::kPlate * 0.5f;
+    // A button takes presses over a fingertip's size around its centre (the coin plate is one),
+    // which by the screen's edge grows inward: at least that size down from the top edge.
+    const float press = pointsOnCanvas(canvas, uilayout::kMinTouchPoints);
+    bar.reach = std::max(press, twoRows ? height * 0.5f - row2 + std::max(button, press) * 0.5f
+                                        : height * 0.5f + std::max(TopBarMetrics::kPlate, press) * 0.5f);
 
-    GameObject* hud = GameObject::create("TopBar", canvas);
+    if (!bar.hud) bar.hud = GameObject::create("TopBar", canvas);
+    GameObject* hud = bar.hud;
     RectTransform* hudRect = ui::rect(hud);
     hudRect->anchorMin = {0, 1};
     hudRect->anchorMax = {1, 1};
@@ -185,108 +236,150 @@ TopBar buildTopBar(GameObject* canvas, Map* map, float width) {
     hudRect->sizeDelta = {0, height};
     hudRect->anchoredPosition = {0, 0};
     const Vector2 left{0, 0.5f}, right{1, 0.5f};
+    auto icon = [&](const std::string& name, const std::string& sprite, Vector2 anchor, Vector2 pos,
+                    std::function<void()> onClick) {
+        return pass.piece(hud, name, anchor, pos, {button, button},
+                          [&] { return iconButton(hud, name, sprite, anchor, pos, button, std::move(onClick)); });
+    };
+    auto platePiece = [&](GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size) {
+        return pass.piece(parent, name, anchor, pos, size, [&] { return plate(parent, name, anchor, pos, size); });
+    };
+    auto pic = [&](GameObject* parent, const std::string& name, const std::string& sprite, Vector2 anchor,
+                   Vector2 pos, Vector2 size) {
+        return pass.piece(parent, name, anchor, pos, size, [&] {
+            GameObject* o = picture(parent, name, sprite, anchor, pos, size);
+            o->getComponent<UIImage>()->raycastTarget = false;
+            return o;
+        });
+    };
+    auto text = [&](GameObject* parent, const std::string& name, const std::string& content, float font,
+                    Color color, Vector2 anchor, Vector2 pos, Vector2 size, UIText::Align align, bool bold = false) {
+        return pass.text(parent, name, anchor, pos, size,
+                         [&] { return label(parent, name, content, font, color, anchor, pos, size, align, bold); });
+    };
 
     // Left: pause, then level and score.
     float x = margin;
-    bar.pauseButton =
-        iconButton(hud, "PauseButton", "button_pause", left, {x + button * 0.5f, row1}, button, [] {
-            if (GameStatic::pauseBar) GameStatic::pauseBar->showResult();
-        });
+    bar.pauseButton = icon("PauseButton", "button_pause", left, {x + button * 0.5f, row1}, [] {
+        if (GameStatic::pauseBar) GameStatic::pauseBar->showResult();
+    });
     x += button + gap;
     const float scoreW = m.scoreW;
-    GameObject* scorePlate = plate(hud, "ScorePlate", left, {x + scoreW * 0.5f, row1}, {scoreW, 66});
+    GameObject* scorePlate = platePiece(hud, "ScorePlate", left, {x + scoreW * 0.5f, row1}, {scoreW, 66});
     // Captions on the left, values right-aligned on the right, sized to the plate.
     const float valueW = scoreW - 14 - 58;
-    UIText* levelLabel = label(scorePlate, "LevelLabel", Texts::get("hud.level"), 18, kInkSoft, {0, 0.5f},
-                               {10 + 28, 14}, {56, 26}, UIText::Align::Left);
-    UIText* levelTxt = label(scorePlate, "LevelText", "1/29", 22, kInk, {1, 0.5f}, {-12 - valueW * 0.5f, 14},
-                             {valueW, 26}, UIText::Align::Right, true);
+    UIText* levelLabel = text(scorePlate, "LevelLabel", Texts::get("hud.level"), 18, kInkSoft, {0, 0.5f},
+                              {10 + 28, 14}, {56, 26}, UIText::Align::Left);
+    UIText* levelTxt = text(scorePlate, "LevelText", "1/29", 22, kInk, {1, 0.5f}, {-12 - valueW * 0.5f, 14},
+                            {valueW, 26}, UIText::Align::Right, true);
     // In place of the caption and the level in a daily game.
-    UIText* dailyTxt = label(scorePlate, "DailyText", Texts::get("hud.daily"), 18, kInk, {0, 0.5f},
-                             {10 + (scoreW - 22) * 0.5f, 14}, {scoreW - 22, 26}, UIText::Align::Left, true);
-    dailyTxt->shrinkToFit = true;  // a long language on a narrow plate
-    dailyTxt->gameObject()->setActive(false);
-    label(scorePlate, "ScoreLabel", Texts::get("hud.score"), 18, kInkSoft, {0, 0.5f}, {10 + 28, -14},
-          {56, 26}, UIText::Align::Left);
-    UIText* scoreTxt = label(scorePlate, "ScoreText", "0", 22, kInk, {1, 0.5f}, {-12 - valueW * 0.5f, -14},
-                             {valueW, 26}, UIText::Align::Right, true);
-    bar.scoreBar = scorePlate->addComponent<ScoreBar>();
-    bar.scoreBar->levelTxt = levelTxt;
-    bar.scoreBar->levelLabel = levelLabel;
-    bar.scoreBar->dailyTxt = dailyTxt;
-    bar.scoreBar->scoreTxt = scoreTxt;
+    UIText* dailyTxt = text(scorePlate, "DailyText", Texts::get("hud.daily"), 18, kInk, {0, 0.5f},
+                            {10 + (scoreW - 22) * 0.5f, 14}, {scoreW - 22, 26}, UIText::Align::Left, true);
+    text(scorePlate, "ScoreLabel", Texts::get("hud.score"), 18, kInkSoft, {0, 0.5f}, {10 + 28, -14}, {56, 26},
+         UIText::Align::Left);
+    UIText* scoreTxt = text(scorePlate, "ScoreText", "0", 22, kInk, {1, 0.5f}, {-12 - valueW * 0.5f, -14},
+                            {valueW, 26}, UIText::Align::Right, true);
+    if (!pass.again) {
+        dailyTxt->shrinkToFit = true;  // a long language on a narrow plate
+        dailyTxt->gameObject()->setActive(false);
+        bar.scoreBar = scorePlate->addComponent<ScoreBar>();
+        bar.scoreBar->levelTxt = levelTxt;
+        bar.scoreBar->levelLabel = levelLabel;
+        bar.scoreBar->dailyTxt = dailyTxt;
+        bar.scoreBar->scoreTxt = scoreTxt;
+    }
     x += scoreW + gap;
     const float leftEnd = twoRows ? margin : x;  // where the clock and time bar start
 
     // Right, from the edge inward: settings, energy, coins, shuffle, hint.
     float r = margin;
-    bar.settingsButton = iconButton(hud, "SettingsButton", "button_settings", right,
-                                    {-(r + button * 0.5f), row1}, button, nullptr);
+    bar.settingsButton = icon("SettingsButton", "button_settings", right, {-(r + button * 0.5f), row1}, nullptr);
     r += button + gap;
 
     const float energyW = m.energyW;
-    GameObject* energyPlate = plate(hud, "EnergyPlate", right, {-(r + energyW * 0.5f), row1}, {energyW, 66});
-    picture(energyPlate, "EnergyIcon", "item_energy", {0, 0.5f}, {6 + 22, 0}, {44, 44})
-        ->getComponent<UIImage>()
-        ->raycastTarget = false;
-    UIText* energyCount = label(energyPlate, "EnergyCount", "0", 24, kInk, {0, 0.5f}, {52 + 20, 12}, {40, 28},
-                                UIText::Align::Left, true);
-    bar.energy = energyCount->gameObject()->addComponent<ItemController>();
-    bar.energy->itemType = ItemController::energy;
-    bar.energyBar = screenparts::energyMeter(energyPlate, bar.energy, 56, energyW - 62 - 10, -10, -25);
+    GameObject* energyPlate = platePiece(hud, "EnergyPlate", right, {-(r + energyW * 0.5f), row1}, {energyW, 66});
+    pic(energyPlate, "EnergyIcon", "item_energy", {0, 0.5f}, {6 + 22, 0}, {44, 44});
+    UIText* energyCount = text(energyPlate, "EnergyCount", "0", 24, kInk, {0, 0.5f}, {52 + 20, 12}, {40, 28},
+                               UIText::Align::Left, true);
+    if (!pass.again) {
+        bar.energy = energyCount->gameObject()->addComponent<ItemController>();
+        bar.energy->itemType = ItemController::energy;
+        bar.energyBar = screenparts::energyMeter(energyPlate, bar.energy, 56, energyW - 62 - 10, -10, -25);
+    } else {
+        const float meterW = energyW - 62 - 10;
+        if (GameObject* meter = energyPlate->findChild("EnergyMeter"))
+            place(meter, {0, 0.5f}, {56 + meterW * 0.5f, -10}, {meterW, 14});
+        if (GameObject* time = energyPlate->findChild("EnergyTime"))
+            place(time, {0, 0.5f}, {56 + meterW * 0.5f, -25}, {meterW + 20, 18});
+    }
     r += energyW + gap;
 
     const float coinW = m.coinW;
-    GameObject* coinPlate = plate(hud, "CoinPlate", right, {-(r + coinW * 0.5f), row1}, {coinW, 66});
-    picture(coinPlate, "CoinIcon", "coin", {0, 0.5f}, {8 + 20, 0}, {40, 40})
-        ->getComponent<UIImage>()
-        ->raycastTarget = false;
-    UIText* coinText = label(coinPlate, "CoinText", "0", 26, kInk, {0, 0.5f}, {54 + (coinW - 62) * 0.5f, 0},
-                             {coinW - 62, 32}, UIText::Align::Center, true);
-    bar.coins = coinText->gameObject()->addComponent<PlayerInfo>();
-    bar.coins->numCoin = coinText;
+    GameObject* coinPlate = platePiece(hud, "CoinPlate", right, {-(r + coinW * 0.5f), row1}, {coinW, 66});
+    pic(coinPlate, "CoinIcon", "coin", {0, 0.5f}, {8 + 20, 0}, {40, 40});
+    UIText* coinText = text(coinPlate, "CoinText", "0", 26, kInk, {0, 0.5f}, {54 + (coinW - 62) * 0.5f, 0},
+                            {coinW - 62, 32}, UIText::Align::Center, true);
+    if (!pass.again) {
+        bar.coins = coinText->gameObject()->addComponent<PlayerInfo>();
+        bar.coins->numCoin = coinText;
+    }
     r += coinW + gap;
     if (twoRows) r = margin;
 
-    GameObject* shuffle = iconButton(hud, "ShuffleButton", "button_shuffle", right,
-                                     {-(r + button * 0.5f), row2}, button, [map] {
-                                         if (map) map->ItemRandomMap();
-                                     });
-    bar.random = badge(shuffle, button)->gameObject()->addComponent<ItemController>();
-    bar.random->itemType = ItemController::random;
+    GameObject* shuffle = icon("ShuffleButton", "button_shuffle", right, {-(r + button * 0.5f), row2}, [map] {
+        if (map) map->ItemRandomMap();
+    });
+    UIText* shuffleCount = badge(pass, shuffle, button);
+    if (!pass.again) {
+        bar.random = shuffleCount->gameObject()->addComponent<ItemController>();
+        bar.random->itemType = ItemController::random;
+    }
     r += button + m.pairGap;
 
-    GameObject* hintButton =
-        iconButton(hud, "HintButton", "button_hint", right, {-(r + button * 0.5f), row2}, button, [map] {
-            if (map) map->Hint();
-        });
-    bar.hint = badge(hintButton, button)->gameObject()->addComponent<ItemController>();
-    bar.hint->itemType = ItemController::hint;
+    GameObject* hintButton = icon("HintButton", "button_hint", right, {-(r + button * 0.5f), row2}, [map] {
+        if (map) map->Hint();
+    });
+    UIText* hintCount = badge(pass, hintButton, button);
+    if (!pass.again) {
+        bar.hint = hintCount->gameObject()->addComponent<ItemController>();
+        bar.hint->itemType = ItemController::hint;
+    }
     r += button + gap;
 
     // The time bar takes what is left between the two groups, after its clock icon.
     const float clock = TopBarMetrics::kClock;
     const float barLeft = leftEnd + clock * 0.6f;
     const float barW = std::max(TopBarMetrics::kMinTimeBar, width - r - barLeft - gap);
-    GameObject* back =
-        picture(hud, "TimeBar", "bar_time_back", left, {barLeft + barW * 0.5f, row2}, {barW, 36});
-    back->getComponent<UIImage>()->sliceBorder = 18;
-    back->getComponent<UIImage>()->raycastTarget = false;
-    GameObject* fill = ui::image(back, "TimeFill", "bar_time_fill");
-    ui::rect(fill)->stretch(4, 4, 4, 4);
-    auto* timeFill = fill->getComponent<UIImage>();
-    timeFill->fill = UIImage::Fill::Horizontal;
-    timeFill->sliceBorder = 14;
-    timeFill->raycastTarget = false;
-    picture(hud, "TimeIcon", "icon_clock", left, {leftEnd + clock * 0.5f, row2}, {clock, clock})
-        ->getComponent<UIImage>()
-        ->raycastTarget = false;
+    GameObject* back = pass.piece(hud, "TimeBar", left, {barLeft + barW * 0.5f, row2}, {barW, 36}, [&] {
+        GameObject* b = picture(hud, "TimeBar", "bar_time_back", left, {barLeft + barW * 0.5f, row2}, {barW, 36});
+        b->getComponent<UIImage>()->sliceBorder = 18;
+        b->getComponent<UIImage>()->raycastTarget = false;
+        GameObject* fill = ui::image(b, "TimeFill", "bar_time_fill");
+        ui::rect(fill)->stretch(4, 4, 4, 4);
+        auto* timeFill = fill->getComponent<UIImage>();
+        timeFill->fill = UIImage::Fill::Horizontal;
+        timeFill->sliceBorder = 14;
+        timeFill->raycastTarget = false;
+        return b;
+    });
+    pic(hud, "TimeIcon", "icon_clock", left, {leftEnd + clock * 0.5f, row2}, {clock, clock});
     // The bar empties from its right end toward its left end; a threshold t sits where the fill's
     // edge is when t seconds have gone.
-    GameObject* startAnchor = GameObject::create("Start", back);
-    place(startAnchor, {0.5f, 0.5f}, {barW * 0.5f - 6, 0}, {1, 1});
-    GameObject* endAnchor = GameObject::create("End", back);
-    place(endAnchor, {0.5f, 0.5f}, {-barW * 0.5f + 6, 0}, {1, 1});
+    GameObject* startAnchor = pass.piece(back, "Start", {0.5f, 0.5f}, {barW * 0.5f - 6, 0}, {1, 1}, [&] {
+        GameObject* o = GameObject::create("Start", back);
+        place(o, {0.5f, 0.5f}, {barW * 0.5f - 6, 0}, {1, 1});
+        return o;
+    });
+    GameObject* endAnchor = pass.piece(back, "End", {0.5f, 0.5f}, {-barW * 0.5f + 6, 0}, {1, 1}, [&] {
+        GameObject* o = GameObject::create("End", back);
+        place(o, {0.5f, 0.5f}, {-barW * 0.5f + 6, 0}, {1, 1});
+        return o;
+    });
+    if (pass.again) {
+        // The star markers follow the bar's new length.
+        if (bar.timeBar) bar.timeBar->placeMarkersAgain();
+        return;
+    }
     for (int s = 1; s <= 3; ++s) {
         GameObject* marker =
             picture(back, "Star" + std::to_string(s), "star_marker", {0.5f, 0.5f}, {0, 0}, {34, 34});
@@ -298,10 +391,15 @@ TopBar buildTopBar(GameObject* canvas, Map* map, float width) {
     seconds->outline = true;
     seconds->outlineColor = Color{40, 30, 90, 220};
     bar.timeBar = back->addComponent<TimeBar>();
-    bar.timeBar->fillImage = timeFill;
+    bar.timeBar->fillImage = back->findChild("TimeFill")->getComponent<UIImage>();
     bar.timeBar->secondsText = seconds;
     bar.timeBar->start_ = ui::rect(startAnchor);
     bar.timeBar->end_ = ui::rect(endAnchor);
+}
+
+TopBar buildTopBar(GameObject* canvas, Map* map, float width) {
+    TopBar bar;
+    layOutTopBar(bar, canvas, map, width);
     return bar;
 }
 
@@ -318,8 +416,17 @@ const char* pictureSetIcon(int pack) {
     }
 }
 
+constexpr float kSettingBarW = 108, kSettingBarH = 300;
+
+// Where the open settings bar stands: under the top bar's right end.
+void placeSettingBar(SettingBar* bar, float hudHeight) {
+    if (!bar || !bar->showPos) return;
+    bar->showPos->anchoredPosition = {-12 - kSettingBarW * 0.5f, -hudHeight - kSettingBarH * 0.5f + 4};
+    if (bar->isOpen) bar->MoveGuiElement(bar->showPos->anchoredPosition);
+}
+
 SettingBar* buildSettingBar(GameObject* canvas, Map* map, float hudHeight) {
-    const float w = 108, h = 300;
+    const float w = kSettingBarW, h = kSettingBarH;
     GameObject* root = GameObject::create("SettingBarArea", canvas);
     ui::rect(root)->stretch();
     GameObject* showPos = GameObject::create("SettingShowPos", root);
@@ -359,6 +466,16 @@ SettingBar* buildSettingBar(GameObject* canvas, Map* map, float hudHeight) {
 // ------------------------------------------------------------------------------ panels
 
 // The "Time's up!" banner across the middle of the screen (hidden until the time runs out).
+// The banner's size for the canvas's width.
+void sizeTimesUpBanner(GameObject* banner, float canvasWidth) {
+    const float w = std::min(620.0f, canvasWidth * 0.94f);
+    place(banner, {0.5f, 0.5f}, {0, 20}, {w, w * 0.24f});
+    if (GameObject* t = banner->findChild("TimesUpText")) {
+        place(t, {0.5f, 0.5f}, {0, w * 0.016f}, {w - 40, w * 0.15f});
+        if (auto* text = t->getComponent<UIText>()) text->fontSize = w * 0.1f;
+    }
+}
+
 GameObject* buildTimesUpBanner(GameObject* canvas, float canvasWidth) {
     const float w = std::min(620.0f, canvasWidth * 0.94f);
     GameObject* banner = picture(canvas, "TimesUpBanner", "panel_header", {0.5f, 0.5f}, {0, 20}, {w, w * 0.24f});
@@ -568,8 +685,16 @@ void addGamePlayPanels(GamePlayContext& ctx) {
     Map* map = ctx.map;
 
     auto* playOff = canvasObj->addComponent<PlayOffUI>();
-    TopBar top = buildTopBar(canvasObj, map, width);
+    auto topBar = std::make_shared<TopBar>(buildTopBar(canvasObj, map, width));
+    TopBar& top = *topBar;
     SettingBar* settings = buildSettingBar(canvasObj, map, top.height);
+    // The board keeps the bar's pieces clear, however the bar is laid out.
+    if (map)
+        map->topBarRoom = [topBar, canvas] {
+            if (!canvas || canvas->height() <= 0) return Map::TopRoom{};
+            const float k = kPlayViewHeight / canvas->height();
+            return Map::TopRoom{topBar->content * k, topBar->reach * k};
+        };
     top.settingsButton->getComponent<UIButton>()->onClick = [settings, map] {
         settings->toogle();
         if (map) map->showSetting();
@@ -589,6 +714,17 @@ void addGamePlayPanels(GamePlayContext& ctx) {
     settingsBack->isOpen = [settings] { return settings->isOpen; };
 
     top.timeBar->timesUpBanner = buildTimesUpBanner(canvasObj, width);
+    // A window resized or a phone turned: everything is laid out as a fresh start at the new shape
+    // would lay it out, and the play goes on where it was.
+    auto* watch = canvasObj->addComponent<ScreenShapeWatch>();
+    watch->onChange = [topBar, canvasObj, canvas, map, settings, background = ctx.background] {
+        const float w = canvas ? canvas->width() : 1280.0f;
+        layOutTopBar(*topBar, canvasObj, map, w);
+        placeSettingBar(settings, topBar->height);
+        if (topBar->timeBar && topBar->timeBar->timesUpBanner) sizeTimesUpBanner(topBar->timeBar->timesUpBanner, w);
+        if (map) map->relayout();
+        if (auto* bg = background ? background->getComponent<BackgroundController>() : nullptr) bg->fitToView();
+    };
     PauseBar* pause = buildPausePanel(canvasObj, playOff);
     ResultBar* fail = buildFailPanel(canvasObj, playOff, map, top.energy);
     MessagePopup* recover = buildRecoverLifePopup(canvasObj, map);

@@ -110,6 +110,18 @@ nlohmann::json boardDump() {
         }
         spawners.push_back(s);
     }
+    // Where the board stands: the cell size in screen pixels and the screen pixels (lower-left
+    // origin) of the centres of the first and the last playable cell.
+    if (platform::Camera* cam = platform::Camera::main(); cam && m->POS.inside(m->row - 2, m->col - 2)) {
+        const platform::Vector3 first = cam->worldToScreen(m->POS[1][1]);
+        const platform::Vector3 last = cam->worldToScreen(m->POS[m->row - 2][m->col - 2]);
+        const platform::Vector3 zero = cam->worldToScreen({0, 0, 0});
+        const platform::Vector3 unit = cam->worldToScreen({Map::CELL_WIDTH, 0, 0});
+        j["layout"] = {{"turned", Map::TURNED},
+                       {"cellPixels", unit.x - zero.x},
+                       {"firstCell", {first.x, first.y}},
+                       {"lastCell", {last.x, last.y}}};
+    }
     j["map"] = grid;
     j["map_frozen"] = ice;
     j["mapState"] = static_cast<int>(m->mapState);
@@ -117,6 +129,14 @@ nlohmann::json boardDump() {
     j["deadTypeTimeOver"] = m->deadTypeTimeOver;
     j["tiles"] = tiles;
     j["pairs"] = m->list_piece_can_eat1.size();
+    // The first takeable pairs of the last count, as [row1, col1, row2, col2].
+    nlohmann::json pairList = nlohmann::json::array();
+    for (size_t i = 0; i < m->list_piece_can_eat1.size() && i < m->list_piece_can_eat2.size() && i < 16; ++i) {
+        const Vec2& a = m->list_piece_can_eat1[i];
+        const Vec2& b = m->list_piece_can_eat2[i];
+        pairList.push_back({a.R, a.C, b.R, b.C});
+    }
+    j["pairList"] = pairList;
     j["boardTime"] = m->currentTime;
     j["spawners"] = spawners;
     j["level"] = GameStatic::currentLevel;

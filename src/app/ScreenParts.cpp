@@ -65,7 +65,7 @@ GameObject* picture(GameObject* parent, const std::string& name, const std::stri
 
 UIText* label(GameObject* parent, const std::string& name, const std::string& content, float fontSize,
               Color color, Vector2 anchor, Vector2 pos, Vector2 size, UIText::Align align, bool bold) {
-    GameObject* o = ui::text(parent, name, content, fontSize, color);
+    GameObject* o = ui::text(parent, name, content, ui::readableFontSize(parent, fontSize), color);
     place(o, anchor, pos, size);
     auto* t = o->getComponent<UIText>();
     t->align = align;

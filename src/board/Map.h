@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -69,13 +70,20 @@ class Map : public platform::Component {
     // ---------------------------------------------------------------- class-wide board geometry
     // Rows run up the screen and columns across it; a tall screen gets larger tiles with the board
     // TURNED a quarter clockwise (columns down the screen from the top, rows across from the left).
+    // The always-empty ring is narrower than a cell: its centres stand RING_STEP from the centres
+    // of the tiles beside it, so a line round the edge runs just outside the tiles.
     static inline bool TURNED = false;
-    static inline int32_t MIN_X = 0;         // x of the left edge of grid column 0 (turned: of row 0's centre)
-    static inline int32_t MIN_Y = 0;         // y of the centre of grid row 0 (turned: of column 0's centre)
-    static inline int32_t CELL_WIDTH = 28;    // cell width
-    static inline int32_t CELL_HEIGHT = 28;  // cell height (equal to CELL_WIDTH after a layout)
+    static inline float MIN_X = 0;           // x of the centre of grid column 1 (turned: of row 1)
+    static inline float MIN_Y = 0;           // y of the centre of grid row 1 (turned: of column 1)
+    static inline float CELL_WIDTH = 28;     // cell width
+    static inline float CELL_HEIGHT = 28;    // cell height (equal to CELL_WIDTH after a layout)
+    static inline float RING_STEP = 28;      // from an edge tile's centre to the ring cell's centre
     static inline int32_t MAP_HEIGHT = 28;   // visible screen height
     static inline int32_t MAP_WIDTH = 28;    // visible screen width
+    // The width of the ring's band, in cells (its middle is where a line round the edge runs).
+    static constexpr float kRingBand = 0.4f;
+    // World units kept at the top of the screen for the play screen's bar when it does not say.
+    static constexpr float kDefaultTopBar = 48.0f;
     // The board controller of the current play screen; set by the board setup.
     static inline Map* ins = nullptr;
 
@@ -142,6 +150,13 @@ class Map : public platform::Component {
     PathSystem* pathSystem = nullptr;
     CameraController* cameraController = nullptr;
     platform::GameObject* finger = nullptr;
+    // World units the screen's bar takes from the top edge now: down to its drawn pieces (the ring's
+    // middle stays below), and down to where its buttons take presses (the tiles stay below).
+    struct TopRoom {
+        float drawn = kDefaultTopBar;
+        float touched = kDefaultTopBar;
+    };
+    std::function<TopRoom()> topBarRoom;  // unset: kDefaultTopBar both
     platform::GameObject* tutorialObj = nullptr;
     Tutorial* tutorial = nullptr;
     ResultBar* resultBar = nullptr;
@@ -154,6 +169,11 @@ class Map : public platform::Component {
     // ================================================================ grid and coordinates
     // Lays the board out for the main camera and allocates the four grids, all cells empty.
     void LMap(int32_t row, int32_t col);
+    // The cell size, turn and cell centres for the main camera's view and the bar's height now.
+    void layOutCells();
+    // The screen changed shape: lays the cells out as a fresh start at this shape would and moves
+    // and sizes every object on the board to match; the grids and the play are untouched.
+    void relayout();
     platform::GameObject* getPiece(int32_t row, int32_t col) const;
     TilePiece* getPieceClass(int32_t row, int32_t col) const;
     // Centre of a cell in interface root panel coordinates, origin at the panel's centre.

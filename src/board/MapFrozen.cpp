@@ -40,7 +40,7 @@ GameObject* makeIceBreak(GameObject* parent) {
     auto* sr = obj->addComponent<platform::SpriteRenderer>();
     sr->sprite = platform::Resources::sprite("IceBreakParticle");
     sr->sortingOrder = kIceBreakOrder;
-    const float cell = static_cast<float>(std::max<int32_t>(Map::CELL_WIDTH, 1));
+    const float cell = std::max(Map::CELL_WIDTH, 1.0f);
     const float w = sr->sprite && sr->sprite->width() > 0 ? sr->sprite->width() : sr->placeholderSize;
     const float s = 1.5f * cell / w;
     obj->transform.localScale = {s, s, 1};

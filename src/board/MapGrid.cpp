@@ -18,8 +18,7 @@
 namespace {
 constexpr float kDefaultHalfHeight = 160.0f;  // world units; the touch conversion assumes 160
 constexpr float kTouchScreenHeight = 320.0f;  // world units spanned by the screen height
-constexpr int32_t kTopBarHeight = 48;         // world units reserved for the bar at the top
-constexpr int32_t kRingMargin = 4;            // world units between a line round the ring and the edge
+constexpr float kRingMargin = 3.5f;           // world units between a line round the ring and the edge
 constexpr int32_t kCountBuckets = 100;        // codes 0..99 are bucketed by the pair count
 
 std::string floatText(float v) {
@@ -63,59 +62,74 @@ Map::~Map() {
 void Map::LMap(int32_t row, int32_t col) {
     this->row = row;
     this->col = col;
+    MAP.assign(row, col, -1);
+    MAP_FROZEN.assign(row, col, -1);
+    MAP_PIECES.assign(row, col, nullptr);
+    POS.assign(row, col, platform::Vector3{});
+    layOutCells();
+
+    countStart_.assign(kCountBuckets + 1, 0);
+    countFill_.assign(kCountBuckets, 0);
+    countCells_.assign(MAP.size(), 0);
+    platform::Log::debug("board grid laid out");
+}
+
+void Map::layOutCells() {
     const platform::Camera* cam = platform::Camera::main();
     const float s = cam ? cam->orthographicSize : kDefaultHalfHeight;
     const float a = cam ? cam->aspect() : screenAspect();
 
     MAP_WIDTH = 2 * truncToInt(static_cast<double>(s) * a);
     MAP_HEIGHT = 2 * truncToInt(s);
-    // The largest square cell with the whole board and the middle of the ring around it (where a
-    // line round the edge runs) on screen, under the top bar: (col - 1) x (row - 1) cell steps
-    // between the ring's centres, less a margin for the line's width. A tall screen may fit
-    // larger cells with the board turned.
-    const int32_t areaW = MAP_WIDTH - 2 * kRingMargin, areaH = MAP_HEIGHT - kTopBarHeight - 2 * kRingMargin;
-    auto fit = [](int32_t w, int32_t h, int32_t across, int32_t down) {
-        if (across <= 0 || down <= 0) return 0;
-        return std::max(0, std::min(w / across, h / down));
+    // The largest square cell with the tiles and the middle of the ring's band around them (where a
+    // line round the edge runs) on screen, under the top bar's pieces, with a margin for the line's
+    // width, and the tiles clear of where the bar's buttons take presses. Between the ring's
+    // middles there are n tiles and one band: (n + kRingBand) cells. A tall screen may fit larger
+    // cells with the board turned.
+    const TopRoom bar = topBarRoom ? topBarRoom() : TopRoom{};
+    const float drawn = std::max(0.0f, bar.drawn), touched = std::max(0.0f, bar.touched);
+    const float areaW = 2 * s * a - 2 * kRingMargin;
+    auto fit = [&](int32_t across, int32_t down) {
+        if (across <= 0 || down <= 0) return 0.0f;
+        const float wide = areaW / (across + kRingBand);
+        const float underPieces = (2 * s - drawn - 2 * kRingMargin) / (down + kRingBand);
+        const float underPresses = (2 * s - touched - kRingMargin) / (down + kRingBand / 2);
+        return std::max(0.0f, std::min({wide, underPieces, underPresses}));
     };
-    const int32_t upright = fit(areaW, areaH, col - 1, row - 1);
-    const int32_t turned = fit(areaW, areaH, row - 1, col - 1);
+    const int32_t tilesDown = row - 2, tilesAcross = col - 2;
+    const float upright = fit(tilesAcross, tilesDown);
+    const float turned = fit(tilesDown, tilesAcross);
     TURNED = turned > upright;
     CELL_WIDTH = CELL_HEIGHT = TURNED ? turned : upright;
+    RING_STEP = CELL_WIDTH * (1 + kRingBand) / 2;
     platform::Log::debug("Screen_width : " + floatText(s * a));
     platform::Log::debug("Screen_height : " + floatText(s));
-    platform::Log::debug("Cell_width : " + std::to_string(CELL_WIDTH));
-    platform::Log::debug("Cell_height : " + std::to_string(CELL_HEIGHT));
+    platform::Log::debug("Cell_width : " + floatText(CELL_WIDTH));
+    platform::Log::debug("Cell_height : " + floatText(CELL_HEIGHT));
 
-    MAP.assign(row, col, -1);
-    MAP_FROZEN.assign(row, col, -1);
-    MAP_PIECES.assign(row, col, nullptr);
-    POS.assign(row, col, platform::Vector3{});
-
-    // The board stands in the middle of the area under the top bar.
-    const int32_t bottom = -truncToInt(s) + kRingMargin, areaTop = bottom + areaH;
-    if (TURNED) {
-        const int32_t spanY = (col - 1) * CELL_HEIGHT, spanX = (row - 1) * CELL_WIDTH;
-        MIN_X = -spanX / 2;
-        MIN_Y = areaTop - (areaH - spanY) / 2;
-    } else {
-        const int32_t spanY = (row - 1) * CELL_HEIGHT;
-        MIN_X = -(col * CELL_WIDTH) / 2;
-        MIN_Y = bottom + std::max<int32_t>(0, (areaH - spanY) / 2);
-    }
-    for (int32_t r = 0; r < MAP.rows(); ++r)
-        for (int32_t c = 0; c < MAP.cols(); ++c) {
-            const int32_t x = TURNED ? MIN_X + CELL_WIDTH * r : MIN_X + CELL_WIDTH * c + CELL_WIDTH / 2;
-            const int32_t y = TURNED ? MIN_Y - CELL_HEIGHT * c : MIN_Y + CELL_HEIGHT * r;
+    // The board stands in the middle of the area under the top bar, centred across.
+    const float across = static_cast<float>(TURNED ? tilesDown : tilesAcross);
+    const float down = static_cast<float>(TURNED ? tilesAcross : tilesDown);
+    const float bottom = -s + kRingMargin;
+    const float areaTop = std::min(s - drawn - kRingMargin, s - touched + CELL_HEIGHT * kRingBand / 2);
+    const float middleY = (bottom + areaTop) / 2;
+    MIN_X = -(across - 1) * CELL_WIDTH / 2;
+    // Upright, row 1 is the lowest; turned, column 1 is the highest.
+    MIN_Y = TURNED ? middleY + (down - 1) * CELL_HEIGHT / 2 : middleY - (down - 1) * CELL_HEIGHT / 2;
+    // Along one axis: index 1..n are tiles a cell apart, 0 and n+1 the ring a ring step out.
+    auto along = [](float first, float cell, int32_t i, int32_t n) {
+        if (i <= 0) return first - RING_STEP;
+        if (i > n) return first + (n - 1) * cell + RING_STEP;
+        return first + (i - 1) * cell;
+    };
+    for (int32_t r = 0; r < POS.rows(); ++r)
+        for (int32_t c = 0; c < POS.cols(); ++c) {
+            const float x = TURNED ? along(MIN_X, CELL_WIDTH, r, tilesDown) : along(MIN_X, CELL_WIDTH, c, tilesAcross);
+            const float y = TURNED ? -along(-MIN_Y, CELL_HEIGHT, c, tilesAcross) : along(MIN_Y, CELL_HEIGHT, r, tilesDown);
             // Depth keeps tiles of upper rows behind lower ones, as the screen shows them.
             const float depth = TURNED ? static_cast<float>(col - c) / 20.0f : static_cast<float>(r) / 10.0f;
-            POS[r][c] = platform::Vector3(static_cast<float>(x), static_cast<float>(y), depth);
+            POS[r][c] = platform::Vector3(x, y, depth);
         }
-
-    countStart_.assign(kCountBuckets + 1, 0);
-    countFill_.assign(kCountBuckets, 0);
-    countCells_.assign(MAP.size(), 0);
-    platform::Log::debug("board grid laid out");
 }
 
 platform::GameObject* Map::getPiece(int32_t row, int32_t col) const {
@@ -158,18 +172,17 @@ float Map::getUISize() const {
 }
 
 Vec2 Map::cellFromTouch(float px, float py, int32_t screenWidth, int32_t screenHeight) {
-    if (screenHeight <= 0 || CELL_WIDTH == 0 || CELL_HEIGHT == 0) return Vec2(-1, -1);
+    if (screenHeight <= 0 || CELL_WIDTH <= 0 || CELL_HEIGHT <= 0) return Vec2(-1, -1);
     const double hp = screenHeight;
-    const double x = (static_cast<double>(px) - screenWidth / 2) / hp * kTouchScreenHeight;
-    const double y = (static_cast<double>(py) - screenHeight / 2) / hp * kTouchScreenHeight;
-    if (TURNED) {
-        const int32_t r = static_cast<int32_t>(std::floor((x - MIN_X + CELL_WIDTH / 2.0) / CELL_WIDTH));
-        const int32_t c = static_cast<int32_t>(std::floor((MIN_Y - y + CELL_HEIGHT / 2.0) / CELL_HEIGHT));
-        return Vec2(r, c);
-    }
-    const int32_t c = truncToInt((x - MIN_X) / CELL_WIDTH);
-    const int32_t r = truncToInt((y - MIN_Y + CELL_HEIGHT / 2) / CELL_HEIGHT);
-    return Vec2(r, c);
+    const double x = (static_cast<double>(px) - screenWidth / 2.0) / hp * kTouchScreenHeight;
+    const double y = (static_cast<double>(py) - screenHeight / 2.0) / hp * kTouchScreenHeight;
+    // Index 1 is the first tile; the ring lies between half a cell and a ring step past the edge
+    // tiles, so rounding to the nearest tile step finds it too (index 0 or n + 1).
+    auto index = [](double v, double first, double cell) {
+        return truncToInt(std::floor((v - first) / cell + 0.5)) + 1;
+    };
+    if (TURNED) return Vec2(index(x, MIN_X, CELL_WIDTH), index(-y, -MIN_Y, CELL_HEIGHT));
+    return Vec2(index(y, MIN_Y, CELL_HEIGHT), index(x, MIN_X, CELL_WIDTH));
 }
 
 Vec2 Map::getCellFromTouch(platform::Vector2 screenPoint) const {

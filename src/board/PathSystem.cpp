@@ -21,7 +21,7 @@ namespace {
 // applied. Falls back to the placeholder size when the picture is missing.
 float fitScale(const platform::SpriteRenderer& sr, float cells, float factor) {
     const float w = sr.sprite && sr.sprite->width() > 0 ? sr.sprite->width() : sr.placeholderSize;
-    const float cell = static_cast<float>(std::max<int32_t>(Map::CELL_WIDTH, 1));
+    const float cell = std::max(Map::CELL_WIDTH, 1.0f);
     return cells * cell / (factor * w);
 }
 

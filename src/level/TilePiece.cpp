@@ -102,8 +102,8 @@ void TilePiece::placeUnder(platform::GameObject* parent, platform::Vector3 world
     self->transform.setPosition(worldPos);
 }
 
-void TilePiece::setInfo(int32_t id, int32_t row, int32_t col, platform::Vector3 pos, int32_t width,
-                      int32_t height, platform::GameObject* parent) {
+void TilePiece::setInfo(int32_t id, int32_t row, int32_t col, platform::Vector3 pos, float width,
+                      float height, platform::GameObject* parent) {
     (void)width;
     (void)height;
     this->id = id;
@@ -114,13 +114,13 @@ void TilePiece::setInfo(int32_t id, int32_t row, int32_t col, platform::Vector3 
     if (platform::GameObject* self = gameObject()) self->name = "piece_clone_" + Vec2::keyOf(row, col);
 }
 
-void TilePiece::setSpecialInfo(int32_t id, int32_t row, int32_t col, platform::Vector3 pos, int32_t width,
-                             int32_t height, platform::GameObject* parent) {
+void TilePiece::setSpecialInfo(int32_t id, int32_t row, int32_t col, platform::Vector3 pos, float width,
+                             float height, platform::GameObject* parent) {
     setSpecialInfo(id, "piece_clone_", row, col, pos, width, height, parent);
 }
 
 void TilePiece::setSpecialInfo(int32_t id, const std::string& special_name, int32_t row, int32_t col,
-                             platform::Vector3 pos, int32_t width, int32_t height,
+                             platform::Vector3 pos, float width, float height,
                              platform::GameObject* parent) {
     this->id = id;
     POS = Vec2(row, col);
@@ -148,8 +148,8 @@ void TilePiece::setSpecialInfo(int32_t id, const std::string& special_name, int3
             break;
     }
     const platform::Vector2 size = showPicture(name);
-    localScale = platform::Vector3(std::fabs(static_cast<float>(width) / size.x),
-                                   std::fabs(-static_cast<float>(height) / size.y), 1.0f);
+    localScale = platform::Vector3(std::fabs(width / size.x),
+                                   std::fabs(-height / size.y), 1.0f);
     if (id == Const::STONE_FIXED_ID) localScale = localScale * (kStoneScaleNum / kStoneScaleDen);
     if (platform::GameObject* self = gameObject()) {
         self->transform.localScale = localScale;

@@ -47,12 +47,12 @@ class TilePiece : public platform::Component {
     void update() override;
     void onDestroy() override;
 
-    void setInfo(int32_t id, int32_t row, int32_t col, platform::Vector3 pos, int32_t width, int32_t height,
+    void setInfo(int32_t id, int32_t row, int32_t col, platform::Vector3 pos, float width, float height,
                  platform::GameObject* parent);
-    void setSpecialInfo(int32_t id, int32_t row, int32_t col, platform::Vector3 pos, int32_t width,
-                        int32_t height, platform::GameObject* parent);
+    void setSpecialInfo(int32_t id, int32_t row, int32_t col, platform::Vector3 pos, float width,
+                        float height, platform::GameObject* parent);
     void setSpecialInfo(int32_t id, const std::string& special_name, int32_t row, int32_t col,
-                        platform::Vector3 pos, int32_t width, int32_t height, platform::GameObject* parent);
+                        platform::Vector3 pos, float width, float height, platform::GameObject* parent);
     // Applies the current tile skin; returns the chosen picture name, nothing for a special piece.
     std::optional<std::string> reloadUI();
     void setOrder();

@@ -37,6 +37,7 @@ struct DeviceState {
     std::string lastUrl;
     std::optional<bool> headless;
     std::atomic<bool> quit{false};
+    bool leave = false;
 };
 
 DeviceState& state() {
@@ -227,6 +228,20 @@ void Device::quit() {
 
 bool Device::quitRequested() {
     return state().quit;
+}
+
+void Device::leavePage() {
+    state().leave = true;
+    Log::info("back at the root: leaving the page");
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (Module.twinlinkLeavePage) Module.twinlinkLeavePage();
+    });
+#endif
+}
+
+bool Device::leaveRequested() {
+    return state().leave;
 }
 
 std::string Device::platformName() {

@@ -17,6 +17,10 @@ class Device {
     static void setHeadless(bool headless);
     static void quit();
     static bool quitRequested();
+    // A back at the game's root, as an app's back does: the browser goes back to the page before
+    // the game's (a desktop or a headless run has nothing to go back to and stays).
+    static void leavePage();
+    static bool leaveRequested();
     // "Android", "IPhonePlayer", "LinuxPlayer", "WindowsPlayer", "OSXPlayer", "WebGLPlayer" (browser)
     static std::string platformName();
     // The languages the user prefers, most preferred first, as lower-case ISO 639 codes ("vi",

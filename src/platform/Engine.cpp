@@ -374,11 +374,8 @@ bool createRenderer(EngineState& s) {
 // browser bars): width and height in CSS pixels; the drawing surface is devicePixelRatio times
 // that.
 extern "C" EMSCRIPTEN_KEEPALIVE void twinlink_page_resize(int width, int height) {
-    EngineState& s = state();
-    if (!s.window || width < 1 || height < 1) return;
-    SDL_SetWindowSize(s.window, width, height);
-    updateScreenSize();
-    s.redrawWanted = true;  // sizing the canvas clears it, even to the size it had
+    if (!state().window) return;
+    Engine::resizeWindow(width, height);
 }
 
 // The page's script runs the frames (web/pre.js): it calls this on an animation frame and is
@@ -389,6 +386,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE double twinlink_page_frame() {
     return Engine::secondsUntilNextFrame();
 }
 #endif
+
+void Engine::resizeWindow(int width, int height) {
+    EngineState& s = state();
+    if (width < 1 || height < 1) return;
+    s.options.width = width;
+    s.options.height = height;
+    if (s.window) SDL_SetWindowSize(s.window, width, height);
+    updateScreenSize();
+    s.redrawWanted = true;
+}
 
 bool Engine::init(const EngineOptions& options) {
     EngineState& s = state();

@@ -41,6 +41,9 @@ public:
     // Runs the updates of the active scene without a window (unit tests of components).
     static void initForTests();
     static bool screenshot(const std::string& pngPath);
+    // Gives the window (or the headless screen) a new size in window points, as a user's resize
+    // or a turned phone does.
+    static void resizeWindow(int width, int height);
     static const EngineOptions& options();
     static bool isHeadless();
     // Another game runs with the same data folder: init() opened no store file (the values live in

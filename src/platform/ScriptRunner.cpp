@@ -181,6 +181,14 @@ std::vector<ScriptCommand> ScriptRunner::parse(const std::string& text, const st
             if (rest.empty()) throw error("expect_scene needs a scene name: expect_scene NAME");
             c.kind = ScriptCommand::Kind::ExpectScene;
             c.text = rest;
+        } else if (name == "resize") {
+            auto w = args.size() == 2 ? toInteger(args[0]) : std::nullopt;
+            auto h = args.size() == 2 ? toInteger(args[1]) : std::nullopt;
+            if (!w || !h || *w < 1 || *h < 1 || *w > 16384 || *h > 16384)
+                throw error("resize needs a width and a height in pixels (1 to 16384): resize W H");
+            c.kind = ScriptCommand::Kind::Resize;
+            c.x = static_cast<float>(*w);
+            c.y = static_cast<float>(*h);
         } else if (name == "quit") {
             if (!rest.empty()) throw error("quit takes no arguments");
             c.kind = ScriptCommand::Kind::Quit;
@@ -369,6 +377,10 @@ ScriptRunner::Status ScriptRunner::afterFrame() {
                 }
                 ++pc_;
                 break;
+            case K::Resize:
+                Engine::resizeWindow(static_cast<int>(c.x), static_cast<int>(c.y));
+                ++pc_;
+                return status_;  // the next frame sees the new shape
             case K::Quit:
                 status_ = Status::Finished;
                 return status_;

@@ -12,7 +12,7 @@ namespace platform {
 
 // One line of a headless script.
 struct ScriptCommand {
-    enum class Kind { TapCell, Tap, TapXY, Key, WaitFrames, Wait, Screenshot, Dump, ExpectScene, Quit };
+    enum class Kind { TapCell, Tap, TapXY, Key, WaitFrames, Wait, Screenshot, Dump, ExpectScene, Resize, Quit };
     Kind kind = Kind::Quit;
     int line = 0;      // 1-based line in the script file
     std::string text;  // object name, key name, file or scene
@@ -36,7 +36,7 @@ class ScriptError : public std::runtime_error {
 
 // Runs a script of taps, keys, waits, screenshots and state dumps, one command per line:
 //   tap_cell R C | tap NAME | tap_xy X Y | key NAME | wait_frames N | wait S
-//   screenshot FILE.png | dump FILE.json | expect_scene NAME | quit
+//   screenshot FILE.png | dump FILE.json | expect_scene NAME | resize W H | quit
 // '#' starts a comment. The engine calls afterFrame() once per frame after the updates; input
 // injected there is seen by the next frame, so a tap is a press on one frame and a release on
 // the next.

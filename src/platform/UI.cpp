@@ -772,6 +772,14 @@ float touchPitch(const GameObject* o, float pitch) {
     return std::max(pitch, (uilayout::kMinTouchPoints + 2) * Input::pixelsPerPoint() / scale);
 }
 
+float readableFontSize(const GameObject* o, float size) {
+    const Canvas* c = o ? o->getComponentInParent<Canvas>() : nullptr;
+    if (!c) c = Canvas::main();
+    const float scale = c ? c->scaleFactor() : 1.0f;
+    if (scale <= 0) return size;
+    return std::max(size, kMinTextPoints * Input::pixelsPerPoint() / scale);
+}
+
 GameObject* panel(GameObject* parent, const std::string& name, Color color) {
     GameObject* o = GameObject::create(name, parent);
     rect(o)->stretch();

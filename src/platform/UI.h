@@ -209,6 +209,10 @@ RectTransform* rect(GameObject* obj);  // the object's RectTransform (added when
 // canvas (the main one when `o` has none) at which their press areas stay clear of each other on
 // this screen; never less than `pitch`, which it is on a screen large enough.
 float touchPitch(const GameObject* o, float pitch);
+// The least font size, in canvas units under `o`'s canvas, of a text a player reads on this screen:
+// kMinTextPoints window points (CSS pixels on the web); `size` where that is larger.
+constexpr float kMinTextPoints = 11.5f;
+float readableFontSize(const GameObject* o, float size);
 }  // namespace ui
 
 }  // namespace platform

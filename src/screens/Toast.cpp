@@ -6,6 +6,7 @@
 #include "platform/Resources.h"
 #include "platform/Tween.h"
 #include "platform/UI.h"
+#include "platform/UILayout.h"
 #include "screens/ObjectPool.h"
 #include "screens/ToastManager.h"
 
@@ -14,6 +15,14 @@ using namespace platform;
 namespace {
 constexpr float kWidth = 760.0f;
 constexpr float kLineHeight = 34.0f;
+constexpr float kSideRoom = 12.0f;  // between the plate and the edges of a narrow screen
+
+// The plate's width: its own, or the width of the toasts' area less a margin on a screen narrower
+// than that (a portrait phone).
+float plateWidth(const GameObject& toast) {
+    const float room = uilayout::parentRectOf(toast).w - 2 * kSideRoom;
+    return room > 0 ? std::min(kWidth, room) : kWidth;
+}
 }  // namespace
 
 void Toast::awake() {
@@ -29,7 +38,7 @@ void Toast::showToast(const std::string& info, float time) {
     rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
     rect->anchoredPosition = {0, kStartY};
     const auto lines = static_cast<float>(std::count(info.begin(), info.end(), '\n') + 1);
-    rect->sizeDelta = {kWidth, 28.0f + kLineHeight * lines};
+    rect->sizeDelta = {plateWidth(*self), 28.0f + kLineHeight * lines};
     if (text) {
         text->text = info;
         text->outline = outline;

@@ -529,7 +529,10 @@ void GameStatic::setClickAdsID(int32_t ads_id, int32_t clicked) {
 }
 
 void GameStatic::handleQuitApp() {
-    if (platform::Device::platformName() == "Android") platform::Device::quit();
+    const std::string platform = platform::Device::platformName();
+    if (platform == "Android") platform::Device::quit();
+    // A page is not quit: its back at the root goes back to where the player came from.
+    if (platform == "WebGLPlayer") platform::Device::leavePage();
 }
 
 void GameStatic::openStore() {

@@ -93,6 +93,17 @@ void TimeBar::setTarget(float star1, float star2, float star3) {
     placeMarker(3, star3);
 }
 
+void TimeBar::placeMarkersAgain() {
+    const float thresholds[] = {timeStar1, timeStar2, timeStar3};
+    for (int k = 1; k <= 3; ++k) {
+        GameObject* m = marker(k);
+        if (!m) continue;
+        const bool shown = m->activeSelf();
+        placeMarker(k, thresholds[k - 1]);
+        m->setActive(shown);
+    }
+}
+
 int32_t TimeBar::getTimeRun() const {
     return wholeSeconds(totalTime - currentTime);
 }

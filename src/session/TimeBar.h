@@ -51,6 +51,9 @@ class TimeBar : public platform::Component {
     void startBar(float time);
     void startBar(float totalTime, float currentTime);
     void setTarget(float timeStar1, float timeStar2, float timeStar3);
+    // Puts the star markers at their thresholds again on the bar's length now (the screen changed
+    // shape); a marker already taken away stays hidden.
+    void placeMarkersAgain();
     void pause() { isRun = false; }
     void continueRun() { isRun = true; }
     // No level runs: the clock stops, the bar is empty and the star markers are hidden.

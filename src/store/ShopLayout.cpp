@@ -27,7 +27,7 @@ GameObject* ShopLayout::picture(GameObject* parent, const std::string& name, con
 UIText* ShopLayout::label(GameObject* parent, const std::string& name, const std::string& text,
                           float fontSize, Color color, Vector2 pos, Vector2 size, UIText::Align align,
                           bool bold) {
-    GameObject* o = ui::text(parent, name, text, fontSize, color);
+    GameObject* o = ui::text(parent, name, text, ui::readableFontSize(parent, fontSize), color);
     place(o, {0.5f, 0.5f}, pos, size);
     auto* t = o->getComponent<UIText>();
     t->align = align;

@@ -32,29 +32,39 @@ class MapGrid : public ::testing::Test {
 TEST_F(MapGrid, LayoutOfTheStandardScreen) {
     EXPECT_EQ(Map::MAP_WIDTH, 568);
     EXPECT_EQ(Map::MAP_HEIGHT, 320);
-    // 17 x 9 cell steps between the ring's centres in (568 - 8) x (320 - 48 - 8): 32 and 29.
-    EXPECT_EQ(Map::CELL_WIDTH, 29);
-    EXPECT_EQ(Map::CELL_HEIGHT, 29);
+    // 16 x 8 tiles and a ring band of 0.4 cell between the ring's middles, in (568.9 - 7) x
+    // (320 - 48 - 7): 34.3 and 31.5.
+    const float cell = 265.0f / 8.4f;
+    EXPECT_FLOAT_EQ(Map::CELL_WIDTH, cell);
+    EXPECT_FLOAT_EQ(Map::CELL_HEIGHT, cell);
+    EXPECT_FLOAT_EQ(Map::RING_STEP, cell * 0.7f);
     EXPECT_FALSE(Map::TURNED);
-    EXPECT_EQ(Map::MIN_X, -261);
-    EXPECT_EQ(Map::MIN_Y, -155);
-    EXPECT_EQ(map->POS[1][1], platform::Vector3(-218, -126, 0.1f));
-    EXPECT_TRUE(platform::Log::contains("Cell_height : 29"));
-    EXPECT_TRUE(platform::Log::contains("Cell_width : 29"));
+    // Centred across; centred in the 266 units above the bottom margin, under the bar.
+    EXPECT_FLOAT_EQ(Map::MIN_X, -7.5f * cell);
+    EXPECT_FLOAT_EQ(Map::MIN_Y, (-156.5f + 108.5f) / 2 - 3.5f * cell);
+    EXPECT_NEAR(map->POS[1][1].x, Map::MIN_X, 1e-4);
+    EXPECT_NEAR(map->POS[1][1].y, Map::MIN_Y, 1e-4);
+    EXPECT_FLOAT_EQ(map->POS[1][1].z, 0.1f);
+    EXPECT_TRUE(platform::Log::contains("Cell_height : 31.54762"));
+    EXPECT_TRUE(platform::Log::contains("Cell_width : 31.54762"));
     EXPECT_TRUE(platform::Log::contains("board grid laid out"));
 }
 
 TEST_F(MapGrid, EveryCellStartsEmptyAndPositionsFollowTheLayout) {
     int playable = 0;
+    const float cell = Map::CELL_WIDTH, ring = Map::RING_STEP;
+    // Tiles a cell apart; the ring a ring step beyond the edge tiles.
+    auto along = [&](float first, int i, int n) {
+        return i == 0 ? first - ring : i == n + 1 ? first + (n - 1) * cell + ring : first + (i - 1) * cell;
+    };
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 18; ++c) {
             EXPECT_EQ(map->MAP[r][c], -1);
             EXPECT_EQ(map->MAP_FROZEN[r][c], -1);
             EXPECT_EQ(map->MAP_PIECES[r][c], nullptr);
-            const platform::Vector3 expected(static_cast<float>(Map::MIN_X + 29 * c + 14),
-                                             static_cast<float>(Map::MIN_Y + 29 * r),
-                                             static_cast<float>(r) / 10.0f);
-            EXPECT_EQ(map->POS[r][c], expected) << r << "," << c;
+            EXPECT_NEAR(map->POS[r][c].x, along(Map::MIN_X, c, 16), 1e-3) << r << "," << c;
+            EXPECT_NEAR(map->POS[r][c].y, along(Map::MIN_Y, r, 8), 1e-3) << r << "," << c;
+            EXPECT_FLOAT_EQ(map->POS[r][c].z, static_cast<float>(r) / 10.0f) << r << "," << c;
             playable += map->isPlayable(r, c) ? 1 : 0;
         }
     EXPECT_EQ(playable, 128);
@@ -67,22 +77,24 @@ TEST_F(MapGrid, EveryCellStartsEmptyAndPositionsFollowTheLayout) {
 
 TEST_F(MapGrid, TouchConversion) {
     struct Case {
-        float px, py;
+        float dx, dy;  // world units from the centre of cell (1, 1)
         int r, c;
     };
     // 720 pixels span 320 world units: 2.25 pixels per unit; the screen centre is world (0, 0).
+    const float half = Map::CELL_WIDTH / 2, ring = Map::RING_STEP;
     const Case cases[] = {
-        {640, 360, 5, 9},  // centre: x 0 is in column 9, y 0 is row 5 (centre -2)
-        {640 + (-218) * 2.25f, 360 + (-126) * 2.25f, 1, 1},              // centre of cell (1, 1)
-        {640 + (-218 + 14) * 2.25f, 360 + (-126 + 14) * 2.25f, 1, 1},    // near its upper right corner
-        {640 + (-218 + 15) * 2.25f, 360 + (-126) * 2.25f, 1, 2},
-        {640 + (-218) * 2.25f, 360 + (-126 + 15) * 2.25f, 2, 1},
-        {0, 0, 0, 0},  // lower-left screen corner: the ring corner
+        {0, 0, 1, 1},                          // centre of cell (1, 1)
+        {half - 0.5f, half - 0.5f, 1, 1},      // near its upper right corner
+        {half + 0.5f, 0, 1, 2},
+        {0, half + 0.5f, 2, 1},
+        {-ring, -ring, 0, 0},                  // the ring's corner
+        {-half - 0.5f, 0, 1, 0},               // just off the tiles: the ring
     };
     for (const Case& k : cases) {
-        const Vec2 cell = Map::cellFromTouch(k.px, k.py, 1280, 720);
-        EXPECT_EQ(cell.R, k.r) << k.px << "," << k.py;
-        EXPECT_EQ(cell.C, k.c) << k.px << "," << k.py;
+        const float px = 640 + (Map::MIN_X + k.dx) * 2.25f, py = 360 + (Map::MIN_Y + k.dy) * 2.25f;
+        const Vec2 cell = Map::cellFromTouch(px, py, 1280, 720);
+        EXPECT_EQ(cell.R, k.r) << k.dx << "," << k.dy;
+        EXPECT_EQ(cell.C, k.c) << k.dx << "," << k.dy;
     }
     // A zero-height screen gives no cell rather than a division by zero.
     const Vec2 none = Map::cellFromTouch(10, 10, 0, 0);
@@ -119,17 +131,18 @@ TEST_F(MapGrid, TheRingIsOnScreenBelowTheTopBarAtEveryShape) {
     struct Case {
         int w, h;
         bool turned;
-        int cell;
+        float cell;
     };
-    const Case cases[] = {{1280, 720, false, 29}, {1920, 1080, false, 29}, {844, 390, false, 29},
-                          {1024, 768, false, 24},  {390, 844, true, 15},    {360, 800, true, 14},
-                          {720, 1280, true, 15},   {768, 1024, true, 15}};
+    // Cells in world units (320 span the screen's height) with the default bar of 48 units.
+    const Case cases[] = {{1280, 720, false, 31.548f}, {1920, 1080, false, 31.548f}, {844, 390, false, 31.548f},
+                          {1024, 768, false, 25.589f},  {390, 844, true, 16.159f},    {360, 800, true, 16.159f},
+                          {720, 1280, true, 16.159f},   {768, 1024, true, 16.159f}};
     for (const Case& k : cases) {
         platform::Input::setScreenSize(k.w, k.h);
         map->LMap(10, 18);
         const std::string what = std::to_string(k.w) + "x" + std::to_string(k.h);
         EXPECT_EQ(Map::TURNED, k.turned) << what;
-        EXPECT_EQ(Map::CELL_WIDTH, k.cell) << what;
+        EXPECT_NEAR(Map::CELL_WIDTH, k.cell, 0.01f) << what;
         const float halfW = 160.0f * static_cast<float>(k.w) / static_cast<float>(k.h);
         const float pixelsPerUnit = static_cast<float>(k.h) / 320.0f;
         for (int r = 0; r < 10; ++r)

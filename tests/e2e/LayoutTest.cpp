@@ -4,8 +4,9 @@
 // won game, a lost game with its recovery offer, the message box and the advertisement card; each
 // stop is dumped (the interface elements with their rectangles) and checked: no touch target off
 // the screen, no two touch targets' press areas overlapping, on a phone-sized screen no press
-// area under a fingertip's 44 pixels either way, no text outside the panel it sits on. The
-// screenshots stay in layout-shots/WIDTHxHEIGHT beside the game binary for review.
+// area under a fingertip's 44 pixels either way and no text under 11 pixels, no text outside the
+// panel it sits on. The screenshots stay in layout-shots/WIDTHxHEIGHT beside the game binary for
+// review.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -65,7 +66,7 @@ bool isAncestorPath(const std::string& a, const std::string& b) {
 }
 
 // The faults of one stop, one line each.
-std::vector<std::string> layoutFaults(const json& dump, float minTarget) {
+std::vector<std::string> layoutFaults(const json& dump, float minTarget, float minText) {
     std::vector<std::string> faults;
     const Box screen{0, 0, dump["screen"][0].get<float>(), dump["screen"][1].get<float>()};
     const json& ui = dump["ui"];
@@ -123,6 +124,8 @@ std::vector<std::string> layoutFaults(const json& dump, float minTarget) {
                                                       : std::string("(screen)")) +
                                  ": " + describe(e));
             if (!text.inside(screen, 1, px * 0.25f + 1)) faults.push_back("text off the screen: " + describe(e));
+            if (px < minText - 0.01f && text.w >= 1)
+                faults.push_back("text under " + std::to_string(static_cast<int>(minText)) + " pixels: " + describe(e));
         }
     }
     // The tutorial's caption stays in the band the board leaves for the top bar (48 of the 320
@@ -182,6 +185,11 @@ float minTouchTarget(const ScreenSize& s) {
     return std::min(s.w, s.h) <= 480 ? 44.0f : 0.0f;
 }
 
+// And no text there is smaller than 11 pixels, what a player reads at arm's length.
+float minTextSize(const ScreenSize& s) {
+    return std::min(s.w, s.h) <= 480 ? 11.0f : 0.0f;
+}
+
 class Layout : public ::testing::TestWithParam<ScreenSize> {
   protected:
     void SetUp() override {
@@ -224,7 +232,7 @@ class Layout : public ::testing::TestWithParam<ScreenSize> {
                     shown = shown || (e["name"] == it->second && e["alpha"].get<float>() > 0.5f);
                 EXPECT_TRUE(shown) << sizeName(s) << " " << st << " does not show " << it->second;
             }
-            const std::vector<std::string> faults = layoutFaults(dump, minTouchTarget(s));
+            const std::vector<std::string> faults = layoutFaults(dump, minTouchTarget(s), minTextSize(s));
             std::string all;
             for (const std::string& f : faults) all += "\n  " + f;
             EXPECT_TRUE(faults.empty()) << sizeName(s) << " " << st << ":" << all;

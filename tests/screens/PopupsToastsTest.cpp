@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "platform/Storage.h"
+#include "platform/Input.h"
 #include "platform/UI.h"
 #include "screens/InputName.h"
 #include "screens/MessagePopup.h"
@@ -230,6 +231,22 @@ TEST_F(Screens, TheSameToastTextRestartsTheShownToastAndADifferentOneGetsItsOwn)
     EXPECT_NE(second, first);
     EXPECT_EQ(ui::rect(second)->anchoredPosition, Vector2(0, -165));
     EXPECT_EQ(ToastManager::getPool().inUseCount(), 2u);
+}
+
+// A toast's plate stays inside a narrow screen (a portrait phone's canvas is 720 wide) and keeps
+// its own width where there is room.
+TEST_F(Screens, AToastIsNeverWiderThanTheScreen) {
+    struct Case {
+        int w, h;
+        float width;
+    };
+    for (const Case& k : {Case{390, 844, 720 - 24}, Case{360, 640, 720 - 24}, Case{1280, 720, 760}}) {
+        Input::setScreenSize(k.w, k.h);
+        ToastManager::showToast("Success! " + std::to_string(k.w));
+        GameObject* t = ToastManager::lastToast();
+        ASSERT_NE(t, nullptr);
+        EXPECT_NEAR(ui::rect(t)->sizeDelta.x, k.width, 0.5f) << k.w << "x" << k.h;
+    }
 }
 
 TEST_F(Screens, AToastEndsAtItsTopAndGoesBackToThePool) {

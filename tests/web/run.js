@@ -677,3 +677,6 @@ test("portrait: a touch beside a small button's picture, within 44 CSS pixels, p
   assert.deepEqual(g.errors, []);
   await g.context.close();
 });
+
+// The phone in the hand: turning, cell sizes, quick taps, Vietnamese, back at the root.
+require("./phone-hand")({ openGame, takePair });
