@@ -1,7 +1,9 @@
 #include "rules/BoardText.h"
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -9,6 +11,20 @@
 
 namespace rules::BoardText {
 namespace {
+
+// A number that fills the whole of `text`, read as std::from_chars reads one (no sign '+', no
+// spaces, no hexadecimal). The browser build's standard library has no floating-point
+// from_chars, so this is strtod in the "C" locale, which the game never changes.
+bool readDouble(std::string_view text, double& out) {
+    if (text.empty() || text.front() == '+' || std::isspace(static_cast<unsigned char>(text.front())) ||
+        text.find_first_of("xX") != std::string_view::npos)
+        return false;
+    const std::string copy(text);
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(copy.c_str(), &end);
+    return end == copy.c_str() + copy.size() && errno != ERANGE;
+}
 
 void appendInt(std::string& out, int32_t v) {
     char buf[16];
@@ -145,8 +161,7 @@ class Reader {
         if (text.empty()) return fail("value expected");
         if (text != "true" && text != "false" && text != "null") {
             double d;
-            auto res = std::from_chars(text.data(), text.data() + text.size(), d);
-            if (res.ec != std::errc() || res.ptr != text.data() + text.size()) return fail("bad number");
+            if (!readDouble(text, d)) return fail("bad number");
         }
         auto node = std::make_unique<Node>();
         node->scalar = std::string(text);
@@ -162,8 +177,7 @@ int32_t numberOf(const Node& node) {
     auto res = std::from_chars(t.data(), t.data() + t.size(), v);
     if (res.ec == std::errc() && res.ptr == t.data() + t.size()) return v;
     double d = 0;
-    auto dres = std::from_chars(t.data(), t.data() + t.size(), d);
-    if (dres.ec != std::errc() || dres.ptr != t.data() + t.size() || !(d > -2147483648.0 && d < 2147483648.0))
+    if (!readDouble(t, d) || !(d > -2147483648.0 && d < 2147483648.0))
         return 0;
     return static_cast<int32_t>(d);
 }
