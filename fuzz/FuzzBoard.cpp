@@ -32,9 +32,9 @@ std::vector<SavedGame::Spawner> spawnersOf(const HeadlessGame& game) {
         SavedGame::Spawner s;
         s.current_time = g.time;
         s.current_clock_time = g.clockTime;
-        s.type = g.spec.type;
-        s.time_wait = g.spec.wait;
-        s.time_run = g.spec.run;
+        s.type = g.setup.type;
+        s.time_wait = g.setup.wait;
+        s.time_run = g.setup.run;
         if (g.cell) {
             s.row = g.cell->r;
             s.col = g.cell->c;

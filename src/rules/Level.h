@@ -17,7 +17,7 @@ struct FixedTile {
 
 // One spawner of a level: its kind, the seconds it waits before its clock starts and the seconds
 // its clock runs.
-struct SpawnerSpec {
+struct SpawnerSetup {
     int32_t type = 0;
     float wait = 0;
     float run = 0;
@@ -31,7 +31,7 @@ struct Level {
     std::vector<Cell> stones, crates, ice;
     std::vector<FixedTile> fixedTiles;
     std::vector<Rule> rules;
-    std::vector<SpawnerSpec> spawners;
+    std::vector<SpawnerSetup> spawners;
 };
 
 }  // namespace rules

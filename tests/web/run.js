@@ -91,6 +91,14 @@ async function openGame(device, name) {
     // on show is whole on the screen and takes presses over at least 44 CSS pixels each way.
     async screenshot(label) {
       shot += 1;
+      // A panel may still be growing in (its show animation overshoots a little): the picture and
+      // its layout are taken once every element stands where it stood at the previous look.
+      await g.until(() => {
+        const rects = JSON.stringify((window.twinlinkTest.state().ui || []).map((e) => [e.path, e.rect]));
+        const still = rects === window.twinlinkLastRects;
+        window.twinlinkLastRects = rects;
+        return still;
+      }, null, "the screen standing still");
       await page.screenshot({ path: path.join(dir, String(shot).padStart(2, "0") + "-" + label + ".png") });
       const faults = await page.evaluate(() => {
         const s = window.twinlinkTest.state();

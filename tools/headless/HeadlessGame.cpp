@@ -30,9 +30,9 @@ HeadlessGame::HeadlessGame(const rules::Level& level, uint32_t seed, const std::
     }
     dealt_ = true;
     game_ = rules::Game::start(level, deal_);
-    for (const rules::SpawnerSpec& spec : level.spawners) {
+    for (const rules::SpawnerSetup& setup : level.spawners) {
         Spawner s;
-        s.spec = spec;
+        s.setup = setup;
         spawners_.push_back(s);
     }
     if (game_.countPairs().count() == 0) {
@@ -143,7 +143,7 @@ void HeadlessGame::boardStep(float dt) {
 void HeadlessGame::spawnerStep(Spawner& s, float dt) {
     if (!s.counting) return;
     s.time += dt;
-    if (s.time > s.spec.wait && !s.running) {
+    if (s.time > s.setup.wait && !s.running) {
         s.running = true;
         const std::optional<rules::Cell> target = rules::nextFreezeTarget(game_.board, game_.pending, random_);
         if (!target) s.locked = true;
@@ -157,9 +157,9 @@ void HeadlessGame::spawnerStep(Spawner& s, float dt) {
 void HeadlessGame::clockStep(Spawner& s, float dt) {
     if (!s.clockOn || !s.clockTicking) return;
     s.clockTime += dt;
-    if (s.clockTime > s.spec.run) {
+    if (s.clockTime > s.setup.run) {
         s.clockOn = false;
-        if (!s.locked && s.clockTarget && s.spec.type == rules::kSpawnFreezes)
+        if (!s.locked && s.clockTarget && s.setup.type == rules::kSpawnFreezes)
             game_.pending.emplace(*s.clockTarget, *s.clockTarget);
         s.time = 0;
         s.locked = false;

@@ -51,7 +51,7 @@ class HeadlessGame {
 
     // One spawner with its clock.
     struct Spawner {
-        rules::SpawnerSpec spec;
+        rules::SpawnerSetup setup;
         float time = 0;                                       // counted since its last clock run ended
         bool running = false;                                 // its clock runs
         std::optional<rules::Cell> cell = rules::Cell{0, 0};  // target of the current or last run
