@@ -35,12 +35,17 @@ module.exports = function phoneHand({ openGame, takePair, serverUrl }) {
     await g.dismissCards();
   }
 
-  const cssCell = (s, dpr) => s.layout.cellPixels / dpr;
+  // A cell's size in CSS pixels: the layout gives it in the drawing surface's pixels, of which
+  // the page may have fewer per CSS pixel than the screen's devicePixelRatio.
+  const cssCell = (s, perCss) => s.layout.cellPixels / perCss;
 
   // Every tile on screen and the bar's pieces clear of each other and of the board.
   async function checkLayout(g, what) {
     const s = await g.state();
-    const dpr = await g.page.evaluate(() => devicePixelRatio);
+    const perCss = await g.page.evaluate(() => {
+      const canvas = document.getElementById("canvas");
+      return canvas.width / canvas.getBoundingClientRect().width;
+    });
     const view = g.page.viewportSize();
     for (let r = 0; r < s.map.length; ++r)
       for (let c = 0; c < s.map[r].length; ++c) {
@@ -73,7 +78,7 @@ module.exports = function phoneHand({ openGame, takePair, serverUrl }) {
       assert.ok(e, what + ": " + star + " is shown");
       assert.ok(e.rect[0] >= figures.rect[0] + figures.rect[2] - 1, what + ": " + star + " over the time's figures");
     }
-    return { cell: cssCell(s, dpr), turned: s.layout.turned, state: s };
+    return { cell: cssCell(s, perCss), turned: s.layout.turned, state: s };
   }
 
   async function freshLayout(device, name) {
