@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "rules/Deal.h"
+#include "rules/Level.h"
+#include "rules/Random.h"
+#include "rules/Shuffle.h"
+#include "rules/Solver.h"
+
+namespace rules {
+
+struct Game;
+
+// How hard a deal or a reshuffle is tried before it is shown: at most `attempts` boards, each
+// given to the solver with `solve` as its budget. Node counts only, so the board shown is the same
+// on every machine.
+struct ProofBudget {
+    static constexpr int32_t kDefaultAttempts = 12;
+    int32_t attempts = kDefaultAttempts;
+    SolveBudget solve;
+};
+
+// Boards whose future the level decides at random (its spawners freeze tiles on a clock) are not
+// proven: they are dealt and shuffled once, as they always were.
+bool provesBoards(const Level& level);
+
+// A deal that was proven clearable, or the last one tried when the budget ran out.
+struct DealProof {
+    Deal deal;
+    bool proven = false;     // the solver found how to clear `deal`
+    int32_t attempts = 0;    // deals made (1 when the first was proven, or for a level not proven)
+    std::vector<Solution> solutions;  // one per deal tried, in order (the pairs left out)
+};
+
+// Deals the level until a deal is proven clearable: each attempt is the next deal drawn from
+// `random`, so the same stream gives the same board. A level that does not prove its boards, or
+// one whose free cells cannot be dealt in pairs, is dealt once. When no deal was proven within the
+// budget the last one stands, and the game goes on as it always did (a deal without a pair is
+// reshuffled, a board left without a pair is reshuffled for free).
+DealProof provenDeal(const Level& level, RandomSource& random, const ProofBudget& budget = {});
+
+// A reshuffle that was proven clearable, or the last one tried.
+struct ShuffleProof {
+    Shuffle shuffle;         // the moves from the cells before the call to the cells after it
+    bool proven = false;
+    int32_t attempts = 0;    // shuffle() calls made
+    std::vector<Solution> solutions;
+};
+
+// Reshuffles the game's board (shuffle(), each call ending with a takeable pair) until the board
+// is proven clearable, within the budget; with `prove` false it shuffles once. A shuffle that
+// cannot run (too few tiles free of ice, no arrangement with a pair) ends the loop with its outcome.
+ShuffleProof provenShuffle(Game& game, RandomSource& random, bool prove, const ProofBudget& budget = {});
+
+}  // namespace rules
