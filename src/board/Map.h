@@ -15,6 +15,7 @@
 #include "platform/Random.h"
 #include "platform/Routine.h"
 #include "rules/BoardGrid.h"
+#include "rules/Game.h"
 #include "session/Const.h"
 
 namespace platform {
@@ -35,14 +36,15 @@ class Tutorial;
 
 // The board controller of a play screen ("GamePlay", and the tutorial board "Help").
 //
-// It holds one level's board as four parallel grids of `row` × `col` cells indexed [row][column]
-// (row 0 at the bottom; rows 0 and row-1 and columns 0 and col-1 form an always-empty ring):
-// the cell codes MAP (-1 empty, 0..35 tile kinds, 99 fixed stone, 98 crate), the ice marks
-// MAP_FROZEN (-1 or 97), the pieces MAP_PIECES and the cell centres POS.
+// It presents one rules model, `game`: its board of `row` × `col` cells indexed [row][column]
+// (row 0 at the bottom; rows 0 and row-1 and columns 0 and col-1 form an always-empty ring) is
+// the truth, seen here as the cell codes MAP (-1 empty, 0..35 tile kinds, 99 fixed stone, 98
+// crate) and the ice marks MAP_FROZEN (-1 or 97). Beside it the controller keeps what only the
+// screen needs: the pieces MAP_PIECES standing in the cells and the cell centres POS.
 //
 // Source files by concern:
 //   MapGrid.cpp        layout, coordinate conversions, piece lookup, construction
-//   MapSearch.cpp      the connection search (straight, L, Z, U) and the recorded line
+//   MapSearch.cpp      the connection search and pair count of the model, as cells of the board
 //   MapFill.cpp        deal, shuffle, replay, clear test, AddPiece, the running level's record
 //   MapSelect.cpp      taps, pair check, timed removal, hint, pair count, game-over test, auto-select
 //   MapController.cpp  setup, frame step, play states, game over and recovery, redraw, sound and line
@@ -92,8 +94,9 @@ class Map : public platform::Component {
     // ---------------------------------------------------------------- grids and dimensions
     int32_t row = 10;  // grid rows, ring included
     int32_t col = 18;  // grid columns, ring included
-    BoardGrid<int32_t> MAP;
-    BoardGrid<int32_t> MAP_FROZEN;
+    rules::Game game;  // the model: the board and what its level keeps beside it
+    BoardGrid<int32_t>& MAP = game.board.codes;
+    BoardGrid<int32_t>& MAP_FROZEN = game.board.ice;
     BoardGrid<platform::GameObject*> MAP_PIECES;
     BoardGrid<platform::Vector3> POS;
 
@@ -140,8 +143,10 @@ class Map : public platform::Component {
     bool saveGameFirstTime = false;  // the first full save of this controller is done
 
     // ---------------------------------------------------------------- ice and spawners
-    std::vector<Vec2> list_block_frozen_normal;                          // ice with no iced neighbour
-    std::vector<std::map<std::string, Vec2>> list_block_frozen_special;  // groups of connected ice
+    // The model's last grouping of the ice, as cells: ice with no iced neighbour, and the groups
+    // of connected ice.
+    std::vector<Vec2> list_block_frozen_normal;
+    std::vector<std::map<std::string, Vec2>> list_block_frozen_special;
     float currentAutoGenTime = 0;
     float time_update_list_frozen = 5.0f;
 
@@ -190,25 +195,13 @@ class Map : public platform::Component {
     }
     bool isPlayable(const Vec2& p) const { return isPlayable(p.R, p.C); }
     // A code that is a tile: neither empty nor a stone.
-    static bool isTileCode(int32_t code) {
-        return code != -1 && code != Const::STONE_FIXED_ID && code != Const::STONE_MOVING_ID;
-    }
+    static bool isTileCode(int32_t code) { return rules::isTile(code); }
+    static rules::Cell cellOf(const Vec2& v) { return rules::Cell{v.R, v.C}; }
+    static Vec2 vecOf(const rules::Cell& p) { return Vec2(p.r, p.c); }
 
     // ================================================================ connection search
+    // The model's search between two cells; with showPath its line replaces LPath and keyLPath.
     bool checkPaire(const std::optional<Vec2>& POS1, const std::optional<Vec2>& POS2, bool showPath);
-    bool check_vertical(const Vec2& P1, const Vec2& P2, bool showPath);
-    bool check_horizontal(const Vec2& P1, const Vec2& P2, bool showPath);
-    bool checkL(const Vec2& P1, const Vec2& P2, bool showPath);
-    bool checkZ(const Vec2& P1, const Vec2& P2, bool showPath);
-    bool checkU(const Vec2& P1, const Vec2& P2, bool showPath);
-    bool checkU_Left(const Vec2& P1, const Vec2& P2, bool showPath);
-    bool checkU_Right(const Vec2& P1, const Vec2& P2, bool showPath);
-    bool checkU_Up(const Vec2& P1, const Vec2& P2, bool showPath);
-    bool checkU_Down(const Vec2& P1, const Vec2& P2, bool showPath);
-    int32_t get_pos_between_horizontal(const Vec2& A, const Vec2& B) const;
-    int32_t get_pos_between_vertical(const Vec2& A, const Vec2& B) const;
-    void add_path_horizontal(const Vec2& A, const Vec2& B);
-    void add_path_vertical(const Vec2& A, const Vec2& B);
 
     // ================================================================ filling and shuffling
     void _randomMap();
@@ -301,10 +294,8 @@ class Map : public platform::Component {
     void removeFrozen(int32_t row, int32_t col, bool showParticle);
     void UpdateFrozenState(const Vec2& POS);
     void updateDataFrozen(int32_t row, int32_t col);
-    bool isSingleFrozen(const Vec2& POS) const;
-    std::vector<Vec2> getFrozenAround(const Vec2& POS) const;
+    // The model groups the ice list again (its dead-end test reads the grouping).
     void updateListFrozen();
-    bool canDestroyFrozen(const std::optional<Vec2>& POS) const;
     bool checkGameOverByAllFrozen() const;
     void zoomToFrozenWhenGameOver(const Vec2& pos);
     bool canPutFrozen(const Vec2& pos) const;
@@ -350,14 +341,7 @@ class Map : public platform::Component {
     LevelData* currentLevelData() const;  // the running level's record, or null
 
   private:
-    // Pair-count scratch, sized at the layout: the playable cells bucketed by code, so the count
-    // walks only same-kind partners and never allocates.
-    std::vector<int32_t> countStart_;  // per code bucket: first index into countCells_
-    std::vector<int32_t> countFill_;   // per code bucket: fill cursor
-    std::vector<int32_t> countCells_;  // flat cell indices r × col + c, visiting order per code
-    bool appendPathCell(int32_t r, int32_t c);
-    // The search between two playable cells (checkPaire without its argument checks).
-    bool connect(const Vec2& P1, const Vec2& P2, bool showPath);
+    std::vector<rules::Cell> line_;  // scratch of checkPaire's line
 };
 
 // Draws the elements of listBefore one at a time, uniformly among those left, into a new list;

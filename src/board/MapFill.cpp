@@ -315,8 +315,5 @@ void Map::AddPiece(int32_t type, int32_t row, int32_t col, int32_t online_id) {
 LevelData* Map::currentLevelData() const { return logicLevel ? logicLevel->levelData.get() : nullptr; }
 
 bool Map::clearMap() const {
-    for (int32_t r = 1; r <= row - 2; ++r)
-        for (int32_t c = 1; c <= col - 2; ++c)
-            if (MAP.inside(r, c) && isTileCode(MAP[r][c])) return false;
-    return true;
+    return game.board.cleared();
 }

@@ -1,5 +1,6 @@
-// Stones and ice: placing stone pieces and ice overlays, breaking ice next to a removed pair,
-// keeping the movement rules' blocker list in step, grouping the ice and the ice dead-end test.
+// Stones and ice: placing stone pieces and ice overlays, showing the ice the model breaks next to
+// a removed pair, keeping the movement rules' blocker list in step, the model's grouping of the
+// ice and its dead-end test.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -16,6 +17,7 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/SpriteRenderer.h"
+#include "rules/Ice.h"
 #include "screens/CameraController.h"
 #include "screens/SoundSystem.h"
 #include "screens/SpawnMachine.h"
@@ -88,14 +90,6 @@ void ensureIceTemplates() {
         platform::Resources::registerTemplate(kIceBreakTemplate, makeIceBreak);
 }
 
-// The orthogonal neighbours below, above, left, right, as far as they are playable.
-template <class Fn>
-void forNeighbours(const Map& m, const Vec2& p, Fn&& fn) {
-    const Vec2 around[4] = {Vec2(p.R - 1, p.C), Vec2(p.R + 1, p.C), Vec2(p.R, p.C - 1), Vec2(p.R, p.C + 1)};
-    for (const Vec2& n : around)
-        if (m.isPlayable(n)) fn(n);
-}
-
 void eraseCell(std::vector<Vec2>& list, int32_t row, int32_t col) {
     auto it = std::find_if(list.begin(), list.end(), [&](const Vec2& v) { return v.R == row && v.C == col; });
     if (it != list.end()) list.erase(it);
@@ -160,86 +154,36 @@ void Map::removeFrozen(int32_t row, int32_t col, bool showParticle) {
 }
 
 void Map::UpdateFrozenState(const Vec2& POS) {
-    bool broke = false;
-    forNeighbours(*this, POS, [&](const Vec2& n) {
-        if (MAP_FROZEN[n.R][n.C] == -1) return;
-        MAP_FROZEN[n.R][n.C] = -1;
-        removeFrozen(n.R, n.C, true);
-        updateDataFrozen(n.R, n.C);
-        if (logicLevel) logicLevel->list_pos_need_update.push_back(n);
-        broke = true;
-    });
-    if (broke) updateListFrozen();
+    const std::vector<rules::Cell> freed = rules::breakIceAround(game.board, cellOf(POS));
+    for (const rules::Cell& n : freed) {
+        removeFrozen(n.r, n.c, true);
+        updateDataFrozen(n.r, n.c);
+        if (logicLevel) logicLevel->list_pos_need_update.push_back(vecOf(n));
+    }
+    if (!freed.empty()) updateListFrozen();
 }
 
 void Map::updateDataFrozen(int32_t row, int32_t col) {
     if (LevelData* level = currentLevelData()) eraseCell(level->list_block_stone_and_frozen, row, col);
 }
 
-bool Map::isSingleFrozen(const Vec2& POS) const {
-    bool single = true;
-    forNeighbours(*this, POS, [&](const Vec2& n) { single = single && MAP_FROZEN[n.R][n.C] == -1; });
-    return single;
-}
-
-std::vector<Vec2> Map::getFrozenAround(const Vec2& POS) const {
-    std::vector<Vec2> out;
-    forNeighbours(*this, POS, [&](const Vec2& n) {
-        if (MAP_FROZEN[n.R][n.C] != -1) out.push_back(n);
-    });
-    return out;
-}
-
 void Map::updateListFrozen() {
+    std::vector<rules::Cell> ice;
+    if (list_block_frozen)
+        for (const Vec2& v : *list_block_frozen) ice.push_back(cellOf(v));
+    game.ice = rules::groupIce(game.board, ice);
     list_block_frozen_normal.clear();
     list_block_frozen_special.clear();
-    if (!list_block_frozen || list_block_frozen->empty()) return;
-    std::map<std::string, Vec2> pending;
-    for (const Vec2& v : *list_block_frozen) {
-        if (!isPlayable(v)) continue;
-        if (isSingleFrozen(v))
-            list_block_frozen_normal.push_back(v);
-        else
-            pending.emplace(v.key(), v);
+    for (const rules::Cell& p : game.ice.single) list_block_frozen_normal.push_back(vecOf(p));
+    for (const std::vector<rules::Cell>& group : game.ice.groups) {
+        std::map<std::string, Vec2> keyed;
+        for (const rules::Cell& p : group) keyed.emplace(p.key(), vecOf(p));
+        list_block_frozen_special.push_back(std::move(keyed));
     }
-    // Each group is one set of orthogonally connected ice cells (two or more), found by a flood
-    // fill over the iced neighbours.
-    while (!pending.empty()) {
-        std::map<std::string, Vec2> group;
-        std::vector<Vec2> stack{pending.begin()->second};
-        pending.erase(pending.begin());
-        while (!stack.empty()) {
-            const Vec2 v = stack.back();
-            stack.pop_back();
-            group.emplace(v.key(), v);
-            for (const Vec2& n : getFrozenAround(v)) {
-                auto it = pending.find(n.key());
-                if (it == pending.end()) continue;
-                stack.push_back(it->second);
-                pending.erase(it);
-            }
-        }
-        list_block_frozen_special.push_back(std::move(group));
-    }
-}
-
-bool Map::canDestroyFrozen(const std::optional<Vec2>& POS) const {
-    if (!POS) return true;
-    if (!isPlayable(*POS)) return false;
-    bool can = false;
-    forNeighbours(*this, *POS, [&](const Vec2& n) {
-        const int32_t code = MAP[n.R][n.C];
-        can = can || (MAP_FROZEN[n.R][n.C] == -1 && code != -1 && code != Const::STONE_FIXED_ID);
-    });
-    return can;
 }
 
 bool Map::checkGameOverByAllFrozen() const {
-    int32_t count = 0;
-    for (int32_t r = 1; r <= row - 2 && count < 2; ++r)
-        for (int32_t c = 1; c <= col - 2 && count < 2; ++c)
-            if (MAP.inside(r, c) && MAP_FROZEN[r][c] == -1 && isTileCode(MAP[r][c])) ++count;
-    return count < 2;
+    return rules::tooFewFreeTiles(game.board);
 }
 
 void Map::zoomToFrozenWhenGameOver(const Vec2& pos) {
@@ -265,7 +209,7 @@ void Map::zoomToFrozenWhenGameOver(const Vec2& pos) {
 }
 
 bool Map::canPutFrozen(const Vec2& pos) const {
-    return isPlayable(pos) && isTileCode(MAP[pos.R][pos.C]) && MAP_FROZEN[pos.R][pos.C] == -1;
+    return rules::canFreeze(game.board, cellOf(pos));
 }
 
 void Map::genFrozen(const Vec2& pos) {

@@ -19,7 +19,6 @@ namespace {
 constexpr float kDefaultHalfHeight = 160.0f;  // world units; the touch conversion assumes 160
 constexpr float kTouchScreenHeight = 320.0f;  // world units spanned by the screen height
 constexpr float kRingMargin = 3.5f;           // world units between a line round the ring and the edge
-constexpr int32_t kCountBuckets = 100;        // codes 0..99 are bucketed by the pair count
 
 std::string floatText(float v) {
     char buf[32];
@@ -62,15 +61,10 @@ Map::~Map() {
 void Map::LMap(int32_t row, int32_t col) {
     this->row = row;
     this->col = col;
-    MAP.assign(row, col, -1);
-    MAP_FROZEN.assign(row, col, -1);
+    game.board.reset(row, col);
     MAP_PIECES.assign(row, col, nullptr);
     POS.assign(row, col, platform::Vector3{});
     layOutCells();
-
-    countStart_.assign(kCountBuckets + 1, 0);
-    countFill_.assign(kCountBuckets, 0);
-    countCells_.assign(MAP.size(), 0);
     platform::Log::debug("board grid laid out");
 }
 

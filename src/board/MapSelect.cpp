@@ -14,7 +14,6 @@
 
 namespace {
 constexpr float kRemoveDelay = 0.4f;  // seconds between a match and the pieces leaving the grids
-constexpr int32_t kCountBuckets = 100;
 
 void fireTrigger(platform::GameObject* obj, const char* trigger) {
     if (!obj) return;
@@ -158,100 +157,10 @@ void Map::removeSelect(const Vec2& pos) {
     if ((HINT_POS1 && HINT_POS1->sameCell(pos)) || (HINT_POS2 && HINT_POS2->sameCell(pos))) RemoveHint();
 }
 
-// Visits every playable tile A without ice and, for each, every playable cell B without ice and
-// of the same code with B.R > A.R or B.C > A.C, in the board's visiting order (rows upward, columns
-// rightward). The cells without ice are bucketed by code first, so B runs over A's kind only; the
-// candidates and their order are exactly those of the full double walk.
-int32_t Map::getNumberPieceCanEat() {
-    numberPieceRemain = 0;
-    list_piece_can_eat1.clear();
-    list_piece_can_eat2.clear();
-    int32_t count = 0;
-    if (MAP.empty() || countCells_.size() < MAP.size()) return 0;
-
-    std::fill(countStart_.begin(), countStart_.end(), 0);
-    for (int32_t r = 1; r <= row - 2; ++r) {
-        const int32_t* codes = MAP[r];
-        const int32_t* ice = MAP_FROZEN[r];
-        for (int32_t c = 1; c <= col - 2; ++c) {
-            const int32_t code = codes[c];
-            if (code >= 0 && code < kCountBuckets && isTileCode(code) && ice[c] == -1)
-                ++countStart_[code + 1];
-        }
-    }
-    for (int32_t k = 0; k < kCountBuckets; ++k) {
-        countStart_[k + 1] += countStart_[k];
-        countFill_[k] = countStart_[k];
-    }
-    for (int32_t r = 1; r <= row - 2; ++r) {
-        const int32_t* codes = MAP[r];
-        const int32_t* ice = MAP_FROZEN[r];
-        for (int32_t c = 1; c <= col - 2; ++c) {
-            const int32_t code = codes[c];
-            if (code >= 0 && code < kCountBuckets && isTileCode(code) && ice[c] == -1)
-                countCells_[static_cast<size_t>(countFill_[code]++)] = r * col + c;
-        }
-    }
-
-    for (int32_t r = 1; r <= row - 2; ++r) {
-        for (int32_t c = 1; c <= col - 2; ++c) {
-            const int32_t code = MAP[r][c];
-            if (!isTileCode(code)) continue;
-            if (MAP_FROZEN[r][c] == -1) {
-                const Vec2 A(r, c);
-                auto consider = [&](int32_t br, int32_t bc) {
-                    if (!(br > r || bc > c)) return;
-                    HINT_POS1 = A;
-                    HINT_POS2 = Vec2(br, bc);
-                    // checkPaire(HINT_POS1, HINT_POS2, false) on two cells known to be playable.
-                    if (connect(*HINT_POS1, *HINT_POS2, false)) {
-                        list_piece_can_eat1.push_back(A);
-                        list_piece_can_eat2.emplace_back(br, bc);
-                        ++count;
-                    }
-                };
-                if (code >= 0 && code < kCountBuckets) {
-                    for (int32_t i = countStart_[code]; i < countStart_[code + 1]; ++i) {
-                        const int32_t idx = countCells_[static_cast<size_t>(i)];
-                        consider(idx / col, idx % col);
-                    }
-                } else {
-                    for (int32_t br = 1; br <= row - 2; ++br)
-                        for (int32_t bc = 1; bc <= col - 2; ++bc)
-                            if (MAP_FROZEN[br][bc] == -1 && MAP[br][bc] == code) consider(br, bc);
-                }
-            }
-            ++numberPieceRemain;
-        }
-    }
-    return count;
-}
-
 bool Map::checkGameOver() {
-    if (checkGameOverByAllFrozen()) return true;
-    for (const Vec2& cell : list_block_frozen_normal) {
-        if (!canDestroyFrozen(cell)) {
-            zoomToFrozenWhenGameOver(cell);
-            return true;
-        }
-    }
-    for (const auto& group : list_block_frozen_special) {
-        if (group.empty()) continue;
-        const Vec2* last = nullptr;
-        bool breakable = false;
-        for (const auto& [key, cell] : group) {
-            last = &cell;
-            if (canDestroyFrozen(cell)) {
-                breakable = true;
-                break;
-            }
-        }
-        if (!breakable) {
-            zoomToFrozenWhenGameOver(*last);
-            return true;
-        }
-    }
-    return false;
+    const rules::DeadEnd end = game.deadEnd();
+    if (end.at) zoomToFrozenWhenGameOver(vecOf(*end.at));
+    return end.lost;
 }
 
 void Map::autoSelect() {

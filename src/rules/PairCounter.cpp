@@ -10,6 +10,8 @@ const Pairs& PairCounter::count(const Board& board) {
     pairs_.first.clear();
     pairs_.second.clear();
     pairs_.tiles = 0;
+    pairs_.lastFirst.reset();
+    pairs_.lastSecond.reset();
     if (board.empty()) return pairs_;
     const int32_t rows = board.rows(), cols = board.cols();
     start_.assign(kBuckets + 1, 0);

@@ -13,7 +13,8 @@ namespace rules {
 struct Pairs {
     std::vector<Cell> first, second;  // pair i joins first[i] and second[i]
     int32_t tiles = 0;                // tiles on the board, iced ones included
-    // The last two cells the count tried (the board controller keeps them as its hint cells).
+    // The last two cells this count tried, none when it tried none (the board controller keeps
+    // them as its hint cells).
     std::optional<Cell> lastFirst, lastSecond;
     int32_t count() const { return static_cast<int32_t>(first.size()); }
 };

@@ -27,39 +27,8 @@ class Search {
     const BoardGrid<int32_t>& map_;
     std::vector<Cell>* line_;
 
-    // The first column from a toward b (b's excluded) that is not empty, or b's column.
-    int32_t betweenHorizontal(const Cell& a, const Cell& b) const {
-        const int32_t* row = map_[a.r];
-        int32_t c = a.c;
-        if (a.c < b.c) {
-            for (;;) {
-                ++c;
-                if (c >= b.c) return b.c;
-                if (row[c] != kEmpty) return c;
-            }
-        }
-        for (;;) {
-            --c;
-            if (c <= b.c) return b.c;
-            if (row[c] != kEmpty) return c;
-        }
-    }
-
-    int32_t betweenVertical(const Cell& a, const Cell& b) const {
-        int32_t r = a.r;
-        if (a.r < b.r) {
-            for (;;) {
-                ++r;
-                if (r >= b.r) return b.r;
-                if (map_[r][a.c] != kEmpty) return r;
-            }
-        }
-        for (;;) {
-            --r;
-            if (r <= b.r) return b.r;
-            if (map_[r][a.c] != kEmpty) return r;
-        }
-    }
+    int32_t betweenHorizontal(const Cell& a, const Cell& b) const { return firstBlockedColumn(map_, a, b); }
+    int32_t betweenVertical(const Cell& a, const Cell& b) const { return firstBlockedRow(map_, a, b); }
 
     void addCell(int32_t r, int32_t c) {
         const Cell cell{r, c};
@@ -256,6 +225,39 @@ class Search {
 };
 
 }  // namespace
+
+int32_t firstBlockedColumn(const BoardGrid<int32_t>& codes, const Cell& a, const Cell& b) {
+    const int32_t* row = codes[a.r];
+    int32_t c = a.c;
+    if (a.c < b.c) {
+        for (;;) {
+            ++c;
+            if (c >= b.c) return b.c;
+            if (row[c] != kEmpty) return c;
+        }
+    }
+    for (;;) {
+        --c;
+        if (c <= b.c) return b.c;
+        if (row[c] != kEmpty) return c;
+    }
+}
+
+int32_t firstBlockedRow(const BoardGrid<int32_t>& codes, const Cell& a, const Cell& b) {
+    int32_t r = a.r;
+    if (a.r < b.r) {
+        for (;;) {
+            ++r;
+            if (r >= b.r) return b.r;
+            if (codes[r][a.c] != kEmpty) return r;
+        }
+    }
+    for (;;) {
+        --r;
+        if (r <= b.r) return b.r;
+        if (codes[r][a.c] != kEmpty) return r;
+    }
+}
 
 bool connect(const Board& board, const Cell& a, const Cell& b, std::vector<Cell>* line) {
     if (!board.playable(a) || !board.playable(b)) return false;

@@ -10,6 +10,7 @@
 #include "board/ConnectionOracle.h"
 #include "board/Map.h"
 #include "platform/Log.h"
+#include "rules/Search.h"
 #include "session/Const.h"
 
 namespace {
@@ -144,14 +145,16 @@ TEST_F(ConnectionSearch, MissingOrOffBoardCellsAreNeverJoined) {
 
 TEST_F(ConnectionSearch, ScansReturnTheTargetOrTheNearestBlocker) {
     put(4, 9);
-    EXPECT_EQ(map.get_pos_between_horizontal(Vec2(4, 2), Vec2(4, 14)), 9);
-    EXPECT_EQ(map.get_pos_between_horizontal(Vec2(4, 14), Vec2(4, 2)), 9);
-    EXPECT_EQ(map.get_pos_between_horizontal(Vec2(4, 2), Vec2(4, 9)), 9);
-    EXPECT_EQ(map.get_pos_between_horizontal(Vec2(4, 2), Vec2(4, 3)), 3);  // neighbours: clear
-    EXPECT_EQ(map.get_pos_between_horizontal(Vec2(4, 2), Vec2(4, 2)), 2);  // itself: clear
-    EXPECT_EQ(map.get_pos_between_vertical(Vec2(1, 9), Vec2(8, 9)), 4);
-    EXPECT_EQ(map.get_pos_between_vertical(Vec2(8, 9), Vec2(0, 9)), 4);
-    EXPECT_EQ(map.get_pos_between_vertical(Vec2(8, 3), Vec2(0, 3)), 0);
+    auto horizontal = [&](Vec2 a, Vec2 b) { return rules::firstBlockedColumn(map.MAP, Map::cellOf(a), Map::cellOf(b)); };
+    auto vertical = [&](Vec2 a, Vec2 b) { return rules::firstBlockedRow(map.MAP, Map::cellOf(a), Map::cellOf(b)); };
+    EXPECT_EQ(horizontal(Vec2(4, 2), Vec2(4, 14)), 9);
+    EXPECT_EQ(horizontal(Vec2(4, 14), Vec2(4, 2)), 9);
+    EXPECT_EQ(horizontal(Vec2(4, 2), Vec2(4, 9)), 9);
+    EXPECT_EQ(horizontal(Vec2(4, 2), Vec2(4, 3)), 3);  // neighbours: clear
+    EXPECT_EQ(horizontal(Vec2(4, 2), Vec2(4, 2)), 2);  // itself: clear
+    EXPECT_EQ(vertical(Vec2(1, 9), Vec2(8, 9)), 4);
+    EXPECT_EQ(vertical(Vec2(8, 9), Vec2(0, 9)), 4);
+    EXPECT_EQ(vertical(Vec2(8, 3), Vec2(0, 3)), 0);
 }
 
 // ------------------------------------------------------------------ against the oracle
