@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board/GameRandom.h"
 #include "board/TapQueue.h"
 #include "board/Vec2.h"
 #include "platform/Component.h"
@@ -110,7 +111,6 @@ class Map : public platform::Component {
     std::shared_ptr<std::vector<Vec2>> list_block_frozen;
     std::vector<AutoGenController*> listAutoGens;  // the level's spawners, in creation order
     std::map<std::string, Vec2> list_frozen_put;   // pending ice from spawners, key row_col
-    int32_t _numberResetMap = 0;                   // shuffles in a row without a takeable pair
     bool isReseting = false;                       // a requested reshuffle is waiting to run
     static constexpr float kShuffleFlight = 0.4f;  // seconds the tiles fly to their new cells
     float shuffleFlightLeft = 0;                   // taps wait while the shuffled tiles fly
@@ -204,10 +204,15 @@ class Map : public platform::Component {
     bool checkPaire(const std::optional<Vec2>& POS1, const std::optional<Vec2>& POS2, bool showPath);
 
     // ================================================================ filling and shuffling
+    // The model deals the level; the pieces, ice overlays and spawners are laid for its deal.
     void _randomMap();
-    // Shuffles until a pair can be taken; false when it could not (the level then ends as a dead
-    // end, or was already lost to ice).
+    // The model shuffles until a pair can be taken; false when it could not (the level then ends
+    // as a dead end, or was already lost to ice). The pieces follow the model's moves.
     bool _resetMap();
+    // Lays the pieces and ice overlays of a deal on the model's board, in the deal's order.
+    void showDeal(const rules::Deal& deal);
+    // Carries each piece the shuffle moved to its new cell, at once.
+    void showShuffle(const rules::Shuffle& shuffled);
     // Where every piece on the board sits now (before a shuffle moves them).
     std::map<platform::GameObject*, platform::Vector3> piecePositions() const;
     // Sends each moved piece back to where it was and lets it fly to its new cell; taps wait.
@@ -344,16 +349,11 @@ class Map : public platform::Component {
     std::vector<rules::Cell> line_;  // scratch of checkPaire's line
 };
 
-// Draws the elements of listBefore one at a time, uniformly among those left, into a new list;
-// listBefore ends empty.
+// The model's draw of a new order from the game's random stream; listBefore ends empty.
 template <class T>
 std::vector<T> Map::getRandomList(std::vector<T>& listBefore) {
-    std::vector<T> out;
-    out.reserve(listBefore.size());
-    while (!listBefore.empty()) {
-        const int k = platform::Random::range(0, static_cast<int>(listBefore.size()));
-        out.push_back(std::move(listBefore[static_cast<size_t>(k)]));
-        listBefore.erase(listBefore.begin() + k);
-    }
+    GameRandom random;
+    std::vector<T> out = rules::drawOrder(std::move(listBefore), random);
+    listBefore.clear();
     return out;
 }

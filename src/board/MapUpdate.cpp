@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/Time.h"
+#include "platform/Tween.h"
 #include "session/Const.h"
 #include "session/GameStatic.h"
 
@@ -88,6 +89,8 @@ bool Map::changePiece(platform::GameObject* obj, TilePiece* piece, const Vec2& n
 void Map::changePiece(platform::GameObject* piece, int32_t type, const Vec2& next_pos) {
     if (type == -1 || !POS.inside(next_pos.R, next_pos.C)) return;
     if (TilePiece* p = piece ? piece->getComponent<TilePiece>() : nullptr) {
+        // Set up in its cell at once: a flight or slide still running would carry it elsewhere.
+        platform::Tweens::kill(piece);
         const platform::Vector3 pos = POS[next_pos.R][next_pos.C];
         if (type == Const::STONE_FIXED_ID || type == Const::STONE_MOVING_ID)
             p->setSpecialInfo(type, next_pos.R, next_pos.C, pos, CELL_WIDTH, CELL_HEIGHT, gameObject());

@@ -83,6 +83,31 @@ class BoardFixture : public ::testing::Test {
         map->AddSpecialItem(Const::FROZEN_FIXED_ID, "frozen_", cell.R, cell.C);
         map->list_block_frozen->push_back(cell);
     }
+    // Every cell the model fills holds a piece of the model's code that knows its cell, every cell
+    // the model leaves empty holds none, and the ice overlays stand on the model's iced cells.
+    ::testing::AssertionResult piecesAgreeWithModel() const {
+        const rules::Board& model = map->game.board;
+        for (int r = 0; r < model.rows(); ++r)
+            for (int c = 0; c < model.cols(); ++c) {
+                const Vec2 cell(r, c);
+                const int code = model.codes[r][c];
+                const bool iced = model.ice[r][c] != -1;
+                platform::GameObject* obj = map->MAP_PIECES[r][c];
+                if ((map->getFrozen(r, c) != nullptr) != iced)
+                    return ::testing::AssertionFailure() << cell.Print() << ": ice overlay " << !iced;
+                if (code == -1) {
+                    if (obj) return ::testing::AssertionFailure() << cell.Print() << ": a piece on an empty cell";
+                    continue;
+                }
+                TilePiece* p = obj ? obj->getComponent<TilePiece>() : nullptr;
+                if (!p) return ::testing::AssertionFailure() << cell.Print() << ": no piece for code " << code;
+                if (p->id != code)
+                    return ::testing::AssertionFailure() << cell.Print() << ": piece " << p->id << ", model " << code;
+                if (!p->POS.sameCell(cell))
+                    return ::testing::AssertionFailure() << cell.Print() << ": piece thinks it is at " << p->POS.Print();
+            }
+        return ::testing::AssertionSuccess();
+    }
     platform::GameObject* board = nullptr;
     Map* map = nullptr;
     LogicLevel* logic = nullptr;

@@ -194,9 +194,44 @@ TEST_F(Shuffle, KeepsIceStonesAndKindsOnDealtBoards) {
         map->_resetMap();
         expectShuffleInvariants(*map, before);
         EXPECT_GT(map->getNumberPieceCanEat(), 0);
-        EXPECT_EQ(map->_numberResetMap, 0);
+        EXPECT_EQ(map->game.shufflesInARow, 0);
         EXPECT_FALSE(map->isReseting);
     }
+}
+
+// Six different kinds: no pair can ever be taken.
+const std::vector<std::pair<Vec2, int>> kNoPairBoard = {{Vec2(1, 1), 0}, {Vec2(2, 5), 1}, {Vec2(3, 9), 2},
+                                                        {Vec2(4, 2), 3}, {Vec2(6, 6), 4}, {Vec2(8, 8), 5}};
+
+// The model deals and shuffles; the pieces follow it cell by cell, and once the shuffles' flights
+// are over each stands at its cell's centre, also after shuffles quicker than a flight (a piece
+// sent back to where its last flight began stops there). A shuffle that finds no pair leaves
+// them agreeing too.
+TEST_F(Shuffle, ThePiecesAgreeWithTheModelAfterTheDealAndEveryShuffle) {
+    level().list_block_stone_fixed = {Vec2(2, 2), Vec2(5, 9)};
+    level().list_block_stone_moving = {Vec2(3, 3), Vec2(6, 6), Vec2(8, 1), Vec2(1, 16)};
+    *level().list_block_frozen_fixed = {Vec2(3, 4), Vec2(4, 4), Vec2(7, 7), Vec2(1, 1)};
+    map->_randomMap();
+    ASSERT_EQ(map->mapState, Map::MapState::playing);
+    ASSERT_TRUE(piecesAgreeWithModel());
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(map->_resetMap());
+        ASSERT_TRUE(piecesAgreeWithModel());
+    }
+    run(0.6f);
+    for (int r = 1; r <= 8; ++r)
+        for (int c = 1; c <= 16; ++c)
+            if (platform::GameObject* o = map->MAP_PIECES[r][c]) {
+                EXPECT_NEAR(o->transform.localPosition.x, map->POS[r][c].x, 0.01f) << Vec2(r, c).Print();
+                EXPECT_NEAR(o->transform.localPosition.y, map->POS[r][c].y, 0.01f) << Vec2(r, c).Print();
+            }
+
+    platform::Engine::initForTests();
+    SetUp();
+    lay(kNoPairBoard);
+    EXPECT_FALSE(map->_resetMap());
+    EXPECT_TRUE(piecesAgreeWithModel());
 }
 
 TEST_F(Shuffle, SparseBoardEndsWithATakeablePair) {
@@ -225,12 +260,8 @@ TEST_F(Shuffle, KindsUnderIceChangeSoAnEndingWithIceCanBeRepaired) {
     map->_resetMap();
     expectShuffleInvariants(*map, before);
     EXPECT_GT(map->getNumberPieceCanEat(), 0);
-    EXPECT_EQ(map->_numberResetMap, 0);
+    EXPECT_EQ(map->game.shufflesInARow, 0);
 }
-
-// Six different kinds: no pair can ever be taken.
-const std::vector<std::pair<Vec2, int>> kNoPairBoard = {{Vec2(1, 1), 0}, {Vec2(2, 5), 1}, {Vec2(3, 9), 2},
-                                                        {Vec2(4, 2), 3}, {Vec2(6, 6), 4}, {Vec2(8, 8), 5}};
 
 TEST_F(Shuffle, GivesUpAfterFiveHundredAttemptsAndEndsTheLevelAsADeadEnd) {
     lay(kNoPairBoard);
@@ -247,7 +278,7 @@ TEST_F(Shuffle, GivesUpAfterFiveHundredAttemptsAndEndsTheLevelAsADeadEnd) {
     step();
     EXPECT_EQ(map->mapState, Map::MapState::dialog_recover);
     // The attempts count again from 0: a board that can be repaired later is shuffled.
-    EXPECT_EQ(map->_numberResetMap, 0);
+    EXPECT_EQ(map->game.shufflesInARow, 0);
     lay({{Vec2(5, 12), 0}});
     platform::Log::clearRecent();
     EXPECT_TRUE(map->_resetMap());
@@ -283,7 +314,7 @@ TEST_F(Shuffle, AllButOneTileIcedEndsTheLevel) {
     const Snapshot before = snapshot(*map);
     map->_resetMap();
     EXPECT_TRUE(map->isGameOver);
-    EXPECT_EQ(map->_numberResetMap, 0);
+    EXPECT_EQ(map->game.shufflesInARow, 0);
     EXPECT_EQ(snapshot(*map).kinds, before.kinds);
 }
 
