@@ -130,6 +130,26 @@
     return Module.SDL2 && Module.SDL2.audioContext;
   }
 
+  // Called by the engine to pass a text on: the page's share sheet where the browser has one,
+  // else the clipboard. The answer goes back to the game with the request's number (0 copied,
+  // 1 shared, 2 the player closed the sheet, 3 neither could take it) and wakes its frames for
+  // the toast that follows.
+  Module.twinlinkShare = function (request, text) {
+    function done(outcome) {
+      Module._twinlink_share_done(request, outcome);
+      if (Module.twinlinkWake) Module.twinlinkWake();
+    }
+    function copy() {
+      if (!navigator.clipboard || !navigator.clipboard.writeText) return done(3);
+      navigator.clipboard.writeText(text).then(function () { done(0); }, function () { done(3); });
+    }
+    if (!navigator.share) return copy();
+    navigator.share({ text: text }).then(function () { done(1); }, function (e) {
+      if (e && e.name === "AbortError") done(2);
+      else copy();  // a sheet that refuses the text (no user touch, a policy): the clipboard
+    });
+  };
+
   // Called by the engine when its first picture is drawn.
   Module.twinlinkFirstFrame = function () {
     if (page.onFirstFrame) page.onFirstFrame();

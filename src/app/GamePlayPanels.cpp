@@ -578,6 +578,11 @@ ResultBar* buildResultPanel(GameObject* canvas, PlayOffUI* playOff, Map* map, It
         if (map) map->nextLevel();
     };
     result->btnNext = next;
+    // In a daily game the next level's place holds the share button.
+    GameObject* share = wideButton(panel, "ShareButton", "button_blue", Texts::get("daily.share_button"),
+                                   {150, -146}, {220, 80}, [result] { result->shareDailyResult(); });
+    share->setActive(false);
+    result->btnShare = share;
     return result;
 }
 

@@ -18,7 +18,7 @@ bool Map::hasRandomItem() const {
 }
 
 void Map::addPairScore() {
-    if (logicLevel) logicLevel->updateScore(nextScore);
+    if (logicLevel) logicLevel->takePair(nextScore);
 }
 
 void Map::logLevelLost() {

@@ -23,6 +23,7 @@ LogicLevel::LogicLevel() : max_level(GameConfig::num_level) {}
 void LogicLevel::setLevel(int32_t newLevel) {
     max_level = GameStatic::maxLevel;
     score = GameStatic::currentScore;
+    pairsTaken = 0;
     list_pos_need_update.clear();
     if (map) map->changeState(Map::MapState::playing);
 

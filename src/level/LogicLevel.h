@@ -27,6 +27,7 @@ class LogicLevel : public platform::Component {
     int32_t level = 5;       // the level being played
     float time_move = 0.1f;  // seconds of one piece's slide
     int32_t score = 0;       // score of the running game
+    int32_t pairsTaken = 0;  // pairs taken since this level started
     Map* map = nullptr;
     InfoBar* infoBar = nullptr;
     ScoreBar* scoreBar = nullptr;
@@ -68,6 +69,11 @@ class LogicLevel : public platform::Component {
     // Score.
     void setScore(int32_t score);
     void updateScore(int32_t delta) { setScore(score + delta); }
+    // A pair was taken: it counts, and its points go to the score.
+    void takePair(int32_t points) {
+        ++pairsTaken;
+        updateScore(points);
+    }
     int32_t getScore() const { return score; }
     int32_t getScoreBonus();
     void collectReward();

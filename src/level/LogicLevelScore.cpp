@@ -112,7 +112,9 @@ void LogicLevel::completeLevel() {
     if (panel) panel->showResult(stars, score, GameStatic::currentLevel, lastLevel);
     if (GameStatic::isDaily()) {
         const DailyChallenge::Outcome daily = GameStatic::finishDaily(true, stars);
-        if (panel) panel->showDailyResult(daily);
+        const DailyChallenge::Result result{*GameStatic::dailyDay, stars, bar ? bar->getTimeRun() : 0, pairsTaken,
+                                            daily.streak};
+        if (panel) panel->showDailyResult(daily, result);
     }
     GameStatic::logLevel(GameStatic::currentMode, ItemController::getNumHintItem(),
                          ItemController::getNumRandomItem(), GameStatic::currentLevel, 1,

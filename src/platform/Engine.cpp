@@ -32,6 +32,7 @@
 #include "platform/Renderer.h"
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
+#include "platform/Share.h"
 #include "platform/ScriptRunner.h"
 #include "platform/Storage.h"
 #include "platform/Time.h"
@@ -481,6 +482,7 @@ void Engine::step(float dt) {
     uilayout::prepareFrame();
     FrameLoop::runFrame(dt);
     Web::pump();
+    Share::pump();
     present();
 }
 
@@ -567,6 +569,7 @@ bool Engine::iterate() {
     uilayout::prepareFrame();
     FrameLoop::runFrame(dt, rested);
     Web::pump();
+    Share::pump();
     // Web answers are polled while some are outstanding.
     if (Web::pending() > 0) FrameLoop::requestFrameAt(Time::realtimeSinceStartup() + 0.05);
     const bool shown = present();

@@ -19,6 +19,7 @@
 #include "platform/LayoutDump.h"
 #include "platform/Renderer.h"
 #include "platform/SceneManager.h"
+#include "platform/Share.h"
 #include "platform/Services.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
@@ -231,6 +232,10 @@ nlohmann::json ScriptRunner::stateDump() {
     j["adReady"] = Services::primaryAds().isInterstitialReady();
     j["audio"] = {{"music", Audio::currentMusic()}, {"effects", Audio::effectsPlayed()}};
     j["ui"] = layoutdump::elements();
+    if (!Share::lastText().empty()) {
+        j["shared"] = Share::lastText();
+        j["clipboard"] = Share::clipboard();
+    }
     if (Renderer* renderer = Renderer::current()) {
         // The interface's texts as drawn, with the panel each sits on (screen pixels, top-left
         // origin), so a run can check that no text leaves its panel.

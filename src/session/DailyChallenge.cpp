@@ -11,6 +11,7 @@
 #include "session/DaySet.h"
 #include "session/PlayerInfo.h"
 #include "session/Save.h"
+#include "session/Texts.h"
 
 using platform::Storage;
 
@@ -127,6 +128,18 @@ std::string DailyChallenge::dateText(Day day) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
     return buf;
+}
+
+std::string DailyChallenge::shareText(const Result& result) {
+    static const std::string kStarOn = "\u2605", kStarOff = "\u2606";
+    const int32_t stars = std::clamp(result.stars, 0, 3);
+    std::string starText;
+    for (int32_t k = 0; k < 3; ++k) starText += k < stars ? kStarOn : kStarOff;
+    const int32_t seconds = std::max(0, result.seconds);
+    char clock[24];
+    std::snprintf(clock, sizeof clock, "%d:%02d", seconds / 60, seconds % 60);
+    return Texts::format("daily.share",
+                         {dateText(result.day), starText, clock, std::max(0, result.pairs), std::max(0, result.streak)});
 }
 
 int32_t DailyChallenge::levelFor(Day day) {

@@ -62,4 +62,17 @@ class DailyChallenge {
     };
     // Records a finished game of `day` (won or lost) and pays its coins, in one commit.
     static Outcome finish(Day day, bool won, float seconds, int32_t stars);
+
+    // A won game as the player passes it on: the day and what was played, nothing about the player.
+    struct Result {
+        Day day = 0;
+        int32_t stars = 0;    // 0 .. 3
+        int32_t seconds = 0;  // the time the game took
+        int32_t pairs = 0;    // pairs taken
+        int32_t streak = 0;
+    };
+    // The result's share line in the current language, e.g.
+    // "Twinlink daily 2026-12-31 ★★★ 1:42 · 64 pairs · streak 5" (the stars as black and white
+    // star characters: the line leaves the game, so it is never drawn with the game's font).
+    static std::string shareText(const Result& result);
 };

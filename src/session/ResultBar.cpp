@@ -4,9 +4,11 @@
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
+#include "platform/Share.h"
 #include "platform/UI.h"
 #include "screens/Popup.h"
 #include "screens/SoundSystem.h"
+#include "screens/ToastManager.h"
 #include "session/GameStatic.h"
 #include "session/Save.h"
 #include "session/Texts.h"
@@ -98,9 +100,11 @@ void ResultBar::showResult(int32_t star, int32_t score, int32_t level, bool isVi
         s->play_music_back();
     }
     if (btnNext) btnNext->setActive(!daily && GameStatic::currentLevel != GameStatic::maxLevel);
+    dailyResult_.reset();
+    if (btnShare) btnShare->setActive(false);  // until the daily result is there
 }
 
-void ResultBar::showDailyResult(const DailyChallenge::Outcome& outcome) {
+void ResultBar::showDailyResult(const DailyChallenge::Outcome& outcome, const DailyChallenge::Result& result) {
     if (!GameStatic::dailyDay) return;
     const int64_t day = *GameStatic::dailyDay;
     if (txtLevel) txtLevel->text = Texts::format("daily.level", {DailyChallenge::dateText(day)});
@@ -108,6 +112,17 @@ void ResultBar::showDailyResult(const DailyChallenge::Outcome& outcome) {
         txtBest->text = outcome.coins > 0
                             ? Texts::format("daily.coins_streak", {outcome.coins, outcome.streak})
                             : Texts::format("daily.paid_streak", {outcome.streak});
+    dailyResult_ = result;
+    if (btnShare) btnShare->setActive(true);
+}
+
+void ResultBar::shareDailyResult() {
+    if (!dailyResult_) return;
+    // The answer may come after this panel is gone: it names nothing of it.
+    Share::text(DailyChallenge::shareText(*dailyResult_), [](Share::Outcome outcome) {
+        if (outcome == Share::Outcome::copied) ToastManager::showToast(Texts::get("daily.share_copied"));
+        if (outcome == Share::Outcome::failed) ToastManager::showToast(Texts::get("daily.share_failed"));
+    });
 }
 
 void ResultBar::showDailyFail(const DailyChallenge::Outcome& outcome) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/Component.h"
@@ -27,14 +28,18 @@ class ResultBar : public platform::Component {
     platform::UIText* txtRandom = nullptr;  // reward lines
     platform::UIText* txtHint = nullptr;
     platform::GameObject* btnNext = nullptr;
+    platform::GameObject* btnShare = nullptr;  // a won daily game's result to pass on
 
     // Runs when a won level's panel opens, with the stars earned (the celebration).
     std::function<void(int32_t)> onWin;
     void showResult(int32_t star, int32_t score, int32_t level, bool isVictory);
     // The fail panel says why the game ended (the time ran out, no pair or ice left) in `txtReason`.
     void showFail(const std::string& reason, int32_t score);
-    // After showResult / showFail of a daily game: the day, its coins and streak.
-    void showDailyResult(const DailyChallenge::Outcome& outcome);
+    // After showResult / showFail of a daily game: the day, its coins and streak; a won game's
+    // result is kept for the share button.
+    void showDailyResult(const DailyChallenge::Outcome& outcome, const DailyChallenge::Result& result);
+    // Hands the kept daily result's share line to the system and says where it went.
+    void shareDailyResult();
     void showDailyFail(const DailyChallenge::Outcome& outcome);
     void hideResult();
     void hideParent();
@@ -47,4 +52,5 @@ class ResultBar : public platform::Component {
     void showPanel();
     void setStars(bool one, bool two, bool three);
     unsigned epoch_ = 0;
+    std::optional<DailyChallenge::Result> dailyResult_;
 };

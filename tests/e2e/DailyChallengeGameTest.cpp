@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 
 #include "HeadlessRun.h"
@@ -112,6 +113,44 @@ TEST(DailyChallengeGame, AWonDayPaysItsCoinsOnceAndKeepsItsRecord) {
     EXPECT_EQ(Save::getPlayerCoin(), won["coins"].get<int>());
     Storage::close();
     EXPECT_NE(records.find(won["daily"].get<std::string>()), std::string::npos) << records;
+}
+
+TEST(DailyChallengeGame, AWonDaysResultGoesToTheClipboardAsAShareLine) {
+    ScratchDir dir;
+    std::string win;
+    for (int i = 0; i < 80; ++i) win += "tap PairCell1\nwait_frames 1\ntap PairCell2\nwait 0.6\n";
+    const std::string more = "dump " + dir.file("start.json") + "\n" + win + "wait 1\ndump " + dir.file("won.json") +
+                             "\ntap ShareButton\nwait 0.3\n";
+    const DailyRun d = playDaily(dir, 9, more);
+    ASSERT_EQ(d.run.exitCode, 0) << lastBytes(d.run.output, 3000);
+    const nlohmann::json start = readJson(dir.file("start.json")), won = readJson(dir.file("won.json"));
+    ASSERT_EQ(won["tiles"], 0) << "the board was not cleared";
+    EXPECT_FALSE(won.contains("shared"));
+    bool shareShown = false;
+    for (const auto& e : won["ui"]) shareShown = shareShown || e.value("name", "") == "ShareButton";
+    EXPECT_TRUE(shareShown) << won["ui"].dump();
+
+    ASSERT_TRUE(d.dump.contains("shared")) << lastBytes(d.run.output, 3000);
+    const std::string line = d.dump["shared"];
+    EXPECT_EQ(d.dump["clipboard"], line);
+    const std::regex shape("Twinlink daily (\\d{4}-\\d{2}-\\d{2}) ((?:\u2605|\u2606){3}) \\d+:\\d{2} \u00b7 (\\d+) pairs \u00b7 streak 1");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(line, m, shape)) << line;
+    EXPECT_EQ(m[1].str(), won["daily"].get<std::string>());
+    std::string stars;
+    for (int k = 0; k < 3; ++k) stars += k < won["stars"].get<int>() ? "\u2605" : "\u2606";
+    EXPECT_EQ(m[2].str(), stars);
+    EXPECT_EQ(std::stoi(m[3].str()), start["tiles"].get<int>() / 2);  // every pair of the board was taken
+
+    // The toast says where the line went; nothing on screen needs a star the game's font lacks.
+    bool toast = false;
+    for (const auto& t : d.dump["texts"]) {
+        const std::string text = t.value("text", "");
+        toast = toast || text == "Result copied to the clipboard";
+        EXPECT_EQ(text.find("\u2605"), std::string::npos) << text;
+        EXPECT_EQ(text.find("\u2606"), std::string::npos) << text;
+    }
+    EXPECT_TRUE(toast) << d.dump["texts"].dump();
 }
 
 }  // namespace

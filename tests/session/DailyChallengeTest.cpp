@@ -10,6 +10,7 @@
 #include "platform/Storage.h"
 #include "session/DailyChallenge.h"
 #include "session/Save.h"
+#include "session/Texts.h"
 
 using platform::Storage;
 using D = DailyChallenge;
@@ -202,6 +203,30 @@ TEST_F(Daily, RecordsKeepTheBestTimeAndStarsOfEachDay) {
     for (D::Day d = dec24 + 1; d <= dec24 + D::kRecordsKept; ++d) D::finish(d, false, 0, 0);
     EXPECT_FALSE(D::recordOf(dec24));
     EXPECT_TRUE(D::recordOf(dec24 + 1));
+}
+
+TEST_F(Daily, TheShareLineCarriesTheDayStarsTimePairsAndStreakInThePlayersLanguage) {
+    struct Case {
+        std::string language;
+        D::Result result;
+        std::string line;
+    };
+    const D::Day dec31 = D::dayOf(2026, 12, 31);
+    const Case cases[] = {
+        {"en", {dec31, 3, 102, 64, 5}, "Twinlink daily 2026-12-31 \u2605\u2605\u2605 1:42 \u00b7 64 pairs \u00b7 streak 5"},
+        {"en", {dec31, 1, 59, 3, 1}, "Twinlink daily 2026-12-31 \u2605\u2606\u2606 0:59 \u00b7 3 pairs \u00b7 streak 1"},
+        {"en", {dec24, 0, 3605, 0, 0}, "Twinlink daily 2026-12-24 \u2606\u2606\u2606 60:05 \u00b7 0 pairs \u00b7 streak 0"},
+        {"vi", {dec31, 2, 600, 64, 12},
+         "Twinlink th\u1eed th\u00e1ch ng\u00e0y 2026-12-31 \u2605\u2605\u2606 10:00 \u00b7 64 c\u1eb7p \u00b7 chu\u1ed7i 12 ng\u00e0y"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Texts::setLanguage(c.language));
+        EXPECT_EQ(D::shareText(c.result), c.line) << c.language;
+    }
+    // Out-of-range values never make a line longer or negative.
+    ASSERT_TRUE(Texts::setLanguage("en"));
+    EXPECT_EQ(D::shareText({dec31, 7, -4, -1, -2}),
+              "Twinlink daily 2026-12-31 \u2605\u2605\u2605 0:00 \u00b7 0 pairs \u00b7 streak 0");
 }
 
 TEST_F(Daily, UnreadableStoredRecordsStartAnewWithoutLosingCoins) {

@@ -452,7 +452,7 @@ TEST_F(Score, TheDailyResultLineIsOneSentenceOfThePlayersLanguage) {
     GameStatic::loadDailyChallenge(DailyChallenge::dayOf(2026, 12, 24));
     for (const Case& c : cases) {
         ASSERT_TRUE(Texts::setLanguage(c.language));
-        result->showDailyResult(c.outcome);
+        result->showDailyResult(c.outcome, {});
         EXPECT_EQ(result->txtBest->text, c.line);
         EXPECT_EQ(result->txtLevel->text, Texts::format("daily.level", {"2026-12-24"}));
     }

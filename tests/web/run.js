@@ -686,5 +686,50 @@ test("portrait: a touch beside a small button's picture, within 44 CSS pixels, p
   await g.context.close();
 });
 
+// A won daily game's result goes to the page's share sheet where the browser has one, else to
+// the clipboard, with a toast saying so. The sheet here is the page's own stand-in (this
+// browser has none on Linux), which keeps what it was given.
+test("portrait: a won daily result goes to the share sheet, else to the clipboard", async () => {
+  const g = await openGame(phone, "portrait-390x844x3-share");
+  await g.context.grantPermissions(["clipboard-read", "clipboard-write"], { origin: server.url });
+  await g.context.addInitScript(() => {
+    window.twinlinkSheet = [];
+    Object.defineProperty(navigator, "share", {
+      configurable: true,
+      value: (data) => { window.twinlinkSheet.push(data.text); return Promise.resolve(); },
+    });
+  });
+  await g.load();
+  await g.untilScene("Help");
+  await g.act(() => g.tap("BackButton"), scene, "Main", "the menu");
+  await g.act(() => g.tap("PlayButton"), present, "DailyButton", "the mode choice");
+  await g.act(() => g.tap("DailyButton"), scene, "GamePlay", "the daily game");
+  await g.until(() => (window.twinlinkTest.state().tiles || 0) > 0 && window.twinlinkTest.object("PairCell1") !== null, null, "the board dealt");
+  await g.dismissCards();
+  const start = await g.state();
+  while ((await g.state()).tiles > 0) await takePair(g);
+  await g.untilObject("ShareButton");
+  await g.screenshot("daily-result");
+  const won = await g.state();
+  const line = new RegExp("^Twinlink daily " + won.daily + " [\u2605\u2606]{3} \\d+:\\d\\d \u00b7 " +
+                          start.tiles / 2 + " pairs \u00b7 streak 1$");
+
+  await g.act(() => g.tap("ShareButton"), () => window.twinlinkSheet.length > 0, null, "the share sheet");
+  const shared = await g.page.evaluate(() => window.twinlinkSheet);
+  assert.equal(shared.length, 1);
+  assert.match(shared[0], line);
+
+  // Without a sheet the line goes to the clipboard, and the toast says so.
+  await g.page.evaluate(() => { delete navigator.share; });
+  await g.act(() => g.tap("ShareButton"),
+    () => (window.twinlinkTest.state().texts || []).some((t) => t.text === "Result copied to the clipboard"), null, "the toast");
+  assert.equal(await g.page.evaluate(() => navigator.clipboard.readText()), shared[0]);
+  assert.equal(await g.page.evaluate(() => window.twinlinkSheet.length), 1, "the sheet was not asked again");
+  const drawn = (await g.state()).texts.map((t) => t.text).join("\n");
+  assert.ok(!/[\u2605\u2606]/.test(drawn), "no star character is drawn with the game's font");
+  assert.deepEqual(g.errors, []);
+  await g.context.close();
+});
+
 // The phone in the hand: turning, cell sizes, quick taps, Vietnamese, back at the root.
 require("./phone-hand")({ openGame, takePair });
