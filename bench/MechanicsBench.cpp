@@ -173,9 +173,7 @@ void postRemoval(benchmark::State& state, bool disk) {
         map->UpdateFrozenState(b);
         map->updateClockState(a);
         map->updateClockState(b);
-        map->logicLevel->list_pos_need_update.push_back(a);
-        map->logicLevel->list_pos_need_update.push_back(b);
-        map->logicLevel->updateMap();
+        map->rulePass();
         map->afterRulePass(true);
         ++removals;
     }

@@ -49,10 +49,10 @@ class Tutorial;
 //   MapFill.cpp        deal, shuffle, replay, clear test, AddPiece, the running level's record
 //   MapSelect.cpp      taps, pair check, timed removal, hint, pair count, game-over test, auto-select
 //   MapController.cpp  setup, frame step, play states, game over and recovery, redraw, sound and line
-//   MapUpdate.cpp      the post-removal sequence and piece moves
-//   MapFrozen.cpp      stones and ice
-//   MapAutoGen.cpp     spawners
-//   MapLoadOld.cpp     laying a saved board over the deal
+//   MapUpdate.cpp      the post-removal sequence: the model's rule pass shown as slides
+//   MapFrozen.cpp      stones and ice: the model's ice shown as overlays and breaks
+//   MapAutoGen.cpp     spawners: the model's targets and freezes
+//   MapLoadOld.cpp     the model resuming a saved board over the deal
 //   MapSession.cpp     items, score and the level log
 class Map : public platform::Component {
   public:
@@ -107,10 +107,10 @@ class Map : public platform::Component {
 
     // ---------------------------------------------------------------- filling and shuffling
     std::string prefab_piece = "item";  // tile-piece template path
-    // The iced cells: the level record's list_block_frozen_fixed itself (shared), not a copy.
+    // The model's ice list as the level record shows it: its list_block_frozen_fixed itself
+    // (shared), rewritten from the model whenever the ice changes.
     std::shared_ptr<std::vector<Vec2>> list_block_frozen;
     std::vector<AutoGenController*> listAutoGens;  // the level's spawners, in creation order
-    std::map<std::string, Vec2> list_frozen_put;   // pending ice from spawners, key row_col
     bool isReseting = false;                       // a requested reshuffle is waiting to run
     static constexpr float kShuffleFlight = 0.4f;  // seconds the tiles fly to their new cells
     float shuffleFlightLeft = 0;                   // taps wait while the shuffled tiles fly
@@ -232,9 +232,15 @@ class Map : public platform::Component {
     void CheckPair(const Vec2& pos);
     void eat(const Vec2& pos1, const Vec2& pos2, bool isOffline);
     platform::Routine execute_check_pair(Vec2 pos1, Vec2 pos2);
+    // The take: the model removes the pair (checked at the tap) and breaks the ice next to it;
+    // the pieces leave and the broken ice is shown.
+    void takePair(const Vec2& pos1, const Vec2& pos2);
     platform::Routine execute_check_pair_online(Vec2 pos1, Vec2 pos2);
     void DeSelect();
+    // Empties a cell of the model and destroys its piece.
     void RemovePiece(const Vec2& POS);
+    // Destroys the piece standing in a cell; the model is not changed.
+    void destroyPiece(const Vec2& POS);
     void Hint();
     void RemoveHint();
     void removeSelect(const Vec2& pos);
@@ -287,8 +293,13 @@ class Map : public platform::Component {
     // The checks of end_update_map once the slides are over: save, dead-end test, pair recount,
     // reshuffle request and the return to play.
     void afterRulePass(bool isOffline);
-    // Animated move of a piece to next_pos; false when it already stands there.
-    bool changePiece(platform::GameObject* obj, TilePiece* piece, const Vec2& next_pos, float time_move);
+    // The model's rule pass over the level's changed cells (the freed ice, then the selected
+    // pair); the pieces slide as the packings say.
+    void rulePass();
+    // Each packed piece slides to its new cell; a segment where something moved plays the
+    // fall-down sound once its slide is over.
+    void showPackings(const std::vector<rules::Packing>& packings, float slideSeconds);
+    platform::Routine playFallSound(float delay);
     // Instant re-setup of a piece as kind `type` at next_pos; writes MAP, not MAP_PIECES.
     void changePiece(platform::GameObject* piece, int32_t type, const Vec2& next_pos);
 
@@ -296,15 +307,29 @@ class Map : public platform::Component {
     void AddSpecialItem(int32_t type, int32_t row, int32_t col);
     platform::GameObject* AddSpecialItem(int32_t type, const std::string& name, int32_t row, int32_t col);
     platform::GameObject* getFrozen(int32_t row, int32_t col) const;
+    // Takes the ice off a cell of the model and off the screen.
     void removeFrozen(int32_t row, int32_t col, bool showParticle);
+    // The overlay of a cell's ice goes (with the break effect and sound when showParticle), and
+    // its piece is no longer shown frozen.
+    void showIceGone(int32_t row, int32_t col, bool showParticle);
+    // The model breaks the ice next to a removed cell; the screen shows it break.
     void UpdateFrozenState(const Vec2& POS);
+    void showBrokenIce(const std::vector<rules::Cell>& freed);
+    // The cell leaves the model's blockers.
     void updateDataFrozen(int32_t row, int32_t col);
+    // The level record's ice list and blocker list follow the model's.
+    void showIceLists();
+    // list_block_frozen_normal and _special follow the model's grouping.
+    void showIceGroups();
     // The model groups the ice list again (its dead-end test reads the grouping).
     void updateListFrozen();
     bool checkGameOverByAllFrozen() const;
     void zoomToFrozenWhenGameOver(const Vec2& pos);
     bool canPutFrozen(const Vec2& pos) const;
+    // Freezes one cell in the model at once and shows it.
     void genFrozen(const Vec2& pos);
+    // The ice the model laid on a cell: its overlay and sound; a selection of the cell is dropped.
+    void showFreeze(const Vec2& pos);
 
     // ================================================================ spawners
     void genAutoGen(const AutoGenData& auto_gen_data);
@@ -322,8 +347,11 @@ class Map : public platform::Component {
     void destroyAutoGens();
 
     // ================================================================ saved board
-    // Lays a saved board (the parsed "map_data" text) over the fresh deal.
+    // The model resumes a saved board (the parsed "map_data" text) over the fresh deal; the
+    // pieces and overlays follow it.
     void _loadOldMap(const std::string& data);
+    // Gives every cell of the resumed model its piece (the fresh deal's where it had one) and ice.
+    void showResumedBoard();
     // A saved board that cannot be resumed: logged, cleared from the store and the session, and
     // the level goes on from its fresh deal with its full time.
     void refuseSavedBoard(const std::string& why, size_t characters);

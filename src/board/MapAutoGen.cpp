@@ -1,9 +1,11 @@
-// Spawners: creating them from the level, picking their targets, applying the freezes they
-// queue, the periodic regroup and ice check, and cancelling clocks next to a removed pair.
+// Spawners: creating them from the level, the model's choice of their targets, the freezes they
+// queue in the model and the screen shows, the periodic regroup and ice check, and the clocks a
+// removal next to them cancels.
 #include <map>
 #include <string>
 #include <vector>
 
+#include "board/GameRandom.h"
 #include "board/Map.h"
 #include "level/AutoGenController.h"
 #include "level/AutoGenData.h"
@@ -12,6 +14,7 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/Time.h"
+#include "rules/Spawn.h"
 
 namespace {
 
@@ -66,21 +69,15 @@ void Map::destroyAutoGens() {
 }
 
 std::optional<Vec2> Map::getNextAutoGenFrozenPos() const {
-    std::vector<Vec2> cells;
-    for (int32_t r = 1; r <= row - 2; ++r)
-        for (int32_t c = 1; c <= col - 2; ++c)
-            if (canPutFrozen(Vec2(r, c)) && !list_frozen_put.count(Vec2::keyOf(r, c)))
-                cells.emplace_back(r, c);
-    if (cells.empty()) return std::nullopt;
-    return cells[static_cast<size_t>(platform::Random::range(0, static_cast<int>(cells.size())))];
+    GameRandom random;
+    const std::optional<rules::Cell> target = rules::nextFreezeTarget(game.board, game.pending, random);
+    if (!target) return std::nullopt;
+    return vecOf(*target);
 }
 
 void Map::autoGenFrozen() {
-    if (list_frozen_put.empty()) return;
-    const std::map<std::string, Vec2> pending = std::move(list_frozen_put);
-    list_frozen_put.clear();
-    for (const auto& [key, cell] : pending)
-        if (canPutFrozen(cell)) genFrozen(cell);
+    if (game.pending.empty()) return;
+    for (const rules::Cell& p : game.freeze()) showFreeze(vecOf(p));
     if (getNumberPieceCanEat() == 0 && !isReseting && numberPieceRemain > 3)
         startCoroutine(StartResetMap());
 }
@@ -105,8 +102,6 @@ void Map::updateClockState(const std::optional<Vec2>& pos) {
     if (!pos) return;
     for (AutoGenController* gen : listAutoGens) {
         if (!gen || !gen->pos) continue;
-        const int32_t dr = gen->pos->R - pos->R, dc = gen->pos->C - pos->C;
-        if ((dr == 0 && (dc == 0 || dc == 1 || dc == -1)) || (dc == 0 && (dr == 1 || dr == -1)))
-            gen->lockAutoGen();
+        if (rules::cancelsClock(cellOf(*gen->pos), cellOf(*pos))) gen->lockAutoGen();
     }
 }

@@ -48,8 +48,7 @@ void Map::_randomMap() {
     game = rules::Game::start(rulesLevel, deal);
     showDeal(deal);
     // The shared ice list keeps exactly the ice the deal laid.
-    list_block_frozen->clear();
-    for (const rules::Cell& v : deal.ice) list_block_frozen->push_back(vecOf(v));
+    showIceLists();
 
     for (const AutoGenData& g : level->list_auto_gen) genAutoGen(g);
     updateListFrozen();
@@ -174,8 +173,9 @@ void Map::_replay() {
         for (int32_t r = 1; r <= row - 2; ++r)
             for (int32_t c = 1; c <= col - 2; ++c) removeFrozen(r, c, false);
     }
-    list_frozen_put.clear();
-    if (list_block_frozen) list_block_frozen->clear();
+    game.pending.clear();
+    game.iceCells.clear();
+    showIceLists();
     destroyAutoGens();
     isGameOver = false;
     deadTypeTimeOver = false;

@@ -90,8 +90,8 @@ void ensureIceTemplates() {
         platform::Resources::registerTemplate(kIceBreakTemplate, makeIceBreak);
 }
 
-void eraseCell(std::vector<Vec2>& list, int32_t row, int32_t col) {
-    auto it = std::find_if(list.begin(), list.end(), [&](const Vec2& v) { return v.R == row && v.C == col; });
+void eraseCell(std::vector<rules::Cell>& list, const rules::Cell& cell) {
+    auto it = std::find(list.begin(), list.end(), cell);
     if (it != list.end()) list.erase(it);
 }
 
@@ -138,6 +138,13 @@ GameObject* Map::getFrozen(int32_t row, int32_t col) const {
 }
 
 void Map::removeFrozen(int32_t row, int32_t col, bool showParticle) {
+    showIceGone(row, col, showParticle);
+    if (MAP_FROZEN.inside(row, col)) MAP_FROZEN[row][col] = -1;
+    eraseCell(game.iceCells, rules::Cell{row, col});
+    showIceLists();
+}
+
+void Map::showIceGone(int32_t row, int32_t col, bool showParticle) {
     if (GameObject* overlay = getFrozen(row, col)) {
         GameObject::destroy(overlay);
         if (showParticle && POS.inside(row, col)) {
@@ -149,29 +156,45 @@ void Map::removeFrozen(int32_t row, int32_t col, bool showParticle) {
         }
     }
     if (TilePiece* p = getPieceClass(row, col)) p->setFrozen(false);
-    if (MAP_FROZEN.inside(row, col)) MAP_FROZEN[row][col] = -1;
-    if (list_block_frozen) eraseCell(*list_block_frozen, row, col);
 }
 
 void Map::UpdateFrozenState(const Vec2& POS) {
-    const std::vector<rules::Cell> freed = rules::breakIceAround(game.board, cellOf(POS));
+    showBrokenIce(game.breakIceNextTo(cellOf(POS)));
+}
+
+void Map::showBrokenIce(const std::vector<rules::Cell>& freed) {
     for (const rules::Cell& n : freed) {
-        removeFrozen(n.r, n.c, true);
-        updateDataFrozen(n.r, n.c);
+        showIceGone(n.r, n.c, true);
+        // The next rule pass re-packs the freed cells first.
         if (logicLevel) logicLevel->list_pos_need_update.push_back(vecOf(n));
     }
-    if (!freed.empty()) updateListFrozen();
+    if (freed.empty()) return;
+    showIceLists();
+    showIceGroups();
+}
+
+void Map::showIceLists() {
+    if (list_block_frozen) {
+        list_block_frozen->clear();
+        for (const rules::Cell& p : game.iceCells) list_block_frozen->push_back(vecOf(p));
+    }
+    if (LevelData* level = currentLevelData()) {
+        level->list_block_stone_and_frozen.clear();
+        for (const rules::Cell& p : game.blockers) level->list_block_stone_and_frozen.push_back(vecOf(p));
+    }
 }
 
 void Map::updateDataFrozen(int32_t row, int32_t col) {
-    if (LevelData* level = currentLevelData()) eraseCell(level->list_block_stone_and_frozen, row, col);
+    eraseCell(game.blockers, rules::Cell{row, col});
+    showIceLists();
 }
 
 void Map::updateListFrozen() {
-    std::vector<rules::Cell> ice;
-    if (list_block_frozen)
-        for (const Vec2& v : *list_block_frozen) ice.push_back(cellOf(v));
-    game.ice = rules::groupIce(game.board, ice);
+    game.regroup();
+    showIceGroups();
+}
+
+void Map::showIceGroups() {
     list_block_frozen_normal.clear();
     list_block_frozen_special.clear();
     for (const rules::Cell& p : game.ice.single) list_block_frozen_normal.push_back(vecOf(p));
@@ -214,9 +237,13 @@ bool Map::canPutFrozen(const Vec2& pos) const {
 
 void Map::genFrozen(const Vec2& pos) {
     if (!isPlayable(pos)) return;
+    game.addIce(cellOf(pos));
+    showFreeze(pos);
+}
+
+void Map::showFreeze(const Vec2& pos) {
     AddSpecialItem(Const::FROZEN_FIXED_ID, "frozen_", pos.R, pos.C);
     if (SoundSystem::ins) SoundSystem::ins->play_sound_ice_add();
-    if (list_block_frozen) list_block_frozen->push_back(pos);
-    if (LevelData* level = currentLevelData()) level->list_block_stone_and_frozen.push_back(pos);
+    showIceLists();
     removeSelect(pos);
 }

@@ -1,5 +1,6 @@
-// Laying a saved board over the fresh deal of its level: tile kinds, ice, spawners with both of
-// their clocks; then the board is reshuffled when it has no pair left, or ends as lost.
+// Laying a saved board over the fresh deal of its level: the model resumes it (tile kinds, ice,
+// blockers) and the pieces follow; spawners with both of their clocks; then the board is
+// reshuffled when it has no pair left, or ends as lost.
 #include <cmath>
 #include <optional>
 #include <string>
@@ -114,6 +115,38 @@ void Map::refuseSavedBoard(const std::string& why, size_t characters) {
     if (logicLevel) logicLevel->startLevelTimer();
 }
 
+void Map::showResumedBoard() {
+    for (int32_t r = row - 2; r >= 1; --r) {
+        for (int32_t c = 1; c <= col - 2; ++c) {
+            const int32_t id = MAP[r][c];
+            if (id == -1) {
+                destroyPiece(Vec2(r, c));
+                showIceGone(r, c, false);
+                continue;
+            }
+            platform::GameObject* obj = MAP_PIECES[r][c];
+            if (!obj) {
+                // The fresh deal left this cell empty: give it a piece to carry the saved kind.
+                if (isStoneCode(id))
+                    AddSpecialItem(id, r, c);
+                else
+                    AddPiece(id, r, c, 0);
+                obj = MAP_PIECES[r][c];
+            }
+            TilePiece* piece = obj ? obj->getComponent<TilePiece>() : nullptr;
+            if (MAP_FROZEN[r][c] == -1) {
+                if (piece) piece->setFrozen(false);
+                showIceGone(r, c, false);
+            } else {
+                if (!getFrozen(r, c)) AddSpecialItem(Const::FROZEN_FIXED_ID, "frozen_", r, c);
+                if (piece) piece->setFrozen(true);
+            }
+            changePiece(obj, id, Vec2(r, c));
+            MAP_PIECES[r][c] = obj;
+        }
+    }
+}
+
 void Map::_loadOldMap(const std::string& data) {
     RemoveHint();
     platform::Log::debug("resuming a saved board of " + std::to_string(data.size()) + " characters");
@@ -134,48 +167,12 @@ void Map::_loadOldMap(const std::string& data) {
     // keeps the level's own in its place.
     std::vector<AutoGenController*> freshSpawners;
     if (savedSpawners) freshSpawners.swap(listAutoGens);
-    if (list_block_frozen) list_block_frozen->clear();
-    LevelData* level = currentLevelData();
-    if (level) level->loadListBlockStoneAndFrozen(true, false);
-
-    for (int32_t r = row - 2; r >= 1; --r) {
-        for (int32_t c = 1; c <= col - 2; ++c) {
-            const int32_t id = saved->codes[r][c];
-            const bool f = saved->iced(rules::Cell{r, c});
-            if (id == -1) {
-                RemovePiece(Vec2(r, c));
-                removeFrozen(r, c, false);
-                MAP_FROZEN[r][c] = -1;
-                continue;
-            }
-            platform::GameObject* obj = MAP_PIECES[r][c];
-            if (!obj) {
-                // The fresh deal left this cell empty: give it a piece to carry the saved kind.
-                if (isStoneCode(id)) {
-                    AddSpecialItem(id, r, c);
-                } else {
-                    AddPiece(id, r, c, 0);
-                }
-                obj = MAP_PIECES[r][c];
-            }
-            TilePiece* piece = obj ? obj->getComponent<TilePiece>() : nullptr;
-            if (!f) {
-                if (piece) piece->setFrozen(false);
-                removeFrozen(r, c, false);
-            } else {
-                if (getFrozen(r, c))
-                    MAP_FROZEN[r][c] = Const::FROZEN_FIXED_ID;
-                else
-                    AddSpecialItem(Const::FROZEN_FIXED_ID, "frozen_", r, c);
-                if (piece) piece->setFrozen(true);
-                if (list_block_frozen) list_block_frozen->emplace_back(r, c);
-                if (level) level->list_block_stone_and_frozen.emplace_back(r, c);
-            }
-            changePiece(obj, id, Vec2(r, c));
-            MAP_PIECES[r][c] = obj;
-            MAP[r][c] = id;
-        }
-    }
+    std::vector<rules::Cell> stones;
+    if (LevelData* level = currentLevelData())
+        for (const Vec2& v : level->list_block_stone_fixed) stones.push_back(cellOf(v));
+    game.resume(*saved, stones);
+    showResumedBoard();
+    showIceLists();
 
     if (savedSpawners) restoreSpawners(*this, SavedGame::spawners(*root), freshSpawners);
 

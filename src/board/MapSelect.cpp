@@ -82,14 +82,18 @@ void Map::eat(const Vec2& pos1, const Vec2& pos2, bool isOffline) {
 
 platform::Routine Map::execute_check_pair(Vec2 pos1, Vec2 pos2) {
     co_await platform::waitSeconds(kRemoveDelay);
-    RemovePiece(pos1);
-    RemovePiece(pos2);
-    if (!isTutorial && !isDemo) PlayStats::addPair();
-    UpdateFrozenState(pos1);
-    UpdateFrozenState(pos2);
+    takePair(pos1, pos2);
     updateClockState(pos1);
     updateClockState(pos2);
     updateMap(true);
+}
+
+void Map::takePair(const Vec2& pos1, const Vec2& pos2) {
+    const rules::Removal removal = game.remove(cellOf(pos1), cellOf(pos2));
+    destroyPiece(pos1);
+    destroyPiece(pos2);
+    if (!isTutorial && !isDemo) PlayStats::addPair();
+    showBrokenIce(removal.freedIce);
 }
 
 platform::Routine Map::execute_check_pair_online(Vec2 pos1, Vec2 pos2) {
@@ -112,9 +116,14 @@ void Map::DeSelect() {
 void Map::RemovePiece(const Vec2& POS) {
     if (!isPlayable(POS)) return;
     if (MAP[POS.R][POS.C] == -1) return;
+    destroyPiece(POS);
+    MAP[POS.R][POS.C] = -1;
+}
+
+void Map::destroyPiece(const Vec2& POS) {
+    if (!isPlayable(POS)) return;
     if (platform::GameObject* obj = MAP_PIECES[POS.R][POS.C]) platform::GameObject::destroy(obj);
     MAP_PIECES[POS.R][POS.C] = nullptr;
-    MAP[POS.R][POS.C] = -1;
 }
 
 void Map::Hint() {

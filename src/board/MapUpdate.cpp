@@ -1,5 +1,5 @@
 // The post-removal sequence: the level is won when the board is clear; otherwise, one frame
-// later, the movement rules run, and 0.1 s after that (when the slides are over) the game is
+// later, the model's movement rules run and the pieces slide as its packings say, and 0.1 s after that (when the slides are over) the game is
 // saved, the ice dead-end test runs, the takeable pairs are recounted and the board returns to
 // play.
 #include <map>
@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/Time.h"
+#include "screens/SoundSystem.h"
 #include "platform/Tween.h"
 #include "session/Const.h"
 #include "session/GameStatic.h"
@@ -38,12 +39,38 @@ void Map::updateMap(bool isOffline) {
 
 platform::Routine Map::updateLogicLevel(bool isOffline) {
     co_await platform::waitSeconds(platform::Time::deltaTime());
-    if (logicLevel) {
-        if (POS1) logicLevel->list_pos_need_update.push_back(*POS1);
-        if (POS2) logicLevel->list_pos_need_update.push_back(*POS2);
-        logicLevel->updateMap();
-    }
+    rulePass();
     startCoroutine(end_update_map(isOffline));
+}
+
+void Map::rulePass() {
+    if (!logicLevel) return;
+    std::vector<Vec2>& changed = logicLevel->list_pos_need_update;
+    if (POS1) changed.push_back(*POS1);
+    if (POS2) changed.push_back(*POS2);
+    std::vector<rules::Cell> cells;
+    cells.reserve(changed.size());
+    for (const Vec2& v : changed) cells.push_back(cellOf(v));
+    changed.clear();
+    showPackings(game.settle(cells), logicLevel->time_move);
+}
+
+void Map::showPackings(const std::vector<rules::Packing>& packings, float slideSeconds) {
+    for (const rules::Packing& pack : packings) {
+        // The pieces are taken off the segment first: a cell may give its piece and take another's.
+        std::vector<platform::GameObject*> pieces;
+        pieces.reserve(pack.from.size());
+        for (const rules::Cell& p : pack.from) pieces.push_back(MAP_PIECES[p.r][p.c]);
+        for (size_t i = 0; i < pack.cells.size(); ++i) {
+            const rules::Cell& to = pack.cells[i];
+            platform::GameObject* obj = i < pieces.size() ? pieces[i] : nullptr;
+            MAP_PIECES[to.r][to.c] = obj;
+            TilePiece* piece = obj ? obj->getComponent<TilePiece>() : nullptr;
+            if (piece && !piece->POS.sameCell(vecOf(to)))
+                piece->updateInfo(vecOf(to), POS[to.r][to.c], slideSeconds);
+        }
+        if (pack.moved) startCoroutine(playFallSound(slideSeconds));
+    }
 }
 
 void Map::reportGameOverEvent() {
@@ -72,18 +99,14 @@ void Map::afterRulePass(bool isOffline) {
     if (mapState == MapState::eating) changeState(MapState::playing);
 }
 
+platform::Routine Map::playFallSound(float delay) {
+    co_await platform::waitSeconds(delay);
+    if (SoundSystem::ins) SoundSystem::ins->play_sound_fall_down();
+}
+
 platform::Routine Map::end_update_map(bool isOffline) {
     co_await platform::waitSeconds(kChecksDelay);
     afterRulePass(isOffline);
-}
-
-bool Map::changePiece(platform::GameObject* obj, TilePiece* piece, const Vec2& next_pos, float time_move) {
-    if (!piece || !POS.inside(next_pos.R, next_pos.C)) return false;
-    if (piece->POS.sameCell(next_pos)) return false;
-    piece->updateInfo(next_pos, POS[next_pos.R][next_pos.C], time_move);
-    MAP[next_pos.R][next_pos.C] = piece->id;
-    MAP_PIECES[next_pos.R][next_pos.C] = obj;
-    return true;
 }
 
 void Map::changePiece(platform::GameObject* piece, int32_t type, const Vec2& next_pos) {

@@ -78,7 +78,7 @@ void AutoGenController::update() {
 
 void AutoGenController::handleAutoGen(const Vec2& cell) {
     if (!autoGenData || autoGenData->type != Const::AUTO_GEN_FROZEN || !map) return;
-    map->list_frozen_put.emplace(cell.key(), cell);
+    map->game.pending.emplace(Map::cellOf(cell), Map::cellOf(cell));
 }
 
 void AutoGenController::lockAutoGen() {

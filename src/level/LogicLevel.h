@@ -20,7 +20,7 @@ class ScoreBar;
 class TimeBar;
 
 // The running level: starts a level (its record, the timer, the score display), keeps the score
-// and applies the level's movement rules after each removal.
+// and the cells the board's next rule pass re-packs.
 class LogicLevel : public platform::Component {
   public:
     int32_t max_level = 0;   // highest level of the current mode
@@ -34,7 +34,7 @@ class LogicLevel : public platform::Component {
     TimeBar* timeBar = nullptr;
     ResultBar* resultBar = nullptr;
     std::unique_ptr<LevelData> levelData;
-    std::vector<Vec2> list_pos_need_update;  // cells to re-pack at the next rule pass
+    std::vector<Vec2> list_pos_need_update;  // cells the board's next rule pass re-packs first
 
     LogicLevel();
 
@@ -46,25 +46,6 @@ class LogicLevel : public platform::Component {
     void nextLevel() { setLevel(level + 1); }
     void replay() { setLevel(level); }
     int32_t getLevel() const { return level; }
-
-    // Rule pass over list_pos_need_update, then the list is emptied.
-    void updateMap();
-    void handleLogic(const Vec2& POS, const Vec2& cell1, const Vec2& cell2, int32_t direction,
-                     const std::vector<Vec2>& list_block_stone_and_frozen);
-    static bool isInBound(const Vec2& POS, const Vec2& cell1, const Vec2& cell2);
-    static Vec2 getBoundLeft(const std::vector<Vec2>& list_pos, const Vec2& POS, const Vec2& cell1,
-                             const Vec2& cell2);
-    static Vec2 getBoundRight(const std::vector<Vec2>& list_pos, const Vec2& POS, const Vec2& cell1,
-                              const Vec2& cell2);
-    static Vec2 getBoundTop(const std::vector<Vec2>& list_pos, const Vec2& POS, const Vec2& cell1,
-                            const Vec2& cell2);
-    static Vec2 getBoundBottom(const std::vector<Vec2>& list_pos, const Vec2& POS, const Vec2& cell1,
-                               const Vec2& cell2);
-    void logicMoveLeft(const Vec2& POS, int32_t col_left, int32_t col_right);
-    void logicMoveRight(const Vec2& POS, int32_t col_left, int32_t col_right);
-    void logicMoveUp(const Vec2& POS, int32_t row_down, int32_t row_up);
-    void logicMoveDown(const Vec2& POS, int32_t row_down, int32_t row_up);
-    platform::Routine playSoundDrop(float time);
 
     // Score.
     void setScore(int32_t score);
@@ -87,13 +68,6 @@ class LogicLevel : public platform::Component {
     void startLevelTimer();
 
   private:
-    struct PackedPiece {
-        platform::GameObject* obj = nullptr;
-        int32_t code = -1;
-    };
-    // Packs `count` cells from (r0, c0) in steps of (dr, dc), toward the first cell.
-    void packSegment(int32_t r0, int32_t c0, int32_t dr, int32_t dc, int32_t count);
     // Shows the level number and the score on the level and score displays.
     void showLevelInfo();
-    std::vector<PackedPiece> packed_;  // scratch of packSegment
 };

@@ -45,33 +45,47 @@ void Game::resume(const Board& saved, const std::vector<Cell>& stones) {
 }
 
 Removal Game::take(const Cell& a, const Cell& b) {
-    Removal out;
+    std::vector<Cell> line;
     if (a == b || !board.playable(a) || !board.playable(b) || !board.freeTile(a) || !board.freeTile(b) ||
-        board.code(a) != board.code(b) || !connect(board, a, b, &out.line)) {
-        out.line.clear();
-        return out;
-    }
+        board.code(a) != board.code(b) || !connect(board, a, b, &line))
+        return Removal{};
+    Removal out = remove(a, b);
+    out.line = std::move(line);
+    return out;
+}
+
+Removal Game::remove(const Cell& a, const Cell& b) {
+    Removal out;
     out.taken = true;
-    board.codes[a.r][a.c] = kEmpty;
-    board.codes[b.r][b.c] = kEmpty;
-    for (const Cell& p : {a, b}) {
-        const std::vector<Cell> freed = breakIceAround(board, p);
-        for (const Cell& n : freed) {
-            eraseFirst(iceCells, n);
-            eraseFirst(blockers, n);
-            out.freedIce.push_back(n);
-        }
-        if (!freed.empty()) regroup();
-    }
+    for (const Cell& p : {a, b})
+        if (board.playable(p)) board.codes[p.r][p.c] = kEmpty;
+    for (const Cell& p : {a, b})
+        for (const Cell& n : breakIceNextTo(p)) out.freedIce.push_back(n);
     out.cleared = board.cleared();
     return out;
+}
+
+std::vector<Cell> Game::breakIceNextTo(const Cell& removed) {
+    std::vector<Cell> freed = breakIceAround(board, removed);
+    for (const Cell& n : freed) {
+        eraseFirst(iceCells, n);
+        eraseFirst(blockers, n);
+    }
+    if (!freed.empty()) regroup();
+    return freed;
 }
 
 std::vector<Packing> Game::settle(const Removal& removal, const Cell& a, const Cell& b) {
     std::vector<Cell> changed = removal.freedIce;
     changed.push_back(a);
     changed.push_back(b);
-    return applyRules(board, changed, rules, blockers);
+    return settle(changed);
+}
+
+void Game::addIce(const Cell& p) {
+    board.ice[p.r][p.c] = kIce;
+    iceCells.push_back(p);
+    blockers.push_back(p);
 }
 
 std::vector<Cell> Game::freeze() {

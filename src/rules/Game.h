@@ -49,12 +49,23 @@ struct Game {
     // then the ice next to a breaks, then the ice next to b (the blockers and the ice list lose the
     // freed cells, and the ice is grouped again when any broke).
     Removal take(const Cell& a, const Cell& b);
+    // The removal of take without its checks, for a pair already checked when it was tapped:
+    // what stands on a and b leaves (a cell off the board is left alone), then the ice next to
+    // a breaks, then the ice next to b. No line is recorded.
+    Removal remove(const Cell& a, const Cell& b);
+    // Breaks the ice next to a removed cell: the freed cells leave the ice list and the blockers,
+    // and the ice is grouped again when any broke. The freed cells, in neighbour order.
+    std::vector<Cell> breakIceNextTo(const Cell& removed);
     // The rule pass that follows a removal that did not clear the board: the freed ice cells,
     // then a and b, are the changed cells.
     std::vector<Packing> settle(const Removal& removal, const Cell& a, const Cell& b);
+    // The rule pass over the changed cells, in their order.
+    std::vector<Packing> settle(const std::vector<Cell>& changed) { return applyRules(board, changed, rules, blockers); }
     // Lays the queued freezes; the frozen cells join the ice list and the blockers (not the
     // grouping, which follows at the next regroup).
     std::vector<Cell> freeze();
+    // Lays ice on one cell at once, as a freeze does: the cell joins the ice list and the blockers.
+    void addIce(const Cell& p);
     void regroup() { ice = groupIce(board, iceCells); }
     DeadEnd deadEnd() const { return iceDeadEnd(board, ice); }
     const Pairs& countPairs() { return pairs.count(board); }

@@ -5,38 +5,6 @@
 namespace rules {
 namespace {
 
-bool inRectangle(const Cell& p, const Cell& a, const Cell& b) {
-    return std::min(a.c, b.c) <= p.c && p.c <= std::max(a.c, b.c) && std::min(a.r, b.r) <= p.r &&
-           p.r <= std::max(a.r, b.r);
-}
-
-// The first column of p's segment to the left: past the nearest blocker left of p, or the
-// rectangle's left edge.
-int32_t boundLeft(const std::vector<Cell>& blockers, const Cell& p, const Cell& a, const Cell& b) {
-    int32_t bound = std::min(a.c, b.c) - 1;
-    for (const Cell& v : blockers)
-        if (v.r == p.r && bound < v.c && v.c < p.c) bound = v.c;
-    return bound + 1;
-}
-int32_t boundRight(const std::vector<Cell>& blockers, const Cell& p, const Cell& a, const Cell& b) {
-    int32_t bound = std::max(a.c, b.c) + 1;
-    for (const Cell& v : blockers)
-        if (v.r == p.r && p.c < v.c && v.c < bound) bound = v.c;
-    return bound - 1;
-}
-int32_t boundTop(const std::vector<Cell>& blockers, const Cell& p, const Cell& a, const Cell& b) {
-    int32_t bound = std::max(a.r, b.r) + 1;
-    for (const Cell& v : blockers)
-        if (v.c == p.c && p.r < v.r && v.r < bound) bound = v.r;
-    return bound - 1;
-}
-int32_t boundBottom(const std::vector<Cell>& blockers, const Cell& p, const Cell& a, const Cell& b) {
-    int32_t bound = std::min(a.r, b.r) - 1;
-    for (const Cell& v : blockers)
-        if (v.c == p.c && bound < v.r && v.r < p.r) bound = v.r;
-    return bound + 1;
-}
-
 // Packs `count` cells from (r0, c0) in steps of (dr, dc) toward the first cell.
 Packing pack(Board& board, int32_t r0, int32_t c0, int32_t dr, int32_t dc, int32_t count) {
     Packing out;
@@ -95,6 +63,36 @@ void applyRule(Board& board, const Cell& p, const Rule& rule, const std::vector<
 }
 
 }  // namespace
+
+bool inRectangle(const Cell& p, const Cell& a, const Cell& b) {
+    return std::min(a.c, b.c) <= p.c && p.c <= std::max(a.c, b.c) && std::min(a.r, b.r) <= p.r &&
+           p.r <= std::max(a.r, b.r);
+}
+
+int32_t boundLeft(const std::vector<Cell>& blockers, const Cell& p, const Cell& a, const Cell& b) {
+    int32_t bound = std::min(a.c, b.c) - 1;
+    for (const Cell& v : blockers)
+        if (v.r == p.r && bound < v.c && v.c < p.c) bound = v.c;
+    return bound + 1;
+}
+int32_t boundRight(const std::vector<Cell>& blockers, const Cell& p, const Cell& a, const Cell& b) {
+    int32_t bound = std::max(a.c, b.c) + 1;
+    for (const Cell& v : blockers)
+        if (v.r == p.r && p.c < v.c && v.c < bound) bound = v.c;
+    return bound - 1;
+}
+int32_t boundTop(const std::vector<Cell>& blockers, const Cell& p, const Cell& a, const Cell& b) {
+    int32_t bound = std::max(a.r, b.r) + 1;
+    for (const Cell& v : blockers)
+        if (v.c == p.c && p.r < v.r && v.r < bound) bound = v.r;
+    return bound - 1;
+}
+int32_t boundBottom(const std::vector<Cell>& blockers, const Cell& p, const Cell& a, const Cell& b) {
+    int32_t bound = std::min(a.r, b.r) - 1;
+    for (const Cell& v : blockers)
+        if (v.c == p.c && bound < v.r && v.r < p.r) bound = v.r;
+    return bound + 1;
+}
 
 std::vector<Packing> applyRules(Board& board, const std::vector<Cell>& changed, const std::vector<Rule>& rules,
                                 const std::vector<Cell>& blockers) {

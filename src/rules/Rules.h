@@ -24,6 +24,15 @@ struct Packing {
     bool moved = false;  // a code changed: something slid
 };
 
+// Whether p lies in the rectangle of the corners a and b (in either order).
+bool inRectangle(const Cell& p, const Cell& a, const Cell& b);
+// The ends of p's segment in the rectangle of a and b: the cell next to the nearest blocker on
+// that side of p in p's row (column), or the rectangle's edge; a blocker on p itself is ignored.
+int32_t boundLeft(const std::vector<Cell>& blockers, const Cell& p, const Cell& a, const Cell& b);
+int32_t boundRight(const std::vector<Cell>& blockers, const Cell& p, const Cell& a, const Cell& b);
+int32_t boundTop(const std::vector<Cell>& blockers, const Cell& p, const Cell& a, const Cell& b);
+int32_t boundBottom(const std::vector<Cell>& blockers, const Cell& p, const Cell& a, const Cell& b);
+
 // The rule pass after a removal: for each changed cell in order, each rule whose rectangle holds
 // it packs the cell's segment (bounded by the rectangle, clamped to the grid, and by the
 // blockers: fixed stones and ice) toward the rule's side, keeping the order of the pieces. The

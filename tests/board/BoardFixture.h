@@ -79,9 +79,11 @@ class BoardFixture : public ::testing::Test {
             }
         }
     }
+    // Ice laid by hand: the overlay and the model's ice list (not its blockers).
     void freeze(const Vec2& cell) {
         map->AddSpecialItem(Const::FROZEN_FIXED_ID, "frozen_", cell.R, cell.C);
-        map->list_block_frozen->push_back(cell);
+        map->game.iceCells.push_back(Map::cellOf(cell));
+        map->showIceLists();
     }
     // Every cell the model fills holds a piece of the model's code that knows its cell, every cell
     // the model leaves empty holds none, and the ice overlays stand on the model's iced cells.

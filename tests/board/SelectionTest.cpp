@@ -381,8 +381,8 @@ TEST_F(Hints, EveryReshuffleReDealAndRecoveryDropsTheSelection) {
         {"reshuffle after spawned ice", false,
          [this] {
              // Ice on one tile of each pair leaves no takeable pair.
-             map->list_frozen_put[Vec2::keyOf(2, 4)] = Vec2(2, 4);
-             map->list_frozen_put[Vec2::keyOf(7, 12)] = Vec2(7, 12);
+             map->game.pending[rules::Cell{2, 4}] = rules::Cell{2, 4};
+             map->game.pending[rules::Cell{7, 12}] = rules::Cell{7, 12};
              map->autoGenFrozen();
              run(0.1f);
          }},

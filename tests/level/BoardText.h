@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/BoardFixture.h"
+#include "level/RulesLevel.h"
 
 namespace boardtext {
 
@@ -72,7 +73,8 @@ inline std::vector<std::string> normal(const std::vector<std::string>& rows) {
 }  // namespace boardtext
 
 // A board fixture that lays boards from text: pieces for every tile, stone and crate, ice
-// overlays, and the level's blocker list (fixed stones, then ice) as a level file would give it.
+// overlays, and the model's blocker list (fixed stones, then ice) and movement rules as a level
+// file would give them (the rules are the level record's list_constraint, filled before).
 class TextBoardFixture : public BoardFixture {
   protected:
     void layText(const std::vector<std::string>& rows) {
@@ -88,11 +90,13 @@ class TextBoardFixture : public BoardFixture {
                 if (code == Const::STONE_FIXED_ID) stones.emplace_back(r, c);
                 if (boardtext::icedOf(ch)) ice.emplace_back(r, c);
             }
-        for (const Vec2& v : stones) level().list_block_stone_and_frozen.push_back(v);
+        for (const Vec2& v : stones) map->game.blockers.push_back(Map::cellOf(v));
         for (const Vec2& v : ice) {
             freeze(v);
-            level().list_block_stone_and_frozen.push_back(v);
+            map->game.blockers.push_back(Map::cellOf(v));
         }
+        map->game.rules = rulesLevelOf(level(), 10, 18, 36).rules;
+        map->showIceLists();
         map->updateListFrozen();
     }
     std::vector<std::string> text() const { return boardtext::read(*map); }

@@ -7,6 +7,9 @@
 
 #include "level/BoardText.h"
 #include "platform/Audio.h"
+#include "rules/BoardText.h"
+#include "rules/Rules.h"
+#include "session/Save.h"
 #include "screens/SoundSystem.h"
 
 namespace {
@@ -154,6 +157,7 @@ TEST_P(MovementRules, RemovalThenRulePass) {
             EXPECT_NEAR(at.x, map->POS[r][c].x, 0.01f);
             EXPECT_NEAR(at.y, map->POS[r][c].y, 0.01f);
         }
+    EXPECT_TRUE(piecesAgreeWithModel());
     // The blocker list is still exactly the fixed stones and the ice on the board.
     size_t blockers = 0;
     for (int r = 1; r <= 8; ++r)
@@ -194,26 +198,49 @@ TEST_F(TextBoardFixture, PiecesSlideWhileTheGridsAreAlreadyUpdated) {
 
 // The four segment ends, straight from the blocker list.
 TEST(SegmentBounds, NearestBlockerOrTheRectangleEdge) {
-    const std::vector<Vec2> blockers = {Vec2(3, 2), Vec2(3, 9), Vec2(3, 5),
-                                        Vec2(6, 7), Vec2(1, 7), Vec2(3, 7)};
-    const Vec2 P(3, 7), a(1, 1), b(8, 16);
-    EXPECT_EQ(LogicLevel::getBoundLeft(blockers, P, a, b).C, 6);    // (3,5) beats (3,2)
-    EXPECT_EQ(LogicLevel::getBoundRight(blockers, P, a, b).C, 8);   // (3,9)
-    EXPECT_EQ(LogicLevel::getBoundTop(blockers, P, a, b).R, 5);     // (6,7)
-    EXPECT_EQ(LogicLevel::getBoundBottom(blockers, P, a, b).R, 2);  // (1,7)
+    using rules::Cell;
+    const std::vector<Cell> blockers = {Cell{3, 2}, Cell{3, 9}, Cell{3, 5}, Cell{6, 7}, Cell{1, 7}, Cell{3, 7}};
+    const Cell P{3, 7}, a{1, 1}, b{8, 16};
+    EXPECT_EQ(rules::boundLeft(blockers, P, a, b), 6);    // (3,5) beats (3,2)
+    EXPECT_EQ(rules::boundRight(blockers, P, a, b), 8);   // (3,9)
+    EXPECT_EQ(rules::boundTop(blockers, P, a, b), 5);     // (6,7)
+    EXPECT_EQ(rules::boundBottom(blockers, P, a, b), 2);  // (1,7)
     // A blocker on P itself is ignored; with none on a side the rectangle's edge is the end.
-    const Vec2 Q(4, 4);
-    EXPECT_EQ(LogicLevel::getBoundLeft({}, Q, b, a).C, 1);
-    EXPECT_EQ(LogicLevel::getBoundRight({Vec2(4, 4)}, Q, b, a).C, 16);
-    EXPECT_EQ(LogicLevel::getBoundTop({}, Q, Vec2(2, 3), Vec2(6, 9)).R, 6);
-    EXPECT_EQ(LogicLevel::getBoundBottom({}, Q, Vec2(2, 3), Vec2(6, 9)).R, 2);
+    const Cell Q{4, 4};
+    EXPECT_EQ(rules::boundLeft({}, Q, b, a), 1);
+    EXPECT_EQ(rules::boundRight({Cell{4, 4}}, Q, b, a), 16);
+    EXPECT_EQ(rules::boundTop({}, Q, Cell{2, 3}, Cell{6, 9}), 6);
+    EXPECT_EQ(rules::boundBottom({}, Q, Cell{2, 3}, Cell{6, 9}), 2);
 }
 
 TEST(SegmentBounds, InBoundTakesTheCornersInEitherOrder) {
-    EXPECT_TRUE(LogicLevel::isInBound(Vec2(4, 4), Vec2(6, 9), Vec2(2, 3)));
-    EXPECT_TRUE(LogicLevel::isInBound(Vec2(2, 9), Vec2(6, 3), Vec2(2, 9)));
-    EXPECT_FALSE(LogicLevel::isInBound(Vec2(1, 4), Vec2(6, 9), Vec2(2, 3)));
-    EXPECT_FALSE(LogicLevel::isInBound(Vec2(4, 10), Vec2(6, 9), Vec2(2, 3)));
+    using rules::Cell;
+    EXPECT_TRUE(rules::inRectangle(Cell{4, 4}, Cell{6, 9}, Cell{2, 3}));
+    EXPECT_TRUE(rules::inRectangle(Cell{2, 9}, Cell{6, 3}, Cell{2, 9}));
+    EXPECT_FALSE(rules::inRectangle(Cell{1, 4}, Cell{6, 9}, Cell{2, 3}));
+    EXPECT_FALSE(rules::inRectangle(Cell{4, 10}, Cell{6, 9}, Cell{2, 3}));
+}
+
+// The saved game written at the end of a removal holds the model's board as the saved-board text
+// writes it, and the pieces agree with the model cell by cell.
+TEST_F(TextBoardFixture, TheSavedBoardAfterARemovalIsTheModelsBoardText) {
+    level().list_constraint.emplace_back(D, kBottomRight, kTopLeft);
+    layText({"...............z", "", "", "...d", "...c", "...B", "...z", "...a..........yy"});
+    map->changeState(Map::MapState::playing);
+    map->POS1 = Vec2(2, 4);
+    map->POS2 = Vec2(8, 16);
+    map->eat(Vec2(2, 4), Vec2(8, 16), true);
+    run(0.8f);
+    ASSERT_EQ(map->MAP[2][4], 1);  // the freed b slid down
+    const std::string saved = Save::getMapData();
+    const std::string model = rules::BoardText::write(map->game.board);
+    // The model's text is the saved game's up to its closing brace, where the spawners follow.
+    ASSERT_GT(saved.size(), model.size());
+    EXPECT_EQ(saved.substr(0, model.size() - 1), model.substr(0, model.size() - 1));
+    const std::optional<rules::Board> read = rules::BoardText::read(saved, 10, 18);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_TRUE(*read == map->game.board);
+    EXPECT_TRUE(piecesAgreeWithModel());
 }
 
 // A level file whose rectangle reaches past the grid packs within the grid and never reads or

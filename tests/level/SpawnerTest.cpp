@@ -77,7 +77,7 @@ TEST_F(Spawners, FirstClockJustAfterTheWaitAndTheFreezeJustAfterTheRun) {
     until(15.12f);
     EXPECT_EQ(icedCount(), 1);
     EXPECT_EQ(map->MAP_FROZEN[target.R][target.C], Const::FROZEN_FIXED_ID);
-    EXPECT_TRUE(map->list_frozen_put.empty());
+    EXPECT_TRUE(map->game.pending.empty());
     EXPECT_EQ(gen->state, AutoGenController::STATE_WAITING);
     EXPECT_FALSE(gen->clockCountDown->isShown());
     // The next clock about ten seconds later.
@@ -141,7 +141,7 @@ TEST_F(Spawners, WithNoTargetTheSpawnerLocksItselfAndWaitsAgain) {
     until(3.2f);
     EXPECT_EQ(gen->state, AutoGenController::STATE_WAITING);
     EXPECT_FALSE(gen->isLock);
-    EXPECT_TRUE(map->list_frozen_put.empty());
+    EXPECT_TRUE(map->game.pending.empty());
 }
 
 TEST_F(Spawners, PausingStopsTheWaitAndTheClockAndResumingContinuesBoth) {
@@ -180,10 +180,10 @@ TEST_F(Spawners, TheFreezeLandsOnWhateverTileStandsInTheCellThen) {
     map->RemovePiece(t);
     until(2.3f);
     EXPECT_EQ(icedCount(), 0);
-    EXPECT_TRUE(map->list_frozen_put.empty());
+    EXPECT_TRUE(map->game.pending.empty());
     // A tile put there before the next freeze is frozen.
     map->AddPiece(7, t.R, t.C, 0);
-    map->list_frozen_put.emplace(t.key(), t);
+    map->game.pending.emplace(Map::cellOf(t), Map::cellOf(t));
     step(kDt);
     EXPECT_EQ(map->MAP_FROZEN[t.R][t.C], Const::FROZEN_FIXED_ID);
 }
@@ -204,19 +204,19 @@ TEST_F(Spawners, TwoClocksOnOneCellFreezeItOnce) {
     const size_t iceEntries = map->list_block_frozen->size();
     until(2.8f);
     EXPECT_EQ(map->list_block_frozen->size(), iceEntries);
-    EXPECT_TRUE(map->list_frozen_put.empty());
+    EXPECT_TRUE(map->game.pending.empty());
     EXPECT_EQ(icedCount(), 3);
 }
 
 TEST_F(Spawners, APendingCellIsNeverPicked) {
     layText({"", "", "", "", "", "", "", "ab"});
-    map->list_frozen_put.emplace("1_1", Vec2(1, 1));
+    map->game.pending.emplace(rules::Cell{1, 1}, rules::Cell{1, 1});
     for (int i = 0; i < 20; ++i) {
         const auto p = map->getNextAutoGenFrozenPos();
         ASSERT_TRUE(p.has_value());
         EXPECT_TRUE(p->sameCell(Vec2(1, 2)));
     }
-    map->list_frozen_put.emplace("1_2", Vec2(1, 2));
+    map->game.pending.emplace(rules::Cell{1, 2}, rules::Cell{1, 2});
     EXPECT_FALSE(map->getNextAutoGenFrozenPos().has_value());
 }
 
