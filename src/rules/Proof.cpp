@@ -1,25 +1,35 @@
 #include "rules/Proof.h"
 
+#include <algorithm>
+
 #include "rules/Game.h"
 
 namespace rules {
 
 bool provesBoards(const Level& level) { return level.spawners.empty(); }
 
+SolveBudget ProofBudget::next(int64_t used) const {
+    SolveBudget out = solve;
+    out.nodes = std::max<int64_t>(0, std::min(solve.nodes, totalNodes - used));
+    return out;
+}
+
 DealProof provenDeal(const Level& level, RandomSource& random, const ProofBudget& budget) {
     DealProof out;
     const bool prove = provesBoards(level);
+    int64_t used = 0;
     for (;;) {
         out.deal = deal(level, random);
         ++out.attempts;
         if (!prove || !out.deal.ok) return out;
-        out.solutions.push_back(solve(Game::start(level, out.deal), budget.solve));
+        out.solutions.push_back(solve(Game::start(level, out.deal), budget.next(used)));
         out.solutions.back().pairs.clear();
+        used += out.solutions.back().nodes;
         if (out.solutions.back().clearable()) {
             out.proven = true;
             return out;
         }
-        if (out.attempts >= budget.attempts) return out;
+        if (out.attempts >= budget.attempts || budget.next(used).nodes == 0) return out;
     }
 }
 
@@ -32,6 +42,7 @@ ShuffleProof provenShuffle(Game& game, RandomSource& random, bool prove, const P
     for (int32_t r = 0; r < board.rows(); ++r)
         for (int32_t c = 0; c < board.cols(); ++c) origin[r][c] = Cell{r, c};
     int32_t shuffled = 0;  // arrangements tried over all calls
+    int64_t used = 0;      // solver nodes over all calls
     for (;;) {
         const Shuffle s = shuffle(board, random, game.shufflesInARow);
         ++out.attempts;
@@ -43,11 +54,12 @@ ShuffleProof provenShuffle(Game& game, RandomSource& random, bool prove, const P
             origin = std::move(moved);
         }
         if (!prove || s.outcome != Shuffle::Outcome::shuffled) break;
-        Solution proof = solve(game, budget.solve);
+        Solution proof = solve(game, budget.next(used));
         proof.pairs.clear();
+        used += proof.nodes;
         out.proven = proof.clearable();
         out.solutions.push_back(std::move(proof));
-        if (out.proven || out.attempts >= budget.attempts) break;
+        if (out.proven || out.attempts >= budget.attempts || budget.next(used).nodes == 0) break;
     }
     out.shuffle.attempts = shuffled;
     if (shuffled > 0)

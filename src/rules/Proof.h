@@ -14,12 +14,18 @@ namespace rules {
 struct Game;
 
 // How hard a deal or a reshuffle is tried before it is shown: at most `attempts` boards, each
-// given to the solver with `solve` as its budget. Node counts only, so the board shown is the same
-// on every machine.
+// given to the solver with `solve` as its budget, all of them together at most `totalNodes`
+// nodes. Node counts only, so the board shown is the same on every machine.
 struct ProofBudget {
     static constexpr int32_t kDefaultAttempts = 12;
+    static constexpr int64_t kDefaultTotalNodes = 10000;
     int32_t attempts = kDefaultAttempts;
     SolveBudget solve;
+    int64_t totalNodes = kDefaultTotalNodes;
+
+    // The budget of the next board when `used` nodes went to the boards before it; none is left
+    // when its node count is 0.
+    SolveBudget next(int64_t used) const;
 };
 
 // Boards whose future the level decides at random (its spawners freeze tiles on a clock) are not

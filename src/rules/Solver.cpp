@@ -183,6 +183,7 @@ class Search {
             for (size_t i = 0; i < pairs.first.size(); ++i) {
                 const int32_t code = board.code(pairs.first[i]);
                 if (code >= 0 && code < kTileKinds && left[code] == 2) {
+                    if (outOfNodes()) return {};
                     Child only{pairs.first[i], pairs.second[i], board, blockers, {}, 0};
                     takeOn(only.board, only.blockers, only.a, only.b);
                     if (only.board.cleared()) {
@@ -256,7 +257,10 @@ const char* verdictName(Solution::Verdict v) {
 
 Solution solve(const Board& board, const std::vector<Rule>& rules, const std::vector<Cell>& blockers,
                const SolveBudget& budget) {
-    return Search(rules, budget).run(board, blockers);
+    const auto started = std::chrono::steady_clock::now();
+    Solution out = Search(rules, budget).run(board, blockers);
+    out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return out;
 }
 
 Solution solve(const Game& game, const SolveBudget& budget) { return solve(game.board, game.rules, game.blockers, budget); }

@@ -33,6 +33,7 @@ struct Solution {
     Verdict verdict = Verdict::undecided;
     int64_t nodes = 0;                         // boards whose pairs were counted
     std::vector<std::pair<Cell, Cell>> pairs;  // with clearable: the pairs to take, in order
+    double seconds = 0;                        // how long the search took (reported, never decides)
     bool clearable() const { return verdict == Verdict::clearable; }
 };
 

@@ -96,6 +96,29 @@ TEST(Proof, WhenNoDealIsProvenTheLastOneTriedStands) {
     EXPECT_EQ(last.board, p.deal.board);
 }
 
+// The nodes of every deal tried count against one total: once it is spent no further deal is made.
+TEST(Proof, TheDealsTriedShareOneNodeBudget) {
+    rules::ProofBudget budget;
+    budget.attempts = 100;
+    budget.solve.nodes = 30;
+    budget.totalNodes = 70;
+    EXPECT_EQ(budget.next(0).nodes, 30);
+    EXPECT_EQ(budget.next(50).nodes, 20);
+    EXPECT_EQ(budget.next(70).nodes, 0);
+    EXPECT_EQ(budget.next(90).nodes, 0);
+    rules::Level level;  // the full standard board: no deal is cleared within 30 nodes
+    rules::SeededRandom random(5);
+    const rules::DealProof p = rules::provenDeal(level, random, budget);
+    EXPECT_FALSE(p.proven);
+    int64_t nodes = 0;
+    for (const rules::Solution& s : p.solutions) {
+        EXPECT_EQ(s.verdict, rules::Solution::Verdict::undecided);
+        nodes += s.nodes;
+    }
+    EXPECT_EQ(nodes, 70);
+    EXPECT_EQ(p.attempts, 3);  // 30 + 30 + 10 nodes
+}
+
 TEST(Proof, AReshuffleIsProvenClearableAndItsMovesComeFromTheCellsBefore) {
     int retried = 0;
     for (uint32_t seed = 1; seed <= 30; ++seed) {

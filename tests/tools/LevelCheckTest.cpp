@@ -25,6 +25,7 @@
 #include "level/LevelLoadError.h"
 #include "level/LogicLevel.h"
 #include "platform/Resources.h"
+#include "rules/Proof.h"
 #include "session/Const.h"
 #include "session/GameConfig.h"
 #include "session/GameStatic.h"
@@ -295,6 +296,54 @@ TEST(LevelChecker, ReportsCountOutcomesStarsAndRefusedLevels) {
         EXPECT_TRUE(bad.games.empty()) << level;
         EXPECT_FALSE(bad.problem.empty()) << level;
     }
+}
+
+// With --proof the checker finds each seed's proven deal and fails on a level without spawners
+// whose deals were not all proven clearable: a plain board is, ice walled in by stones never is.
+TEST(LevelChecker, TheProofReportFailsOnALevelBelowAHundredPercent) {
+    FixtureRoot root;  // the command line's --resources stays set; the game's resources come back after
+    const std::vector<std::string> common = {"--resources", fixtureRoot(), "--mode", "normal", "--seeds", "3",
+                                             "--jobs", "1", "--proof", "--no-times"};
+    auto run = [&](const std::string& level, std::string& out) {
+        std::vector<std::string> args = common;
+        args.insert(args.end(), {"--level", level});
+        std::string err;
+        out.clear();
+        return levelcheck::runCommandLine(args, out, err);
+    };
+    std::string out;
+    EXPECT_EQ(run("1", out), 0) << out;
+    EXPECT_NE(out.find("proven%"), std::string::npos) << out;
+    EXPECT_EQ(out.find("NOT PROVEN"), std::string::npos) << out;
+    EXPECT_EQ(run("2", out), 1) << out;
+    EXPECT_NE(out.find("NOT PROVEN"), std::string::npos) << out;
+    // Without --proof the same level passes: its deals are valid.
+    std::string err;
+    EXPECT_EQ(levelcheck::runCommandLine({"--resources", fixtureRoot(), "--mode", "normal", "--level", "2", "--seeds",
+                                          "3", "--jobs", "1"},
+                                         out, err),
+              0);
+
+    levelcheck::PlayOptions proving;
+    proving.proof = true;
+    const levelcheck::LevelReport plain = levelcheck::checkLevel({Const::GAME_MODE_NORMAL, 1}, 3, proving);
+    EXPECT_TRUE(plain.proves);
+    EXPECT_EQ(plain.deals, 3);
+    EXPECT_EQ(plain.dealsProven, 3);
+    EXPECT_TRUE(plain.fullyProven());
+    EXPECT_GE(plain.solveSeconds.size(), 3u);
+    const levelcheck::LevelReport walled = levelcheck::checkLevel({Const::GAME_MODE_NORMAL, 2}, 3, proving);
+    EXPECT_EQ(walled.dealsProven, 0);
+    EXPECT_FALSE(walled.fullyProven());
+    EXPECT_TRUE(walled.undecided.empty());  // every deal is stuck at once, none undecided
+    for (const levelcheck::GameResult& g : walled.games) EXPECT_EQ(g.dealAttempts, rules::ProofBudget{}.attempts);
+    // The report crosses the workers' pipe whole.
+    const levelcheck::LevelReport back = levelcheck::reportFromWire(levelcheck::reportToWire(plain));
+    EXPECT_EQ(back.dealsProven, plain.dealsProven);
+    EXPECT_EQ(back.firstDealsProven, plain.firstDealsProven);
+    EXPECT_EQ(back.solveSeconds, plain.solveSeconds);
+    ASSERT_EQ(back.games.size(), plain.games.size());
+    EXPECT_EQ(back.games[0].dealAttempts, plain.games[0].dealAttempts);
 }
 
 TEST(LevelChecker, TheSameSeedPlaysTheSameGame) {

@@ -50,6 +50,9 @@ struct PlayOptions {
     float moveSeconds = 2.5f;  // level time per move
     float frameStep = 0.1f;    // frame step, at most 0.1 (the game's longest frame)
     Bot bot = Bot::random;
+    // Also find the proven deal of each seed, as a level without spawners is to be dealt: the
+    // deals of the seed's stream until the solver proves one clearable (provenDeal()).
+    bool proof = false;
 };
 
 // One game of one level with one seed.
@@ -65,6 +68,15 @@ struct GameResult {
     int32_t tilesLeft = 0;   // tiles on the board at the end
     std::string problem;     // why the deal or the load failed, or why the bot got stuck
     std::string finalBoard;  // the board when a game is lost (boardText), empty for a win
+    // With PlayOptions::proof, on a level without spawners (`proves`): whether the seed's proven
+    // deal was proven clearable, the deals it took, whether the first was, how long each solve
+    // took and the deals the solver could not decide (boardText).
+    bool proves = false;
+    bool dealProven = false;
+    int32_t dealAttempts = 0;
+    bool firstDealProven = false;
+    std::vector<double> solveSeconds;
+    std::vector<std::string> undecided;
 };
 
 GameResult playLevel(const LevelId& id, uint32_t seed, const PlayOptions& options = {});
@@ -97,9 +109,20 @@ struct LevelReport {
     std::array<int32_t, 4> stars{};  // wins by stars earned (index 0 … 3)
     double seconds = 0;              // wall time spent on this level
     std::vector<GameResult> games;   // one per seed, in seed order
+    // With PlayOptions::proof, on a level without spawners: the seeds' deals proven clearable, the
+    // first deals proven, every solve's time and the boards the solver could not decide.
+    bool proves = false;
+    int32_t deals = 0, dealsProven = 0, firstDealsProven = 0;
+    std::vector<double> solveSeconds;
+    std::vector<std::string> undecided;
 
     double winRate() const { return seeds > 0 ? static_cast<double>(wins) / seeds : 0.0; }
     double iceRate() const { return seeds > 0 ? static_cast<double>(iceDeadEnds) / seeds : 0.0; }
+    double provenRate() const { return deals > 0 ? static_cast<double>(dealsProven) / deals : 0.0; }
+    // Every seed's deal was proven clearable (true for a level that does not prove its boards).
+    bool fullyProven() const { return !proves || dealsProven == deals; }
+    // The solve time at quantile q (0 .. 1) in seconds, 0 without solves.
+    double solveQuantile(double q) const;
 };
 
 // Plays seeds firstSeed … firstSeed + seeds − 1.
@@ -128,14 +151,19 @@ const char* modeName(int32_t mode);
 // The designer's table: one aligned line per level; with `games`, one line per game below it, and
 // with `boards` also the final board of every game that was not won.
 std::string formatTable(const std::vector<LevelReport>& reports, bool games = false, bool boards = false);
+// The proof table (a run with PlayOptions::proof): per level the share of deals proven clearable
+// (and of first deals), the deals tried per seed, the solver's time per board (p50 / p99 / max)
+// and the boards it could not decide; with `boards` those boards themselves.
+std::string formatProof(const std::vector<LevelReport>& reports, bool boards = false);
 // With `games`, each level also lists its games.
 nlohmann::json toJson(const LevelReport& report, bool games = false);
 nlohmann::json toJson(const std::vector<LevelReport>& reports, bool games = false);
 
 // The command line: levelcheck [--seeds N] [--first-seed S] [--mode M] [--level L[,L|-L…]]
 // [--bot random|smart] [--move-seconds T] [--frame-step S] [--resources DIR] [--json] [--games]
-// [--boards] [--no-times] [--jobs N]. Writes to `out` and `err`;
-// returns the exit code (0 when every level dealt and loaded, 1 otherwise, 2 on bad arguments).
+// [--boards] [--no-times] [--jobs N] [--proof]. Writes to `out` and `err`; returns the exit code
+// (0 when every level dealt and loaded, and with --proof every board shown of a level without
+// spawners was proven clearable; 1 otherwise; 2 on bad arguments).
 int runCommandLine(const std::vector<std::string>& args, std::string& out, std::string& err);
 
 }  // namespace levelcheck

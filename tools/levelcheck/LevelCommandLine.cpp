@@ -30,6 +30,9 @@ const char* kUsage =
     "  --games            list every game (seed, outcome, moves, reshuffles, time, stars)\n"
     "  --boards           with --games: the final board of every game that was not won\n"
     "  --no-times         leave the run time out of the output (for comparing runs)\n"
+    "  --proof            find each seed's proven deal too and add the proof table (deals proven\n"
+    "                     clearable, solver times, undecided boards; with --boards the boards); fail\n"
+    "                     when a level without spawners has a seed whose deal was not proven\n"
     "  --jobs N           worker processes (default: one per processor this process may run on, here ";
 
 std::string usage() {
@@ -68,7 +71,7 @@ int runCommandLine(const std::vector<std::string>& args, std::string& out, std::
     int32_t mode = -1;  // -1: every mode
     std::set<int32_t> levels;
     PlayOptions options;
-    bool json = false, times = true, games = false, boards = false;
+    bool json = false, times = true, games = false, boards = false, proof = false;
     std::string resources;
     long jobs = defaultJobs();
     for (size_t i = 0; i < args.size(); ++i) {
@@ -90,6 +93,9 @@ int runCommandLine(const std::vector<std::string>& args, std::string& out, std::
             boards = true;
         } else if (a == "--no-times") {
             times = false;
+        } else if (a == "--proof") {
+            proof = true;
+            options.proof = true;
         } else if (a == "--seeds") {
             if (!value(v) || !parseInt(v, seeds) || seeds < 1 || seeds > 1000000) {
                 err += "--seeds needs a count of at least 1\n";
@@ -183,7 +189,7 @@ int runCommandLine(const std::vector<std::string>& args, std::string& out, std::
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
     bool allGood = true;
-    for (const LevelReport& r : reports) allGood = allGood && r.loaded && r.dealValid;
+    for (const LevelReport& r : reports) allGood = allGood && r.loaded && r.dealValid && (!proof || r.fullyProven());
     if (json) {
         nlohmann::json j = toJson(reports, games);
         j["seeds_per_level"] = seeds;
@@ -200,6 +206,7 @@ int runCommandLine(const std::vector<std::string>& args, std::string& out, std::
         out += j.dump(2) + "\n";
     } else {
         out += formatTable(reports, games || boards, boards);
+        if (proof) out += "\n" + formatProof(reports, boards);
         if (times) {
             std::ostringstream s;
             s.setf(std::ios::fixed);

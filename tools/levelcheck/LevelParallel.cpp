@@ -33,10 +33,12 @@ nlohmann::json reportToWire(const LevelReport& r) {
     j["maxTimeWon"] = r.maxTimeWon;
     j["stars"] = r.stars;
     j["seconds"] = r.seconds;
+    j["proof"] = {r.proves, r.deals, r.dealsProven, r.firstDealsProven, r.solveSeconds, r.undecided};
     j["games"] = nlohmann::json::array();
     for (const GameResult& g : r.games)
         j["games"].push_back({g.seed, static_cast<int>(g.outcome), g.moves, g.reshuffles, g.timeUsed, g.stars,
-                              g.dealValid, g.tilesDealt, g.tilesLeft, g.problem, g.finalBoard});
+                              g.dealValid, g.tilesDealt, g.tilesLeft, g.problem, g.finalBoard, g.proves,
+                              g.dealProven, g.dealAttempts, g.firstDealProven, g.solveSeconds, g.undecided});
     return j;
 }
 
@@ -66,6 +68,13 @@ LevelReport reportFromWire(const nlohmann::json& j) {
     r.maxTimeWon = j.at("maxTimeWon").get<float>();
     r.stars = j.at("stars").get<std::array<int32_t, 4>>();
     r.seconds = j.at("seconds").get<double>();
+    const auto& p = j.at("proof");
+    r.proves = p.at(0).get<bool>();
+    r.deals = p.at(1).get<int32_t>();
+    r.dealsProven = p.at(2).get<int32_t>();
+    r.firstDealsProven = p.at(3).get<int32_t>();
+    r.solveSeconds = p.at(4).get<std::vector<double>>();
+    r.undecided = p.at(5).get<std::vector<std::string>>();
     for (const auto& g : j.at("games")) {
         GameResult x;
         x.seed = g.at(0).get<uint32_t>();
@@ -79,6 +88,12 @@ LevelReport reportFromWire(const nlohmann::json& j) {
         x.tilesLeft = g.at(8).get<int32_t>();
         x.problem = g.at(9).get<std::string>();
         x.finalBoard = g.at(10).get<std::string>();
+        x.proves = g.at(11).get<bool>();
+        x.dealProven = g.at(12).get<bool>();
+        x.dealAttempts = g.at(13).get<int32_t>();
+        x.firstDealProven = g.at(14).get<bool>();
+        x.solveSeconds = g.at(15).get<std::vector<double>>();
+        x.undecided = g.at(16).get<std::vector<std::string>>();
         r.games.push_back(std::move(x));
     }
     return r;

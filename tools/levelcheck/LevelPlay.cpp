@@ -22,6 +22,7 @@
 #include "level/LogicLevel.h"
 #include "level/RulesLevel.h"
 #include "rules/BoardBot.h"
+#include "rules/Proof.h"
 #include "session/Const.h"
 #include "session/GameConfig.h"
 #include "session/GameStatic.h"
@@ -81,9 +82,31 @@ HeadlessGame startGame(const LevelId& id, const LevelData& data, uint32_t seed) 
                         seed, countdown);
 }
 
+// The proven deal of the level from the seed's stream (the stream the game deals from): whether a
+// deal was proven clearable, the deals it took, each solve's time and the deals left undecided.
+void proveDeal(const LevelData& data, uint32_t seed, GameResult& res) {
+    const rules::Level level =
+        rulesLevelOf(data, GameConfig::map_start_row, GameConfig::map_start_col, GameConfig::total_tile_kind);
+    HeadlessRandom random(seed);
+    const rules::DealProof proof = rules::provenDeal(level, random);
+    res.proves = !proof.solutions.empty();
+    res.dealProven = proof.proven;
+    res.dealAttempts = proof.attempts;
+    res.firstDealProven = res.proves && proof.solutions.front().clearable();
+    // The deals tried come one after another from the stream: replay them for the boards the
+    // solver could not decide.
+    HeadlessRandom replay(seed);
+    for (const rules::Solution& s : proof.solutions) {
+        res.solveSeconds.push_back(s.seconds);
+        const rules::Deal tried = rules::deal(level, replay);
+        if (s.verdict == rules::Solution::Verdict::undecided) res.undecided.push_back(boardText(tried.board));
+    }
+}
+
 // Deals the level and checks the deal; nullopt (with the outcome set) when there is nothing to play.
-// `timeDead` gets the level's time limit.
-std::optional<HeadlessGame> dealt(const LevelId& id, uint32_t seed, GameResult& res, float* timeDead = nullptr) {
+// `timeDead` gets the level's time limit; with `prove` the proven deal of the seed is found too.
+std::optional<HeadlessGame> dealt(const LevelId& id, uint32_t seed, GameResult& res, float* timeDead = nullptr,
+                                  bool prove = false) {
     res.seed = seed;
     const std::optional<LevelData> data = loadLevel(id, res);
     if (!data) return std::nullopt;
@@ -96,6 +119,7 @@ std::optional<HeadlessGame> dealt(const LevelId& id, uint32_t seed, GameResult& 
         return std::nullopt;
     }
     if (game.dealShuffles() > 0) res.reshuffles = 1;  // the deal had no pair
+    if (prove) proveDeal(*data, seed, res);
     return game;
 }
 
@@ -172,7 +196,7 @@ GameResult dealLevel(const LevelId& id, uint32_t seed) {
 GameResult playLevel(const LevelId& id, uint32_t seed, const PlayOptions& options) {
     GameResult res;
     float timeDead = 0;
-    std::optional<HeadlessGame> started = dealt(id, seed, res, &timeDead);
+    std::optional<HeadlessGame> started = dealt(id, seed, res, &timeDead, options.proof);
     if (!started) return res;
     HeadlessGame& game = *started;
 

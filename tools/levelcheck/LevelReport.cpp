@@ -90,6 +90,14 @@ std::vector<LevelId> allLevels() {
     return out;
 }
 
+double LevelReport::solveQuantile(double q) const {
+    if (solveSeconds.empty()) return 0;
+    std::vector<double> sorted = solveSeconds;
+    std::sort(sorted.begin(), sorted.end());
+    const double at = std::clamp(q, 0.0, 1.0) * static_cast<double>(sorted.size() - 1);
+    return sorted[static_cast<size_t>(std::ceil(at))];
+}
+
 LevelReport checkLevel(const LevelId& id, int32_t seeds, const PlayOptions& options, uint32_t firstSeed) {
     const auto started = std::chrono::steady_clock::now();
     LevelReport r;
@@ -117,6 +125,14 @@ LevelReport checkLevel(const LevelId& id, int32_t seeds, const PlayOptions& opti
             r.games.emplace_back(playLevel(id, firstSeed + static_cast<uint32_t>(s), options));
         moves += g.moves;
         reshuffles += g.reshuffles;
+        if (g.proves) {
+            r.proves = true;
+            ++r.deals;
+            if (g.dealProven) ++r.dealsProven;
+            if (g.firstDealProven) ++r.firstDealsProven;
+            r.solveSeconds.insert(r.solveSeconds.end(), g.solveSeconds.begin(), g.solveSeconds.end());
+            r.undecided.insert(r.undecided.end(), g.undecided.begin(), g.undecided.end());
+        }
         if (!g.dealValid) {
             r.dealValid = false;
             if (r.problem.empty()) r.problem = g.problem;
@@ -250,6 +266,65 @@ std::string formatTable(const std::vector<LevelReport>& reports, bool games, boo
     return out.str();
 }
 
+std::string formatProof(const std::vector<LevelReport>& reports, bool boards) {
+    const std::vector<std::pair<std::string, bool>> head = {
+        {"level", false},     {"deals", false},        {"proven%", true}, {"first%", true},
+        {"deals/seed", true}, {"solve p50 ms", true}, {"p99 ms", true},   {"max ms", true},
+        {"undecided", true}};
+    std::vector<std::vector<std::string>> rows;
+    for (const LevelReport& r : reports) {
+        if (!r.proves) {
+            rows.push_back({r.id.label(), r.loaded ? "spawners" : "-", "-", "-", "-", "-", "-", "-", "-"});
+            continue;
+        }
+        int32_t attempts = 0;
+        for (const GameResult& g : r.games) attempts += g.dealAttempts;
+        rows.push_back({r.id.label(), r.fullyProven() ? "proven" : "NOT PROVEN", fixed(100.0 * r.provenRate(), 1),
+                        fixed(r.deals > 0 ? 100.0 * r.firstDealsProven / r.deals : 0.0, 1),
+                        fixed(r.deals > 0 ? static_cast<double>(attempts) / r.deals : 0.0, 2),
+                        fixed(1000.0 * r.solveQuantile(0.5), 1), fixed(1000.0 * r.solveQuantile(0.99), 1),
+                        fixed(1000.0 * r.solveQuantile(1.0), 1), std::to_string(r.undecided.size())});
+    }
+    std::vector<size_t> width(head.size());
+    for (size_t i = 0; i < head.size(); ++i) width[i] = head[i].first.size();
+    for (const auto& row : rows)
+        for (size_t i = 0; i < row.size(); ++i) width[i] = std::max(width[i], row[i].size());
+    std::ostringstream out;
+    auto line = [&](const std::vector<std::string>& cells) {
+        std::string s;
+        for (size_t i = 0; i < cells.size(); ++i) {
+            if (i) s += "  ";
+            s += pad(cells[i], width[i], head[i].second);
+        }
+        while (!s.empty() && s.back() == ' ') s.pop_back();
+        out << s << "\n";
+    };
+    std::vector<std::string> names;
+    for (const auto& h : head) names.push_back(h.first);
+    line(names);
+    std::vector<double> all;
+    int32_t deals = 0, proven = 0;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        line(rows[k]);
+        const LevelReport& r = reports[k];
+        all.insert(all.end(), r.solveSeconds.begin(), r.solveSeconds.end());
+        deals += r.deals;
+        proven += r.dealsProven;
+        if (!boards) continue;
+        for (const std::string& b : r.undecided) {
+            out << "    undecided:\n";
+            std::istringstream lines(b);
+            for (std::string l; std::getline(lines, l);) out << "        |" << l << "\n";
+        }
+    }
+    LevelReport total;
+    total.solveSeconds = std::move(all);
+    out << "deals proven " << proven << "/" << deals << "; solve p50 " << fixed(1000.0 * total.solveQuantile(0.5), 1)
+        << " ms, p99 " << fixed(1000.0 * total.solveQuantile(0.99), 1) << " ms, max "
+        << fixed(1000.0 * total.solveQuantile(1.0), 1) << " ms over " << total.solveSeconds.size() << " boards\n";
+    return out.str();
+}
+
 nlohmann::json toJson(const LevelReport& r, bool games) {
     nlohmann::json j;
     j["mode"] = modeName(r.id.mode);
@@ -276,6 +351,15 @@ nlohmann::json toJson(const LevelReport& r, bool games) {
     j["time_star_3"] = ms(r.timeStar3);
     j["stars"] = {r.stars[0], r.stars[1], r.stars[2], r.stars[3]};
     j["seconds"] = ms(r.seconds);
+    j["proof"] = {{"proves", r.proves},
+                  {"deals", r.deals},
+                  {"deals_proven", r.dealsProven},
+                  {"first_deals_proven", r.firstDealsProven},
+                  {"proven_rate", r.provenRate()},
+                  {"solve_ms_p50", ms(r.solveQuantile(0.5))},
+                  {"solve_ms_p99", ms(r.solveQuantile(0.99))},
+                  {"solve_ms_max", ms(r.solveQuantile(1.0))},
+                  {"undecided", r.undecided}};
     if (games) {
         j["games"] = nlohmann::json::array();
         for (const GameResult& g : r.games) {
@@ -287,7 +371,9 @@ nlohmann::json toJson(const LevelReport& r, bool games) {
                                 {"stars", g.stars},
                                 {"deal_valid", g.dealValid},
                                 {"tiles", g.tilesDealt},
-                                {"tiles_left", g.tilesLeft}};
+                                {"tiles_left", g.tilesLeft},
+                                {"deal_proven", g.dealProven},
+                                {"deal_attempts", g.dealAttempts}};
             if (!g.problem.empty()) e["problem"] = g.problem;
             if (!g.finalBoard.empty()) e["final_board"] = g.finalBoard;
             j["games"].push_back(std::move(e));

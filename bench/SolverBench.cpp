@@ -1,0 +1,94 @@
+// The solver on every level's deals, one board at a time on one core.
+//   BM_SolveDeals/<mode>  each level of the mode that proves its boards (no spawners), its first
+//                         deal from seeds 1 … 8 as the game deals it, solved with the game's budget
+//                         per board (SolveBudget); median_us and p99_us are per board, and the
+//                         closing line gives the share proven clearable and the p50 / p99 / max
+//                         over every mode. The target: p99 at most 50 ms per board.
+//
+//   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTWINLINK_BENCH=ON
+//   cmake --build build-bench -j2 --target SolverBench && taskset -c 0 ./build-bench/SolverBench
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "BenchStats.h"
+#include "HeadlessGame.h"
+#include "LevelCheck.h"
+#include "level/LevelData.h"
+#include "level/RulesLevel.h"
+#include "rules/Game.h"
+#include "rules/Proof.h"
+#include "rules/Solver.h"
+#include "session/GameConfig.h"
+#include "session/GameStatic.h"
+
+namespace {
+
+constexpr uint32_t kSeeds = 8;
+
+// The first deal of every seed, for every level of `mode` that proves its boards.
+std::vector<rules::Game> dealsOf(int32_t mode) {
+    std::vector<rules::Game> out;
+    for (const levelcheck::LevelId& id : levelcheck::levelsOf(mode)) {
+        GameStatic::currentMode = id.mode;
+        GameStatic::maxLevel = GameStatic::modeRow(id.mode).maxLevel;
+        const LevelData data(id.level, id.mode);
+        const rules::Level level =
+            rulesLevelOf(data, GameConfig::map_start_row, GameConfig::map_start_col, GameConfig::total_tile_kind);
+        if (!rules::provesBoards(level)) continue;
+        for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
+            HeadlessRandom random(seed);
+            const rules::Deal deal = rules::deal(level, random);
+            if (deal.ok) out.push_back(rules::Game::start(level, deal));
+        }
+    }
+    return out;
+}
+
+std::vector<double> allSamples;
+int64_t allBoards = 0, allClearable = 0;
+
+// One pass over the mode's boards per iteration, each board timed on its own.
+void BM_SolveDeals(benchmark::State& state) {
+    const std::vector<rules::Game> games = dealsOf(static_cast<int32_t>(state.range(0)));
+    std::vector<double> samples;
+    int64_t clearable = 0, nodes = 0;
+    for (auto _ : state) {
+        double total = 0;
+        for (const rules::Game& g : games) {
+            const auto start = std::chrono::steady_clock::now();
+            const rules::Solution s = rules::solve(g);
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            total += took.count();
+            samples.push_back(took.count() * 1e6);
+            clearable += s.clearable() ? 1 : 0;
+            nodes += s.nodes;
+        }
+        state.SetIterationTime(total);
+    }
+    const double n = static_cast<double>(std::max<size_t>(1, samples.size()));
+    state.counters["boards"] = static_cast<double>(games.size());
+    state.counters["clearable%"] = 100.0 * static_cast<double>(clearable) / n;
+    state.counters["nodes"] = static_cast<double>(nodes) / n;
+    allBoards += static_cast<int64_t>(samples.size());
+    allClearable += clearable;
+    reportSamples(state, samples, allSamples);
+}
+BENCHMARK(BM_SolveDeals)->Arg(0)->Arg(1)->Arg(2)->ArgName("mode")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (!allSamples.empty()) {
+        std::sort(allSamples.begin(), allSamples.end());
+        const Summary s = summarize(allSamples);
+        std::printf("solver over %lld boards: %.1f %% clearable; p50 %.1f ms, p99 %.1f ms, max %.1f ms per board\n",
+                    static_cast<long long>(allBoards), 100.0 * static_cast<double>(allClearable) / static_cast<double>(allBoards),
+                    s.median / 1000.0, s.p99 / 1000.0, allSamples.back() / 1000.0);
+    }
+    return 0;
+}
