@@ -428,6 +428,30 @@ struct Renderer::Impl {
         int w = 0, h = 0;
     };
     std::unordered_map<const void*, ScaledCopy> scaledCopies;
+    // The software renderer stretches a picture from the part of it that the clip leaves, that
+    // part's edges rounded to whole pixels of the picture: cut by a clip (a repainted region, a
+    // scroll list), a stretched copy samples other pixels than the whole copy does, and a strip
+    // narrower than half a pixel of the picture gets nothing at all. Such a copy is stretched whole
+    // once, into a texture of its drawn size, and copied from there pixel for pixel, which clips
+    // exactly. Copies not drawn for a while are dropped.
+    bool stretchCutCopies = false;
+    struct StretchKey {
+        const void* texture = nullptr;
+        int sx = 0, sy = 0, sw = 0, sh = 0, w = 0, h = 0;
+        bool operator==(const StretchKey&) const = default;
+    };
+    struct StretchKeyHash {
+        size_t operator()(const StretchKey& k) const {
+            size_t hash = std::hash<const void*>()(k.texture);
+            for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h}) hash = hash * 1000003u ^ static_cast<size_t>(v);
+            return hash;
+        }
+    };
+    struct Stretched {
+        SDL_Texture* texture = nullptr;
+        uint64_t lastUsed = 0;
+    };
+    std::unordered_map<StretchKey, Stretched, StretchKeyHash> stretched;
     bool targetTextures = false;
     int maxTextureW = 0, maxTextureH = 0;
     float batchTexW = 1, batchTexH = 1;
@@ -492,6 +516,70 @@ struct Renderer::Impl {
         return t;
     }
 
+    // What to copy into `dst` for `tex` (its `src` part, or all of it) inside `clip` (none: the
+    // whole target): `tex` itself, or, when the clip cuts a stretched copy, the picture stretched
+    // whole to the drawn size; `dst` is then the whole pixels the software renderer draws it on.
+    SDL_Texture* stretchedWhole(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect* src, SDL_FRect& dst,
+                                const SDL_Rect* clip) {
+        if (!stretchCutCopies || !clip || !tex) return tex;
+        // The software renderer truncates the rectangle to whole pixels.
+        const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                          static_cast<int>(dst.h)};
+        constexpr int kMaxStretch = 16384;
+        if (at.w <= 0 || at.h <= 0 || at.w > kMaxStretch || at.h > kMaxStretch) return tex;
+        Uint32 format = 0;
+        int tw = 0, th = 0;
+        if (SDL_QueryTexture(tex, &format, nullptr, &tw, &th) != 0) return tex;
+        const SDL_Rect whole = src ? *src : SDL_Rect{0, 0, tw, th};
+        if (at.w == whole.w && at.h == whole.h) return tex;  // copied pixel for pixel: clips exactly
+        SDL_Rect inside{};
+        if (SDL_IntersectRect(&at, clip, &inside) && SDL_RectEquals(&inside, &at)) return tex;
+        const StretchKey key{tex, whole.x, whole.y, whole.w, whole.h, at.w, at.h};
+        Stretched& copy = stretched[key];
+        if (!copy.texture) {
+            copy.texture = stretchOnce(r, tex, whole, at.w, at.h, format);
+            if (!copy.texture) {
+                stretched.erase(key);
+                return tex;
+            }
+        }
+        copy.lastUsed = renders;
+        dst = {static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.w),
+               static_cast<float>(at.h)};
+        return copy.texture;
+    }
+
+    // A w x h texture holding `tex`'s `src` part stretched to it, as the renderer stretches a copy
+    // that nothing clips; null when it cannot be made.
+    SDL_Texture* stretchOnce(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect& src, int w, int h, Uint32 format) {
+        SDL_Texture* t = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!t) return nullptr;
+        SDL_Texture* previous = SDL_GetRenderTarget(r);
+        if (SDL_SetRenderTarget(r, t) != 0) {
+            SDL_DestroyTexture(t);
+            return nullptr;
+        }
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(r, tex, &src, nullptr);
+        SDL_SetRenderTarget(r, previous);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        return t;
+    }
+
+    // Stretched copies made from a texture that goes away (a text no longer drawn).
+    void dropStretched(const void* tex) {
+        for (auto it = stretched.begin(); it != stretched.end();) {
+            if (it->first.texture == tex) {
+                SDL_DestroyTexture(it->second.texture);
+                it = stretched.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
     void addQuad(SDL_Renderer* r, SDL_Texture* tex, const DrawCommand& c) {
         const SDL_BlendMode blend = blendFor(tex, c.color);
         if (tex != batchTexture || blend != batchBlend) {
@@ -538,10 +626,14 @@ struct Renderer::Impl {
         if (checker) SDL_DestroyTexture(checker);
         for (auto& [key, copy] : scaledCopies)
             if (copy.texture) SDL_DestroyTexture(copy.texture);
+        for (auto& [key, copy] : stretched) SDL_DestroyTexture(copy.texture);
     }
-    static void destroy(TextEntry& e) {
-        if (e.fill) SDL_DestroyTexture(e.fill);
-        if (e.outline) SDL_DestroyTexture(e.outline);
+    void destroy(TextEntry& e) {
+        for (SDL_Texture* t : {e.fill, e.outline}) {
+            if (!t) continue;
+            if (!stretched.empty()) dropStretched(t);
+            SDL_DestroyTexture(t);
+        }
         e.fill = e.outline = nullptr;
     }
 
@@ -638,6 +730,14 @@ struct Renderer::Impl {
                 ++it;
             }
         }
+        for (auto it = stretched.begin(); it != stretched.end();) {
+            if (renders - it->second.lastUsed > kKeepFrames) {
+                SDL_DestroyTexture(it->second.texture);
+                it = stretched.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
 
     SDL_Texture* checkerTexture(SDL_Renderer* r) {
@@ -668,6 +768,7 @@ Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl), impl_(std::make_unique<Impl>(
         impl_->batchQuads = std::string(info.name) != "software";
         impl_->retainedFrame = !impl_->batchQuads;
         impl_->targetTextures = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+        impl_->stretchCutCopies = !impl_->batchQuads && impl_->targetTextures;
         impl_->maxTextureW = info.max_texture_width;
         impl_->maxTextureH = info.max_texture_height;
     }
@@ -820,6 +921,8 @@ void Renderer::drawPass(const DrawList& list, const SDL_Rect* region) {
         SDL_RenderClear(sdl_);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     bool clipEmpty = false;
+    SDL_Rect clipRect = region ? *region : SDL_Rect{};
+    const SDL_Rect* clip = region ? &clipRect : nullptr;  // what the drawing is clipped to now
 
     for (const DrawCommand& c : list.commands) {
         using K = DrawCommand::Kind;
@@ -847,11 +950,15 @@ void Renderer::drawPass(const DrawList& list, const SDL_Rect* region) {
             if (region) r = intersectRect(r, *region);
             clipEmpty = r.w <= 0 || r.h <= 0;
             if (!clipEmpty) SDL_RenderSetClipRect(sdl_, &r);
+            clipRect = r;
+            clip = &clipRect;
             continue;
         }
         if (c.kind == K::NoClip) {
             clipEmpty = false;
             SDL_RenderSetClipRect(sdl_, region);
+            if (region) clipRect = *region;
+            clip = region ? &clipRect : nullptr;
             continue;
         }
         if (clipEmpty) continue;
@@ -868,11 +975,16 @@ void Renderer::drawPass(const DrawList& list, const SDL_Rect* region) {
                     at.w = std::round(c.w);
                     at.h = std::round(c.h);
                 }
-                SDL_SetTextureColorMod(tex, c.color.r, c.color.g, c.color.b);
-                SDL_SetTextureAlphaMod(tex, c.color.a);
-                SDL_SetTextureBlendMode(tex, impl_->blendFor(tex, c.color));
+                const SDL_BlendMode blend = impl_->blendFor(tex, c.color);
                 const SDL_Rect src{c.sx, c.sy, c.sw, c.sh};
-                if (c.angle == 0 && flip == 0)
+                const bool turned = c.angle != 0 || flip != 0;  // turned copies clip exactly
+                SDL_Texture* drawn = turned ? tex : im.stretchedWhole(sdl_, tex, c.hasSource ? &src : nullptr, at, clip);
+                SDL_SetTextureColorMod(drawn, c.color.r, c.color.g, c.color.b);
+                SDL_SetTextureAlphaMod(drawn, c.color.a);
+                SDL_SetTextureBlendMode(drawn, blend);
+                if (drawn != tex)
+                    SDL_RenderCopyF(sdl_, drawn, nullptr, &at);
+                else if (!turned)
                     SDL_RenderCopyF(sdl_, tex, c.hasSource ? &src : nullptr, &at);
                 else
                     SDL_RenderCopyExF(sdl_, tex, c.hasSource ? &src : nullptr, &at, c.angle, nullptr,
@@ -913,17 +1025,19 @@ void Renderer::drawPass(const DrawList& list, const SDL_Rect* region) {
                 const float y = c.y + (c.h - h) * 0.5f;
                 if (e->outline) {
                     const float o = e->outlinePx;
-                    const SDL_FRect od{x - o * run.scaleX, y - o * run.scaleY, e->ow * run.scaleX,
-                                       e->oh * run.scaleY};
-                    SDL_SetTextureColorMod(e->outline, run.outlineColor.r, run.outlineColor.g,
-                                           run.outlineColor.b);
-                    SDL_SetTextureAlphaMod(e->outline, run.outlineColor.a);
-                    SDL_RenderCopyF(sdl_, e->outline, nullptr, &od);
+                    SDL_FRect od{x - o * run.scaleX, y - o * run.scaleY, e->ow * run.scaleX, e->oh * run.scaleY};
+                    SDL_Texture* outline = im.stretchedWhole(sdl_, e->outline, nullptr, od, clip);
+                    SDL_SetTextureColorMod(outline, run.outlineColor.r, run.outlineColor.g, run.outlineColor.b);
+                    SDL_SetTextureAlphaMod(outline, run.outlineColor.a);
+                    SDL_SetTextureBlendMode(outline, SDL_BLENDMODE_BLEND);
+                    SDL_RenderCopyF(sdl_, outline, nullptr, &od);
                 }
-                const SDL_FRect td{x, y, w, h};
-                SDL_SetTextureColorMod(e->fill, c.color.r, c.color.g, c.color.b);
-                SDL_SetTextureAlphaMod(e->fill, c.color.a);
-                SDL_RenderCopyF(sdl_, e->fill, nullptr, &td);
+                SDL_FRect td{x, y, w, h};
+                SDL_Texture* fill = im.stretchedWhole(sdl_, e->fill, nullptr, td, clip);
+                SDL_SetTextureColorMod(fill, c.color.r, c.color.g, c.color.b);
+                SDL_SetTextureAlphaMod(fill, c.color.a);
+                SDL_SetTextureBlendMode(fill, SDL_BLENDMODE_BLEND);
+                SDL_RenderCopyF(sdl_, fill, nullptr, &td);
                 break;
             }
             default:
@@ -1193,7 +1307,7 @@ size_t Renderer::cachedTextCount() const {
 }
 
 void Renderer::clearTextCache() {
-    for (auto& [key, e] : impl_->texts) Impl::destroy(e);
+    for (auto& [key, e] : impl_->texts) impl_->destroy(e);
     impl_->texts.clear();
 }
 

@@ -240,13 +240,13 @@ class Pixels : public ::testing::Test {
         EngineOptions o;
         o.headless = true;
         o.renderer = "software";
-        o.width = 320;
-        o.height = 180;
+        o.width = screenW;
+        o.height = screenH;
         o.fixedDt = 0.02f;
         o.dataDir = dir.path();
         ASSERT_TRUE(Engine::init(o));
         root = GameObject::create("Canvas");
-        root->addComponent<Canvas>()->referenceHeight = 180;  // one canvas unit per pixel
+        root->addComponent<Canvas>()->referenceHeight = static_cast<float>(screenH);  // one canvas unit per pixel
     }
     void TearDown() override {
         Engine::shutdown();
@@ -262,9 +262,10 @@ class Pixels : public ::testing::Test {
         ASSERT_NE(r, nullptr);
         r->drawFrame();
         ASSERT_TRUE(r->readPixels(px, w, h));
-        ASSERT_EQ(w, 320);
-        ASSERT_EQ(h, 180);
+        ASSERT_EQ(w, screenW);
+        ASSERT_EQ(h, screenH);
     }
+    int screenW = 320, screenH = 180;
     ScratchDir dir;
     GameObject* root = nullptr;
     std::vector<uint8_t> px;
@@ -419,6 +420,90 @@ TEST_F(Pixels, RepaintingTheChangedRegionsMatchesAWholeFrame) {
         r->drawFrame();
         ASSERT_TRUE(r->readPixels(px, w, h));
         EXPECT_TRUE(partial == px) << s.what;
+    }
+}
+
+namespace {
+// A window as large as the game's: a small picture stretched across it (a popup's dimmed backdrop)
+// is scaled twenty times, so a repainted strip a few pixels wide is less than one of its pixels.
+class WindowPixels : public Pixels {
+  protected:
+    WindowPixels() {
+        screenW = 1280;
+        screenH = 720;
+    }
+    // The pixels of the last frame drawn; where they differ from `whole`, the first such pixel.
+    struct Difference {
+        size_t count = 0;
+        int x = -1, y = -1;
+    };
+    Difference differences(const std::vector<uint8_t>& partial, const std::vector<uint8_t>& whole) const {
+        Difference d;
+        for (size_t i = 0; i + 3 < whole.size() && i + 3 < partial.size(); i += 4) {
+            if (std::equal(partial.begin() + i, partial.begin() + i + 3, whole.begin() + i)) continue;
+            if (d.count++ == 0) {
+                d.x = static_cast<int>(i / 4 % static_cast<size_t>(w));
+                d.y = static_cast<int>(i / 4 / static_cast<size_t>(w));
+            }
+        }
+        return d;
+    }
+};
+}  // namespace
+
+// A menu creature walks beneath a dimmed popup, in and out of the window's edge and across
+// pictures drawn larger and smaller than their own size. Each frame repaints only where it moved;
+// every pixel must be the one a whole frame draws.
+TEST_F(WindowPixels, RegionsRepaintedUnderADimmedPopupMatchAWholeFrame) {
+    Renderer* r = Renderer::current();
+    ASSERT_NE(r, nullptr);
+    ASSERT_TRUE(r->retainsFrame());
+    // Pictures drawn at other sizes than their own, smaller than a quarter of the window.
+    GameObject* shrunk = ui::image(root, "Shrunk", "bg_menu");  // 1920 x 1080 to 560 x 315
+    ui::rect(shrunk)->setAnchor({0, 0}, {330.3f, 420.6f}, {560, 315});
+    GameObject* grown = ui::image(root, "Grown", "plate_default");  // 128 to 301
+    ui::rect(grown)->setAnchor({0, 0}, {860.4f, 250.2f}, {301, 301});
+    GameObject* label = ui::text(root, "Label", "Twinlink 0123", 30, Color::white());
+    ui::rect(label)->setAnchor({0, 0}, {640, 120}, {300, 60});
+    label->transform.localScale = {1.37f, 1.37f, 1};  // its rendered letters drawn larger
+    GameObject* walker = ui::image(root, "Walker", "item/item3");  // 192 to 90
+    ui::rect(walker)->setAnchor({0, 0}, {200, 400}, {90, 90});
+    GameObject* dim = ui::image(root, "Dim", "popup_backdrop");  // 64 x 64 to the whole window
+    ui::rect(dim)->stretch();
+    GameObject* panel = ui::image(dim, "Panel", "panel");
+    ui::rect(panel)->setAnchor({0.5f, 0.5f}, {0, -10}, {500, 300});
+    panel->getComponent<UIImage>()->sliceBorder = 48;
+    for (const char* name : {"bg_menu", "plate_default", "item/item3", "popup_backdrop", "panel"})
+        ASSERT_TRUE(Resources::sprite(name) && Resources::sprite(name)->texture) << name;
+    ASSERT_TRUE(r->drawFrameIfChanged(true));
+
+    struct Step {
+        const char* what;
+        Vector2 at;
+        float turn;
+    };
+    const Step steps[] = {
+        {"across the shrunk picture's left edge", {335, 500}, 0},
+        {"inside the shrunk picture", {480.5f, 560.25f}, 0},
+        {"waddling across the grown picture's edge", {870, 300}, 6},
+        {"inside the grown picture", {1000.3f, 420.7f}, -6},
+        {"five pixels inside the window's left edge", {-40, 300}, 0},
+        {"five pixels inside the window's top edge", {640, 715}, 0},
+        {"under the popup's panel", {600, 380}, 6},
+        {"across the enlarged text", {560.6f, 130.2f}, 0},
+        {"four pixels inside the window's right edge", {1319, 200}, 0},
+    };
+    for (const Step& s : steps) {
+        ui::rect(walker)->anchoredPosition = s.at;
+        walker->transform.localRotation = s.turn;
+        ASSERT_TRUE(r->drawFrameIfChanged(false)) << s.what;
+        EXPECT_FALSE(r->lastRegions().empty()) << s.what << ": only a part is repainted";
+        std::vector<uint8_t> partial;
+        ASSERT_TRUE(r->readPixels(partial, w, h));
+        r->drawFrame();
+        ASSERT_TRUE(r->readPixels(px, w, h));
+        const Difference d = differences(partial, px);
+        EXPECT_EQ(d.count, 0u) << s.what << ": first at (" << d.x << ", " << d.y << ")";
     }
 }
 
