@@ -75,6 +75,11 @@ struct EngineState {
     unsigned (*glClientWaitSync)(void*, unsigned, uint64_t) = nullptr;
     void (*glDeleteSync)(void*) = nullptr;
     void* frameFence = nullptr;
+    // GLX_MESA_copy_sub_buffer (OpenGL in an X11 window): shows a part of the back buffer and
+    // leaves the buffer as it is, so a frame repainted in regions is shown by those regions alone.
+    void* (*glxDisplay)() = nullptr;
+    unsigned long (*glxDrawable)() = nullptr;
+    void (*glxCopySubBuffer)(void*, unsigned long, int, int, int, int) = nullptr;
     // The loop (run / iterate).
     bool paced = false;                   // a window without a fixed step: frames as needed
     bool running = false;
@@ -253,6 +258,37 @@ void waitForEarlierFrames(EngineState& s) {
     if (s.glFinish) s.glFinish();
 }
 
+// Shows only the regions of the back buffer that the frame repainted: true when it could.
+bool presentRegions(EngineState& s, const std::vector<SDL_Rect>& regions) {
+    if (!s.glxCopySubBuffer || regions.empty()) return false;
+    void* display = s.glxDisplay();
+    const unsigned long drawable = s.glxDrawable();
+    int w = 0, h = 0;
+    if (!display || !drawable || SDL_GetRendererOutputSize(s.sdlRenderer, &w, &h) != 0) return false;
+    SDL_RenderFlush(s.sdlRenderer);
+    // The copy counts from the lower-left corner; it flushes what was drawn first.
+    for (const SDL_Rect& r : regions) s.glxCopySubBuffer(display, drawable, r.x, h - r.y - r.h, r.w, r.h);
+    return true;
+}
+
+// Looks for GLX_MESA_copy_sub_buffer where OpenGL draws into an X11 window.
+void findCopySubBuffer(EngineState& s) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string(driver) != "x11") return;
+    auto display = reinterpret_cast<void* (*)()>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+    auto drawable = reinterpret_cast<unsigned long (*)()>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+    auto extensions = reinterpret_cast<const char* (*)(void*, int)>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    auto copy = reinterpret_cast<void (*)(void*, unsigned long, int, int, int, int)>(
+        SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+    if (!display || !drawable || !extensions || !copy || !display() || !drawable()) return;
+    const char* names = extensions(display(), 0);
+    const std::string list = names ? std::string(" ") + names + " " : std::string();
+    if (list.find(" GLX_MESA_copy_sub_buffer ") == std::string::npos) return;
+    s.glxDisplay = display;
+    s.glxDrawable = drawable;
+    s.glxCopySubBuffer = copy;
+}
+
 // Draws and shows the frame; false when it is not shown. A screen switched in during this frame
 // has not run its first update yet, so the last picture stays up one frame longer. A paced loop
 // shows only a picture that changed (or one the window asks for again); the others show every
@@ -280,6 +316,12 @@ bool present() {
         // the screen.
         SDL_RenderFlush(s.sdlRenderer);
         SDL_UpdateWindowSurfaceRects(s.window, regions.data(), static_cast<int>(regions.size()));
+    } else if (s.renderer->showsRegionsAlone() && !regions.empty()) {
+        // OpenGL copied only the repainted regions to the back buffer: they alone are shown.
+        if (!presentRegions(s, regions)) {
+            s.renderer->drawFrame();  // the whole back buffer, shown whole
+            SDL_RenderPresent(s.sdlRenderer);
+        }
     } else {
         SDL_RenderPresent(s.sdlRenderer);
     }
@@ -365,6 +407,9 @@ bool createRenderer(EngineState& s) {
             reinterpret_cast<unsigned (*)(void*, unsigned, uint64_t)>(SDL_GL_GetProcAddress("glClientWaitSync"));
         s.glDeleteSync = reinterpret_cast<void (*)(void*)>(SDL_GL_GetProcAddress("glDeleteSync"));
     }
+#ifndef __EMSCRIPTEN__
+    if (s.openGl && !o.headless) findCopySubBuffer(s);
+#endif
     return true;
 }
 
@@ -435,6 +480,7 @@ bool Engine::init(const EngineOptions& options) {
     s.ttfStarted = true;
     if (!createRenderer(s)) return false;
     s.renderer = std::make_unique<Renderer>(s.sdlRenderer);
+    s.renderer->setRegionsShownAlone(s.glxCopySubBuffer != nullptr);
 #ifdef __EMSCRIPTEN__
     // The page asks for a canvas that keeps its picture (web/pre.js); the context says whether it
     // got one. Then a frame repaints only what changed, and the canvas shows the rest as it was.

@@ -392,6 +392,30 @@ void buildCanvas(Canvas& canvas, DrawList& list) {
 
 }  // namespace
 
+namespace {
+// Draws on another target for a while: puts the one before back with its clip when it ends (SDL
+// keeps the clip of the window's own target over a switch, not that of a texture).
+class TargetSwitch {
+  public:
+    explicit TargetSwitch(SDL_Renderer* r) : r_(r), previous_(SDL_GetRenderTarget(r)) {
+        clipped_ = SDL_RenderIsClipEnabled(r);
+        SDL_RenderGetClipRect(r, &clip_);
+    }
+    ~TargetSwitch() {
+        SDL_SetRenderTarget(r_, previous_);
+        SDL_RenderSetClipRect(r_, clipped_ ? &clip_ : nullptr);
+    }
+    TargetSwitch(const TargetSwitch&) = delete;
+    TargetSwitch& operator=(const TargetSwitch&) = delete;
+
+  private:
+    SDL_Renderer* r_;
+    SDL_Texture* previous_;
+    SDL_bool clipped_ = SDL_FALSE;
+    SDL_Rect clip_{};
+};
+}  // namespace
+
 // ---------------------------------------------------------------------------------------------
 
 struct Renderer::Impl {
@@ -452,6 +476,13 @@ struct Renderer::Impl {
         uint64_t lastUsed = 0;
     };
     std::unordered_map<StretchKey, Stretched, StretchKeyHash> stretched;
+    // A present leaves an OpenGL back buffer undefined, so a frame shown there is drawn whole,
+    // background and resting tiles included. Instead the frame is kept in a texture (the layer),
+    // repainted there only where it changed and copied to the back buffer in one opaque copy.
+    bool layerWanted = false;  // accelerated, with target textures
+    SDL_Texture* layer = nullptr;
+    bool layerHolds = false;  // the layer holds the last frame drawn
+    bool regionsShownAlone = false;
     bool targetTextures = false;
     int maxTextureW = 0, maxTextureH = 0;
     float batchTexW = 1, batchTexH = 1;
@@ -497,7 +528,7 @@ struct Renderer::Impl {
         SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!t) return nullptr;
         flush(r);  // the copy is drawn on its own target; what is batched goes to the frame first
-        SDL_Texture* previous = SDL_GetRenderTarget(r);
+        const TargetSwitch back(r);
         if (SDL_SetRenderTarget(r, t) != 0) {
             SDL_DestroyTexture(t);
             targetTextures = false;
@@ -507,7 +538,6 @@ struct Renderer::Impl {
         SDL_SetTextureAlphaMod(tex, 255);
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
         SDL_RenderCopy(r, tex, nullptr, nullptr);
-        SDL_SetRenderTarget(r, previous);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         // Copied 1:1, the nearest texel is the exact one and the cheapest to fetch.
         SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
@@ -554,16 +584,17 @@ struct Renderer::Impl {
     SDL_Texture* stretchOnce(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect& src, int w, int h, Uint32 format) {
         SDL_Texture* t = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!t) return nullptr;
-        SDL_Texture* previous = SDL_GetRenderTarget(r);
-        if (SDL_SetRenderTarget(r, t) != 0) {
-            SDL_DestroyTexture(t);
-            return nullptr;
+        {
+            const TargetSwitch back(r);
+            if (SDL_SetRenderTarget(r, t) != 0) {
+                SDL_DestroyTexture(t);
+                return nullptr;
+            }
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, 255);
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(r, tex, &src, nullptr);
         }
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, 255);
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(r, tex, &src, nullptr);
-        SDL_SetRenderTarget(r, previous);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         return t;
     }
@@ -627,6 +658,30 @@ struct Renderer::Impl {
         for (auto& [key, copy] : scaledCopies)
             if (copy.texture) SDL_DestroyTexture(copy.texture);
         for (auto& [key, copy] : stretched) SDL_DestroyTexture(copy.texture);
+        if (layer) SDL_DestroyTexture(layer);
+    }
+
+    // The layer for a frame of w x h pixels (made again at another size); null when there is none.
+    SDL_Texture* layerOf(SDL_Renderer* r, int w, int h) {
+        int lw = 0, lh = 0;
+        if (layer && (SDL_QueryTexture(layer, nullptr, nullptr, &lw, &lh) != 0 || lw != w || lh != h)) {
+            SDL_DestroyTexture(layer);
+            layer = nullptr;
+            layerHolds = false;
+        }
+        if (!layer && layerWanted) {
+            layer = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+            if (!layer) {
+                Log::info(std::string("frames are drawn whole: no texture to keep them in (") + SDL_GetError() + ")");
+                layerWanted = false;
+                return nullptr;
+            }
+            // Copied 1:1 and opaque: the nearest texel is the exact one, and nothing to blend.
+            SDL_SetTextureScaleMode(layer, SDL_ScaleModeNearest);
+            SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_NONE);
+            layerHolds = false;
+        }
+        return layer;
     }
     void destroy(TextEntry& e) {
         for (SDL_Texture* t : {e.fill, e.outline}) {
@@ -769,6 +824,7 @@ Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl), impl_(std::make_unique<Impl>(
         impl_->retainedFrame = !impl_->batchQuads;
         impl_->targetTextures = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
         impl_->stretchCutCopies = !impl_->batchQuads && impl_->targetTextures;
+        impl_->layerWanted = impl_->batchQuads && impl_->targetTextures;
         impl_->maxTextureW = info.max_texture_width;
         impl_->maxTextureH = info.max_texture_height;
     }
@@ -992,6 +1048,8 @@ void Renderer::drawPass(const DrawList& list, const SDL_Rect* region) {
                 break;
             }
             case K::FillRect:
+                // An opaque colour replaces what lies beneath: nothing to blend.
+                SDL_SetRenderDrawBlendMode(sdl_, c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_SetRenderDrawColor(sdl_, c.color.r, c.color.g, c.color.b, c.color.a);
                 SDL_RenderFillRectF(sdl_, &dst);
                 break;
@@ -1126,7 +1184,9 @@ std::vector<TextBox> Renderer::textBoxes() {
 
 void Renderer::drawFrame() {
     buildDrawList(scratch_);
-    render(scratch_);
+    // Kept in the layer where there is one, so that the next frames can repaint only what changes.
+    paint(scratch_, nullptr, usesLayer());
+    lastRegions_.clear();
     std::swap(scratch_, lastRendered_);
     haveLast_ = true;
 }
@@ -1136,16 +1196,46 @@ bool Renderer::drawFrameIfChanged(bool always) {
     lastChanged_ = !haveLast_ || !samePicture(scratch_, lastRendered_);
     if (!always && !lastChanged_) return false;
     std::vector<SDL_Rect> regions;
-    if (!always && haveLast_ && impl_->retainedFrame && changedRegions(scratch_, lastRendered_, regions)) {
-        renderRegions(scratch_, regions);
-        lastRegions_ = regions;
-    } else {
-        render(scratch_);
-        lastRegions_.clear();
-    }
+    const bool kept = impl_->retainedFrame || (usesLayer() && impl_->layerHolds);
+    if (always || !haveLast_ || !kept || !changedRegions(scratch_, lastRendered_, regions)) regions.clear();
+    // A frame drawn whole every time (a run stepped frame by frame) goes straight to the back
+    // buffer; a paced one is kept for the frames after it.
+    const bool inRegions = paint(scratch_, regions.empty() ? nullptr : &regions, usesLayer() && !always);
+    lastRegions_ = inRegions ? regions : std::vector<SDL_Rect>{};
     std::swap(scratch_, lastRendered_);
     haveLast_ = true;
     return true;
+}
+
+bool Renderer::usesLayer() const {
+    return sdl_ && impl_->layerWanted && !impl_->retainedFrame;
+}
+
+bool Renderer::paint(const DrawList& list, const std::vector<SDL_Rect>* regions, bool inLayer) {
+    SDL_Texture* layer = inLayer ? impl_->layerOf(sdl_, list.screenWidth, list.screenHeight) : nullptr;
+    if (layer && SDL_SetRenderTarget(sdl_, layer) != 0) layer = nullptr;
+    if (!layer) {
+        impl_->layerHolds = false;  // the frame on the back buffer is not the layer's any more
+        if (regions && impl_->retainedFrame) {
+            renderRegions(list, *regions);
+            return true;
+        }
+        render(list);
+        return false;
+    }
+    const bool inRegions = regions && impl_->layerHolds;
+    if (inRegions)
+        renderRegions(list, *regions);
+    else
+        render(list);
+    SDL_SetRenderTarget(sdl_, nullptr);
+    impl_->layerHolds = true;
+    if (inRegions && impl_->regionsShownAlone) {
+        for (const SDL_Rect& r : *regions) SDL_RenderCopy(sdl_, layer, &r, &r);
+    } else {
+        SDL_RenderCopy(sdl_, layer, nullptr, nullptr);
+    }
+    return inRegions;
 }
 
 namespace {
@@ -1295,7 +1385,15 @@ void* Renderer::loadTexture(const std::string& fullPath, int& w, int& h) {
 }
 
 bool Renderer::retainsFrame() const {
-    return impl_->retainedFrame;
+    return impl_->retainedFrame || usesLayer();
+}
+
+void Renderer::setRegionsShownAlone(bool alone) {
+    impl_->regionsShownAlone = alone;
+}
+
+bool Renderer::showsRegionsAlone() const {
+    return impl_->regionsShownAlone && usesLayer();
 }
 
 void Renderer::setRetainedFrame(bool retained) {

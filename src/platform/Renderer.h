@@ -100,11 +100,17 @@ class Renderer {
     // The regions the last drawFrameIfChanged repainted over the previous frame; empty when it drew
     // the whole frame.
     const std::vector<SDL_Rect>& lastRegions() const { return lastRegions_; }
-    // Whether the back buffer keeps its pixels between frames (frames may repaint regions only):
-    // the software renderer's window surface, or a GPU back buffer the window says it keeps
-    // (setRetainedFrame; a browser canvas that preserves its drawing buffer).
+    // Whether the frame is kept between frames (frames may repaint regions only): the software
+    // renderer's window surface, a GPU back buffer the window says it keeps (setRetainedFrame; a
+    // browser canvas that preserves its drawing buffer), or else a texture an accelerated renderer
+    // keeps the frame in and copies to the back buffer for each frame shown.
     bool retainsFrame() const;
     void setRetainedFrame(bool retained);
+    // Whether the window can show the repainted regions of the back buffer alone (the rest of it
+    // is not shown): a frame kept in a texture and repainted in regions then copies only those
+    // regions to the back buffer, and the caller shows only them.
+    void setRegionsShownAlone(bool alone);
+    bool showsRegionsAlone() const;
     // Whether the last frame drawn looked different from the one before it.
     bool lastFrameChanged() const { return lastChanged_; }
     // Whether two lists draw the same picture: the same steps with the same pictures, colours and
@@ -134,6 +140,13 @@ class Renderer {
 
   private:
     void drawPass(const DrawList& list, const SDL_Rect* region);
+    // Whether frames are kept in a texture and copied to the back buffer (accelerated renderers
+    // whose back buffer a present leaves undefined).
+    bool usesLayer() const;
+    // Draws the list into the frame, only inside `regions` when given and the frame before is kept;
+    // in the layer (then copied to the back buffer) or, without `inLayer`, on the back buffer.
+    // True when it repainted the regions only.
+    bool paint(const DrawList& list, const std::vector<SDL_Rect>* regions, bool inLayer);
     struct Impl;
     SDL_Renderer* sdl_;
     std::unique_ptr<Impl> impl_;

@@ -239,7 +239,7 @@ class Pixels : public ::testing::Test {
         Engine::initForTests();
         EngineOptions o;
         o.headless = true;
-        o.renderer = "software";
+        o.renderer = renderer;
         o.width = screenW;
         o.height = screenH;
         o.fixedDt = 0.02f;
@@ -265,6 +265,7 @@ class Pixels : public ::testing::Test {
         ASSERT_EQ(w, screenW);
         ASSERT_EQ(h, screenH);
     }
+    const char* renderer = "software";
     int screenW = 320, screenH = 180;
     ScratchDir dir;
     GameObject* root = nullptr;
@@ -426,9 +427,12 @@ TEST_F(Pixels, RepaintingTheChangedRegionsMatchesAWholeFrame) {
 namespace {
 // A window as large as the game's: a small picture stretched across it (a popup's dimmed backdrop)
 // is scaled twenty times, so a repainted strip a few pixels wide is less than one of its pixels.
-class WindowPixels : public Pixels {
+// With the software renderer (the window's surface keeps the frame) and with OpenGL (a texture
+// keeps it).
+class WindowPixels : public Pixels, public ::testing::WithParamInterface<const char*> {
   protected:
     WindowPixels() {
+        renderer = GetParam();
         screenW = 1280;
         screenH = 720;
     }
@@ -454,7 +458,7 @@ class WindowPixels : public Pixels {
 // A menu creature walks beneath a dimmed popup, in and out of the window's edge and across
 // pictures drawn larger and smaller than their own size. Each frame repaints only where it moved;
 // every pixel must be the one a whole frame draws.
-TEST_F(WindowPixels, RegionsRepaintedUnderADimmedPopupMatchAWholeFrame) {
+TEST_P(WindowPixels, RegionsRepaintedUnderADimmedPopupMatchAWholeFrame) {
     Renderer* r = Renderer::current();
     ASSERT_NE(r, nullptr);
     ASSERT_TRUE(r->retainsFrame());
@@ -473,9 +477,17 @@ TEST_F(WindowPixels, RegionsRepaintedUnderADimmedPopupMatchAWholeFrame) {
     GameObject* panel = ui::image(dim, "Panel", "panel");
     ui::rect(panel)->setAnchor({0.5f, 0.5f}, {0, -10}, {500, 300});
     panel->getComponent<UIImage>()->sliceBorder = 48;
+    // Resting tiles: a row of plates with a picture on each, at positions between pixels.
+    for (int i = 0; i < 8; ++i) {
+        GameObject* plate = ui::image(root, "Plate" + std::to_string(i), "plate_default");
+        ui::rect(plate)->setAnchor({0, 0}, {100.37f + 61.3f * i, 60.6f}, {60.5f, 60.5f});
+        GameObject* face = ui::image(plate, "Face", "item/item" + std::to_string(i));
+        ui::rect(face)->stretch(6, 6, 6, 6);
+    }
+    dim->setAsLastSibling();  // the popup over them
     for (const char* name : {"bg_menu", "plate_default", "item/item3", "popup_backdrop", "panel"})
         ASSERT_TRUE(Resources::sprite(name) && Resources::sprite(name)->texture) << name;
-    ASSERT_TRUE(r->drawFrameIfChanged(true));
+    r->drawFrame();
 
     struct Step {
         const char* what;
@@ -492,6 +504,7 @@ TEST_F(WindowPixels, RegionsRepaintedUnderADimmedPopupMatchAWholeFrame) {
         {"under the popup's panel", {600, 380}, 6},
         {"across the enlarged text", {560.6f, 130.2f}, 0},
         {"four pixels inside the window's right edge", {1319, 200}, 0},
+        {"over the resting tiles", {333.3f, 80.2f}, 6},
     };
     for (const Step& s : steps) {
         ui::rect(walker)->anchoredPosition = s.at;
@@ -506,6 +519,45 @@ TEST_F(WindowPixels, RegionsRepaintedUnderADimmedPopupMatchAWholeFrame) {
         EXPECT_EQ(d.count, 0u) << s.what << ": first at (" << d.x << ", " << d.y << ")";
     }
 }
+
+// Where the window shows the repainted regions alone (an X11 window's OpenGL), a frame kept in a
+// texture copies only those regions to the back buffer, each pixel the one a whole frame draws.
+TEST_P(WindowPixels, RegionsShownAloneAreCopiedAsAWholeFrameDrawsThem) {
+    Renderer* r = Renderer::current();
+    ASSERT_NE(r, nullptr);
+    r->setRegionsShownAlone(true);
+    if (std::string(GetParam()) == "software") {
+        EXPECT_FALSE(r->showsRegionsAlone()) << "the window's surface shows what it holds";
+        return;
+    }
+    ASSERT_TRUE(r->showsRegionsAlone());
+    GameObject* back = ui::image(root, "Back", "bg_menu");
+    ui::rect(back)->setAnchor({0, 0}, {640, 360}, {900, 500});
+    GameObject* walker = ui::image(root, "Walker", "item/item3");
+    ui::rect(walker)->setAnchor({0, 0}, {300, 300}, {90, 90});
+    r->drawFrame();
+    for (const Vector2 at : {Vector2{310.4f, 320.2f}, Vector2{700, 500}, Vector2{1200.3f, 100.6f}}) {
+        ui::rect(walker)->anchoredPosition = at;
+        ASSERT_TRUE(r->drawFrameIfChanged(false));
+        const std::vector<SDL_Rect> regions = r->lastRegions();
+        ASSERT_FALSE(regions.empty());
+        std::vector<uint8_t> partial;
+        ASSERT_TRUE(r->readPixels(partial, w, h));
+        r->drawFrame();
+        ASSERT_TRUE(r->readPixels(px, w, h));
+        size_t differ = 0;
+        for (const SDL_Rect& g : regions)
+            for (int y = g.y; y < g.y + g.h; ++y)
+                for (int x = g.x; x < g.x + g.w; ++x) {
+                    const size_t i = (static_cast<size_t>(y) * w + x) * 4;
+                    differ += !std::equal(partial.begin() + i, partial.begin() + i + 3, px.begin() + i);
+                }
+        EXPECT_EQ(differ, 0u) << "walker at " << at.x << ", " << at.y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, WindowPixels, ::testing::Values("software", "opengl"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST(DrawListCompare, PicturesDifferOnlyByWhatShows) {
     DrawList a;
