@@ -37,7 +37,27 @@
   document.addEventListener("touchmove", function (e) { e.preventDefault(); }, { passive: false });
   document.addEventListener("dblclick", function (e) { e.preventDefault(); });
 
-  var test = { firstFrameMs: null, ready: false, storeError: "", errors: [], notes: [] };
+  // The language the page speaks before the game runs: the one the game last showed its texts
+  // in on this browser, else the first of the browser's languages the game has, else English.
+  var LANGUAGES = ["en", "vi"];
+  var LANGUAGE_KEY = "twinlink-language";
+  function playerLanguage() {
+    var shown = null;
+    try { shown = localStorage.getItem(LANGUAGE_KEY); } catch (e) { shown = null; }
+    if (LANGUAGES.indexOf(shown) >= 0) return shown;
+    var preferred = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
+    for (var i = 0; i < preferred.length; ++i) {
+      var code = String(preferred[i]).split("-")[0].toLowerCase();
+      if (LANGUAGES.indexOf(code) >= 0) return code;
+    }
+    return "en";
+  }
+  var OTHER_TAB = {
+    en: "Twinlink is already open in another tab of this browser. Close it to play here.",
+    vi: "Twinlink đang mở ở một thẻ khác của trình duyệt này. Hãy đóng thẻ đó để chơi ở đây."
+  };
+
+  var test = { firstFrameMs: null, ready: false, alreadyRunning: false, storeError: "", errors: [], notes: [] };
   window.twinlinkTest = test;
 
   window.Module = {
@@ -49,6 +69,20 @@
         test.storeError = why;
         showNote("This browser does not let Twinlink keep your progress (" + why +
                  "). You can play on, but it will be lost when the page closes.");
+      },
+      // Another tab plays with this browser's store: this one waits, and says why.
+      onAlreadyRunning: function (waiting) {
+        test.alreadyRunning = waiting;
+        if (waiting) {
+          fill.parentNode.classList.add("hidden");
+          message.textContent = OTHER_TAB[playerLanguage()];
+        } else {
+          fill.parentNode.classList.remove("hidden");
+          message.textContent = "Loading…";
+        }
+      },
+      onLanguageShown: function (code) {
+        try { localStorage.setItem(LANGUAGE_KEY, code); } catch (e) { /* the browser's languages then */ }
       },
       onReady: function () {
         test.ready = true;
@@ -64,7 +98,8 @@
     setStatus: function (text) {
       var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
       if (m) fill.style.width = (100 * Number(m[1]) / Number(m[2])).toFixed(1) + "%";
-      if (text) message.textContent = text.replace(/\s*\(.*\)\s*$/, "").replace("Downloading data...", "Loading…");
+      if (text && !test.alreadyRunning)  // the other tab's notice stays until this tab may play
+        message.textContent = text.replace(/\s*\(.*\)\s*$/, "").replace("Downloading data...", "Loading…");
     },
     onAbort: function (what) {
       test.errors.push(String(what));

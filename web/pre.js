@@ -89,19 +89,48 @@
     ask();
   };
 
-  Module.preRun = Module.preRun || [];
-  Module.preRun.push(function () {
-    FS.mkdir("/data");
+  // One tab at a time plays with the store: the tab that holds the browser's lock. A second tab
+  // says so and starts nothing (its store is never read or written) until the lock is its own.
+  var kTabLock = "twinlink-data";
+  function holdTheTab(then) {
+    if (!navigator.locks || !navigator.locks.request) {
+      then();  // a browser without Web Locks: nothing to ask
+      return;
+    }
+    var forever = function () { return new Promise(function () {}); };  // held while the tab lives
+    navigator.locks.request(kTabLock, { ifAvailable: true }, function (lock) {
+      if (lock) {
+        then();
+        return forever();
+      }
+      if (page.onAlreadyRunning) page.onAlreadyRunning(true);
+      // Once the other tab closes (or, on a reload, has let go), this one plays.
+      navigator.locks.request(kTabLock, function () {
+        if (page.onAlreadyRunning) page.onAlreadyRunning(false);
+        then();
+        return forever();
+      });
+    });
+  }
+
+  function mountStore() {
     if (!page.indexedDB) {
       storeUnavailable("IndexedDB is not available");
+      removeRunDependency("twinlink-store");
       return;
     }
     FS.mount(IDBFS, {}, "/data");
-    addRunDependency("twinlink-store");
     FS.syncfs(true, function (err) {
       if (err) storeUnavailable(err);
       removeRunDependency("twinlink-store");
     });
+  }
+
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    FS.mkdir("/data");
+    addRunDependency("twinlink-store");
+    holdTheTab(mountStore);
   });
 
   // One copy at a time; a commit during a copy is followed by one more copy.
@@ -148,6 +177,11 @@
       if (e && e.name === "AbortError") done(2);
       else copy();  // a sheet that refuses the text (no user touch, a policy): the clipboard
     });
+  };
+
+  // Called by the engine with the language its texts are in.
+  Module.twinlinkLanguageShown = function (code) {
+    if (page.onLanguageShown) page.onLanguageShown(code);
   };
 
   // Called by the engine when its first picture is drawn.

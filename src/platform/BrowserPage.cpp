@@ -132,6 +132,12 @@ void BrowserPage::firstFrameShown() {
     });
 }
 
+void BrowserPage::languageShown(const std::string& code) {
+    EM_ASM({
+        if (Module.twinlinkLanguageShown) Module.twinlinkLanguageShown(UTF8ToString($0));
+    }, code.c_str());
+}
+
 bool BrowserPage::hidden() {
     return state().hidden;
 }
@@ -152,6 +158,7 @@ bool BrowserPage::shownAgain() {
 void BrowserPage::install() {}
 void BrowserPage::storeCommitted() {}
 void BrowserPage::firstFrameShown() {}
+void BrowserPage::languageShown(const std::string&) {}
 bool BrowserPage::hidden() {
     return false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace platform {
 
 // The browser build's page around the game: the page hidden and shown again (audio paused, the
@@ -15,6 +17,9 @@ class BrowserPage {
     static void storeCommitted();
     // The game's first picture is on the canvas: the page takes its loading cover away.
     static void firstFrameShown();
+    // The game shows its texts in `code` ("en", "vi"): the page keeps it, outside the store, for
+    // what it says before a game runs (another tab holding the store).
+    static void languageShown(const std::string& code);
     // Whether the page is hidden (no frames run then).
     static bool hidden();
     // True once after the page was shown again: the next frame step restarts from zero so the

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "platform/BrowserPage.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -77,6 +78,7 @@ bool Texts::setLanguage(const std::string& code) {
     s.current = code == kDefault ? english() : loadTable(code);
     s.code = code;
     s.reportedMissing.clear();
+    platform::BrowserPage::languageShown(code);
     return true;
 }
 

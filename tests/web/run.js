@@ -24,9 +24,10 @@ after(async () => {
   if (server) server.stop();
 });
 
-// A game page in its own browser context (its own storage), with helpers.
-async function openGame(device, name) {
-  const context = await browser.newContext(device);
+// A game page in its own browser context (its own storage), or in `context` beside its other
+// pages, with helpers.
+async function openGame(device, name, context = null) {
+  context = context || (await browser.newContext(device));
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
@@ -458,6 +459,66 @@ test("portrait: a page reloaded in the middle of a purchase never grants it twic
   await g.untilScene("Main");
   assert.equal(await g.storeInt("player_coin"), coins2, "the next start grants nothing more");
   assert.deepEqual(g.errors, []);
+});
+
+// One tab at a time plays with the browser's store: a second tab of the same browser says so in
+// the player's language (the one the game last showed, else the browser's) and neither reads nor
+// writes the store until the first one closes; then it plays with what the first one kept.
+test("portrait: a second tab says the game is open in another tab and plays only once that one closes", async () => {
+  const english = /already open in another tab/, vietnamese = /đang mở ở một thẻ khác/;
+  const cases = [
+    { locale: "en-US", choose: null, says: english },
+    { locale: "vi-VN", choose: null, says: vietnamese },
+    { locale: "en-US", choose: "LanguageVietnamese", says: vietnamese },  // chosen in the game
+  ];
+  for (const c of cases) {
+    const what = c.locale + (c.choose ? " with " + c.choose : "");
+    const context = await browser.newContext({ ...phone, locale: c.locale });
+    // Each page counts its openings of the store's database (IndexedDB's "/data", named after the
+    // store's folder; the web requests' cache has a database of its own).
+    await context.addInitScript(() => {
+      window.twinlinkStoreOpens = 0;
+      const open = IDBFactory.prototype.open;
+      IDBFactory.prototype.open = function (name) {
+        if (name === "/data") window.twinlinkStoreOpens += 1;
+        return open.apply(this, arguments);
+      };
+    });
+    const first = await openGame(phone, "tabs", context);
+    await first.load();
+    await first.untilScene("Help");
+    await first.act(() => first.tap("BackButton"), scene, "Main", "the menu");
+    if (c.choose) {
+      const copies = await first.syncsDone();
+      await first.act(() => first.tap("MenuSettingsButton"), present, c.choose, "the settings");
+      await first.act(() => first.tap(c.choose),
+        () => JSON.parse(Module.ccall("twinlink_test_query", "string", ["string"], ["store language"])) !== null,
+        null, "the language chosen");
+      await first.untilStored(copies);
+    }
+    await first.until(() => !window.twinlinkTest.storeSyncing() && window.twinlinkTest.storeSyncs() > 0, null, "the store copied");
+    const language = await first.store("language");
+
+    const second = await openGame(phone, "tabs", context);
+    await second.page.goto(server.url);
+    await second.until(() => window.twinlinkTest && window.twinlinkTest.alreadyRunning, null, "the other tab's notice");
+    const waiting = await second.page.evaluate(() => ({
+      ready: window.twinlinkTest.ready,
+      storeOpens: window.twinlinkStoreOpens,
+      syncs: window.twinlinkTest.storeSyncs(),
+      cover: getComputedStyle(document.getElementById("cover")).display !== "none",
+    }));
+    assert.deepEqual(waiting, { ready: false, storeOpens: 0, syncs: 0, cover: true }, what);
+    assert.match(await second.page.evaluate(() => document.getElementById("message").textContent), c.says, what);
+
+    await first.page.close();
+    await second.until(() => window.twinlinkTest.ready && !window.twinlinkTest.alreadyRunning, null, "the second tab playing");
+    await second.untilScene("Main");  // the first tab's progress: the tutorial is behind
+    assert.ok(await second.page.evaluate(() => window.twinlinkStoreOpens > 0), "the store opened once the tab is its own");
+    assert.deepEqual(await second.store("language"), language, what);
+    assert.deepEqual([...first.errors, ...second.errors], [], what);
+    await context.close();
+  }
 });
 
 test("portrait: the more-games link opens in a new tab and the game stays", async () => {
