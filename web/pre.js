@@ -35,14 +35,16 @@
 
   // The game's sounds and music are made at 44.1 kHz and its mixer asks for that rate: an audio
   // context at the same rate plays them without the game converting every sample (the browser
-  // converts, in its audio service, if the device runs at another rate).
+  // converts, in its audio service, if the device runs at another rate). The "playback" latency
+  // gives it larger device buffers: the browser's audio threads wake about half as often while
+  // the music plays, and sounds reach the speaker some 40 ms later.
   var NativeAudioContext = window.AudioContext || window.webkitAudioContext;
   if (NativeAudioContext) {
     var GameAudioContext = function (options) {
       try {
-        return new NativeAudioContext(Object.assign({ sampleRate: 44100 }, options));
+        return new NativeAudioContext(Object.assign({ sampleRate: 44100, latencyHint: "playback" }, options));
       } catch (e) {
-        return new NativeAudioContext(options);  // a browser that keeps its own rate
+        return new NativeAudioContext(Object.assign({ latencyHint: "playback" }, options));  // keeps its own rate
       }
     };
     GameAudioContext.prototype = NativeAudioContext.prototype;

@@ -17,6 +17,23 @@ namespace {
 
 constexpr int kChannels = 16;
 
+// The mixer's output. In the browser the mixer runs on the page's main thread once per buffer
+// (SDL's ScriptProcessorNode callback) and the page's audio takes 32-bit floats. Every sound the
+// game has is mono, so there it mixes one channel of floats (no conversion after the mix, half the
+// samples; the browser plays one channel on both speakers) in buffers of 2048 frames, a callback
+// every 46 ms instead of every 23 ms. The desktop keeps 16-bit stereo in 1024 frames.
+struct MixerOutput {
+    int frequency;
+    Uint16 format;
+    int channels;
+    int bufferFrames;
+};
+#ifdef __EMSCRIPTEN__
+constexpr MixerOutput kOutput{44100, AUDIO_F32SYS, 1, 2048};
+#else
+constexpr MixerOutput kOutput{44100, MIX_DEFAULT_FORMAT, 2, 1024};
+#endif
+
 struct AudioState {
     bool open = false;  // an SDL_mixer device is open; otherwise everything is silent
     float effects = 1.0f;
@@ -103,7 +120,7 @@ void Audio::init(bool silent) {
         return;
     }
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix_OpenAudio(kOutput.frequency, kOutput.format, kOutput.channels, kOutput.bufferFrames) != 0) {
         Log::warning(std::string("audio: cannot open the mixer (") + Mix_GetError() + "); running silent");
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

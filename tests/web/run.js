@@ -548,6 +548,39 @@ test("portrait: the more-games link opens in a new tab and the game stays", asyn
   for (const size of sizes) if (size.player && size.player !== g) await size.player.context.close();
 });
 
+// The game's sounds are all mono: the mixer hands the browser one channel of floats, in buffers
+// of 2048 frames (a callback on the page's main thread every 46 ms), and the menu's music is heard.
+test("portrait: the music reaches the browser as one channel in buffers of 2048 frames, and is heard", async () => {
+  const context = await browser.newContext(phone);
+  // The mixer's node, as the game makes it, and the loudest sample it handed the browser.
+  await context.addInitScript(() => {
+    const create = AudioContext.prototype.createScriptProcessor;
+    AudioContext.prototype.createScriptProcessor = function (frames, inputs, outputs) {
+      const node = create.call(this, frames, inputs, outputs);
+      const out = (window.twinlinkAudioOut = { frames, channels: outputs, rate: this.sampleRate, buffers: 0, peak: 0 });
+      let handler = null;
+      Object.defineProperty(node, "onaudioprocess", { configurable: true, get: () => handler, set: (fn) => { handler = fn; } });
+      node.addEventListener("audioprocess", (e) => {
+        if (handler) handler(e);  // the mixer fills the buffer
+        out.buffers += 1;
+        for (let c = 0; c < e.outputBuffer.numberOfChannels; ++c)
+          for (const v of e.outputBuffer.getChannelData(c)) out.peak = Math.max(out.peak, Math.abs(v));
+      });
+      return node;
+    };
+  });
+  const g = await openGame(phone, "audio", context);
+  await g.load();
+  await g.untilScene("Help");
+  await g.act(() => g.tap("BackButton"), scene, "Main", "the menu");  // the touch lets the page play sound
+  await g.until(() => window.twinlinkAudioOut && window.twinlinkAudioOut.peak > 0.05, null, "the music heard");
+  const out = await g.page.evaluate(() => window.twinlinkAudioOut);
+  assert.deepEqual({ frames: out.frames, channels: out.channels, rate: out.rate }, { frames: 2048, channels: 1, rate: 44100 });
+  assert.notEqual((await g.state()).audio.music, "", "the menu plays its music");
+  assert.deepEqual(g.errors, []);
+  await context.close();
+});
+
 // A browser without WebAssembly gets a clear message; one that refuses IndexedDB (none at all,
 // or one that will not open, as in some private modes) plays on with the values in memory and
 // says once that progress cannot be kept.
