@@ -17,6 +17,7 @@ std::unique_ptr<ObjectPool> pool;
 // The toast used last with its liveness flag: the pointer alone may outlive its object (destroyed
 // with its screen) and another toast may later be made at the same address.
 ObjectPool::Entry instance;
+unsigned shown = 0;
 }  // namespace
 
 ObjectPool& ToastManager::getPool() {
@@ -60,6 +61,11 @@ void ToastManager::showToast(const std::string& info, bool useLastToast, float t
     toast->setActive(true);
     toast->transform.localScale = {1, 1, 1};
     if (Toast* t = toast->getComponent<Toast>()) t->showToast(info, time);
+    ++shown;
+}
+
+unsigned ToastManager::shownCount() {
+    return shown;
 }
 
 void ToastManager::hideLastToast() {

@@ -18,6 +18,9 @@ class ToastManager {
     // otherwise a free toast is taken from the pool, or a new one made from "Prefab/Toast".
     static void showToast(const std::string& info, bool useLastToast = false, float time = kDefaultTime);
     static void hideLastToast();
+    // How many toasts were shown so far: a panel that compares it when it closes with what it was
+    // when the panel opened knows whether the last toast is one of its own.
+    static unsigned shownCount();
     // Logs "list available : N" and "list in use : M".
     static void logToastLength();
 

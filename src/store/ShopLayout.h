@@ -17,6 +17,8 @@ class ShopLayout {
   public:
     static inline const platform::Color kInk{64, 44, 120, 255};
     static inline const platform::Color kInkSoft{110, 96, 150, 255};
+    // The frame of the "panel" picture (its shadow and border), in its pixels.
+    static constexpr float kPanelFrame = 22;
 
     static platform::RectTransform* place(platform::GameObject* o, platform::Vector2 anchor,
                                           platform::Vector2 pos, platform::Vector2 size);

@@ -3,6 +3,7 @@
 #include "platform/GameObject.h"
 #include "platform/UI.h"
 #include "screens/Popup.h"
+#include "screens/ToastManager.h"
 #include "session/GameStatic.h"
 #include "session/ItemController.h"
 #include "session/Save.h"
@@ -49,6 +50,7 @@ void StoreController::refreshCounters() {
 void StoreController::showStore(TAB tab) {
     loadCatalogue();
     Popup::showPanel(*this, epoch_);
+    if (!show) toastsAtOpen_ = ToastManager::shownCount();
     show = true;
     UIPackController::hideViewListItem();
     refreshEntries();
@@ -59,6 +61,8 @@ void StoreController::showStore(TAB tab) {
 
 void StoreController::hideStore() {
     UIPackController::hideViewListItem();
+    // A message of the shop ("Success!") goes with it rather than standing over the screen's buttons.
+    if (show && ToastManager::shownCount() != toastsAtOpen_) ToastManager::hideLastToast();
     Popup::hidePanel(*this, epoch_);
     show = false;
 }

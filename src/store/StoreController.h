@@ -83,4 +83,5 @@ class StoreController : public platform::Component {
 
   private:
     unsigned epoch_ = 0;
+    unsigned toastsAtOpen_ = 0;  // ToastManager::shownCount() when the shop opened
 };

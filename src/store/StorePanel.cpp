@@ -37,6 +37,19 @@ const Vector2 kPageSize{980, 456};
 const Vector2 kTallPanelSize{680, 1200};
 const Vector2 kTallPageSize{640, 960};
 constexpr float kTallPageY = -96;
+// The cards of a page, a margin inside the panel's frame: three across a wide page, two across a
+// tall one; a row across the page (no advertisements, the card form) is as wide as the page less
+// that margin.
+constexpr float kCardW = 314, kTallCardW = 300;
+constexpr float kTallColumnX = 155;  // the centres of the two columns of a tall page
+constexpr float kRowW = 960, kTallRowW = 612;
+constexpr float kSetCardH = 440;  // a picture set's card
+constexpr float kPageY = -72;     // a wide page's centre, under the tabs
+
+// The x of the card at `index` among the first two of a tall page's columns.
+float tallColumn(size_t index) {
+    return index % 2 == 0 ? -kTallColumnX : kTallColumnX;
+}
 
 bool tall(const GameObject* o) {
     const Canvas* c = o ? o->getComponentInParent<Canvas>() : nullptr;
@@ -68,7 +81,7 @@ PriceWidgets priceInside(GameObject* button, float width, float fontSize) {
 GameObject* page(GameObject* panel, const std::string& name) {
     GameObject* o = GameObject::create(name, panel);
     const bool t = tall(panel);
-    L::place(o, {0.5f, 0.5f}, {0, t ? kTallPageY : -82}, t ? kTallPageSize : kPageSize);
+    L::place(o, {0.5f, 0.5f}, {0, t ? kTallPageY : kPageY}, t ? kTallPageSize : kPageSize);
     o->setActive(false);
     return o;
 }
@@ -82,7 +95,7 @@ TabHeader* tab(GameObject* panel, const std::string& name, const std::string& ca
     if (tall(panel))
         L::place(o, {0.5f, 0.5f}, {-240 + 160 * i, 430}, {154, 64});
     else
-        L::place(o, {0.5f, 0.5f}, {-375 + 250 * i, 185}, {236, 68});
+        L::place(o, {0.5f, 0.5f}, {-375 + 250 * i, 190}, {236, 68});
     o->addComponent<UIButton>()->onClick = [store, which] { store->changeTab(which); };
     GameObject* on = ui::image(o, "Active", "tab_active");
     ui::rect(on)->stretch();
@@ -120,19 +133,20 @@ UIText* counter(GameObject* panel, const std::string& name, const std::string& s
 GameObject* itemEntry(GameObject* content, const ItemShopBase& record) {
     const size_t index = content->childCount();
     const size_t columns = tall(content) ? 2 : 3;
-    const float x = columns == 2 ? -162.0f + 324.0f * static_cast<float>(index % 2)
-                                 : -330.0f + 330.0f * static_cast<float>(index % 3);
+    const float x = columns == 2 ? tallColumn(index) : -330.0f + 330.0f * static_cast<float>(index % 3);
     const float top = columns == 2 ? 405.0f : 150.0f;
     const float y = top - 150.0f * static_cast<float>(index / columns);
+    const float w = columns == 2 ? kTallCardW : kCardW;
+    const float inset = (kCardW - w) * 0.5f;  // the insides move in with a narrower card's edges
     GameObject* card =
-        L::plate(content, "Pack" + std::to_string(record.pack_id), "shop_cell", {x, y}, {314, 140}, 30);
+        L::plate(content, "Pack" + std::to_string(record.pack_id), "shop_cell", {x, y}, {w, 140}, 30);
     auto* shop = card->addComponent<ItemShop>();
-    shop->icon = L::picture(card, "Icon", "item_hint", {-92, 4}, {104, 104})->getComponent<UIImage>();
+    shop->icon = L::picture(card, "Icon", "item_hint", {-92 + inset, 4}, {104, 104})->getComponent<UIImage>();
     shop->itemNumber =
-        L::label(card, "Number", "", 36, L::kInk, {62, 38}, {170, 44}, UIText::Align::Center, true);
-    shop->itemDescription = L::label(card, "Description", "", 22, L::kInkSoft, {62, 6}, {170, 30});
-    GameObject* buy =
-        L::button(card, "BuyButton", "button_green", "", {62, -38}, {172, 56}, [shop] { shop->onClick(); });
+        L::label(card, "Number", "", 36, L::kInk, {62 - inset, 38}, {170, 44}, UIText::Align::Center, true);
+    shop->itemDescription = L::label(card, "Description", "", 22, L::kInkSoft, {62 - inset, 6}, {170, 30});
+    GameObject* buy = L::button(card, "BuyButton", "button_green", "", {62 - inset, -38}, {172, 56},
+                                [shop] { shop->onClick(); });
     const PriceWidgets price = priceInside(buy, 172, 28);
     shop->coinImage = price.coin;
     shop->itemCost = price.cost;
@@ -146,17 +160,17 @@ GameObject* removeAdsEntry(GameObject* content, const ItemShopBase& record) {
     const bool t = tall(content);
     const float y = (t ? 405.0f : 150.0f) - 150.0f * static_cast<float>(index);
     GameObject* row = L::plate(content, "RemoveAds" + std::to_string(record.pack_id), "shop_cell", {0, y},
-                               {t ? 640.0f : 980.0f, 140}, 30);
+                               {t ? kTallRowW : kRowW, 140}, 30);
     auto* shop = row->addComponent<ItemShop>();
-    shop->icon = L::picture(row, "Icon", "icon_remove_ads", pick(t, {-410, 0}, {-250, 0}), {110, 110})
+    shop->icon = L::picture(row, "Icon", "icon_remove_ads", pick(t, {-400, 0}, {-236, 0}), {110, 110})
                      ->getComponent<UIImage>();
     shop->itemDescription = L::label(row, "Description", "", 32, L::kInk, pick(t, {-110, 20}, {-40, 28}),
                                      pick(t, {480, 42}, {300, 42}), UIText::Align::Left, true);
     UIText* detail = L::label(row, "Detail", Texts::get("shop.noads_detail"), 22, L::kInkSoft,
-                              pick(t, {-110, -20}, {-40, -22}), pick(t, {480, 30}, {300, 58}), UIText::Align::Left);
+                              pick(t, {-110, -20}, {-47, -22}), pick(t, {480, 30}, {286, 58}), UIText::Align::Left);
     detail->wrap = t;
-    const float buyW = t ? 200.0f : 240.0f;
-    GameObject* buy = L::button(row, "BuyButton", "button_green", "", pick(t, {340, 0}, {210, 0}), {buyW, 72},
+    const float buyW = t ? 186.0f : 240.0f;
+    GameObject* buy = L::button(row, "BuyButton", "button_green", "", pick(t, {330, 0}, {203, 0}), {buyW, 72},
                                 [shop] { shop->onClick(); });
     const PriceWidgets price = priceInside(buy, buyW, 30);
     shop->coinImage = price.coin;
@@ -205,25 +219,26 @@ GameObject* previewPanel(GameObject* pageUI) {
 GameObject* pictureSetEntry(GameObject* content, const ItemShopBase& record) {
     const size_t index = content->childCount();
     // Three across; on a tall screen two above and the third centred below.
+    const bool t = tall(content);
     Vector2 at{-330.0f + 330.0f * static_cast<float>(index), 0};
-    if (tall(content)) at = index < 2 ? Vector2{-162.0f + 324.0f * static_cast<float>(index), 245} : Vector2{0, -237};
-    GameObject* card =
-        L::plate(content, "Set" + std::to_string(record.item_id), "shop_cell", at, {314, 456}, 30);
+    if (t) at = index < 2 ? Vector2{tallColumn(index), 245} : Vector2{0, -237};
+    GameObject* card = L::plate(content, "Set" + std::to_string(record.item_id), "shop_cell", at,
+                                {t ? kTallCardW : kCardW, kSetCardH}, 30);
     auto* pack = card->addComponent<UIPackItemController>();
     auto* shop = card->addComponent<ItemShop>();
     pack->itemShop = shop;
     pack->back = card->getComponent<UIImage>();
-    GameObject* halo = L::plate(card, "Halo", "level_cell", {0, 112}, {214, 214}, 0);
+    GameObject* halo = L::plate(card, "Halo", "level_cell", {0, 106}, {206, 206}, 0);
     halo->getComponent<UIImage>()->color = Color{246, 240, 255, 255};
     pack->ava =
-        L::picture(card, "Picture", SpriteResource::shared().pictureSet(record.item_id), {0, 112}, {180, 180})
+        L::picture(card, "Picture", SpriteResource::shared().pictureSet(record.item_id), {0, 106}, {176, 176})
             ->getComponent<UIImage>();
-    pack->status = L::label(card, "Name", "", 32, L::kInk, {0, -22}, {280, 40}, UIText::Align::Center, true);
+    pack->status = L::label(card, "Name", "", 32, L::kInk, {0, -18}, {280, 40}, UIText::Align::Center, true);
     L::label(card, "Count", Texts::format("shop.picture_count", {GameConfig::total_tile_kind}), 22,
-             L::kInkSoft, {0, -56}, {280, 30});
+             L::kInkSoft, {0, -52}, {280, 30});
     // Preview over use (or buy), apart by what keeps each a fingertip's area.
     const float spread = (ui::touchPitch(card, 70) - 70) * 0.5f;
-    const float previewY = -110 + spread, useY = -180 - spread;
+    const float previewY = -102 + spread, useY = -172 - spread;
     pack->btn_preview = L::button(
         card, "PreviewButton", "button_blue", Texts::get("shop.preview"), {0, previewY}, {214, 58},
         [pack] { pack->review(); }, 26);
@@ -281,14 +296,16 @@ StoreController2* coinPage(GameObject* pageCoin) {
     const bool t = tall(pageCoin);
     for (int i = 0; i < 3; ++i) {
         // Three across; on a tall screen two above and the third centred below.
-        Vector2 at{-330.0f + 330.0f * static_cast<float>(i), 133};
-        if (t) at = i < 2 ? Vector2{-162.0f + 324.0f * static_cast<float>(i), 375} : Vector2{0, 175};
+        Vector2 at{-330.0f + 330.0f * static_cast<float>(i), 129};
+        if (t) at = i < 2 ? Vector2{tallColumn(static_cast<size_t>(i)), 375} : Vector2{0, 175};
+        const float w = t ? kTallCardW : kCardW;
+        const float inset = (kCardW - w) * 0.5f;
         GameObject* card =
-            L::plate(pageCoin, "CoinPack" + std::to_string(i + 1), "shop_cell", at, {314, 190}, 30);
-        L::picture(card, "Icon", icons[i], {-88, 8}, {126, 126});
-        *nums[i] = L::label(card, "Coins", "", 46, L::kInk, {66, 46}, {160, 54}, UIText::Align::Center, true);
-        L::label(card, "CoinsLabel", Texts::get("shop.coins"), 22, L::kInkSoft, {66, 12}, {160, 28});
-        GameObject* buy = L::button(card, "BuyCoins" + std::to_string(i + 1), "button_orange", "", {66, -46},
+            L::plate(pageCoin, "CoinPack" + std::to_string(i + 1), "shop_cell", at, {w, 190}, 30);
+        L::picture(card, "Icon", icons[i], {-88 + inset, 8}, {126, 126});
+        *nums[i] = L::label(card, "Coins", "", 46, L::kInk, {66 - inset, 46}, {160, 54}, UIText::Align::Center, true);
+        L::label(card, "CoinsLabel", Texts::get("shop.coins"), 22, L::kInkSoft, {66 - inset, 12}, {160, 28});
+        GameObject* buy = L::button(card, "BuyCoins" + std::to_string(i + 1), "button_orange", "", {66 - inset, -46},
                                     {172, 60}, [coins, i] {
                                         if (i == 0) coins->onClickItem1();
                                         if (i == 1) coins->onClickItem2();
@@ -310,8 +327,8 @@ StoreController2* coinPage(GameObject* pageCoin) {
     const bool apart = !t && fieldPitch > 62;
     const float top = 220 + grow * 0.5f;  // the tall form's top edge from its centre
     GameObject* form =
-        L::plate(pageCoin, "CardForm", "shop_cell", pick(t, {0, -105}, {0, -250 + grow * 0.5f}),
-                 pick(t, {980, 246}, {640, 440 + grow}), 30);
+        L::plate(pageCoin, "CardForm", "shop_cell", pick(t, {0, -95}, {0, -250 + grow * 0.5f}),
+                 pick(t, {kRowW, 246}, {kTallRowW, 440 + grow}), 30);
     coins->cardGroup = form;
     L::label(form, "CardTitle", Texts::get("card.title"), 28, L::kInk, pick(t, {-286, 92}, {-110, top - 40}),
              {360, 36}, UIText::Align::Left, true);
@@ -333,12 +350,12 @@ StoreController2* coinPage(GameObject* pageCoin) {
     // Two lines under the card types (or the fields): the gateway's longer messages wrap inside the form.
     coins->statusText =
         L::label(form, "CardStatus", "", 20, Color{190, 60, 70, 255},
-                 t ? Vector2{-120, sendY - 4} : (apart ? Vector2{306, serialY - 50} : Vector2{-235, -87}),
+                 t ? Vector2{-110, sendY - 4} : (apart ? Vector2{306, serialY - 50} : Vector2{-235, -87}),
                  t ? Vector2{380, 58} : (apart ? Vector2{318, 58} : Vector2{470, 58}));
     coins->statusText->wrap = true;
-    coins->numCode = cardField(form, "CardCode", Texts::get("card.code"), {t ? -250.0f : 66.0f, codeY},
+    coins->numCode = cardField(form, "CardCode", Texts::get("card.code"), {t ? -240.0f : 66.0f, codeY},
                                {t ? 50.0f : 306.0f, codeY}, t ? 400.0f : 318.0f);
-    coins->numSeri = cardField(form, "CardSerial", Texts::get("card.serial"), {t ? -250.0f : 66.0f, serialY},
+    coins->numSeri = cardField(form, "CardSerial", Texts::get("card.serial"), {t ? -240.0f : 66.0f, serialY},
                                {t ? 50.0f : 306.0f, serialY}, t ? 400.0f : 318.0f);
     // Letters typed into a field that takes digits only do not vanish without a word.
     for (TextInput* field : {coins->numCode, coins->numSeri})
@@ -383,6 +400,7 @@ GameObject* buildStorePanel(GameObject* canvas) {
     const Vector2 panelSize = t ? kTallPanelSize : kPanelSize;
     GameObject* panel = L::plate(backdrop, "Store", "panel", {0, -16}, panelSize, 48);
     panel->getComponent<UIImage>()->raycastTarget = true;
+    panel->getComponent<UIImage>()->contentInset = L::kPanelFrame;
     Popup::addShowHideStates(*panel->addComponent<Animator>());
     auto* fit = backdrop->addComponent<FitToCanvas>();
     fit->content = panel;
@@ -395,7 +413,7 @@ GameObject* buildStorePanel(GameObject* canvas) {
               [store] { store->hideStore(); });
     Popup::closeOnBack(panel, [store] { store->hideStore(); });
 
-    const float countersY = t ? 505.0f : 250.0f;
+    const float countersY = t ? 505.0f : 252.0f;
     store->coinTxt = counter(panel, "CoinCounter", "coin", {t ? -205.0f : -360.0f, countersY}, 200);
     store->hintTxt = counter(panel, "HintCounter", "item_hint", {t ? 15.0f : 150.0f, countersY}, 108);
     store->randomTxt = counter(panel, "ShuffleCounter", "item_random", {t ? 133.0f : 270.0f, countersY}, 108);
@@ -424,7 +442,7 @@ GameObject* buildStorePanel(GameObject* canvas) {
     store->packUI = pictureSetEntry;
     store->packOther = removeAdsEntry;
     store->packItemHeight = 146;
-    store->packUIHeight = 456;
+    store->packUIHeight = kSetCardH;
     store->packCoinHeight = 190;
 
     // The shop (and the card form on its coin page) holds the play clocks while it is open.
