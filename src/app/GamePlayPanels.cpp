@@ -723,6 +723,8 @@ void addGamePlayPanels(GamePlayContext& ctx) {
     // would lay it out, and the play goes on where it was.
     auto* watch = canvasObj->addComponent<ScreenShapeWatch>();
     watch->onChange = [topBar, canvasObj, canvas, map, settings, background = ctx.background] {
+        // The shop's pages are laid out for a tall or a wide screen when it is built.
+        rebuildStorePanel(canvasObj, canvasObj->findChild("StoreBackdrop"));
         const float w = canvas ? canvas->width() : 1280.0f;
         layOutTopBar(*topBar, canvasObj, map, w);
         placeSettingBar(settings, topBar->height);

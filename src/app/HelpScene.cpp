@@ -9,8 +9,10 @@
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
+#include "platform/ScreenShapeWatch.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/UI.h"
+#include "screens/BackgroundController.h"
 #include "screens/LoadingScene.h"
 #include "screens/Tutorial.h"
 #include "session/GameStatic.h"
@@ -70,40 +72,66 @@ Tutorial* buildPointer(GameObject* canvasObj, GamePlayContext& ctx) {
     return tutorial;
 }
 
-void layOutHelp() {
-    GamePlayContext ctx = layOutGamePlay();
-    if (ctx.map) ctx.map->isTutorial = true;
-    GameObject* canvasObj = ctx.canvas;
+// The tutorial's top bar: back on the left, hint and shuffle on the right, the instruction between.
+struct HelpBar {
+    GameObject* back = nullptr;
+    GameObject* hint = nullptr;
+    GameObject* random = nullptr;
+    GameObject* plate = nullptr;
+    UIText* caption = nullptr;
+};
+
+// Places the bar's pieces for the canvas's shape now. The gap between hint and shuffle keeps each
+// a fingertip's area; on a narrow (portrait) screen the caption goes on a row of its own under the
+// buttons, across the screen.
+void placeHelpBar(GameObject* canvasObj, const HelpBar& bar) {
     auto* canvas = canvasObj->getComponent<Canvas>();
     const float width = canvas ? canvas->width() : 1280.0f;
-
-    commonObjects();
-    Tutorial* tutorial = nullptr;
-
-    // The top bar: back on the left, the instruction in the middle, hint and shuffle on the right.
-    // The gap between hint and shuffle keeps each a fingertip's area.
     const float button = 64, margin = 12, y = -12 - button * 0.5f;
     const float gap = ui::touchPitch(canvasObj, button + 10) - button;
-    GameObject* back = iconButton(canvasObj, "BackButton", "button_back", {0, 1}, {margin + button * 0.5f, y},
-                                  button, nullptr);
-    GameObject* random = iconButton(canvasObj, "RandomButton", "button_shuffle", {1, 1},
-                                    {-(margin + button * 0.5f), y}, button, nullptr);
-    GameObject* hint = iconButton(canvasObj, "HintButton", "button_hint", {1, 1},
-                                  {-(margin + button * 1.5f + gap), y}, button, nullptr);
-    // The caption between the buttons; on a narrow (portrait) screen on a row of its own under
-    // them, across the screen.
+    place(bar.back, {0, 1}, {margin + button * 0.5f, y}, {button, button});
+    place(bar.random, {1, 1}, {-(margin + button * 0.5f), y}, {button, button});
+    place(bar.hint, {1, 1}, {-(margin + button * 1.5f + gap), y}, {button, button});
     const float besideW = width - 2 * (margin + 2 * button + 2 * gap) - 20;
     const bool below = besideW < 560;
     const float plateW = below ? width - 2 * margin : besideW;
     const float plateH = below ? 100 : 72;
     const float plateY = below ? -(12 + button + 10 + plateH * 0.5f) : y;
-    GameObject* plate = ui::image(canvasObj, "TutorialPlate", "hud_panel");
-    place(plate, {0.5f, 1}, {0, plateY}, {plateW, plateH});
-    plate->getComponent<UIImage>()->sliceBorder = 30;
-    plate->getComponent<UIImage>()->raycastTarget = false;
-    UIText* caption = label(plate, "TutorialText", Texts::get("help.intro"), 23, kInk, {0.5f, 0.5f}, {0, 0},
-                            {plateW - 36, plateH - 8}, UIText::Align::Center, true);
-    caption->wrap = true;
+    place(bar.plate, {0.5f, 1}, {0, plateY}, {plateW, plateH});
+    place(bar.caption->gameObject(), {0.5f, 0.5f}, {0, 0}, {plateW - 36, plateH - 8});
+}
+
+void layOutHelp() {
+    GamePlayContext ctx = layOutGamePlay();
+    if (ctx.map) ctx.map->isTutorial = true;
+    GameObject* canvasObj = ctx.canvas;
+
+    commonObjects();
+    Tutorial* tutorial = nullptr;
+
+    HelpBar bar;
+    bar.back = iconButton(canvasObj, "BackButton", "button_back", {0, 1}, {}, 64, nullptr);
+    bar.random = iconButton(canvasObj, "RandomButton", "button_shuffle", {1, 1}, {}, 64, nullptr);
+    bar.hint = iconButton(canvasObj, "HintButton", "button_hint", {1, 1}, {}, 64, nullptr);
+    bar.plate = ui::image(canvasObj, "TutorialPlate", "hud_panel");
+    bar.plate->getComponent<UIImage>()->sliceBorder = 30;
+    bar.plate->getComponent<UIImage>()->raycastTarget = false;
+    bar.caption = label(bar.plate, "TutorialText", Texts::get("help.intro"), 23, kInk, {0.5f, 0.5f}, {0, 0},
+                        {100, 60}, UIText::Align::Center, true);
+    bar.caption->wrap = true;
+    placeHelpBar(canvasObj, bar);
+    GameObject* back = bar.back;
+    GameObject* random = bar.random;
+    GameObject* hint = bar.hint;
+    UIText* caption = bar.caption;
+    // A window resized or a phone turned: the bar and the board are laid out as a fresh start at
+    // the new shape lays them out, and the tour goes on at its step.
+    auto* watch = canvasObj->addComponent<ScreenShapeWatch>();
+    watch->onChange = [canvasObj, bar, map = ctx.map, background = ctx.background] {
+        placeHelpBar(canvasObj, bar);
+        if (map) map->relayout();
+        if (auto* bg = background ? background->getComponent<BackgroundController>() : nullptr) bg->fitToView();
+    };
 
     tutorial = buildPointer(canvasObj, ctx);
     tutorial->caption = caption;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/ScreenParts.h"
+#include "app/ScreenRebuild.h"
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
@@ -181,6 +182,10 @@ void layOutLevels() {
     // the screen, so its first frame already shows every button.
     session->publish();
     list->build();
+    // Turned or resized, the list is built again for its new shape, scrolled where it was, with
+    // what was open.
+    ScreenRebuild::watch(canvasObj);
+    ScreenRebuild::reopen(canvasObj);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/ScreenParts.h"
+#include "app/ScreenRebuild.h"
 #include "platform/Animator.h"
 #include "platform/Device.h"
 #include "platform/GameObject.h"
@@ -444,6 +445,9 @@ void layOutMenu() {
     session->publish();
 
     commonObjects();
+    // Turned or resized, the menu is built again for its new shape with what was open.
+    ScreenRebuild::watch(canvasObj);
+    ScreenRebuild::reopen(canvasObj);
 }
 
 }  // namespace

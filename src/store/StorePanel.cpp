@@ -11,6 +11,7 @@
 #include "screens/Popup.h"
 #include "session/Const.h"
 #include "session/GameConfig.h"
+#include "session/GameStatic.h"
 #include "session/StringUtils.h"
 #include "session/Texts.h"
 #include "session/TimeCountDown.h"
@@ -449,4 +450,29 @@ GameObject* buildStorePanel(GameObject* canvas) {
     backdrop->addComponent<PlayClockHold>();
     backdrop->setActive(false);
     return backdrop;
+}
+
+GameObject* rebuildStorePanel(GameObject* canvas, GameObject* old) {
+    if (!canvas || !old) return old;
+    StoreController* was = old->getComponentInChildren<StoreController>();
+    const bool open = was && was->show;
+    const StoreController::TAB tab = was ? was->currentTab : StoreController::none;
+    size_t place = canvas->childCount();
+    for (size_t i = 0; i < canvas->children().size(); ++i)
+        if (canvas->children()[i].get() == old) place = i;
+    GameObject::destroy(old);
+    GameObject* fresh = buildStorePanel(canvas);
+    fresh->setSiblingIndex(place);  // drawn over and under what the old one was
+    StoreController* store = fresh->getComponentInChildren<StoreController>();
+    // The screen's references follow the new shop.
+    if (GameObject* hub = GameObject::find("GameStatic"))
+        if (auto* session = hub->getComponent<GameStatic>(); session && session->_store == old) session->_store = fresh;
+    if (GameStatic::store == old) GameStatic::store = fresh;
+    if (GameStatic::storeController == was) GameStatic::storeController = store;
+    if (StoreController::ins == was) StoreController::ins = store;
+    if (open && store) {
+        store->currentTab = tab;
+        store->showStore(tab);
+    }
+    return fresh;
 }

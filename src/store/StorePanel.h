@@ -9,3 +9,7 @@ class GameObject;
 // and item counters and a close button. Returns the backdrop; the panel carries the
 // StoreController, which the session's openStorePanel hook opens.
 platform::GameObject* buildStorePanel(platform::GameObject* canvas);
+// Builds the shop under `canvas` again for the screen's shape now (a window resized, a phone
+// turned), in the place of `old` among the canvas's children, and opens it on the tab it was open
+// on. Returns the new shop's object.
+platform::GameObject* rebuildStorePanel(platform::GameObject* canvas, platform::GameObject* old);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 
 #include "HeadlessRun.h"
@@ -153,5 +154,119 @@ INSTANTIATE_TEST_SUITE_P(PhoneAndDesktop, CellSize,
                              return std::to_string(info.param.screen.width) + "x" +
                                     std::to_string(info.param.screen.height);
                          });
+
+// A screen turned with a panel open (or the tutorial under way) is laid out as a fresh start at the
+// new shape lays out that screen with that panel open, and the panel is still open.
+struct OpenScreen {
+    std::string name;
+    std::string options;  // where the game starts
+    std::string open;     // the script that opens the screen and its panel
+    std::string shows;    // an object the open panel shows
+};
+
+void PrintTo(const OpenScreen& s, std::ostream* os) {
+    *os << s.name;
+}
+
+// From the tutorial (a new player's first screen) to the menu.
+const std::string kToMenu = "wait 0.5\ntap BackButton\nwait 1.5\nexpect_scene Main\n";
+
+// Pieces that move on their own (the menu's breathing logo and Play button, its parade, the
+// tutorial's tapping hand, a toast rising): their rectangles depend on the moment of the dump.
+bool movesOnItsOwn(const std::string& path) {
+    for (const char* p : {"Canvas/MainSceneUI", "Canvas/MainMenu/Logo", "Canvas/MainMenu/PlayButton", "Canvas/ToastPool"})
+        if (path.rfind(p, 0) == 0) return true;
+    return path.find("TutorialFinger") != std::string::npos || path.find("Pointer") != std::string::npos;
+}
+
+class TurnWithAPanelOpen : public ::testing::TestWithParam<OpenScreen> {};
+
+TEST_P(TurnWithAPanelOpen, LaysItOutAsAFreshStartWithThePanelStillOpen) {
+    const OpenScreen& s = GetParam();
+    for (const Turn& t : {Turn{{390, 844}, {844, 390}}, Turn{{844, 390}, {390, 844}}}) {
+        const std::string shape = std::to_string(t.to.width) + "x" + std::to_string(t.to.height);
+        ScratchDir fresh, turned;
+        const RunResult f = runScript(fresh, "fresh.txt", s.open + "wait 1\ndump " + fresh.file("fresh.json") + "\nquit\n",
+                                      s.options + sizeOptions(t.to));
+        ASSERT_EQ(f.exitCode, 0) << lastBytes(f.output, 3000);
+        const RunResult r = runScript(turned, "turn.txt",
+                                      s.open + "resize " + std::to_string(t.to.width) + " " + std::to_string(t.to.height) +
+                                          "\nwait 1\ndump " + turned.file("after.json") + "\nquit\n",
+                                      s.options + sizeOptions(t.from));
+        ASSERT_EQ(r.exitCode, 0) << lastBytes(r.output, 3000);
+        const json start = readJson(fresh.file("fresh.json"));
+        const json after = readJson(turned.file("after.json"));
+        ASSERT_TRUE(start.is_object() && after.is_object());
+        EXPECT_EQ(after["scene"], start["scene"]) << shape;
+        bool shown = false;
+        for (const json& e : after["ui"]) shown = shown || (e["name"] == s.shows && e["alpha"].get<double>() > 0.5);
+        EXPECT_TRUE(shown) << shape << ": " << s.shows << " open after the turn";
+        // Every piece a fresh start shows stands where the fresh start puts it.
+        size_t compared = 0;
+        for (const json& e : start["ui"]) {
+            const std::string path = e["path"];
+            if (e["alpha"].get<double>() <= 0.5 || movesOnItsOwn(path)) continue;
+            const json* same = nullptr;
+            for (const json& a : after["ui"])
+                if (a["path"] == path) same = &a;
+            ASSERT_TRUE(same) << shape << ": " << path << " is missing after the turn";
+            ++compared;
+            for (size_t i = 0; i < 4; ++i)
+                ASSERT_NEAR((*same)["rect"][i].get<double>(), e["rect"][i].get<double>(), 1.0)
+                    << shape << ": " << path << " " << (*same)["rect"] << " vs a fresh start's " << e["rect"];
+        }
+        EXPECT_GT(compared, 5u) << shape;
+        // A board (the tutorial's, a level's) has the cells a fresh start gives it.
+        if (start.contains("layout")) {
+            ASSERT_TRUE(after.contains("layout")) << shape;
+            EXPECT_EQ(after["layout"]["turned"], start["layout"]["turned"]) << shape;
+            EXPECT_NEAR(after["layout"]["cellPixels"].get<double>(), start["layout"]["cellPixels"].get<double>(), 0.01)
+                << shape;
+            expectNear(after["layout"]["firstCell"], start["layout"]["firstCell"], shape + " first cell");
+            expectNear(after["layout"]["lastCell"], start["layout"]["lastCell"], shape + " last cell");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, TurnWithAPanelOpen,
+    ::testing::Values(
+        OpenScreen{"Tutorial", "--dt 0.05 --seed 7", "wait 0.5\n", "TutorialPlate"},
+        OpenScreen{"MenuStatistics", "--dt 0.05 --seed 7", kToMenu + "tap StatsButton\nwait 0.6\n", "StatsPopup"},
+        OpenScreen{"MenuShopCoins", "--dt 0.05 --seed 7", kToMenu + "tap ShopButton\nwait 0.6\ntap TabCoins\nwait 0.6\n",
+                   "CardForm"},
+        OpenScreen{"LevelListPopup", "--dt 0.05 --seed 7",
+                   kToMenu + "tap PlayButton\nwait 0.6\ntap NormalButton\nwait 1.5\ntap Level1\nwait 0.6\n", "LevelRank"},
+        OpenScreen{"PlayPause", kLevelOptions, "wait 1\ntap PauseButton\nwait 0.6\n", "PauseBar"},
+        OpenScreen{"PlayLost", "--scene GamePlay --mode 2 --level 35 --dt 1 --seed 5",
+                   "wait 1\ntap PairCell1\ntap PairCell2\nwait 212\ntap GiveUpButton\nwait 1\n", "FailBar"},
+        OpenScreen{"PlayShopPictures", kLevelOptions, "wait 1\ntap CoinPlate\nwait 0.6\ntap TabPictures\nwait 0.6\n",
+                   "PagePictures"}),
+    [](const ::testing::TestParamInfo<OpenScreen>& i) { return i.param.name; });
+
+// How far a horizontal list is scrolled, 0 (its start) to 1 (its end), from the rectangles of its
+// view and its content.
+double scrolled(const json& dump, const std::string& view) {
+    const json v = rectOf(dump, view), c = rectOf(dump, "LevelContent");
+    if (!v.is_array() || !c.is_array()) return -1;
+    const double overflow = c[2].get<double>() - v[2].get<double>();
+    return overflow > 0 ? (v[0].get<double>() - c[0].get<double>()) / overflow : 0;
+}
+
+TEST(TurnWithAListScrolled, TheLevelListStaysWhereItWasScrolled) {
+    ScratchDir dir;
+    const std::string script = kToMenu + "tap PlayButton\nwait 0.6\ntap NormalButton\nwait 1.5\ntap ScrollRight\nwait 1\n"
+                               "dump " + dir.file("before.json") + "\nresize 844 390\nwait 1\ndump " + dir.file("after.json") +
+                               "\nquit\n";
+    const RunResult r = runScript(dir, "scroll.txt", script, "--dt 0.05 --seed 7" + sizeOptions({390, 844}));
+    ASSERT_EQ(r.exitCode, 0) << lastBytes(r.output, 3000);
+    const json before = readJson(dir.file("before.json"));
+    const json after = readJson(dir.file("after.json"));
+    ASSERT_TRUE(before.is_object() && after.is_object());
+    const double was = scrolled(before, "LevelScroll");
+    EXPECT_GT(was, 0.05) << "the arrow scrolled the list";
+    EXPECT_NEAR(scrolled(after, "LevelScroll"), was, 0.01);
+    EXPECT_EQ(after["screen"][0], 844);
+}
 
 }  // namespace
