@@ -25,6 +25,7 @@
 #include "screens/CameraController.h"
 #include "screens/Shake.h"
 #include "screens/SoundSystem.h"
+#include "screens/Tutorial.h"
 #include "session/Const.h"
 #include "session/GameConfig.h"
 #include "session/GameStatic.h"
@@ -121,6 +122,13 @@ nlohmann::json boardDump() {
                        {"cellPixels", unit.x - zero.x},
                        {"firstCell", {first.x, first.y}},
                        {"lastCell", {last.x, last.y}}};
+        // The tutorial's hand over a tile: where it stands and how many screen pixels it is wide.
+        if (const Tutorial* tour = m->tutorial; tour && tour->worldPicture && tour->worldPicture->activeInHierarchy()) {
+            const platform::GameObject* hand = tour->gameObject();
+            const platform::Vector3 at = cam->worldToScreen(hand->transform.position());
+            const float perUnit = Map::CELL_WIDTH > 0 ? (unit.x - zero.x) / Map::CELL_WIDTH : 0;
+            j["layout"]["hand"] = {at.x, at.y, hand->transform.localScale.x * tour->worldPointerSize * perUnit};
+        }
     }
     j["map"] = grid;
     j["map_frozen"] = ice;

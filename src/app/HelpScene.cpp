@@ -130,6 +130,8 @@ void layOutHelp() {
     watch->onChange = [canvasObj, bar, map = ctx.map, background = ctx.background] {
         placeHelpBar(canvasObj, bar);
         if (map) map->relayout();
+        // The hand is sized to the new cells and points again at its step's tile or button.
+        if (Tutorial* tour = map ? map->tutorial : nullptr) tour->setTutorial(tour->step);
         if (auto* bg = background ? background->getComponent<BackgroundController>() : nullptr) bg->fitToView();
     };
 

@@ -224,6 +224,11 @@ TEST_P(TurnWithAPanelOpen, LaysItOutAsAFreshStartWithThePanelStillOpen) {
                 << shape;
             expectNear(after["layout"]["firstCell"], start["layout"]["firstCell"], shape + " first cell");
             expectNear(after["layout"]["lastCell"], start["layout"]["lastCell"], shape + " last cell");
+            // The tutorial's hand points at its tile at the size a fresh start gives it.
+            if (start["layout"].contains("hand")) {
+                ASSERT_TRUE(after["layout"].contains("hand")) << shape;
+                expectNear(after["layout"]["hand"], start["layout"]["hand"], shape + " the tutorial's hand");
+            }
         }
     }
 }
