@@ -24,7 +24,7 @@
 #include "rules/PairCounter.h"
 #include "rules/Search.h"
 #include "rules/Shuffle.h"
-#include "session/Const.h"
+#include "common/Const.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "board/Map.h"
 #include "board/PathSystem.h"
 #include "level/AutoGenData.h"
-#include "level/LogicLevel.h"
+#include "session/LogicLevel.h"
 #include "platform/Engine.h"
 #include "platform/FrameLoop.h"
 #include "platform/GameObject.h"
@@ -32,7 +32,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Storage.h"
 #include "screens/BackgroundController.h"
-#include "session/Const.h"
+#include "common/Const.h"
 #include "session/GameStatic.h"
 
 using namespace platform;

@@ -14,10 +14,10 @@
 
 #include "BenchStats.h"
 #include "board/Map.h"
-#include "level/AutoGenController.h"
+#include "board/AutoGenController.h"
 #include "level/LevelData.h"
-#include "level/LogicLevel.h"
-#include "level/TilePieceTemplate.h"
+#include "session/LogicLevel.h"
+#include "board/TilePieceTemplate.h"
 #include "platform/Camera.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"

@@ -20,7 +20,7 @@
 #include "rules/Game.h"
 #include "rules/Proof.h"
 #include "rules/Solver.h"
-#include "session/GameConfig.h"
+#include "common/GameConfig.h"
 #include "session/GameStatic.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "level/LevelData.h"
 #include "level/RulesLevel.h"
 #include "rules/BoardText.h"
-#include "session/GameConfig.h"
-#include "session/SavedGame.h"
+#include "common/GameConfig.h"
+#include "board/SavedGame.h"
 
 namespace fuzz {
 namespace {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "board/Map.h"
-#include "level/AutoGenController.h"
-#include "level/TilePiece.h"
-#include "level/TilePieceTemplate.h"
+#include "board/AutoGenController.h"
+#include "board/TilePiece.h"
+#include "board/TilePieceTemplate.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"

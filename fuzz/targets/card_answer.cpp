@@ -19,7 +19,7 @@
 #include "platform/Log.h"
 #include "platform/UI.h"
 #include "platform/Web.h"
-#include "screens/Toast.h"
+#include "session/Toast.h"
 #include "session/GameStatic.h"
 #include "session/Save.h"
 #include "store/NganLuong.h"

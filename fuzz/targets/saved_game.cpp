@@ -17,7 +17,7 @@
 #include "level/LevelData.h"
 #include "rules/BoardText.h"
 #include "session/GameStatic.h"
-#include "session/SavedGame.h"
+#include "board/SavedGame.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <optional>
 
-#include "session/Const.h"
+#include "common/Const.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/SceneManager.h"
 #include "platform/UI.h"
 #include "screens/DemoPlayer.h"
-#include "session/Texts.h"
+#include "common/Texts.h"
 
 using namespace platform;
 using namespace screenparts;

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "app/GamePlayScene.h"
+#include "app/GamePlayContext.h"
 #include "app/ScreenParts.h"
 #include "board/Map.h"
-#include "level/LogicLevel.h"
+#include "session/LogicLevel.h"
 #include "platform/Animator.h"
 #include "platform/BackKeyHandler.h"
 #include "platform/GameObject.h"
@@ -17,12 +17,12 @@
 #include "platform/UI.h"
 #include "platform/UILayout.h"
 #include "screens/BackgroundController.h"
-#include "screens/MessagePopup.h"
-#include "screens/Popup.h"
+#include "session/MessagePopup.h"
+#include "session/Popup.h"
 #include "screens/SettingBar.h"
 #include "screens/SoundUI.h"
 #include "screens/StarCelebration.h"
-#include "screens/Toast.h"
+#include "session/Toast.h"
 #include "session/EnergyBar.h"
 #include "session/EnergyUsing.h"
 #include "session/GameStatic.h"
@@ -33,7 +33,7 @@
 #include "session/ResultBar.h"
 #include "session/Save.h"
 #include "session/ScoreBar.h"
-#include "session/Texts.h"
+#include "common/Texts.h"
 #include "session/TimeBar.h"
 #include "store/StorePanel.h"
 
@@ -757,17 +757,11 @@ void addGamePlayPanels(GamePlayContext& ctx) {
     toastArea->sizeDelta = {0, 480};
     toastArea->anchoredPosition = {0, 240};
 
-    if (map) {
-        map->timeBar = top.timeBar;
-        map->resultBar = result;
-        map->failBar = fail;
-        map->hintController = top.hint;
-        map->randomController = top.random;
-    }
     if (LogicLevel* logic = ctx.logicLevel) {
         logic->timeBar = top.timeBar;
         logic->scoreBar = top.scoreBar;
         logic->resultBar = result;
+        logic->failBar = fail;
     }
     top.timeBar->levelFail = fail;
 

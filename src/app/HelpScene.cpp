@@ -16,7 +16,7 @@
 #include "screens/LoadingScene.h"
 #include "screens/Tutorial.h"
 #include "session/GameStatic.h"
-#include "session/Texts.h"
+#include "common/Texts.h"
 
 using namespace platform;
 using namespace screenparts;

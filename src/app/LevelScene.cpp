@@ -13,13 +13,14 @@
 #include "screens/LevelRank.h"
 #include "screens/ListLevel.h"
 #include "screens/LoadingScene.h"
-#include "screens/Popup.h"
+#include "session/EnergyBar.h"
+#include "session/Popup.h"
 #include "screens/RatePopup.h"
 #include "screens/Star.h"
-#include "session/GameConfig.h"
+#include "common/GameConfig.h"
 #include "session/GameStatic.h"
 #include "session/Save.h"
-#include "session/Texts.h"
+#include "common/Texts.h"
 #include "store/StorePanel.h"
 
 using namespace platform;

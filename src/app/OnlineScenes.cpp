@@ -8,7 +8,7 @@
 #include "platform/UI.h"
 #include "screens/LoadingScene.h"
 #include "session/GameStatic.h"
-#include "session/Texts.h"
+#include "common/Texts.h"
 
 using namespace platform;
 using namespace screenparts;

@@ -11,7 +11,7 @@
 #include "screens/DemoPlayer.h"
 #include "screens/LoadingScene.h"
 #include "screens/MainMenu.h"
-#include "session/StringUtils.h"
+#include "common/StringUtils.h"
 #include "store/ButtonController.h"
 
 using namespace platform;

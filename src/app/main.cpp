@@ -9,7 +9,7 @@
 #include "platform/SceneManager.h"
 #include "screens/MainMenu.h"
 #include "session/GameStatic.h"
-#include "session/Texts.h"
+#include "common/Texts.h"
 #include "store/StoreServices.h"
 
 namespace {

@@ -8,16 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardSound.h"
 #include "board/GameRandom.h"
 #include "board/TapQueue.h"
-#include "board/Vec2.h"
+#include "level/Vec2.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Random.h"
 #include "platform/Routine.h"
 #include "rules/BoardGrid.h"
+#include "common/Const.h"
 #include "rules/Game.h"
-#include "session/Const.h"
 
 namespace platform {
 class GameObject;
@@ -25,15 +26,12 @@ class GameObject;
 
 class AutoGenController;
 class AutoGenData;
+class BoardLevel;
 class CameraController;
-class ItemController;
 class LevelData;
-class LogicLevel;
 class PathSystem;
+class TapGuide;
 class TilePiece;
-class ResultBar;
-class TimeBar;
-class Tutorial;
 
 // The board controller of a play screen ("GamePlay", and the tutorial board "Help").
 //
@@ -151,7 +149,8 @@ class Map : public platform::Component {
     float time_update_list_frozen = 5.0f;
 
     // ---------------------------------------------------------------- screen wiring (may be null)
-    LogicLevel* logicLevel = nullptr;
+    // The running level: its record and movement rules, and the board's one way up to the session.
+    BoardLevel* logicLevel = nullptr;
     PathSystem* pathSystem = nullptr;
     CameraController* cameraController = nullptr;
     platform::GameObject* finger = nullptr;
@@ -163,12 +162,7 @@ class Map : public platform::Component {
     };
     std::function<TopRoom()> topBarRoom;  // unset: kDefaultTopBar both
     platform::GameObject* tutorialObj = nullptr;
-    Tutorial* tutorial = nullptr;
-    ResultBar* resultBar = nullptr;
-    ResultBar* failBar = nullptr;
-    TimeBar* timeBar = nullptr;
-    ItemController* hintController = nullptr;
-    ItemController* randomController = nullptr;
+    TapGuide* tutorial = nullptr;
     std::string prefab_autoGen = "Prefab/AutoGen";  // spawner template path
 
     // ================================================================ grid and coordinates
@@ -282,7 +276,6 @@ class Map : public platform::Component {
     void levelLoadFailed(const std::string& what);
     // No shuffle finds an arrangement with a takeable pair: the level is lost as a dead end.
     void noPairDeadEnd();
-    platform::Routine backToLevelList();
     // The analytics event "gameOver" with the current score and level.
     void reportGameOverEvent();
 
@@ -356,9 +349,10 @@ class Map : public platform::Component {
     // the level goes on from its fresh deal with its full time.
     void refuseSavedBoard(const std::string& why, size_t characters);
 
-    // ================================================================ calls into other layers
-    // One place per call into the sound, items, score, line display and session layers, so the
-    // board logic reads the same whether or not those layers are present.
+    // ================================================================ calls up to the running level
+    // One place per call into the sound, items, score and session, all through logicLevel (the
+    // board without a running level plays alone), and into the line display.
+    void playSound(BoardSound sound);
     void playSelectSound();
     void playDeSelectSound();
     void playCantMoveSound();

@@ -7,7 +7,7 @@
 
 #include "board/GameRandom.h"
 #include "board/Map.h"
-#include "level/AutoGenController.h"
+#include "board/AutoGenController.h"
 #include "level/AutoGenData.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"

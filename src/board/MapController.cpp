@@ -4,39 +4,28 @@
 // developer keys. Also the board's calls into the sound player and the line display.
 #include <string>
 
+#include "board/AutoGenController.h"
+#include "board/BoardLevel.h"
+#include "board/CameraController.h"
 #include "board/Map.h"
 #include "board/PathSystem.h"
 #include "board/PlayClockHold.h"
-#include "level/AutoGenController.h"
+#include "board/TapGuide.h"
+#include "board/TilePiece.h"
+#include "board/TilePieceTemplate.h"
+#include "common/GameConfig.h"
+#include "common/StringUtils.h"
+#include "level/CurrentGame.h"
 #include "level/LevelData.h"
-#include "level/LogicLevel.h"
-#include "level/TilePiece.h"
-#include "level/TilePieceTemplate.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "platform/SceneManager.h"
 #include "platform/Services.h"
 #include "platform/Time.h"
-#include "screens/CameraController.h"
-#include "screens/MessagePopup.h"
-#include "screens/SoundSystem.h"
-#include "screens/ToastManager.h"
-#include "screens/Tutorial.h"
-#include "session/GameConfig.h"
-#include "session/GameStatic.h"
-#include "session/PlayStats.h"
-#include "session/PlayerInfo.h"
-#include "session/ResultBar.h"
-#include "session/Save.h"
-#include "session/StringUtils.h"
-#include "session/TimeBar.h"
 
 namespace {
 constexpr float kTimeSaveInterval = 3.0f;  // seconds of board time between time autosaves
-constexpr float kToastTime = 2.5f;
-constexpr float kBackToListDelay = 2.5f;  // a level that cannot be loaded: back to the level list
 }  // namespace
 
 void Map::awake() {
@@ -62,18 +51,18 @@ void Map::setupBoard() {
     try {
         if (isTutorial) {
             if (logicLevel) logicLevel->setLevelForTutorial();
-            if (Save::getTutorialChangeUI() == 0 && tutorialObj) tutorialObj->setActive(true);
+            if (logicLevel && logicLevel->pictureSetHintWanted() && tutorialObj) tutorialObj->setActive(true);
         } else if (logicLevel) {
-            if (GameStatic::dealSeed) platform::Random::seed(*GameStatic::dealSeed);
-            logicLevel->setLevel(GameStatic::currentLevel);
+            if (CurrentGame::dealSeed) platform::Random::seed(*CurrentGame::dealSeed);
+            logicLevel->setLevel(CurrentGame::currentLevel);
         }
     } catch (const LevelLoadError& e) {
         levelLoadFailed(e.what());
         return;
     }
     _randomMap();
-    if (!isTutorial && !isDemo && !levelNotStarted && GameStatic::mapData)
-        _loadOldMap(GameStatic::mapData->dump());
+    if (!isTutorial && !isDemo && !levelNotStarted && CurrentGame::mapData)
+        _loadOldMap(CurrentGame::mapData->dump());
 }
 
 void Map::levelLoadFailed(const std::string& what) {
@@ -81,25 +70,7 @@ void Map::levelLoadFailed(const std::string& what) {
     if (levelNotStarted) return;
     levelNotStarted = true;
     isGameOver = true;  // nothing to play; taps are ignored
-    // No clock runs for a level that is not played; the bar shows no time of another level.
-    if (TimeBar* bar = timeBar ? timeBar : GameStatic::timeBar) bar->clear();
-    startCoroutine(backToLevelList());
-}
-
-platform::Routine Map::backToLevelList() {
-    // One frame later the screen's message box and toast container are in place.
-    co_await platform::nextFrame();
-    if (GameStatic::messagePopup)
-        GameStatic::messagePopup->showPopup(StringUtils::error());
-    else
-        ToastManager::showToast(StringUtils::error(), false, kToastTime);
-    co_await platform::waitSeconds(kBackToListDelay);
-    for (const std::string& scene : {StringUtils::scene_level, StringUtils::scene_main}) {
-        if (platform::SceneManager::hasScene(scene)) {
-            GameStatic::goToScene(scene);
-            co_return;
-        }
-    }
+    if (logicLevel) logicLevel->levelCannotStart();
 }
 
 void Map::update() {
@@ -122,14 +93,14 @@ void Map::update() {
     if (mapState != MapState::pause && !PlayClockHold::held()) {
         if (!isTutorial && !isDemo) {
             currentTime += platform::Time::deltaTime();
-            if (!isGameOver && mapState != MapState::result)
-                PlayStats::addPlayTime(platform::Time::deltaTime());
+            if (!isGameOver && mapState != MapState::result && logicLevel)
+                logicLevel->playTimePassed(platform::Time::deltaTime());
             if (currentTime > countSaveGameTime * kTimeSaveInterval) {
-                GameStatic::saveGameTime();
+                if (logicLevel) logicLevel->saveGameTime();
                 countSaveGameTime += 1;
             }
             if (!saveGameFirstTime) {
-                GameStatic::saveGame();
+                if (logicLevel) logicLevel->saveGame();
                 saveGameFirstTime = true;
             }
         }
@@ -152,16 +123,10 @@ void Map::debugKeys() {
         platform::Log::debug("hint pair: " + (HINT_POS1 ? HINT_POS1->Print() : std::string("none")) + " and " +
                              (HINT_POS2 ? HINT_POS2->Print() : std::string("none")));
     }
-    if (Input::keyDown("e")) Save::saveMapData("");
     if (Input::keyDown("n")) nextLevel();
-    if (Input::keyDown("z")) {
-        if (resultBar) resultBar->hideResult();
-        if (failBar) failBar->hideResult();
-    }
     if (Input::keyDown("a")) autoSelect();
     if (Input::keyDown("g")) resetCamera();
-    if (Input::keyDown("x") && resultBar) resultBar->showResult(2, 1000, 3, false);
-    if (Input::keyDown("o")) GameStatic::saveGame();
+    if (logicLevel) logicLevel->debugKeys();
 }
 
 void Map::changeState(MapState state) {
@@ -193,13 +158,13 @@ void Map::gameOver(bool timeOver) {
     if (isDemo) return;  // the demo ends quietly; its player deals the next board
     deadTypeTimeOver = timeOver;
     // Time's up: the banner has its moment before the offer covers the board.
-    startCoroutine(showRecoverLifePopupDelay(timeOver ? TimeBar::kTimesUpSeconds : 0));
+    startCoroutine(showRecoverLifePopupDelay(timeOver ? GameConfig::times_up_banner_time : 0));
     logLevelLost();
 }
 
 void Map::showRecoverLifePopup() {
     if (mapState == MapState::dialog_recover) return;
-    if (GameStatic::recoverLifePopup) GameStatic::recoverLifePopup->showPopup();
+    if (logicLevel) logicLevel->showRecoverLifeOffer();
     mapState = MapState::dialog_recover;
 }
 
@@ -212,43 +177,32 @@ platform::Routine Map::showRecoverLifePopupDelay(float seconds) {
 }
 
 void Map::letMeDieOnClick() {
-    if (GameStatic::recoverLifePopup) GameStatic::recoverLifePopup->hidePopup();
-    if (failBar)
-        failBar->showFail(deadTypeTimeOver ? StringUtils::time_over()
-                          : deadTypeNoPair ? StringUtils::no_pair_left()
-                                           : StringUtils::can_not_eat_ice(),
-                          logicLevel ? logicLevel->score : GameStatic::currentScore);
-    changeState(MapState::result);
-    if (!GameStatic::isDaily())
-        PlayStats::recordGame(GameStatic::currentMode, GameStatic::currentLevel, false, 0);
-    GameStatic::endGame();
-    if (GameStatic::isDaily() && failBar) failBar->showDailyFail(GameStatic::finishDaily(false, 0));
+    const std::string why = deadTypeTimeOver ? StringUtils::time_over()
+                            : deadTypeNoPair ? StringUtils::no_pair_left()
+                                             : StringUtils::can_not_eat_ice();
+    // The running level shows the loss and ends the game; it puts the board in its result state.
+    if (logicLevel)
+        logicLevel->giveUp(why);
+    else
+        changeState(MapState::result);
     deadTypeTimeOver = false;
     reportGameOverEvent();
 }
 
 void Map::recoverLifeOnClick() {
-    if (!GameStatic::checkEnoughCoinToRecover()) {
-        ToastManager::showToast(StringUtils::message_not_enough_ruby(), false, kToastTime);
-        if (GameStatic::openCoinShop)
-            GameStatic::openCoinShop();
-        else if (GameStatic::openStorePanel)
-            GameStatic::openStorePanel();
-        else if (GameStatic::store)
-            GameStatic::store->setActive(true);
-        return;
-    }
-    if (GameStatic::recoverLifePopup) GameStatic::recoverLifePopup->hidePopup();
+    // Without the coins the player is told so and the shop opens.
+    if (logicLevel && !logicLevel->canPayRecovery()) return;
+    if (logicLevel) logicLevel->hideRecoverLifeOffer();
     // A recovery restarts the level with its full time, also in a resumed game.
-    GameStatic::mapData.reset();
+    CurrentGame::mapData.reset();
     Replay();
     // A level that can no longer be started is not paid for.
     if (levelNotStarted) return;
-    GameStatic::payForReplay(GameStatic::coin_need_to_recover);
+    if (logicLevel) logicLevel->payRecovery();
 }
 
 void Map::nextLevel() {
-    if (GameStatic::maxLevel < GameStatic::currentLevel) return;
+    if (CurrentGame::maxLevel < CurrentGame::currentLevel) return;
     if (logicLevel) {
         try {
             logicLevel->setLevel(logicLevel->level + 1);
@@ -271,10 +225,8 @@ void Map::reloadUI() {
 }
 
 void Map::changeUI() {
-    const int32_t sets = Save::isShowClassicUI() ? 3 : 2;
-    Save::usePack((Save::getUsedPack() + 1) % sets);
+    if (logicLevel) logicLevel->nextPictureSet();
     reloadUI();
-    Save::saveTutorialChangeUI(1);
     if (tutorialObj) tutorialObj->setActive(false);
 }
 
@@ -300,23 +252,26 @@ void Map::test() {
 
 // ============================================================================ sound and line
 
+void Map::playSound(BoardSound sound) {
+    if (logicLevel) logicLevel->playSound(sound);
+}
 void Map::playSelectSound() {
-    if (SoundSystem::ins) SoundSystem::ins->playSelect();
+    playSound(BoardSound::select);
 }
 void Map::playDeSelectSound() {
-    if (SoundSystem::ins) SoundSystem::ins->playDeSelect();
+    playSound(BoardSound::deselect);
 }
 void Map::playCantMoveSound() {
-    if (SoundSystem::ins) SoundSystem::ins->play_sound_cant_move();
+    playSound(BoardSound::cantMove);
 }
 void Map::playEatSound() {
-    if (SoundSystem::ins) SoundSystem::ins->playEat();
+    playSound(BoardSound::eat);
 }
 void Map::playShuffleSound() {
-    if (SoundSystem::ins) SoundSystem::ins->play_sound_shuffle();
+    playSound(BoardSound::shuffle);
 }
 void Map::playBackgroundMusic() {
-    if (SoundSystem::ins) SoundSystem::ins->play_music_back();
+    playSound(BoardSound::backgroundMusic);
 }
 void Map::drawLine() {
     if (pathSystem) pathSystem->draw(LPath, false);

@@ -6,20 +6,20 @@
 #include "board/GameRandom.h"
 #include "board/Map.h"
 #include "level/LevelData.h"
-#include "level/LogicLevel.h"
+#include "board/BoardLevel.h"
+#include "board/TilePiece.h"
 #include "level/RulesLevel.h"
-#include "level/TilePiece.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/Time.h"
+#include "common/Const.h"
+#include "common/GameConfig.h"
+#include "level/CurrentGame.h"
 #include "rules/Deal.h"
 #include "rules/Ice.h"
 #include "rules/Shuffle.h"
-#include "session/Const.h"
-#include "session/GameConfig.h"
-#include "session/GameStatic.h"
 
 void Map::_randomMap() {
     platform::Log::debug("::::Random MAP::::");
@@ -153,7 +153,7 @@ void Map::ItemRandomMap() {
 void Map::Replay() {
     playBackgroundMusic();
     // A board dealt the same everywhere (the daily challenge) is dealt the same again.
-    if (GameStatic::dealSeed) platform::Random::seed(*GameStatic::dealSeed);
+    if (CurrentGame::dealSeed) platform::Random::seed(*CurrentGame::dealSeed);
     if (logicLevel) {
         try {
             logicLevel->setLevel(logicLevel->level);

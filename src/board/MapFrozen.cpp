@@ -9,21 +9,19 @@
 #include "board/Map.h"
 #include "board/PathItem.h"
 #include "level/LevelData.h"
-#include "level/LogicLevel.h"
-#include "level/TilePiece.h"
+#include "board/BoardLevel.h"
+#include "board/TilePiece.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/SpriteRenderer.h"
+#include "board/CameraController.h"
+#include "board/SpawnMachine.h"
+#include "common/Const.h"
+#include "common/StringUtils.h"
 #include "rules/Ice.h"
-#include "screens/CameraController.h"
-#include "screens/SoundSystem.h"
-#include "screens/SpawnMachine.h"
-#include "screens/ToastManager.h"
-#include "session/Const.h"
-#include "session/StringUtils.h"
 
 using platform::GameObject;
 
@@ -152,7 +150,7 @@ void Map::showIceGone(int32_t row, int32_t col, bool showParticle) {
             GameObject* effect = platform::Resources::instantiate(kIceBreakTemplate, gameObject());
             effect->transform.localPosition = POS[row][col];
             if (auto* item = effect->getComponent<PathItem>()) item->live(kIceBreakLife);
-            if (SoundSystem::ins) SoundSystem::ins->play_sound_ice_break();
+            playSound(BoardSound::iceBreak);
         }
     }
     if (TilePiece* p = getPieceClass(row, col)) p->setFrozen(false);
@@ -215,7 +213,7 @@ void Map::zoomToFrozenWhenGameOver(const Vec2& pos) {
         const platform::Vector3 p = POS[pos.R][pos.C];
         cameraController->ZoomOrthoCamera(platform::Vector3(p.x, p.y, 1), kZoomAmount, kZoomTime);
     }
-    ToastManager::showToast(StringUtils::can_not_eat_ice(), false, kToastTime);
+    if (logicLevel) logicLevel->showToast(StringUtils::can_not_eat_ice(), kToastTime);
     if (finger && getPiece(pos.R, pos.C)) {
         finger->setParent(gameObject(), false);
         const platform::Vector3 tile = getPiece(pos.R, pos.C)->transform.localPosition;
@@ -243,7 +241,7 @@ void Map::genFrozen(const Vec2& pos) {
 
 void Map::showFreeze(const Vec2& pos) {
     AddSpecialItem(Const::FROZEN_FIXED_ID, "frozen_", pos.R, pos.C);
-    if (SoundSystem::ins) SoundSystem::ins->play_sound_ice_add();
+    playSound(BoardSound::iceAdd);
     showIceLists();
     removeSelect(pos);
 }

@@ -5,15 +5,15 @@
 #include <limits>
 
 #include "board/Map.h"
-#include "level/TilePiece.h"
+#include "board/TilePiece.h"
 #include "platform/CharConv.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/UI.h"
-#include "session/Const.h"
-#include "session/GameConfig.h"
+#include "common/Const.h"
+#include "common/GameConfig.h"
 
 namespace {
 constexpr float kDefaultHalfHeight = 160.0f;  // world units; the touch conversion assumes 160

@@ -7,31 +7,22 @@
 #include <vector>
 
 #include "board/Map.h"
-#include "level/AutoGenController.h"
+#include "board/AutoGenController.h"
 #include "level/AutoGenData.h"
 #include "level/LevelData.h"
-#include "level/LogicLevel.h"
-#include "level/TilePiece.h"
+#include "board/BoardLevel.h"
+#include "board/SavedGame.h"
+#include "board/TilePiece.h"
+#include "common/Const.h"
+#include "level/CurrentGame.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "rules/BoardText.h"
-#include "session/Const.h"
-#include "session/GameStatic.h"
-#include "session/Save.h"
-#include "session/SavedGame.h"
 
 namespace {
 
 bool isStoneCode(int32_t code) {
     return code == Const::STONE_FIXED_ID || code == Const::STONE_MOVING_ID;
-}
-
-// The stored text of the current mode's saved game is emptied (it is not a board).
-void clearStoredBoard() {
-    if (GameStatic::isEventMode())
-        Save::saveMapDataEvent("");
-    else
-        Save::saveMapData("");
 }
 
 // Times a spawner can run on: finite, not negative, and a clock run that takes some time.
@@ -109,8 +100,8 @@ void restoreSpawners(Map& board, const std::vector<SavedGame::Spawner>& saved,
 void Map::refuseSavedBoard(const std::string& why, size_t characters) {
     platform::Log::warning("Saved board is unreadable (" + why + "); the fresh deal is kept and the " +
                            std::to_string(characters) + " characters are cleared.");
-    clearStoredBoard();
-    GameStatic::mapData.reset();
+    if (logicLevel) logicLevel->clearSavedBoard();
+    CurrentGame::mapData.reset();
     // The level starts afresh: with the saved game gone, its clock starts with the level's full time.
     if (logicLevel) logicLevel->startLevelTimer();
 }

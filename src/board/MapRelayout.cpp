@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "board/Map.h"
-#include "level/TilePiece.h"
+#include "board/TilePiece.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Tween.h"

@@ -2,15 +2,15 @@
 #include <algorithm>
 
 #include "board/Map.h"
-#include "level/TilePiece.h"
-#include "screens/Tutorial.h"
+#include "board/TilePiece.h"
+#include "board/TapGuide.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "session/Const.h"
-#include "session/GameConfig.h"
-#include "session/PlayStats.h"
+#include "common/Const.h"
+#include "common/GameConfig.h"
+#include "board/BoardLevel.h"
 
 namespace {
 constexpr float kRemoveDelay = 0.4f;  // seconds between a match and the pieces leaving the grids
@@ -92,7 +92,7 @@ void Map::takePair(const Vec2& pos1, const Vec2& pos2) {
     const rules::Removal removal = game.remove(cellOf(pos1), cellOf(pos2));
     destroyPiece(pos1);
     destroyPiece(pos2);
-    if (!isTutorial && !isDemo) PlayStats::addPair();
+    if (!isTutorial && !isDemo && logicLevel) logicLevel->pairTaken();
     showBrokenIce(removal.freedIce);
 }
 

@@ -1,20 +1,18 @@
-// The board's calls into the session: spending hint and shuffle items, the pair points and the
-// level log of a lost level.
+// The board's calls into the session, all through the running level: spending hint and shuffle
+// items, the pair points and the level log of a lost level.
+#include "board/BoardLevel.h"
 #include "board/Map.h"
-#include "level/LogicLevel.h"
-#include "session/GameStatic.h"
-#include "session/ItemController.h"
 
 bool Map::useHintItem() {
-    return ItemController::useHintItem();
+    return !logicLevel || logicLevel->useHintItem();
 }
 
 bool Map::useRandomItem() {
-    return ItemController::useRandomItem();
+    return !logicLevel || logicLevel->useRandomItem();
 }
 
 bool Map::hasRandomItem() const {
-    return ItemController::getNumRandomItem() > 0;
+    return !logicLevel || logicLevel->hasRandomItem();
 }
 
 void Map::addPairScore() {
@@ -22,7 +20,5 @@ void Map::addPairScore() {
 }
 
 void Map::logLevelLost() {
-    GameStatic::logLevel(GameStatic::currentMode, ItemController::getNumHintItem(),
-                         ItemController::getNumRandomItem(), GameStatic::currentLevel, 0,
-                         GameStatic::currentScore);
+    if (logicLevel) logicLevel->logLevelLost();
 }

@@ -6,16 +6,15 @@
 #include <string>
 
 #include "board/Map.h"
-#include "level/LogicLevel.h"
-#include "level/TilePiece.h"
+#include "board/BoardLevel.h"
+#include "board/TilePiece.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/Time.h"
-#include "screens/SoundSystem.h"
+#include "common/Const.h"
+#include "level/CurrentGame.h"
 #include "platform/Tween.h"
-#include "session/Const.h"
-#include "session/GameStatic.h"
 
 namespace {
 constexpr float kChecksDelay = 0.1f;  // seconds after the rule pass, when the slides have ended
@@ -75,12 +74,12 @@ void Map::showPackings(const std::vector<rules::Packing>& packings, float slideS
 
 void Map::reportGameOverEvent() {
     platform::Services::analytics().logEvent("gameOver",
-                                             {{"score", std::to_string(GameStatic::currentScore)},
-                                              {"level", std::to_string(GameStatic::currentLevel)}});
+                                             {{"score", std::to_string(CurrentGame::currentScore)},
+                                              {"level", std::to_string(CurrentGame::currentLevel)}});
 }
 
 void Map::afterRulePass(bool isOffline) {
-    if (!isTutorial && !isDemo) GameStatic::saveGame();
+    if (!isTutorial && !isDemo && logicLevel) logicLevel->saveGame();
     if (isOffline) {
         DeSelect();
         LPath.clear();
@@ -101,7 +100,7 @@ void Map::afterRulePass(bool isOffline) {
 
 platform::Routine Map::playFallSound(float delay) {
     co_await platform::waitSeconds(delay);
-    if (SoundSystem::ins) SoundSystem::ins->play_sound_fall_down();
+    playSound(BoardSound::fallDown);
 }
 
 platform::Routine Map::end_update_map(bool isOffline) {

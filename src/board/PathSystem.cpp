@@ -4,13 +4,13 @@
 
 #include "board/Map.h"
 #include "board/PathItem.h"
-#include "level/TilePiece.h"
+#include "board/TilePiece.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Resources.h"
 #include "platform/SpriteRenderer.h"
-#include "session/GameConfig.h"
+#include "common/GameConfig.h"
 
 using platform::GameObject;
 using platform::Vector3;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "board/Vec2.h"
+#include "level/Vec2.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 

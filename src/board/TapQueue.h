@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "board/Vec2.h"
+#include "level/Vec2.h"
 
 // Taps on the board made while it is busy removing a pair, kept so that a quick player loses
 // none: at most kCapacity, each with the tile it hit (its code and its piece), so that a tap is

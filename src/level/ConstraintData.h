@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "board/Vec2.h"
+#include "level/Vec2.h"
 
 // One movement rule of a level: a direction (Const::DIRECTION_LEFT .. DIRECTION_DOWN) and two
 // opposite corners, in either order, of an inclusive rectangle of cells.

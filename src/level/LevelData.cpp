@@ -2,14 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "level/CurrentGame.h"
 #include "level/LevelRanges.h"
 #include "level/LevelValue.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
-#include "session/Const.h"
-#include "session/GameConfig.h"
-#include "session/GameStatic.h"
-#include "session/StringUtils.h"
+#include "common/Const.h"
+#include "common/GameConfig.h"
+#include "common/StringUtils.h"
 
 using nlohmann::json;
 
@@ -49,7 +49,7 @@ float timeOf(const json& root, const std::string& key, const std::string& path) 
 LevelData::LevelData() : list_block_frozen_fixed(std::make_shared<std::vector<Vec2>>()) {}
 
 LevelData::LevelData(int32_t level) : LevelData() {
-    load(level, GameStatic::currentMode);
+    load(level, CurrentGame::currentMode);
 }
 
 LevelData::LevelData(int32_t level, int32_t mode) : LevelData() {
@@ -82,10 +82,10 @@ std::string LevelData::resourcePath(int32_t level, int32_t mode, int32_t maxLeve
 
 void LevelData::load(int32_t level, int32_t mode) {
     platform::Log::debug("level :: " + std::to_string(level) + " - mode :: " + std::to_string(mode) +
-                         " - maxLevel :: " + std::to_string(GameStatic::maxLevel));
-    const std::string path = resourcePath(level, mode, GameStatic::maxLevel);
+                         " - maxLevel :: " + std::to_string(CurrentGame::maxLevel));
+    const std::string path = resourcePath(level, mode, CurrentGame::maxLevel);
     platform::Log::debug("currentLevel :: " + std::to_string(level));
-    platform::Log::debug("currentMode :: " + std::to_string(GameStatic::currentMode));
+    platform::Log::debug("currentMode :: " + std::to_string(CurrentGame::currentMode));
     const auto text = platform::Resources::loadText(path);
     if (!text) throw LevelLoadError(path, "no such resource");
     loadFromText(*text, path);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "board/Vec2.h"
+#include "level/Vec2.h"
 #include "level/AutoGenData.h"
 #include "level/ConstraintData.h"
 #include "level/LevelLoadError.h"

@@ -4,7 +4,7 @@
 
 #include "level/LevelValue.h"
 #include "platform/Random.h"
-#include "session/StringUtils.h"
+#include "common/StringUtils.h"
 
 RewardData::RewardData(int32_t type, int32_t number, int32_t probability0, int32_t probability1,
                        int32_t probability2, int32_t probability3)

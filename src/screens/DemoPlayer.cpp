@@ -1,7 +1,7 @@
 #include "screens/DemoPlayer.h"
 
 #include "board/Map.h"
-#include "level/AutoGenController.h"
+#include "board/AutoGenController.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -9,10 +9,10 @@
 #include "platform/Storage.h"
 #include "platform/Time.h"
 #include "rules/BoardBot.h"
-#include "screens/SoundSystem.h"
-#include "session/Const.h"
+#include "session/SoundSystem.h"
+#include "common/Const.h"
 #include "session/GameStatic.h"
-#include "session/StringUtils.h"
+#include "common/StringUtils.h"
 
 namespace {
 

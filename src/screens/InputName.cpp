@@ -2,9 +2,9 @@
 
 #include "platform/GameObject.h"
 #include "platform/UI.h"
-#include "screens/ToastManager.h"
+#include "session/ToastManager.h"
 #include "session/GameStatic.h"
-#include "session/StringUtils.h"
+#include "common/StringUtils.h"
 
 void InputName::awake() {
     userName = gameObject()->getComponentInChildren<platform::TextInput>();

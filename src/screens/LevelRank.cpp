@@ -6,11 +6,11 @@
 #include "platform/UI.h"
 #include "screens/ListLevel.h"
 #include "screens/LoadingScene.h"
-#include "screens/SoundSystem.h"
+#include "session/SoundSystem.h"
 #include "screens/Star.h"
-#include "session/Const.h"
+#include "common/Const.h"
 #include "session/Save.h"
-#include "session/Texts.h"
+#include "common/Texts.h"
 
 void LevelRank::awake() {
     ins = this;

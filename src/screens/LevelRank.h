@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/Popup.h"
+#include "session/Popup.h"
 
 namespace platform {
 class GameObject;

@@ -8,8 +8,8 @@
 #include "platform/UI.h"
 #include "screens/Level.h"
 #include "screens/RatePopup.h"
-#include "session/Const.h"
-#include "session/GameConfig.h"
+#include "common/Const.h"
+#include "common/GameConfig.h"
 #include "session/GameStatic.h"
 #include "session/Save.h"
 

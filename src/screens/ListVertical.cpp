@@ -4,7 +4,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/UI.h"
-#include "screens/ObjectPool.h"
+#include "session/ObjectPool.h"
 
 void ListVertical::update() {
     if (DataVersion > data_version) {

@@ -9,13 +9,13 @@
 #include "platform/UI.h"
 #include "screens/CustomDebug.h"
 #include "screens/Tutorial.h"
-#include "session/Const.h"
-#include "session/GameConfig.h"
+#include "common/Const.h"
+#include "common/GameConfig.h"
 #include "session/GameStatic.h"
 #include "session/ItemController.h"
 #include "session/Save.h"
-#include "session/StringUtils.h"
-#include "session/Texts.h"
+#include "common/StringUtils.h"
+#include "common/Texts.h"
 
 using namespace platform;
 

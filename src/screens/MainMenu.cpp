@@ -2,13 +2,13 @@
 
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
-#include "screens/Popup.h"
+#include "session/Popup.h"
 #include "screens/RatePopup.h"
 #include "screens/Tutorial.h"
-#include "session/Const.h"
+#include "common/Const.h"
 #include "session/GameStatic.h"
 #include "session/Save.h"
-#include "session/StringUtils.h"
+#include "common/StringUtils.h"
 
 using namespace platform;
 

@@ -4,13 +4,13 @@
 
 #include "platform/GameObject.h"
 #include "platform/UI.h"
-#include "screens/Popup.h"
-#include "session/CommonFunction.h"
+#include "session/Popup.h"
+#include "common/CommonFunction.h"
 #include "session/EnergyBar.h"
 #include "session/EnergyUsing.h"
-#include "session/GameConfig.h"
+#include "common/GameConfig.h"
 #include "session/GameStatic.h"
-#include "session/Texts.h"
+#include "common/Texts.h"
 
 void NoEnergyOffer::awake() {
     ins = this;
@@ -27,7 +27,7 @@ void NoEnergyOffer::onDestroy() {
 
 std::string NoEnergyOffer::message() {
     int32_t left = 0;
-    if (GameStatic::energyBar && GameStatic::energyBar->isRun) {
+    if (GameStatic::energyBar && GameStatic::energyBar->isRunning()) {
         left = GameStatic::energyBar->getTimeRun();
     } else {
         left = GameConfig::time_energy_recover - static_cast<int32_t>(EnergyBar::getOfflineTimeOver());

@@ -1,10 +1,10 @@
 #include "screens/RatePopup.h"
 
 #include "platform/SceneManager.h"
-#include "session/Const.h"
+#include "common/Const.h"
 #include "session/GameStatic.h"
 #include "session/Save.h"
-#include "session/StringUtils.h"
+#include "common/StringUtils.h"
 
 void RatePopup::onDestroy() {
     if (GameStatic::ratePopup == this) GameStatic::ratePopup = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/Popup.h"
+#include "session/Popup.h"
 
 // The rating prompt with its three answers. In "Main" the prompt comes from the quit action, so
 // every answer completes the quit; elsewhere it only closes. Only "remind later" lets the

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Math.h"
-#include "screens/Popup.h"
+#include "session/Popup.h"
 
 namespace platform {
 class RectTransform;

@@ -4,11 +4,11 @@
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
 #include "platform/UI.h"
-#include "screens/SoundSystem.h"
+#include "session/SoundSystem.h"
 #include "session/ProgressReset.h"
 #include "session/Save.h"
-#include "session/StringUtils.h"
-#include "session/Texts.h"
+#include "common/StringUtils.h"
+#include "common/Texts.h"
 
 using namespace platform;
 

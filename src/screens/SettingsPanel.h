@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "screens/Popup.h"
+#include "session/Popup.h"
 
 namespace platform {
 class GameObject;

@@ -6,7 +6,7 @@
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/UI.h"
-#include "screens/SoundSystem.h"
+#include "session/SoundSystem.h"
 
 using namespace platform;
 

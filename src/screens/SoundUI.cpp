@@ -1,7 +1,7 @@
 #include "screens/SoundUI.h"
 
 #include "platform/GameObject.h"
-#include "screens/SoundSystem.h"
+#include "session/SoundSystem.h"
 #include "session/Save.h"
 
 void SoundUI::start() {

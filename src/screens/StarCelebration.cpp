@@ -10,7 +10,7 @@
 #include "platform/Transform.h"
 #include "platform/Tween.h"
 #include "platform/UI.h"
-#include "screens/SoundSystem.h"
+#include "session/SoundSystem.h"
 
 using namespace platform;
 

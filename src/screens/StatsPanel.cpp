@@ -6,12 +6,12 @@
 #include "platform/GameObject.h"
 #include "platform/Storage.h"
 #include "platform/UI.h"
-#include "session/Const.h"
+#include "common/Const.h"
 #include "session/DailyChallenge.h"
 #include "session/GameStatic.h"
 #include "session/PlayStats.h"
 #include "session/Save.h"
-#include "session/Texts.h"
+#include "common/Texts.h"
 
 using namespace platform;
 

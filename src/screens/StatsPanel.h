@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "screens/Popup.h"
+#include "session/Popup.h"
 
 namespace platform {
 class GameObject;

@@ -9,8 +9,8 @@
 #include "screens/CustomDebug.h"
 #include "screens/LoadingScene.h"
 #include "session/Save.h"
-#include "session/StringUtils.h"
-#include "session/Texts.h"
+#include "common/StringUtils.h"
+#include "common/Texts.h"
 
 using namespace platform;
 

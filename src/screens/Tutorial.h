@@ -4,7 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "board/Vec2.h"
+#include "board/TapGuide.h"
+#include "level/Vec2.h"
 #include "platform/Component.h"
 
 namespace platform {
@@ -24,7 +25,7 @@ class Finger : public platform::Component {};
 // The board tour: four fixed pairs, then the hint (the player removes the hinted pair), the
 // shuffle and the way back to the menu. Steps 100 and above belong to a store tour that this game
 // does not offer: they place nothing.
-class Tutorial : public platform::Component {
+class Tutorial : public platform::Component, public TapGuide {
   public:
     static constexpr int32_t TYPE_UI = 1;    // the target is an interface button
     static constexpr int32_t TYPE_GAME = 2;  // the target is a tile on the board
@@ -57,7 +58,7 @@ class Tutorial : public platform::Component {
     void setTutorial(int32_t step);
     void nextTutorial();
     // A tapped board cell: true when it is the tap this step expects (the step then advances).
-    bool onClick(int32_t row, int32_t col);
+    bool onClick(int32_t row, int32_t col) override;
     // The pointer's own tap.
     void onClick();
     // A tap on the named button itself rather than on the pointer standing on it: acts as the

@@ -11,7 +11,7 @@
 #include "session/DaySet.h"
 #include "session/PlayerInfo.h"
 #include "session/Save.h"
-#include "session/Texts.h"
+#include "common/Texts.h"
 
 using platform::Storage;
 

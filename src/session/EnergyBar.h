@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "session/EnergyCountdown.h"
 
 namespace platform {
 class UIImage;
@@ -19,7 +20,7 @@ class ItemController;
 // ahead of the device never takes a unit: it is set to now. The regular and the event counters
 // have a clock each ("energy_clock", "energy_clock_event"); the float clocks of older stores
 // ("time_energy", "time_energy_event") are read until their counter's clock is first written.
-class EnergyBar : public platform::Component {
+class EnergyBar : public platform::Component, public EnergyCountdown {
   public:
     float totalTime = 900;  // the period
     float currentTime = 0;  // seconds run in the current period
@@ -34,15 +35,16 @@ class EnergyBar : public platform::Component {
     void onDestroy() override;
 
     // Starts the countdown below max_energy_offline, in step with the stored clock.
-    void checkToStartOffline();
+    void checkToStartOffline() override;
     // A unit was spent with the count at or above max_energy_offline: the clock starts now.
-    void spentFromCeiling();
+    void spentFromCeiling() override;
     void startBar();
     void updateItem();
     void timeOut();
     void pause() { isRun = false; }
     void continueRun() { isRun = true; }
-    int32_t getTimeRun() const;
+    int32_t getTimeRun() const override;
+    bool isRunning() const override { return isRun; }
 
     // (now - last) mod 900, where a clock ahead of the device counts as now (never negative).
     static float getOfflineTimeOver();

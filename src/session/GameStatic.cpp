@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "board/Map.h"
-#include "level/AutoGenController.h"
-#include "level/ClockCountDown.h"
+#include "board/AutoGenController.h"
+#include "board/ClockCountDown.h"
 #include "platform/BackKeyHandler.h"
 #include "platform/Device.h"
 #include "platform/GameObject.h"
@@ -15,14 +15,14 @@
 #include "platform/SceneManager.h"
 #include "platform/Storage.h"
 #include "platform/Time.h"
-#include "screens/SoundSystem.h"
-#include "screens/ToastManager.h"
-#include "session/GameConfig.h"
+#include "session/SoundSystem.h"
+#include "session/ToastManager.h"
+#include "common/GameConfig.h"
 #include "session/ItemController.h"
 #include "session/PlayerInfo.h"
 #include "session/Save.h"
-#include "session/SavedGame.h"
-#include "session/StringUtils.h"
+#include "board/SavedGame.h"
+#include "common/StringUtils.h"
 #include "session/TimeBar.h"
 
 using nlohmann::ordered_json;

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "platform/Component.h"
-#include "session/Const.h"
+#include "common/Const.h"
+#include "level/CurrentGame.h"
 #include "session/DailyChallenge.h"
 
 namespace platform {
@@ -15,7 +16,7 @@ class GameObject;
 }
 
 class AdsManager;
-class EnergyBar;
+class EnergyCountdown;
 class InputName;
 class ItemController;
 class LogicLevel;
@@ -37,25 +38,17 @@ class TimeBar;
 // and are copied into the static references by publish(), which start() runs; the per-frame step
 // reads the back key. References are cleared again when the component is destroyed, so a
 // reference never outlives its screen.
-class GameStatic : public platform::Component {
+class GameStatic : public platform::Component, public CurrentGame {
   public:
     // ------------------------------------------------------------------ session values
-    static inline int32_t currentMode = Const::GAME_MODE_NORMAL;
-    static inline int32_t currentLevel = 1;
-    static inline int32_t currentScore = 0;
-    static inline int32_t maxLevel = 0;        // levels of the current mode; 0 until a game starts
+    // (currentMode, currentLevel, currentScore, maxLevel, mapData and dealSeed: see CurrentGame)
     static inline int32_t currentHint = 10;    // hint allowance, equal to the stored hint count
     static inline int32_t currentRandom = 10;  // shuffle allowance, equal to the stored count
     static inline int32_t countPlayAgain = 0;  // lives recovered in this game
-    // The parsed saved game the next play screen resumes; empty means a fresh board.
-    static inline std::optional<nlohmann::ordered_json> mapData;
     static inline int32_t coin_need_to_recover = 5;  // price of the recovery on offer
     // The calendar day of the daily challenge being played; empty in every other game. A daily
     // game keeps no saved board and no level progress; its results go to the daily records.
     static inline std::optional<int64_t> dailyDay;
-    // When set, the next board deal reseeds the random stream with it first, so a board can be
-    // dealt the same on every device (the daily challenge, the level checker).
-    static inline std::optional<uint32_t> dealSeed;
     static inline bool canShowRatePopup = false;
     static inline bool IsConnectedGooglePlayService = false;
 
@@ -66,7 +59,7 @@ class GameStatic : public platform::Component {
     static inline ItemController* itemHint = nullptr;
     static inline ItemController* itemEnergy = nullptr;
     static inline TimeBar* timeBar = nullptr;
-    static inline EnergyBar* energyBar = nullptr;
+    static inline EnergyCountdown* energyBar = nullptr;
     static inline PauseBar* pauseBar = nullptr;
     static inline MessagePopup* messagePopup = nullptr;
     static inline MessagePopup* recoverLifePopup = nullptr;
@@ -111,7 +104,7 @@ class GameStatic : public platform::Component {
     ItemController* _itemHint = nullptr;
     ItemController* _itemEnergy = nullptr;
     TimeBar* _timeBar = nullptr;
-    EnergyBar* _energyBar = nullptr;
+    EnergyCountdown* _energyBar = nullptr;
     PauseBar* _pauseBar = nullptr;
     MessagePopup* _messagePopup = nullptr;
     MessagePopup* _recoverLifePopup = nullptr;
@@ -148,7 +141,6 @@ class GameStatic : public platform::Component {
     };
     // The row of a mode; an unknown mode reads as the normal mode.
     static ModeRow modeRow(int32_t mode);
-    static bool isEventMode() { return currentMode == Const::GAME_MODE_EVENT; }
     static bool isDaily() { return dailyDay.has_value(); }
 
     // ------------------------------------------------------------------ game start and resume

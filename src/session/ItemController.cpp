@@ -6,12 +6,13 @@
 #include "platform/GameObject.h"
 #include "platform/Storage.h"
 #include "platform/UI.h"
-#include "screens/ToastManager.h"
-#include "session/EnergyBar.h"
-#include "session/GameConfig.h"
+#include "session/ToastManager.h"
+#include "session/EnergyClock.h"
+#include "session/EnergyCountdown.h"
+#include "common/GameConfig.h"
 #include "session/GameStatic.h"
 #include "session/Save.h"
-#include "session/StringUtils.h"
+#include "common/StringUtils.h"
 
 using platform::Storage;
 
@@ -156,7 +157,7 @@ bool ItemController::USEEnergyItem() {
         if (GameStatic::energyBar)
             GameStatic::energyBar->spentFromCeiling();
         else
-            EnergyBar::restartClock();
+            EnergyClock::restart();
     }
     if (GameStatic::energyBar) GameStatic::energyBar->checkToStartOffline();
     return true;

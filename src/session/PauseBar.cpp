@@ -5,11 +5,11 @@
 #include "board/Map.h"
 #include "platform/GameObject.h"
 #include "platform/UI.h"
-#include "screens/Popup.h"
-#include "screens/SoundSystem.h"
 #include "session/DailyChallenge.h"
+#include "session/Popup.h"
+#include "session/SoundSystem.h"
 #include "session/GameStatic.h"
-#include "session/Texts.h"
+#include "common/Texts.h"
 #include "session/TimeBar.h"
 
 using namespace platform;

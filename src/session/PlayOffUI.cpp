@@ -1,8 +1,8 @@
 #include "session/PlayOffUI.h"
 
-#include "screens/SoundSystem.h"
+#include "session/SoundSystem.h"
 #include "session/GameStatic.h"
-#include "session/StringUtils.h"
+#include "common/StringUtils.h"
 
 namespace {
 void restartMusic() {

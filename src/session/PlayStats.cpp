@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "platform/Storage.h"
-#include "session/Texts.h"
+#include "common/Texts.h"
 
 using platform::Storage;
 

@@ -8,12 +8,12 @@
 #include "platform/Log.h"
 #include "platform/Storage.h"
 #include "session/DailyChallenge.h"
-#include "session/GameConfig.h"
+#include "common/GameConfig.h"
 #include "session/GameStatic.h"
 #include "session/ItemController.h"
 #include "session/PlayStats.h"
 #include "session/Save.h"
-#include "session/Texts.h"
+#include "common/Texts.h"
 
 using platform::Storage;
 

@@ -6,12 +6,12 @@
 #include "platform/Resources.h"
 #include "platform/Share.h"
 #include "platform/UI.h"
-#include "screens/Popup.h"
-#include "screens/SoundSystem.h"
-#include "screens/ToastManager.h"
+#include "session/Popup.h"
+#include "session/SoundSystem.h"
+#include "session/ToastManager.h"
 #include "session/GameStatic.h"
 #include "session/Save.h"
-#include "session/Texts.h"
+#include "common/Texts.h"
 #include "session/TimeBar.h"
 
 using namespace platform;

@@ -10,8 +10,8 @@
 #include "platform/Log.h"
 #include "platform/SafeText.h"
 #include "platform/Storage.h"
-#include "session/Const.h"
-#include "session/GameConfig.h"
+#include "common/Const.h"
+#include "common/GameConfig.h"
 #include "session/ItemController.h"
 
 using platform::Storage;
@@ -300,11 +300,11 @@ bool Save::hasPackInfo(int packId) {
 }
 
 void Save::usePack(int pack) {
-    Storage::setInt(key_pack_use, pack);
+    PictureSet::use(pack);
 }
 
 int Save::getUsedPack() {
-    return Storage::getInt(key_pack_use, default_pack_use);
+    return PictureSet::inUse();
 }
 
 void Save::buyRemoveAdsPack(int pack_id, int day) {

@@ -3,6 +3,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "common/PictureSet.h"
+#include "common/Texts.h"
+
 // The game's facade over the persistent key-value store: one static operation per key or key
 // family, each returning the key's default when the key is missing. Every writer persists at once,
 // except buyRemoveAdsPack, usePack, turnSound and countLevelPass, whose values reach the disk with
@@ -43,7 +46,7 @@ class Save {
     static inline const std::string key_time_energy = "time_energy";
     static inline const std::string key_time_energy_event = "time_energy_event";
     static inline const std::string key_pack_info = "pack_info";
-    static inline const std::string key_pack_use = "pack_use";
+    static inline const std::string key_pack_use = PictureSet::kStoreKey;
     static inline const std::string key_remove_ads_pack_id = "remove_ads_pack_id";
     static inline const std::string key_time_buy_remove_ads = "time_buy_remove_ads";
     static inline const std::string key_time_remove_ads = "time_remove_ads";
@@ -51,7 +54,7 @@ class Save {
     static inline const std::string key_click_ads = "click_ads_";
     static inline const std::string key_sound = "sound";
     static inline const std::string key_music_volume = "music_volume";
-    static inline const std::string key_language = "language";  // "en", "vi"; missing: the system's
+    static inline const std::string key_language = Texts::kStoredLanguageKey;
     static inline const std::string key_sound_volume = "sound_volume";
     static inline const std::string key_tutorial = "tutorial";
     static inline const std::string key_tutorial_store = "tutorial_store";
@@ -68,7 +71,7 @@ class Save {
     static inline const std::string key_log_card_support_data = "log_card_support_data";
 
     // Default pack id of the tile picture set in use.
-    static constexpr int default_pack_use = 100;
+    static constexpr int default_pack_use = PictureSet::kDefault;
 
     // --- Progress and results ---
 

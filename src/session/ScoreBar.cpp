@@ -5,7 +5,7 @@
 #include "platform/GameObject.h"
 #include "platform/UI.h"
 #include "session/GameStatic.h"
-#include "session/Texts.h"
+#include "common/Texts.h"
 
 void ScoreBar::start() {
     // A level start may have filled the display before its first frame; keep what it showed.

@@ -11,7 +11,7 @@
 #include "platform/Routine.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
-#include "screens/SoundSystem.h"
+#include "session/SoundSystem.h"
 #include "session/GameStatic.h"
 
 using namespace platform;

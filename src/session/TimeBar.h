@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "common/GameConfig.h"
 #include "platform/Component.h"
 
 namespace platform {
@@ -35,7 +36,7 @@ class TimeBar : public platform::Component {
     platform::GameObject* timesUpBanner = nullptr;  // shown, with a sound, the moment time runs out
 
     // How long the banner stays before the offer to keep playing comes.
-    static constexpr float kTimesUpSeconds = 1.4f;
+    static constexpr float kTimesUpSeconds = GameConfig::times_up_banner_time;
     // The remaining time as shown on the bar: whole seconds rounded up, "M:SS".
     static std::string clockText(float secondsLeft);
     // The bar's fill for the seconds left, in steps of 1/kFillSteps (about a pixel of the widest

@@ -4,7 +4,7 @@
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
-#include "session/CommonFunction.h"
+#include "common/CommonFunction.h"
 
 void TimeCountDown::start() {
     if (!text) text = gameObject()->getComponent<platform::UIText>();

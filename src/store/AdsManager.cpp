@@ -4,10 +4,10 @@
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/UI.h"
-#include "session/GameConfig.h"
+#include "common/GameConfig.h"
 #include "session/GameStatic.h"
 #include "session/Save.h"
-#include "session/StringUtils.h"
+#include "common/StringUtils.h"
 #include "store/ShopLayout.h"
 
 using namespace platform;

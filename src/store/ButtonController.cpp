@@ -2,7 +2,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/UI.h"
-#include "screens/SoundSystem.h"
+#include "session/SoundSystem.h"
 
 void ButtonController::awake() {
     listen();

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "session/Const.h"
+#include "common/Const.h"
 
 ItemShopBase::ItemShopBase(int32_t pack_id_, int32_t item_id_, int32_t item_type_, int32_t number_,
                            int32_t cost_, int32_t cost_type_, std::string description_)

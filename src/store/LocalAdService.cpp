@@ -10,7 +10,7 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
-#include "session/Texts.h"
+#include "common/Texts.h"
 #include "store/ShopLayout.h"
 
 using namespace platform;

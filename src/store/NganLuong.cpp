@@ -13,7 +13,7 @@
 #include "platform/Device.h"
 #include "platform/Digest.h"
 #include "platform/Log.h"
-#include "session/Texts.h"
+#include "common/Texts.h"
 #include "store/StoreSettings.h"
 
 using platform::Log;

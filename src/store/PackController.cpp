@@ -2,7 +2,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/UI.h"
-#include "session/GameConfig.h"
+#include "common/GameConfig.h"
 
 using namespace platform;
 

@@ -7,14 +7,14 @@
 #include "platform/SafeText.h"
 #include "platform/Storage.h"
 #include "screens/Loading.h"
-#include "screens/ToastManager.h"
-#include "session/GameConfig.h"
+#include "session/ToastManager.h"
+#include "common/GameConfig.h"
 #include "session/GameStatic.h"
 #include "session/PlayerInfo.h"
 #include "session/Save.h"
-#include "session/StringUtils.h"
+#include "common/StringUtils.h"
 #include "store/GrantLedger.h"
-#include "session/Texts.h"
+#include "common/Texts.h"
 #include "store/StoreController2.h"
 
 using platform::Log;

@@ -1,10 +1,10 @@
 #include "store/RedirectController.h"
 
 #include "platform/SceneManager.h"
-#include "session/Const.h"
+#include "common/Const.h"
 #include "session/GameStatic.h"
 #include "session/Save.h"
-#include "session/StringUtils.h"
+#include "common/StringUtils.h"
 
 void RedirectController::redirect() {
     const std::string action = REDIRECT_BY_EVENT;

@@ -1,8 +1,8 @@
 #include "store/ShopCatalogue.h"
 
-#include "session/Const.h"
-#include "session/GameConfig.h"
-#include "session/Texts.h"
+#include "common/Const.h"
+#include "common/GameConfig.h"
+#include "common/Texts.h"
 
 namespace {
 constexpr int kCoinCost = 0;  // cost_type of prices in coins

@@ -3,8 +3,8 @@
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
-#include "screens/Popup.h"
-#include "session/Texts.h"
+#include "session/Popup.h"
+#include "common/Texts.h"
 
 using namespace platform;
 

@@ -1,6 +1,6 @@
 #include "store/SpriteResource.h"
 
-#include "session/Const.h"
+#include "common/Const.h"
 
 const std::string& SpriteResource::pictureSet(int set) const {
     if (set == Const::UI_DEFAULT_KAWAI) return ui_default_fruit;

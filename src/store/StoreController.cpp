@@ -2,8 +2,8 @@
 
 #include "platform/GameObject.h"
 #include "platform/UI.h"
-#include "screens/Popup.h"
-#include "screens/ToastManager.h"
+#include "session/Popup.h"
+#include "session/ToastManager.h"
 #include "session/GameStatic.h"
 #include "session/ItemController.h"
 #include "session/Save.h"

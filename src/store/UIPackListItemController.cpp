@@ -1,9 +1,9 @@
 #include "store/UIPackListItemController.h"
 
-#include "level/TilePiece.h"
+#include "board/TilePiece.h"
 #include "platform/GameObject.h"
 #include "platform/UI.h"
-#include "session/GameConfig.h"
+#include "common/GameConfig.h"
 
 using namespace platform;
 

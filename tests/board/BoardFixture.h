@@ -12,9 +12,9 @@
 
 #include "board/Map.h"
 #include "level/LevelData.h"
-#include "level/LogicLevel.h"
-#include "level/TilePiece.h"
-#include "level/TilePieceTemplate.h"
+#include "session/LogicLevel.h"
+#include "board/TilePiece.h"
+#include "board/TilePieceTemplate.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -22,7 +22,7 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Storage.h"
-#include "session/Const.h"
+#include "common/Const.h"
 #include "session/GameStatic.h"
 
 class BoardFixture : public ::testing::Test {

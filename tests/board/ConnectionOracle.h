@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "rules/BoardGrid.h"
-#include "board/Vec2.h"
+#include "level/Vec2.h"
 
 class ConnectionOracle {
   public:

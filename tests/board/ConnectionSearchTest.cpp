@@ -10,8 +10,8 @@
 #include "board/ConnectionOracle.h"
 #include "board/Map.h"
 #include "platform/Log.h"
+#include "common/Const.h"
 #include "rules/Search.h"
-#include "session/Const.h"
 
 namespace {
 

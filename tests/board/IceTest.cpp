@@ -7,11 +7,11 @@
 #include "level/BoardText.h"
 #include "platform/Audio.h"
 #include "platform/SpriteRenderer.h"
-#include "screens/CameraController.h"
-#include "screens/SoundSystem.h"
-#include "screens/Toast.h"
-#include "screens/ToastManager.h"
-#include "session/StringUtils.h"
+#include "board/CameraController.h"
+#include "session/SoundSystem.h"
+#include "session/Toast.h"
+#include "session/ToastManager.h"
+#include "common/StringUtils.h"
 
 namespace {
 

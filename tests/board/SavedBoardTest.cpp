@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "board/BoardFixture.h"
-#include "level/AutoGenController.h"
-#include "level/ClockCountDown.h"
+#include "board/AutoGenController.h"
+#include "board/ClockCountDown.h"
 #include "platform/Log.h"
 #include "session/Save.h"
-#include "session/SavedGame.h"
+#include "board/SavedGame.h"
 #include "session/TimeBar.h"
 
 namespace {

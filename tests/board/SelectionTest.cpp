@@ -7,7 +7,7 @@
 #include "board/BoardFixture.h"
 #include "platform/Animator.h"
 #include "platform/SpriteRenderer.h"
-#include "session/GameConfig.h"
+#include "common/GameConfig.h"
 #include "session/GameStatic.h"
 #include "session/ItemController.h"
 #include "session/Save.h"

@@ -11,7 +11,7 @@
 #include "platform/Log.h"
 #include "platform/Storage.h"
 #include "session/DailyChallenge.h"
-#include "session/GameConfig.h"
+#include "common/GameConfig.h"
 #include "session/ItemController.h"
 #include "session/Save.h"
 

@@ -23,7 +23,7 @@
 #include "app/CommandLine.h"
 #include "platform/Log.h"
 #include "platform/Storage.h"
-#include "session/SavedGame.h"
+#include "board/SavedGame.h"
 
 extern char** environ;
 

@@ -11,7 +11,7 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
-#include "session/Const.h"
+#include "common/Const.h"
 #include "session/GameStatic.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "rules/BoardText.h"
 #include "rules/Rules.h"
 #include "session/Save.h"
-#include "screens/SoundSystem.h"
+#include "session/SoundSystem.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 #include "platform/UI.h"
 #include "screens/AnimationController.h"
 #include "screens/BackgroundController.h"
-#include "screens/CameraController.h"
+#include "board/CameraController.h"
 #include "screens/ItemMoveRandomTo.h"
 #include "screens/NumberIncrease.h"
-#include "screens/SpawnMachine.h"
+#include "board/SpawnMachine.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Storage.h"
 #include "platform/UI.h"
-#include "screens/SoundSystem.h"
+#include "session/SoundSystem.h"
 #include "screens/SoundUI.h"
 #include "session/GameStatic.h"
 #include "session/Save.h"

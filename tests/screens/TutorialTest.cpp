@@ -10,7 +10,7 @@
 #include "app/HelpScene.h"
 #include "app/MainScene.h"
 #include "board/Map.h"
-#include "level/TilePiece.h"
+#include "board/TilePiece.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -24,7 +24,7 @@
 #include "screens/LoadingScene.h"
 #include "screens/MainMenu.h"
 #include "screens/Tutorial.h"
-#include "session/GameConfig.h"
+#include "common/GameConfig.h"
 #include "session/GameStatic.h"
 #include "session/Save.h"
 

@@ -10,7 +10,7 @@
 #include "platform/Storage.h"
 #include "session/DailyChallenge.h"
 #include "session/Save.h"
-#include "session/Texts.h"
+#include "common/Texts.h"
 
 using platform::Storage;
 using D = DailyChallenge;

@@ -7,7 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Storage.h"
-#include "session/Const.h"
+#include "common/Const.h"
 #include "session/PlayStats.h"
 
 using platform::Storage;

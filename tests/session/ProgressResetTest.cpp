@@ -7,7 +7,7 @@
 #include "platform/Log.h"
 #include "platform/Storage.h"
 #include "session/DailyChallenge.h"
-#include "session/GameConfig.h"
+#include "common/GameConfig.h"
 #include "session/GameStatic.h"
 #include "session/ItemController.h"
 #include "session/PlayStats.h"

@@ -4,8 +4,8 @@
 
 #include "platform/Clock.h"
 #include "platform/Storage.h"
-#include "session/Const.h"
-#include "session/GameConfig.h"
+#include "common/Const.h"
+#include "common/GameConfig.h"
 #include "session/Save.h"
 
 using platform::Storage;

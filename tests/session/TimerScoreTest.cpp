@@ -8,7 +8,7 @@
 
 #include "board/Map.h"
 #include "level/LevelData.h"
-#include "level/LogicLevel.h"
+#include "session/LogicLevel.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/FrameLoop.h"
@@ -18,16 +18,16 @@
 #include "platform/Storage.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
-#include "screens/SoundSystem.h"
+#include "session/SoundSystem.h"
+#include "common/GameConfig.h"
 #include "session/DailyChallenge.h"
-#include "session/GameConfig.h"
 #include "session/GameStatic.h"
 #include "session/InfoBar.h"
 #include "session/ItemController.h"
 #include "session/ResultBar.h"
 #include "session/Save.h"
 #include "session/ScoreBar.h"
-#include "session/Texts.h"
+#include "common/Texts.h"
 #include "session/TimeBar.h"
 #include "session/TimeCountDown.h"
 #include "session/TimeTextBar.h"
@@ -52,6 +52,12 @@ class Timer : public ::testing::Test {
         bar = barObj->addComponent<TimeBar>();
         GameObject* boardObj = GameObject::create("Map");
         map = boardObj->addComponent<Map>();
+        // The running level tells the session what the board reports (the lost level's log). The
+        // board is laid out by hand, so no level starts and the timer keeps the test's time.
+        logic = boardObj->addComponent<LogicLevel>();
+        map->logicLevel = logic;
+        logic->map = map;
+        map->LMap(10, 18);
         Map::ins = map;
         GameStatic::timeBar = bar;
     }
@@ -67,6 +73,7 @@ class Timer : public ::testing::Test {
     GameObject* barObj = nullptr;
     TimeBar* bar = nullptr;
     Map* map = nullptr;
+    LogicLevel* logic = nullptr;
 };
 
 TEST_F(Timer, StarsAreLostOneByOneJustAfterTheirThresholds) {

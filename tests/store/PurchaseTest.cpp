@@ -10,10 +10,10 @@
 #include "platform/SqliteStore.h"
 #include "platform/Storage.h"
 #include "screens/Loading.h"
-#include "session/GameConfig.h"
+#include "common/GameConfig.h"
 #include "session/Save.h"
-#include "session/StringUtils.h"
-#include "session/Texts.h"
+#include "common/StringUtils.h"
+#include "common/Texts.h"
 #include "store/LocalPurchaseService.h"
 #include "store/Purchaser.h"
 

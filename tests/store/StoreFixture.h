@@ -17,8 +17,8 @@
 #include "platform/Services.h"
 #include "platform/Storage.h"
 #include "platform/UI.h"
-#include "screens/Toast.h"
-#include "screens/ToastManager.h"
+#include "session/Toast.h"
+#include "session/ToastManager.h"
 #include "session/GameStatic.h"
 
 // A store in memory that keeps writes pending until persist(), like the file store: crash()

@@ -4,7 +4,7 @@
 #include "StoreFixture.h"
 #include "platform/MemoryStore.h"
 #include "platform/ScratchDir.h"
-#include "session/StringUtils.h"
+#include "common/StringUtils.h"
 
 using namespace platform;
 

@@ -1,15 +1,15 @@
 // The shop panel as the scenes lay it out: opened through the session's hook or its fallback,
 // tabs, the catalogue's entries, buying through the buttons, the preview, closing.
 #include "StoreFixture.h"
-#include "session/GameConfig.h"
+#include "common/GameConfig.h"
 #include "session/ItemController.h"
 #include "session/Save.h"
-#include "session/StringUtils.h"
+#include "common/StringUtils.h"
 #include "session/TimeCountDown.h"
 #include "store/ItemShop.h"
 #include "store/ShopCatalogue.h"
 #include "platform/Input.h"
-#include "session/Texts.h"
+#include "common/Texts.h"
 #include "store/StoreController.h"
 #include "store/StoreController2.h"
 #include "store/StorePanel.h"

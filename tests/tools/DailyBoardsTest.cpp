@@ -5,7 +5,7 @@
 #include <string>
 
 #include "LevelCheck.h"
-#include "session/Const.h"
+#include "common/Const.h"
 #include "session/DailyChallenge.h"
 #include "session/GameStatic.h"
 

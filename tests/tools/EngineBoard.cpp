@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "board/Map.h"
-#include "level/AutoGenController.h"
-#include "level/LogicLevel.h"
-#include "level/TilePiece.h"
-#include "level/TilePieceTemplate.h"
+#include "board/AutoGenController.h"
+#include "session/LogicLevel.h"
+#include "board/TilePiece.h"
+#include "board/TilePieceTemplate.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -83,7 +83,6 @@ HeadlessBoard startBoard(const LevelId& id, uint32_t seed, bool tutorial) {
     b.map = boardObj->addComponent<Map>();
     b.logic = boardObj->addComponent<LogicLevel>();
     b.map->logicLevel = b.logic;
-    b.map->timeBar = b.bar;
     b.map->isTutorial = tutorial;
     b.logic->map = b.map;
     b.logic->timeBar = b.bar;

@@ -11,8 +11,8 @@
 #include "level/RulesLevel.h"
 #include "rules/Game.h"
 #include "rules/Proof.h"
-#include "session/Const.h"
-#include "session/GameConfig.h"
+#include "common/Const.h"
+#include "common/GameConfig.h"
 #include "session/GameStatic.h"
 
 namespace {

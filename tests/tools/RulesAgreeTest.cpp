@@ -10,14 +10,14 @@
 #include "LevelCheck.h"
 #include "board/Map.h"
 #include "level/LevelData.h"
-#include "level/LogicLevel.h"
+#include "session/LogicLevel.h"
 #include "level/RulesLevel.h"
 #include "rules/BoardText.h"
 #include "rules/Deal.h"
 #include "rules/Game.h"
-#include "session/GameConfig.h"
+#include "common/GameConfig.h"
 #include "session/GameStatic.h"
-#include "session/SavedGame.h"
+#include "board/SavedGame.h"
 
 namespace {
 

@@ -19,12 +19,12 @@
 #include "LevelCheck.h"
 #include "level/LevelData.h"
 #include "level/LevelLoadError.h"
-#include "level/LogicLevel.h"
+#include "session/LogicLevel.h"
 #include "level/RulesLevel.h"
 #include "rules/BoardBot.h"
+#include "common/Const.h"
+#include "common/GameConfig.h"
 #include "rules/Proof.h"
-#include "session/Const.h"
-#include "session/GameConfig.h"
 #include "session/GameStatic.h"
 
 namespace levelcheck {

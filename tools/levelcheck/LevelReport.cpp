@@ -11,9 +11,9 @@
 #include "LevelCheck.h"
 #include "level/LevelData.h"
 #include "level/LevelLoadError.h"
-#include "level/LogicLevel.h"
-#include "session/Const.h"
-#include "session/GameConfig.h"
+#include "session/LogicLevel.h"
+#include "common/Const.h"
+#include "common/GameConfig.h"
 #include "session/GameStatic.h"
 
 namespace levelcheck {
