@@ -1,6 +1,5 @@
 #include "board/AutoGenController.h"
 
-#include "board/Map.h"
 #include "board/PlayClockHold.h"
 #include "board/ClockCountDown.h"
 #include "platform/GameObject.h"
@@ -24,8 +23,6 @@ void AutoGenController::registerTemplate() {
 }
 
 void AutoGenController::awake() {
-    if (GameObject* m = GameObject::find(kMapObject)) map = m->getComponent<Map>();
-    if (!map) map = Map::ins;
     if (GameObject* layer = GameObject::find(kLayerObject)) gameObject()->setParent(layer, true);
     if (!clockCountDown) clockCountDown = gameObject()->getComponentInChildren<ClockCountDown>();
 }
@@ -68,7 +65,7 @@ void AutoGenController::update() {
     currentTime += platform::Time::deltaTime();
     if (currentTime > autoGenData->timeWait && state == STATE_WAITING) {
         state = STATE_RUNNING;
-        const std::optional<Vec2> target = map ? map->getNextAutoGenFrozenPos() : std::nullopt;
+        const std::optional<Vec2> target = pickTarget ? pickTarget() : std::nullopt;
         if (!target) lockAutoGen();
         pos = target;
         if (clockCountDown)
@@ -77,8 +74,8 @@ void AutoGenController::update() {
 }
 
 void AutoGenController::handleAutoGen(const Vec2& cell) {
-    if (!autoGenData || autoGenData->type != Const::AUTO_GEN_FROZEN || !map) return;
-    map->game.pending.emplace(Map::cellOf(cell), Map::cellOf(cell));
+    if (!autoGenData || autoGenData->type != Const::AUTO_GEN_FROZEN || !queueIce) return;
+    queueIce(cell);
 }
 
 void AutoGenController::lockAutoGen() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "level/Vec2.h"
@@ -7,7 +8,6 @@
 #include "platform/Component.h"
 
 class ClockCountDown;
-class Map;
 
 // One spawner of a level. It waits `timeWait` seconds, picks a random tile, runs a clock of
 // `timeRun` seconds over it and, for the freezing kind, queues the tile for ice when the clock
@@ -22,7 +22,10 @@ class AutoGenController : public platform::Component {
 
     std::optional<AutoGenData> autoGenData;  // the spawner does nothing while it is empty
     ClockCountDown* clockCountDown = nullptr;
-    Map* map = nullptr;
+    // The board that made the spawner sets these: the cell the next clock runs over (none: the run
+    // goes on locked), and where a finished freezing run queues its ice.
+    std::function<std::optional<Vec2>()> pickTarget;
+    std::function<void(const Vec2&)> queueIce;
     std::optional<Vec2> pos = Vec2(0, 0);  // target of the current or last clock
     AUTOGEN_STATE state = STATE_WAITING;
     float currentTime = 0;  // time counted since the end of the last clock run

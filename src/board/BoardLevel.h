@@ -33,16 +33,16 @@ class BoardLevel : public platform::Component {
     static constexpr int32_t kTutorialLevel = 9001;
 
     // ---------------------------------------------------------------- the level
-    // Level start. Throws LevelLoadError when the level cannot be loaded (the board then has no
-    // level record and the screen reports the error).
+    // Level start (the board has set its play state first). Throws LevelLoadError when the level
+    // cannot be loaded (the board then has no level record and the screen reports the error).
     virtual void setLevel(int32_t level);
     virtual void setLevelForTutorial();
     void changeLevelValue(int32_t level) { this->level = level; }
     void nextLevel() { setLevel(level + 1); }
     void replay() { setLevel(level); }
     int32_t getLevel() const { return level; }
-    // The board is clear: the level is won.
-    virtual void completeLevel();
+    // The board is clear: the level is won (the board is in its result state already).
+    virtual void completeLevel() {}
     // Score.
     virtual void setScore(int32_t score) { this->score = score; }
     void updateScore(int32_t delta) { setScore(score + delta); }

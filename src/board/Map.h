@@ -41,17 +41,18 @@ class TilePiece;
 // crate) and the ice marks MAP_FROZEN (-1 or 97). Beside it the controller keeps what only the
 // screen needs: the pieces MAP_PIECES standing in the cells and the cell centres POS.
 //
-// Source files by concern:
-//   MapGrid.cpp        layout, coordinate conversions, piece lookup, construction
-//   MapSearch.cpp      the connection search and pair count of the model, as cells of the board
-//   MapFill.cpp        deal, shuffle, replay, clear test, AddPiece, the running level's record
-//   MapSelect.cpp      taps, pair check, timed removal, hint, pair count, game-over test, auto-select
-//   MapController.cpp  setup, frame step, play states, game over and recovery, redraw, sound and line
-//   MapUpdate.cpp      the post-removal sequence: the model's rule pass shown as slides
-//   MapFrozen.cpp      stones and ice: the model's ice shown as overlays and breaks
-//   MapAutoGen.cpp     spawners: the model's targets and freezes
+// Source files by concern, from the top down: a file calls only the ones below it.
+//   MapController.cpp  setup, frame step (with the spawners' ice), game over and recovery
 //   MapLoadOld.cpp     the model resuming a saved board over the deal
-//   MapSession.cpp     items, score and the level log
+//   MapSelect.cpp      taps, pair check, timed removal, hint, auto-select
+//   MapUpdate.cpp      the post-removal sequence: the model's rule pass shown as slides
+//   MapFill.cpp        deal, shuffle, replay, clear test, AddPiece
+//   MapAutoGen.cpp     making spawners, the model's targets, their clocks
+//   MapFrozen.cpp      stones and ice: the model's ice shown as overlays and breaks, the dead-end test
+//   MapPieces.cpp      piece moves, taking a piece off, the selection and hint marks
+//   MapSession.cpp     the calls up (items, score, level log, sounds, offer), the line, play states
+//   MapRelayout.cpp, MapShuffleFlight.cpp, MapSearch.cpp (the model's search and pair count),
+//   MapGrid.cpp (layout, coordinate conversions, piece lookup, construction)
 class Map : public platform::Component {
   public:
     // Play state.

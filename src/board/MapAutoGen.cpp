@@ -1,6 +1,5 @@
-// Spawners: creating them from the level, the model's choice of their targets, the freezes they
-// queue in the model and the screen shows, the periodic regroup and ice check, and the clocks a
-// removal next to them cancels.
+// Spawners: creating them from the level, the model's choice of their targets and the clocks a
+// removal next to them cancels (the frame step applies the ice they queue, MapController.cpp).
 #include <map>
 #include <string>
 #include <vector>
@@ -32,12 +31,18 @@ AutoGenController* createSpawner(const std::string& path) {
     return nullptr;
 }
 
+// The spawner works on the board that made it: its targets and its ice are the board's.
+void tieToBoard(AutoGenController& gen, Map& board) {
+    gen.pickTarget = [&board] { return board.getNextAutoGenFrozenPos(); };
+    gen.queueIce = [&board](const Vec2& cell) { board.game.pending.emplace(Map::cellOf(cell), Map::cellOf(cell)); };
+}
+
 }  // namespace
 
 void Map::genAutoGen(const AutoGenData& auto_gen_data) {
     AutoGenController* gen = createSpawner(prefab_autoGen);
     if (!gen) return;
-    if (!gen->map) gen->map = this;
+    tieToBoard(*gen, *this);
     gen->setAutoGenData(auto_gen_data);
     listAutoGens.push_back(gen);
 }
@@ -46,7 +51,7 @@ AutoGenController* Map::genAutoGenFix(const AutoGenData& auto_gen_data, float sa
                                       float currentClockTime, const std::optional<Vec2>& pos) {
     AutoGenController* gen = createSpawner(prefab_autoGen);
     if (!gen) return nullptr;
-    if (!gen->map) gen->map = this;
+    tieToBoard(*gen, *this);
     gen->setAutoGenControllerData(auto_gen_data, savedTime, currentClockTime, pos);
     listAutoGens.push_back(gen);
     return gen;
@@ -56,7 +61,7 @@ AutoGenController* Map::genAutoGenWaiting(const AutoGenData& auto_gen_data, floa
                                           const std::optional<Vec2>& lastCell) {
     AutoGenController* gen = createSpawner(prefab_autoGen);
     if (!gen) return nullptr;
-    if (!gen->map) gen->map = this;
+    tieToBoard(*gen, *this);
     gen->resumeWaiting(auto_gen_data, savedTime, lastCell);
     listAutoGens.push_back(gen);
     return gen;
@@ -73,29 +78,6 @@ std::optional<Vec2> Map::getNextAutoGenFrozenPos() const {
     const std::optional<rules::Cell> target = rules::nextFreezeTarget(game.board, game.pending, random);
     if (!target) return std::nullopt;
     return vecOf(*target);
-}
-
-void Map::autoGenFrozen() {
-    if (game.pending.empty()) return;
-    for (const rules::Cell& p : game.freeze()) showFreeze(vecOf(p));
-    if (getNumberPieceCanEat() == 0 && !isReseting && numberPieceRemain > 3)
-        startCoroutine(StartResetMap());
-}
-
-void Map::updateLogicAutoGen() {
-    autoGenFrozen();
-    currentAutoGenTime += platform::Time::deltaTime();
-    if (currentAutoGenTime > time_update_list_frozen && !checking_pair) {
-        currentAutoGenTime = 0;
-        updateListFrozen();
-        if (checkGameOver()) {
-            isGameOver = true;
-            lastTime = currentTime;
-            for (AutoGenController* gen : listAutoGens)
-                if (gen) gen->disableClockCountDown();
-            logLevelLost();
-        }
-    }
 }
 
 void Map::updateClockState(const std::optional<Vec2>& pos) {

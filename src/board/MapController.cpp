@@ -1,7 +1,8 @@
 // The board controller's life on the play screen: setup, the frame step (taps, board clock,
-// autosave, spawners, the delayed recover-life offer), the play states, the end of a lost level
-// with its offer and two answers, next level, redraws, camera reset, settings flags and the
-// developer keys. Also the board's calls into the sound player and the line display.
+// autosave, the spawners' queued ice, their periodic regroup and ice check), the end of a lost
+// level with its offer and two answers, next level, the picture set, camera reset, settings flags
+// and the developer keys.
+#include <map>
 #include <string>
 
 #include "board/AutoGenController.h"
@@ -50,10 +51,14 @@ void Map::setupBoard() {
     LMap(row, col);
     try {
         if (isTutorial) {
-            if (logicLevel) logicLevel->setLevelForTutorial();
+            if (logicLevel) {
+                changeState(MapState::playing);
+                logicLevel->setLevelForTutorial();
+            }
             if (logicLevel && logicLevel->pictureSetHintWanted() && tutorialObj) tutorialObj->setActive(true);
         } else if (logicLevel) {
             if (CurrentGame::dealSeed) platform::Random::seed(*CurrentGame::dealSeed);
+            changeState(MapState::playing);
             logicLevel->setLevel(CurrentGame::currentLevel);
         }
     } catch (const LevelLoadError& e) {
@@ -63,14 +68,6 @@ void Map::setupBoard() {
     _randomMap();
     if (!isTutorial && !isDemo && !levelNotStarted && CurrentGame::mapData)
         _loadOldMap(CurrentGame::mapData->dump());
-}
-
-void Map::levelLoadFailed(const std::string& what) {
-    platform::Log::error(std::string("The level cannot be started: ") + what);
-    if (levelNotStarted) return;
-    levelNotStarted = true;
-    isGameOver = true;  // nothing to play; taps are ignored
-    if (logicLevel) logicLevel->levelCannotStart();
 }
 
 void Map::update() {
@@ -129,30 +126,6 @@ void Map::debugKeys() {
     if (logicLevel) logicLevel->debugKeys();
 }
 
-void Map::changeState(MapState state) {
-    if (state == mapState) return;
-    mapState = state;
-    switch (state) {
-        case MapState::eating:
-            checking_pair = true;
-            break;
-        case MapState::playing:
-            checking_pair = false;
-            for (AutoGenController* gen : listAutoGens)
-                if (gen) gen->playClockCountDown();
-            break;
-        case MapState::result:
-        case MapState::pause:
-            checking_pair = true;
-            for (AutoGenController* gen : listAutoGens)
-                if (gen) gen->pauseClockCountDown();
-            break;
-        default:
-            checking_pair = false;
-            break;
-    }
-}
-
 void Map::gameOver(bool timeOver) {
     isGameOver = true;
     if (isDemo) return;  // the demo ends quietly; its player deals the next board
@@ -160,20 +133,6 @@ void Map::gameOver(bool timeOver) {
     // Time's up: the banner has its moment before the offer covers the board.
     startCoroutine(showRecoverLifePopupDelay(timeOver ? GameConfig::times_up_banner_time : 0));
     logLevelLost();
-}
-
-void Map::showRecoverLifePopup() {
-    if (mapState == MapState::dialog_recover) return;
-    if (logicLevel) logicLevel->showRecoverLifeOffer();
-    mapState = MapState::dialog_recover;
-}
-
-platform::Routine Map::showRecoverLifePopupDelay(float seconds) {
-    if (seconds > 0)
-        co_await platform::waitSeconds(seconds);
-    else
-        co_await platform::nextFixedTick();
-    showRecoverLifePopup();
 }
 
 void Map::letMeDieOnClick() {
@@ -205,6 +164,7 @@ void Map::nextLevel() {
     if (CurrentGame::maxLevel < CurrentGame::currentLevel) return;
     if (logicLevel) {
         try {
+            changeState(MapState::playing);
             logicLevel->setLevel(logicLevel->level + 1);
         } catch (const LevelLoadError& e) {
             levelLoadFailed(e.what());
@@ -213,15 +173,6 @@ void Map::nextLevel() {
     }
     _replay();
     playBackgroundMusic();
-}
-
-void Map::reloadUI() {
-    for (int32_t r = row - 2; r >= 1; --r)
-        for (int32_t c = 1; c <= col - 2; ++c)
-            if (TilePiece* p = getPieceClass(r, c)) {
-                p->reloadUI();
-                p->setOrder();
-            }
 }
 
 void Map::changeUI() {
@@ -252,27 +203,25 @@ void Map::test() {
 
 // ============================================================================ sound and line
 
-void Map::playSound(BoardSound sound) {
-    if (logicLevel) logicLevel->playSound(sound);
+void Map::autoGenFrozen() {
+    if (game.pending.empty()) return;
+    for (const rules::Cell& p : game.freeze()) showFreeze(vecOf(p));
+    if (getNumberPieceCanEat() == 0 && !isReseting && numberPieceRemain > 3)
+        startCoroutine(StartResetMap());
 }
-void Map::playSelectSound() {
-    playSound(BoardSound::select);
-}
-void Map::playDeSelectSound() {
-    playSound(BoardSound::deselect);
-}
-void Map::playCantMoveSound() {
-    playSound(BoardSound::cantMove);
-}
-void Map::playEatSound() {
-    playSound(BoardSound::eat);
-}
-void Map::playShuffleSound() {
-    playSound(BoardSound::shuffle);
-}
-void Map::playBackgroundMusic() {
-    playSound(BoardSound::backgroundMusic);
-}
-void Map::drawLine() {
-    if (pathSystem) pathSystem->draw(LPath, false);
+
+void Map::updateLogicAutoGen() {
+    autoGenFrozen();
+    currentAutoGenTime += platform::Time::deltaTime();
+    if (currentAutoGenTime > time_update_list_frozen && !checking_pair) {
+        currentAutoGenTime = 0;
+        updateListFrozen();
+        if (checkGameOver()) {
+            isGameOver = true;
+            lastTime = currentTime;
+            for (AutoGenController* gen : listAutoGens)
+                if (gen) gen->disableClockCountDown();
+            logLevelLost();
+        }
+    }
 }

@@ -156,6 +156,7 @@ void Map::Replay() {
     if (CurrentGame::dealSeed) platform::Random::seed(*CurrentGame::dealSeed);
     if (logicLevel) {
         try {
+            changeState(MapState::playing);
             logicLevel->setLevel(logicLevel->level);
         } catch (const LevelLoadError& e) {
             levelLoadFailed(e.what());
@@ -207,8 +208,6 @@ void Map::AddPiece(int32_t type, int32_t row, int32_t col, int32_t online_id) {
     }
     MAP_PIECES[row][col] = obj;
 }
-
-LevelData* Map::currentLevelData() const { return logicLevel ? logicLevel->levelData.get() : nullptr; }
 
 bool Map::clearMap() const {
     return game.board.cleared();

@@ -245,3 +245,9 @@ void Map::showFreeze(const Vec2& pos) {
     showIceLists();
     removeSelect(pos);
 }
+
+bool Map::checkGameOver() {
+    const rules::DeadEnd end = game.deadEnd();
+    if (end.at) zoomToFrozenWhenGameOver(vecOf(*end.at));
+    return end.lost;
+}

@@ -1,4 +1,5 @@
-// Taps, the pair check and the timed removal, hints, the pair count and the game-over test.
+// Taps, the pair check and the timed removal, hints, the developer's auto-select and the taps kept
+// while a removal runs.
 #include <algorithm>
 
 #include "board/Map.h"
@@ -103,29 +104,6 @@ platform::Routine Map::execute_check_pair_online(Vec2 pos1, Vec2 pos2) {
     updateMap(false);
 }
 
-void Map::DeSelect() {
-    platform::Log::debug("DESELECT :::");
-    if (POS1)
-        if (TilePiece* p = getPieceClass(POS1->R, POS1->C)) p->DeSelect();
-    if (POS2)
-        if (TilePiece* p = getPieceClass(POS2->R, POS2->C)) p->DeSelect();
-    POS1.reset();
-    POS2.reset();
-}
-
-void Map::RemovePiece(const Vec2& POS) {
-    if (!isPlayable(POS)) return;
-    if (MAP[POS.R][POS.C] == -1) return;
-    destroyPiece(POS);
-    MAP[POS.R][POS.C] = -1;
-}
-
-void Map::destroyPiece(const Vec2& POS) {
-    if (!isPlayable(POS)) return;
-    if (platform::GameObject* obj = MAP_PIECES[POS.R][POS.C]) platform::GameObject::destroy(obj);
-    MAP_PIECES[POS.R][POS.C] = nullptr;
-}
-
 void Map::Hint() {
     // During a removal (and while the board is paused, over or lost) the pair lists still hold
     // the pairs of the last count, the pair being removed among them: no hint is given or spent.
@@ -145,31 +123,6 @@ void Map::Hint() {
     }
     if (TilePiece* p = getPieceClass(HINT_POS1->R, HINT_POS1->C)) p->Hint();
     if (TilePiece* p = getPieceClass(HINT_POS2->R, HINT_POS2->C)) p->Hint();
-}
-
-void Map::RemoveHint() {
-    if (HINT_POS1)
-        if (TilePiece* p = getPieceClass(HINT_POS1->R, HINT_POS1->C)) p->RemoveHint();
-    if (HINT_POS2)
-        if (TilePiece* p = getPieceClass(HINT_POS2->R, HINT_POS2->C)) p->RemoveHint();
-}
-
-void Map::removeSelect(const Vec2& pos) {
-    if (POS1 && POS1->sameCell(pos)) {
-        if (TilePiece* p = getPieceClass(pos.R, pos.C)) p->DeSelect();
-        POS1.reset();
-    }
-    if (POS2 && POS2->sameCell(pos)) {
-        if (TilePiece* p = getPieceClass(pos.R, pos.C)) p->DeSelect();
-        POS2.reset();
-    }
-    if ((HINT_POS1 && HINT_POS1->sameCell(pos)) || (HINT_POS2 && HINT_POS2->sameCell(pos))) RemoveHint();
-}
-
-bool Map::checkGameOver() {
-    const rules::DeadEnd end = game.deadEnd();
-    if (end.at) zoomToFrozenWhenGameOver(vecOf(*end.at));
-    return end.lost;
 }
 
 void Map::autoSelect() {

@@ -26,14 +26,11 @@ void Map::updateMap(bool isOffline) {
         return;
     }
     if (mapState == MapState::result) return;
-    if (logicLevel && !isDemo) {
-        logicLevel->completeLevel();
-    } else {
-        changeState(MapState::result);
-        DeSelect();
-        LPath.clear();
-        keyLPath.clear();
-    }
+    changeState(MapState::result);
+    DeSelect();
+    LPath.clear();
+    keyLPath.clear();
+    if (logicLevel && !isDemo) logicLevel->completeLevel();
 }
 
 platform::Routine Map::updateLogicLevel(bool isOffline) {
@@ -108,16 +105,3 @@ platform::Routine Map::end_update_map(bool isOffline) {
     afterRulePass(isOffline);
 }
 
-void Map::changePiece(platform::GameObject* piece, int32_t type, const Vec2& next_pos) {
-    if (type == -1 || !POS.inside(next_pos.R, next_pos.C)) return;
-    if (TilePiece* p = piece ? piece->getComponent<TilePiece>() : nullptr) {
-        // Set up in its cell at once: a flight or slide still running would carry it elsewhere.
-        platform::Tweens::kill(piece);
-        const platform::Vector3 pos = POS[next_pos.R][next_pos.C];
-        if (type == Const::STONE_FIXED_ID || type == Const::STONE_MOVING_ID)
-            p->setSpecialInfo(type, next_pos.R, next_pos.C, pos, CELL_WIDTH, CELL_HEIGHT, gameObject());
-        else
-            p->setInfo(type, next_pos.R, next_pos.C, pos, CELL_WIDTH, CELL_HEIGHT, gameObject());
-    }
-    MAP[next_pos.R][next_pos.C] = type;
-}

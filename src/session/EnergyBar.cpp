@@ -47,8 +47,8 @@ void EnergyBar::checkToStartOffline() {
 }
 
 void EnergyBar::spentFromCeiling() {
-    // Time spent at the ceiling earns nothing: the first unit below it is a full period away.
-    restartClock();
+    // Time spent at the ceiling earns nothing: the clock restarted, the first unit below it is a
+    // full period away.
     updateItem();
 }
 

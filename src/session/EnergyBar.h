@@ -36,7 +36,7 @@ class EnergyBar : public platform::Component, public EnergyCountdown {
 
     // Starts the countdown below max_energy_offline, in step with the stored clock.
     void checkToStartOffline() override;
-    // A unit was spent with the count at or above max_energy_offline: the clock starts now.
+    // A unit was spent with the count at or above max_energy_offline: the stored clock restarted now.
     void spentFromCeiling() override;
     void startBar();
     void updateItem();

@@ -154,10 +154,8 @@ bool ItemController::USEEnergyItem() {
     Save::setEnergyItem(count - 1);
     if (count >= GameConfig::max_energy_offline) {
         // Below the ceiling from now on: the refill clock starts a full period from now.
-        if (GameStatic::energyBar)
-            GameStatic::energyBar->spentFromCeiling();
-        else
-            EnergyClock::restart();
+        EnergyClock::restart();
+        if (GameStatic::energyBar) GameStatic::energyBar->spentFromCeiling();
     }
     if (GameStatic::energyBar) GameStatic::energyBar->checkToStartOffline();
     return true;
