@@ -123,7 +123,7 @@ nlohmann::json boardDump() {
                        {"firstCell", {first.x, first.y}},
                        {"lastCell", {last.x, last.y}}};
         // The tutorial's hand over a tile: where it stands and how many screen pixels it is wide.
-        if (const Tutorial* tour = m->tutorial; tour && tour->worldPicture && tour->worldPicture->activeInHierarchy()) {
+        if (const auto* tour = dynamic_cast<const Tutorial*>(m->tutorial); tour && tour->worldPicture && tour->worldPicture->activeInHierarchy()) {
             const platform::GameObject* hand = tour->gameObject();
             const platform::Vector3 at = cam->worldToScreen(hand->transform.position());
             const float perUnit = Map::CELL_WIDTH > 0 ? (unit.x - zero.x) / Map::CELL_WIDTH : 0;

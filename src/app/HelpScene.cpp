@@ -131,7 +131,7 @@ void layOutHelp() {
         placeHelpBar(canvasObj, bar);
         if (map) map->relayout();
         // The hand is sized to the new cells and points again at its step's tile or button.
-        if (Tutorial* tour = map ? map->tutorial : nullptr) tour->setTutorial(tour->step);
+        if (auto* tour = map ? dynamic_cast<Tutorial*>(map->tutorial) : nullptr) tour->setTutorial(tour->step);
         if (auto* bg = background ? background->getComponent<BackgroundController>() : nullptr) bg->fitToView();
     };
 

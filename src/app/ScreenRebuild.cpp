@@ -7,7 +7,7 @@
 #include "platform/ScreenShapeWatch.h"
 #include "platform/UI.h"
 #include "screens/MainMenu.h"
-#include "screens/Popup.h"
+#include "session/Popup.h"
 #include "store/StoreController.h"
 
 using namespace platform;
