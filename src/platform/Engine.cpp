@@ -50,6 +50,8 @@ constexpr float kMaxFrameStep = 0.1f;
 constexpr float kFirstFrameStep = 1.0f / 60.0f;
 // How long a windowed game's decorations go on after the last touch before they hold still.
 constexpr double kDecorationSeconds = 8.0;
+// Time a frame after the first may spend decoding the pictures the first one did not need.
+constexpr double kDeferredDecodeSeconds = 0.004;
 
 struct EngineState {
     EngineOptions options;
@@ -468,7 +470,8 @@ bool Engine::init(const EngineOptions& options) {
         return false;
     }
     s.sdlStarted = true;
-    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+    // The backgrounds are JPEG on the desktop (the browser build's copies are all WebP).
+    if ((IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP) & IMG_INIT_PNG) == 0) {
         Log::error(std::string("cannot start SDL_image: ") + IMG_GetError());
         return false;
     }
@@ -491,6 +494,9 @@ bool Engine::init(const EngineOptions& options) {
     Resources::setTextureLoader([](const std::string& path, int& w, int& h) -> void* {
         Renderer* r = Renderer::current();
         return r ? r->loadTexture(path, w, h) : nullptr;
+    });
+    Resources::setTextureReleaser([](void* texture) {
+        if (Renderer* r = Renderer::current()) r->releaseTexture(texture);
     });
 
     if (options.seed) {
@@ -542,6 +548,7 @@ double wallPhase() {
 }
 
 void finishRun(EngineState& s) {
+    Resources::deferDecoding(false);
     s.running = false;
     s.runOver = true;
     if (!s.options.screenshot.empty() && !Engine::screenshot(s.options.screenshot)) {
@@ -575,6 +582,8 @@ bool startRun(EngineState& s) {
         }
     }
     s.lastFrame = SteadyClock::now();
+    // The first frame decodes only the pictures it draws; the rest follow once it is shown.
+    Resources::deferDecoding(s.renderer != nullptr);
     return true;
 }
 
@@ -628,7 +637,12 @@ bool Engine::iterate() {
 
     const bool firstShown = shown && !s.shownOnce;
     s.shownOnce = s.shownOnce || shown;
-    if (firstShown) BrowserPage::firstFrameShown();
+    if (firstShown) {
+        BrowserPage::firstFrameShown();
+        Resources::deferDecoding(false);
+        Log::debug("Resources: first frame shown, " + std::to_string(Resources::deferredCount()) +
+                   " pictures wait to be decoded");
+    }
     if (firstShown && s.reportStartup) {
         const auto t = SteadyClock::now();
         const double ms = std::chrono::duration<double, std::milli>(t - g_processStart).count();
@@ -642,6 +656,11 @@ bool Engine::iterate() {
             "startup: first frame presented %.1f ms after start (%.1f ms after the window), VmRSS %ld kB, "
             "wall clock %lld us\n",
             ms, sinceWindow, readVmRssKb(), static_cast<long long>(wallUs.count()));
+    }
+    // The pictures the first frame did not show are decoded a few a frame after it.
+    if (s.shownOnce && Resources::deferredCount() > 0) {
+        Resources::decodeDeferred(kDeferredDecodeSeconds);
+        FrameLoop::requestFrame();
     }
     if (s.audioPending && s.shownOnce) {
         s.audioPending = false;

@@ -100,8 +100,7 @@ void collectSprites(GameObject& obj, const Mat& parent, float parentRot, float p
     for (const auto& up : obj.components()) {
         auto* sr = dynamic_cast<SpriteRenderer*>(up.get());
         if (!sr || !sr->enabled() || sr->color.a == 0) continue;
-        const Sprite* sp = sr->sprite.get();
-        const bool missing = !sp || !sp->texture || sp->pixelWidth <= 0 || sp->pixelHeight <= 0;
+        Sprite* sp = sr->sprite.get();
         float ww, wh;
         if (sp && sp->pixelWidth > 0 && sp->pixelHeight > 0) {
             ww = sp->width();
@@ -115,6 +114,8 @@ void collectSprites(GameObject& obj, const Mat& parent, float parentRot, float p
         const float cy = view.halfH - (m.ty - view.eyeY) * view.ppu;
         const float reach = (pw + ph) * 0.75f;  // covers any rotation
         if (cx + reach < 0 || cx - reach > screenW || cy + reach < 0 || cy - reach > screenH) continue;
+        if (sp) Resources::decodeIfDeferred(*sp);  // the first frame that shows it decodes it
+        const bool missing = !sp || !sp->texture || sp->pixelWidth <= 0 || sp->pixelHeight <= 0;
         SpriteItem item{sr->sortingOrder, sr->creationIndex, {}};
         DrawCommand& c = item.cmd;
         c.kind = missing ? DrawCommand::Kind::Placeholder : DrawCommand::Kind::Texture;
@@ -259,7 +260,8 @@ void addImage(const uilayout::Node& n, const ScreenMap& map, DrawList& list) {
     map.apply(n.drawn, c);
     if (c.w <= 0 || c.h <= 0) return;
     c.angle = -n.rotation;
-    const Sprite* sp = ownPicture ? off->disabledSprite.get() : img.sprite.get();
+    Sprite* sp = ownPicture ? off->disabledSprite.get() : img.sprite.get();
+    if (sp) Resources::decodeIfDeferred(*sp);  // the first frame that shows it decodes it
     const bool hasPicture = sp && sp->pixelWidth > 0 && sp->pixelHeight > 0;
     if (sp && (!sp->texture || !hasPicture)) {
         // A named picture that did not load: a visible stand-in.
@@ -483,6 +485,13 @@ struct Renderer::Impl {
     SDL_Texture* layer = nullptr;
     bool layerHolds = false;  // the layer holds the last frame drawn
     bool regionsShownAlone = false;
+    // A picture is kept once, at the size it is drawn: a picture of the resources whose scaled
+    // copy was made gives its full-size texture up after the frame, and the copy becomes its own
+    // (`reduced`). Drawn at another size later (the window was resized), it is decoded again.
+    std::vector<std::pair<SDL_Texture*, SDL_Texture*>> toAdopt;   // (full size, copy)
+    std::vector<std::pair<void*, void*>> adopted;                 // swapped by the last render
+    std::unordered_set<const void*> reduced;
+    std::vector<SDL_Texture*> toRedecode;
     bool targetTextures = false;
     int maxTextureW = 0, maxTextureH = 0;
     float batchTexW = 1, batchTexH = 1;
@@ -521,8 +530,17 @@ struct Renderer::Impl {
         int tw = 0, th = 0;
         SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
         if (tw == w && th == h) return nullptr;
+        if (reduced.count(tex)) {
+            // Scaled for another size: drawn as it is this once, and made again from the file.
+            if (std::find(toRedecode.begin(), toRedecode.end(), tex) == toRedecode.end()) toRedecode.push_back(tex);
+            return nullptr;
+        }
         ScaledCopy& copy = scaledCopies[tex];
         if (copy.texture && copy.w == w && copy.h == h) return copy.texture;
+        // Drawn at two sizes in one frame: it keeps its own texture.
+        const auto pending = std::find_if(toAdopt.begin(), toAdopt.end(), [&](const auto& a) { return a.first == tex; });
+        const bool twoSizes = pending != toAdopt.end();
+        if (twoSizes) toAdopt.erase(pending);
         if (copy.texture) SDL_DestroyTexture(copy.texture);
         copy = {};
         SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -543,6 +561,7 @@ struct Renderer::Impl {
         SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
         opaqueTextures.insert(t);
         copy = {t, w, h};
+        if (!twoSizes && w <= tw && h <= th) toAdopt.emplace_back(tex, t);
         return t;
     }
 
@@ -609,6 +628,31 @@ struct Renderer::Impl {
                 ++it;
             }
         }
+    }
+
+    // After a frame: the pictures scaled down in it keep only their copy; those drawn at another
+    // size than their copy's are decoded again.
+    void adoptScaledCopies() {
+        for (auto [full, copy] : toAdopt) {
+            if (!Resources::replaceTexture(full, copy)) continue;  // not a picture of the resources
+            scaledCopies.erase(full);
+            opaqueTextures.erase(full);
+            dropStretched(full);
+            SDL_DestroyTexture(full);
+            reduced.insert(copy);
+            adopted.emplace_back(full, copy);
+        }
+        toAdopt.clear();
+        for (SDL_Texture* tex : toRedecode) {
+            if (!Resources::redecode(tex)) continue;
+            reduced.erase(tex);
+            opaqueTextures.erase(tex);
+            scaledCopies.erase(tex);
+            dropStretched(tex);
+            SDL_DestroyTexture(tex);
+            adopted.emplace_back(tex, nullptr);
+        }
+        toRedecode.clear();
     }
 
     void addQuad(SDL_Renderer* r, SDL_Texture* tex, const DrawCommand& c) {
@@ -953,6 +997,7 @@ void Renderer::render(const DrawList& list) {
     ++impl_->renders;
     drawPass(list, nullptr);
     SDL_RenderSetClipRect(sdl_, nullptr);
+    impl_->adoptScaledCopies();
     if (impl_->renders % 120 == 0) impl_->sweep();
 }
 
@@ -961,6 +1006,7 @@ void Renderer::renderRegions(const DrawList& list, const std::vector<SDL_Rect>& 
     ++impl_->renders;
     for (const SDL_Rect& r : regions) drawPass(list, &r);
     SDL_RenderSetClipRect(sdl_, nullptr);
+    impl_->adoptScaledCopies();
     if (impl_->renders % 120 == 0) impl_->sweep();
 }
 
@@ -1182,11 +1228,23 @@ std::vector<TextBox> Renderer::textBoxes() {
     return out;
 }
 
+void Renderer::keepAdoptedTextures(DrawList& rendered) {
+    // The frame on the screen was drawn with the copies: the list that stands for it names them,
+    // never a texture that is gone (its address may be handed out again).
+    for (auto [was, now] : impl_->adopted)
+        for (DrawCommand& c : rendered.commands)
+            if (c.texture == was) c.texture = now;
+    if (std::any_of(impl_->adopted.begin(), impl_->adopted.end(), [](const auto& a) { return !a.second; }))
+        FrameLoop::requestFrame();  // a picture decoded again is drawn by the next frame
+    impl_->adopted.clear();
+}
+
 void Renderer::drawFrame() {
     buildDrawList(scratch_);
     // Kept in the layer where there is one, so that the next frames can repaint only what changes.
     paint(scratch_, nullptr, usesLayer());
     lastRegions_.clear();
+    keepAdoptedTextures(scratch_);
     std::swap(scratch_, lastRendered_);
     haveLast_ = true;
 }
@@ -1202,6 +1260,7 @@ bool Renderer::drawFrameIfChanged(bool always) {
     // buffer; a paced one is kept for the frames after it.
     const bool inRegions = paint(scratch_, regions.empty() ? nullptr : &regions, usesLayer() && !always);
     lastRegions_ = inRegions ? regions : std::vector<SDL_Rect>{};
+    keepAdoptedTextures(scratch_);
     std::swap(scratch_, lastRendered_);
     haveLast_ = true;
     return true;
@@ -1382,6 +1441,28 @@ void* Renderer::loadTexture(const std::string& fullPath, int& w, int& h) {
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     if (t && opaque) impl_->opaqueTextures.insert(t);
     return t;
+}
+
+void Renderer::releaseTexture(void* texture) {
+    auto* tex = static_cast<SDL_Texture*>(texture);
+    if (!tex) return;
+    Impl& im = *impl_;
+    im.flush(sdl_);
+    if (auto it = im.scaledCopies.find(tex); it != im.scaledCopies.end()) {
+        if (it->second.texture) {
+            im.opaqueTextures.erase(it->second.texture);
+            SDL_DestroyTexture(it->second.texture);
+        }
+        im.scaledCopies.erase(it);
+    }
+    im.opaqueTextures.erase(tex);
+    im.reduced.erase(tex);
+    im.dropStretched(tex);
+    std::erase_if(im.toAdopt, [&](const auto& a) { return a.first == tex || a.second == tex; });
+    std::erase_if(im.toRedecode, [&](SDL_Texture* t) { return t == tex; });
+    SDL_DestroyTexture(tex);
+    // The last frame's list may name it; a texture made later may get its address.
+    haveLast_ = false;
 }
 
 bool Renderer::retainsFrame() const {

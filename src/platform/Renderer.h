@@ -80,7 +80,8 @@ struct TextBox {
 };
 
 // Draws the world (sprites through the main camera) and then the interface canvases.
-// Building the draw list touches no SDL state, so its CPU cost can be measured on its own.
+// Building the draw list touches no SDL state (other than decoding a picture noted before the first
+// frame when a frame first shows it), so its CPU cost can be measured on its own.
 class Renderer {
   public:
     explicit Renderer(SDL_Renderer* sdl);
@@ -130,6 +131,8 @@ class Renderer {
 
     // Texture loading for Resources (PNG through SDL_image); null when the file does not load.
     void* loadTexture(const std::string& fullPath, int& w, int& h);
+    // Frees a picture's texture (and its scaled copy); the next frame is drawn whole.
+    void releaseTexture(void* texture);
 
     // Every text of the interface that this frame draws, measured with the font.
     std::vector<TextBox> textBoxes();
@@ -147,6 +150,7 @@ class Renderer {
     // in the layer (then copied to the back buffer) or, without `inLayer`, on the back buffer.
     // True when it repainted the regions only.
     bool paint(const DrawList& list, const std::vector<SDL_Rect>* regions, bool inLayer);
+    void keepAdoptedTextures(DrawList& rendered);
     struct Impl;
     SDL_Renderer* sdl_;
     std::unique_ptr<Impl> impl_;

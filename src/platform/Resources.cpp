@@ -1,14 +1,21 @@
 #include "platform/Resources.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/Log.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #ifndef TWINLINK_SOURCE_DIR
 #define TWINLINK_SOURCE_DIR "."
@@ -35,6 +42,10 @@ struct ResourceState {
     Resources::TextureLoader loader;
     int loaderGeneration = 0;                 // bumped when the loader changes
     std::map<std::string, int> textureTried;  // picture -> loader generation that failed on it
+    Resources::TextureReleaser releaser;
+    std::set<std::string> askedThisScreen;
+    bool deferring = false;
+    std::deque<std::weak_ptr<Sprite>> deferred;  // noted while deferring, in the order asked for
 };
 
 ResourceState& state() {
@@ -155,6 +166,12 @@ void loadTexture(Sprite& sp) {
     if (sp.pixelWidth <= 0) sp.pixelWidth = w;
     if (sp.pixelHeight <= 0) sp.pixelHeight = h;
 }
+// Decoded pictures are large blocks: once freed, the allocator is asked to give their pages back.
+void returnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 }  // namespace
 
 const std::string& Resources::root() {
@@ -177,6 +194,7 @@ void Resources::setRoot(const std::string& dir) {
     s.music.clear();
     s.sprites.clear();
     s.textureTried.clear();
+    s.deferred.clear();
 }
 
 std::string Resources::fullPath(const std::string& relative) {
@@ -196,8 +214,10 @@ std::optional<std::string> Resources::loadText(const std::string& path) {
 
 SpritePtr Resources::sprite(const std::string& name) {
     ResourceState& s = state();
+    s.askedThisScreen.insert(name);
     if (auto it = s.sprites.find(name); it != s.sprites.end()) {
-        loadTexture(*it->second);  // a renderer may have arrived since it was first asked for
+        // A renderer may have arrived since it was first asked for.
+        if (!it->second->decodeDeferred) loadTexture(*it->second);
         return it->second;
     }
     readManifest();
@@ -219,7 +239,12 @@ SpritePtr Resources::sprite(const std::string& name) {
             sp->pixelHeight = h;
         }
     }
-    loadTexture(*sp);
+    if (s.deferring && s.loader) {
+        sp->decodeDeferred = true;
+        s.deferred.push_back(sp);
+    } else {
+        loadTexture(*sp);
+    }
     s.sprites[name] = sp;
     return sp;
 }
@@ -283,6 +308,7 @@ GameObject* Resources::instantiate(const std::string& path, GameObject* parent) 
 void Resources::setTextureLoader(TextureLoader loader) {
     ResourceState& s = state();
     s.loader = std::move(loader);
+    s.releaser = nullptr;  // a releaser frees what its own loader made (setTextureReleaser after)
     ++s.loaderGeneration;
     // Textures belong to the renderer that made them; a new renderer loads its own.
     for (auto& [name, sp] : s.sprites) sp->texture = nullptr;
@@ -291,6 +317,94 @@ void Resources::setTextureLoader(TextureLoader loader) {
 void Resources::clearCache() {
     state().sprites.clear();
     state().textureTried.clear();
+    state().deferred.clear();
+}
+
+void Resources::deferDecoding(bool on) {
+    state().deferring = on;
+}
+
+void Resources::decodeDeferredNow(Sprite& sp) {
+    sp.decodeDeferred = false;
+    loadTexture(sp);
+}
+
+size_t Resources::decodeDeferred(double budgetSeconds) {
+    ResourceState& s = state();
+    const auto start = std::chrono::steady_clock::now();
+    bool first = true;
+    while (!s.deferred.empty()) {
+        if (!first && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= budgetSeconds)
+            break;
+        const SpritePtr sp = s.deferred.front().lock();
+        s.deferred.pop_front();
+        if (!sp || !sp->decodeDeferred) continue;  // dropped, or a frame drew it already
+        first = false;
+        decodeDeferredNow(*sp);
+        Log::debug("Resources: decoded after the first frame: " + sp->name);
+    }
+    return deferredCount();
+}
+
+bool Resources::replaceTexture(void* texture, void* replacement) {
+    bool found = false;
+    for (auto& [name, sp] : state().sprites)
+        if (texture && sp->texture == texture) {
+            sp->texture = replacement;
+            found = true;
+        }
+    return found;
+}
+
+bool Resources::redecode(void* texture) {
+    ResourceState& s = state();
+    bool found = false;
+    for (auto& [name, sp] : s.sprites)
+        if (texture && sp->texture == texture) {
+            sp->texture = nullptr;
+            sp->decodeDeferred = true;
+            s.deferred.push_back(sp);
+            found = true;
+        }
+    return found;
+}
+
+void Resources::setTextureReleaser(TextureReleaser releaser) {
+    state().releaser = std::move(releaser);
+}
+
+void Resources::beginScreen() {
+    state().askedThisScreen.clear();
+}
+
+size_t Resources::releaseUnused() {
+    ResourceState& s = state();
+    size_t released = 0;
+    for (auto it = s.sprites.begin(); it != s.sprites.end();) {
+        const SpritePtr& sp = it->second;
+        if (sp.use_count() > 1 || s.askedThisScreen.count(it->first)) {
+            ++it;
+            continue;
+        }
+        if (sp->texture) {
+            if (s.releaser) s.releaser(sp->texture);
+            ++released;
+        }
+        it = s.sprites.erase(it);
+    }
+    if (released > 0) {
+        Log::debug("Resources: " + std::to_string(released) + " pictures of the screen left were freed");
+        returnFreedMemory();
+    }
+    return released;
+}
+
+size_t Resources::deferredCount() {
+    const auto& deferred = state().deferred;
+    return static_cast<size_t>(std::count_if(deferred.begin(), deferred.end(), [](const std::weak_ptr<Sprite>& w) {
+        const SpritePtr sp = w.lock();
+        return sp && sp->decodeDeferred;
+    }));
 }
 
 }  // namespace platform

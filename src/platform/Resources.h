@@ -55,7 +55,38 @@ public:
     // Renderer side: turns pixel files into textures.
     using TextureLoader = std::function<void*(const std::string& fullPath, int& w, int& h)>;
     static void setTextureLoader(TextureLoader loader);
+
+    // While deferring (from the start of a run until its first frame is shown), a picture asked
+    // for is only noted: the frame that first draws it decodes it (decodeIfDeferred), and the
+    // ones no frame has drawn yet are decoded afterwards, a few a frame (decodeDeferred), so the
+    // first picture waits only for what it shows.
+    static void deferDecoding(bool on);
+    static void decodeIfDeferred(Sprite& sp) {
+        if (sp.decodeDeferred) decodeDeferredNow(sp);
+    }
+    // Decodes noted pictures in the order they were asked for, at least one, until `budgetSeconds`
+    // are spent; returns how many are still waiting.
+    static size_t decodeDeferred(double budgetSeconds);
+    static size_t deferredCount();
+    // The renderer keeps a picture at the size it is drawn: the picture whose texture is
+    // `texture` takes `replacement` instead (false when no picture has it). redecode: the picture
+    // is decoded again when next drawn (its texture is about to be destroyed).
+    static bool replaceTexture(void* texture, void* replacement);
+    static bool redecode(void* texture);
+
+    // Pictures belong to the screens that ask for them. beginScreen: a screen starts being built,
+    // and what it asks for from now on is noted. releaseUnused: once it has replaced the screen
+    // before, every picture that nothing holds and that it did not ask for is freed (its texture
+    // goes to the releaser, which a new loader unsets; asked for again, it is decoded again).
+    // Returns how many were freed.
+    using TextureReleaser = std::function<void(void* texture)>;
+    static void setTextureReleaser(TextureReleaser releaser);
+    static void beginScreen();
+    static size_t releaseUnused();
     static void clearCache();
+
+private:
+    static void decodeDeferredNow(Sprite& sp);
 };
 
 }  // namespace platform

@@ -98,6 +98,7 @@ void replaceActive(std::unique_ptr<Scene> next) {
 
 void loadNow(const std::string& name) {
     SceneState& s = state();
+    Resources::beginScreen();
     replaceActive(std::make_unique<Scene>(name));
     Scene* scene = s.active.get();
     SceneBuilder builder;
@@ -105,6 +106,7 @@ void loadNow(const std::string& name) {
     Log::debug("scene: building " + name);
     runBuilding(scene, name, [&] { layout(builder); });
     for (auto& step : builder.steps()) runBuilding(scene, name, step);
+    Resources::releaseUnused();  // the pictures of the screen left, but what this one shares
 }
 
 void advanceJob() {
@@ -113,6 +115,7 @@ void advanceJob() {
     const auto start = std::chrono::steady_clock::now();
     if (!job.laidOut) {
         job.laidOut = true;
+        Resources::beginScreen();
         const SceneManager::Layout layout = s.layouts[job.name];
         Log::debug("scene: building " + job.name);
         runBuilding(job.scene.get(), job.name, [&] { layout(job.builder); });
@@ -139,6 +142,7 @@ void advanceJob() {
 
     std::unique_ptr<AsyncJob> finished = std::move(s.job);
     replaceActive(std::move(finished->scene));
+    Resources::releaseUnused();
     finished->op->progress = 1.0f;
     finished->op->isDone = true;
     if (finished->op->completed) finished->op->completed();

@@ -1,7 +1,9 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -100,6 +102,50 @@ TEST_F(DrawListBuild, MissingPicturesDrawAPlaceholderAndOffscreenSpritesAreSkipp
     EXPECT_NEAR(list.commands[0].w, 40 * 720.0f / 320.0f, 1e-3);
     EXPECT_EQ(list.commands[1].kind, K::Placeholder);
     EXPECT_GT(list.commands[1].w, 0.0f);
+}
+
+// Pictures noted before the first frame are decoded by the draw list that shows them: a sprite or
+// an interface picture on the screen, never one off the screen or under an inactive object.
+TEST_F(DrawListBuild, ADeferredPictureIsDecodedOnlyWhenAFrameShowsIt) {
+    static int handle = 0;
+    std::vector<std::string> decoded;
+    Resources::setTextureLoader([&](const std::string& path, int& w, int& h) -> void* {
+        decoded.push_back(std::filesystem::path(path).filename().string());
+        w = h = 10;
+        return &handle;
+    });
+    auto deferred = [](const std::string& name) {
+        SpritePtr sp = fakeSprite(10, 10, 0);
+        sp->texture = nullptr;
+        sp->path = name;
+        sp->decodeDeferred = true;
+        return sp;
+    };
+    SpritePtr onScreen = deferred("on"), farAway = deferred("far"), hidden = deferred("hidden");
+    SpritePtr shownImage = deferred("image"), hiddenImage = deferred("hiddenImage");
+    sprite("on screen", onScreen, 0);
+    sprite("far away", farAway, 0, {5000, 0, 0});
+    sprite("hidden", hidden, 0)->gameObject()->setActive(false);
+    GameObject* root = GameObject::create("Canvas");
+    root->addComponent<Canvas>();
+    ui::image(root, "Shown", "")->getComponent<UIImage>()->sprite = shownImage;
+    GameObject* closed = ui::image(root, "Closed", "");
+    closed->getComponent<UIImage>()->sprite = hiddenImage;
+    closed->setActive(false);
+
+    const DrawList list = renderer.buildDrawList();
+    std::sort(decoded.begin(), decoded.end());
+    EXPECT_EQ(decoded, (std::vector<std::string>{"image", "on"}));
+    ASSERT_EQ(list.commands.size(), 2u);
+    for (const DrawCommand& c : list.commands) {
+        EXPECT_EQ(c.kind, K::Texture);
+        EXPECT_EQ(c.texture, &handle);
+    }
+    EXPECT_TRUE(farAway->decodeDeferred);
+    EXPECT_TRUE(hiddenImage->decodeDeferred);
+    renderer.buildDrawList();
+    EXPECT_EQ(decoded.size(), 2u);  // decoded once
+    Resources::setTextureLoader(nullptr);
 }
 
 TEST_F(DrawListBuild, AButtonThatIsOffShowsItsOffPictureUntintedOrElseItsOwnTinted) {
@@ -275,6 +321,43 @@ class Pixels : public ::testing::Test {
 const Color kClear{30, 30, 40, 255};
 const Color kRed{255, 0, 0, 255};
 }  // namespace
+
+// A background drawn smaller than its own size is kept once, at the size it is drawn: after the
+// frame that scaled it, its texture is the scaled copy and the full-size one is gone, and every
+// frame looks as the first did. Drawn at another size later, it is made again from the file and
+// looks as a picture first drawn at that size.
+TEST_F(Pixels, ABackgroundIsKeptAtTheSizeItIsDrawnAndLooksTheSame) {
+    auto textureSize = [](const SpritePtr& sp) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(static_cast<SDL_Texture*>(sp->texture), nullptr, nullptr, &tw, &th);
+        return std::make_pair(tw, th);
+    };
+    GameObject* bg = ui::image(root, "Background", "bg_menu");
+    auto drawAt = [&](float w, float h) {
+        ui::rect(bg)->setAnchor({0.5f, 0.5f}, {0, 0}, {w, h});
+        draw();
+        return px;
+    };
+    // First drawn at 400 x 225 (a window larger than at the start, below).
+    const std::vector<uint8_t> large = drawAt(400, 225);
+    SpritePtr sp = bg->getComponent<UIImage>()->sprite;
+    ASSERT_TRUE(sp && sp->texture);
+    EXPECT_EQ(sp->pixelWidth, 1920);  // the picture's size in the world stays its own
+    EXPECT_EQ(textureSize(sp), std::make_pair(400, 225));
+
+    // A fresh start at 320 x 180.
+    Resources::clearCache();
+    bg->getComponent<UIImage>()->sprite = sp = Resources::sprite("bg_menu");
+    const std::vector<uint8_t> first = drawAt(320, 180);
+    EXPECT_EQ(textureSize(sp), std::make_pair(320, 180));
+    EXPECT_EQ(drawAt(320, 180), first);
+    EXPECT_EQ(drawAt(320, 180), first);
+
+    // The window grows: drawn once from the small copy, then decoded again at the new size.
+    drawAt(400, 225);
+    EXPECT_EQ(drawAt(400, 225), large);
+    EXPECT_EQ(textureSize(sp), std::make_pair(400, 225));
+}
 
 TEST_F(Pixels, FillAmountsCoverTheirShare) {
     GameObject* bar = ui::panel(root, "Bar", kRed);

@@ -107,6 +107,48 @@ TEST_F(ResourceFolder, SpritesComeFromTheManifest) {
     EXPECT_EQ(s->pixelWidth, 128);  // the manifest size stands
 }
 
+// While a start defers decoding, asking for a picture decodes nothing: the frame that draws it
+// decodes it, and the others are decoded afterwards in the order they were asked for.
+TEST_F(ResourceFolder, DeferredPicturesAreDecodedWhenDrawnOrAfterwardsInOrder) {
+    std::string images;
+    for (const char* name : {"a", "b", "c", "d"}) {
+        images += std::string(images.empty() ? "" : ",") + "\"" + name + "\": {\"path\": \"Images/" + name +
+                  ".png\", \"w\": 8, \"h\": 8}";
+        writeFile(dir / "Images" / (std::string(name) + ".png"), pngHeader(8, 8));
+    }
+    writeFile(dir / "manifest.json", "{\"images\": {" + images + "}}");
+    static int handle = 0;
+    std::vector<std::string> decoded;
+    Resources::setTextureLoader([&](const std::string& path, int& w, int& h) -> void* {
+        decoded.push_back(fs::path(path).stem().string());
+        w = h = 8;
+        return &handle;
+    });
+    Resources::deferDecoding(true);
+    SpritePtr a = Resources::sprite("a"), b = Resources::sprite("b"), c = Resources::sprite("c");
+    EXPECT_TRUE(decoded.empty());
+    EXPECT_EQ(a->texture, nullptr);
+    EXPECT_EQ(Resources::sprite("a"), a);  // asked again: still only noted
+    EXPECT_TRUE(decoded.empty());
+    EXPECT_EQ(Resources::deferredCount(), 3u);
+
+    Resources::decodeIfDeferred(*b);  // a frame draws b
+    EXPECT_EQ(decoded, std::vector<std::string>{"b"});
+    EXPECT_EQ(b->texture, &handle);
+    Resources::decodeIfDeferred(*b);  // drawn again: decoded once
+    EXPECT_EQ(Resources::deferredCount(), 2u);
+
+    Resources::deferDecoding(false);
+    SpritePtr d = Resources::sprite("d");  // asked for after the first frame: decoded at once
+    EXPECT_EQ(d->texture, &handle);
+    EXPECT_EQ(Resources::decodeDeferred(0.0), 1u);  // at least one a call, in the order asked for
+    EXPECT_EQ(decoded, (std::vector<std::string>{"b", "d", "a"}));
+    EXPECT_EQ(Resources::deferredCount(), 1u);
+    EXPECT_EQ(Resources::decodeDeferred(1.0), 0u);
+    EXPECT_EQ(decoded, (std::vector<std::string>{"b", "d", "a", "c"}));
+    EXPECT_EQ(Resources::sprite("c")->texture, &handle);
+}
+
 TEST_F(ResourceFolder, MissingOrBrokenManifestIsTolerated) {
     EXPECT_EQ(Resources::sprite("12a"), nullptr);
     EXPECT_TRUE(Resources::spriteNames().empty());
