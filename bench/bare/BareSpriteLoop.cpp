@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
                      "[--resources DIR] [--frames N] [--frame-times FILE] [--rest SECONDS]\n");
         return 2;
     }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 || IMG_Init(IMG_INIT_PNG) == 0) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & IMG_INIT_PNG) == 0) {
         std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
         return 1;
     }
@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Scene scene;
-    scene.background = load(r, o.resources + "/Images/Bg/menu.png");
+    scene.background = load(r, o.resources + "/Images/Bg/menu.jpg");
     for (int i = 0; i < kTilePictures; ++i)
         if (SDL_Texture* t = load(r, o.resources + "/Images/Tiles/a/" + std::to_string(i) + "a.png"))
             scene.tiles.push_back(t);

@@ -61,6 +61,24 @@ bool pngSize(const fs::path& p, std::uint32_t& w, std::uint32_t& h) {
     return true;
 }
 
+// Width and height from the first start-of-frame segment; false when the bytes are not a JPEG.
+bool jpegSize(const fs::path& p, std::uint32_t& w, std::uint32_t& h) {
+    const auto b = readHead(p, 1 << 16);
+    if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return false;
+    for (size_t at = 2; at + 9 < b.size();) {
+        if (b[at] != 0xFF) return false;
+        const unsigned marker = b[at + 1];
+        const size_t length = (static_cast<size_t>(b[at + 2]) << 8) | b[at + 3];
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            h = (static_cast<std::uint32_t>(b[at + 5]) << 8) | b[at + 6];
+            w = (static_cast<std::uint32_t>(b[at + 7]) << 8) | b[at + 8];
+            return true;
+        }
+        at += 2 + length;
+    }
+    return false;
+}
+
 class ManifestTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -89,8 +107,10 @@ TEST_F(ManifestTest, EveryPictureExistsWithTheListedSize) {
         EXPECT_FALSE(e.value("group", "").empty());
         const fs::path file = root / e.value("path", "");
         std::uint32_t w = 0, h = 0;
-        if (!fs::is_regular_file(file) || !pngSize(file, w, h)) {
-            ADD_FAILURE() << file << " is missing or not a PNG";
+        // PNG, or JPEG for the opaque full-screen backgrounds.
+        const bool jpeg = file.extension() == ".jpg";
+        if (!fs::is_regular_file(file) || !(jpeg ? jpegSize(file, w, h) : pngSize(file, w, h))) {
+            ADD_FAILURE() << file << " is missing or not a " << (jpeg ? "JPEG" : "PNG");
             continue;
         }
         EXPECT_EQ(w, e.value("w", 0u)) << file;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The browser build's copy of the resources (tools/assets/webresources.py), on a small fixture: the
-# pictures become WebP of the same size with their transparency kept exactly, the sound effects Ogg
+# pictures (PNG and JPEG) become WebP of the same size with their transparency kept exactly, the sound effects Ogg
 # Vorbis, the manifest names the new files, everything else is copied as it is, the licence list
 # stays out, a second run rewrites nothing and files whose source is gone are removed.
 # Usage: check-web-resources.sh SOURCE_DIR
@@ -31,6 +31,7 @@ for x in range(8, 56):
         tile.putpixel((x, y), (200, 40 + x, 30 + y, 255 if x < 32 else 128))
 tile.save(os.path.join(res, "Images", "Tiles", "a.png"))
 Image.new("RGB", (40, 30), (10, 120, 200)).save(os.path.join(res, "Images", "bg.png"))
+Image.new("RGB", (48, 27), (200, 120, 10)).save(os.path.join(res, "Images", "sky.jpg"), quality=92)
 with wave.open(os.path.join(res, "Sound", "click.wav"), "wb") as w:
     w.setnchannels(1); w.setsampwidth(2); w.setframerate(44100)
     w.writeframes(b"".join(struct.pack("<h", int(8000 * ((i // 50) % 2 * 2 - 1))) for i in range(4410)))
@@ -38,7 +39,7 @@ open(os.path.join(res, "Music", "song.ogg"), "wb").write(b"OggS not really music
 open(os.path.join(res, "Level", "level1.json"), "w").write('{"time_dead": 475}')
 open(os.path.join(res, "LICENSES.md"), "w").write("licences")
 manifest = {"images": {"a": {"path": "Images/Tiles/a.png", "w": 64, "h": 48, "group": "tiles"},
-                       "bg": "Images/bg.png"},
+                       "bg": "Images/bg.png", "sky": {"path": "Images/sky.jpg", "w": 48, "h": 27}},
             "sounds": {"click": "Sound/click.wav"}, "music": {"song": "Music/song.ogg"},
             "sound_lists": {"clicks": ["click"]}}
 json.dump(manifest, open(os.path.join(res, "manifest.json"), "w"))
@@ -48,7 +49,7 @@ def run():
 
 run()
 files = sorted(os.path.relpath(os.path.join(r, f), out) for r, _, fs in os.walk(out) for f in fs)
-check(files == ["Images/Tiles/a.webp", "Images/bg.webp", "Level/level1.json", "Music/song.ogg",
+check(files == ["Images/Tiles/a.webp", "Images/bg.webp", "Images/sky.webp", "Level/level1.json", "Music/song.ogg",
                 "Sound/click.ogg", "manifest.json"], "the files: %s" % files)
 m = json.load(open(os.path.join(out, "manifest.json")))
 check(m["images"]["a"] == {"path": "Images/Tiles/a.webp", "w": 64, "h": 48, "group": "tiles"}, "image entry %s" % m["images"]["a"])
@@ -63,6 +64,9 @@ check(all(a.getpixel((x, y))[3] == tile.getpixel((x, y))[3] for x in range(64) f
 worst = max(abs(a.getpixel((x, y))[c] - tile.getpixel((x, y))[c]) for x in range(12, 28) for y in range(12, 36) for c in range(3))
 check(worst <= 24, "the colours stay close: off by %d" % worst)
 check(Image.open(os.path.join(out, "Images", "bg.webp")).size == (40, 30), "bg size")
+sky = Image.open(os.path.join(out, "Images", "sky.webp"))
+check(sky.format == "WEBP" and sky.size == (48, 27), "a JPEG picture becomes WebP: %s %s" % (sky.format, sky.size))
+check(m["images"]["sky"]["path"] == "Images/sky.webp", "JPEG entry %s" % m["images"]["sky"])
 check(open(os.path.join(out, "Sound", "click.ogg"), "rb").read(4) == b"OggS", "the sound is Ogg")
 check(open(os.path.join(out, "Music", "song.ogg"), "rb").read() == b"OggS not really music", "music copied as it is")
 

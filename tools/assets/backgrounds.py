@@ -360,7 +360,7 @@ def generate(reg):
     for n, fn in enumerate(THEMES, start=1):
         s = Scene(500 + n)
         fn(s)
-        reg.image("Bg/%d" % n, "Images/Bg/%d.png" % n, s.result(), "background")
+        reg.image("Bg/%d" % n, "Images/Bg/%d.jpg" % n, s.result(), "background")
     s = Scene(499)
     menu(s)
-    reg.image("bg_menu", "Images/Bg/menu.png", s.result(), "background")
+    reg.image("bg_menu", "Images/Bg/menu.jpg", s.result(), "background")

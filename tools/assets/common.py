@@ -258,6 +258,9 @@ def arc_points(cx, cy, r, a0, a1, steps=48):
 # Output registry
 # --------------------------------------------------------------------------------------------
 
+JPEG_QUALITY = 92
+
+
 class Registry:
     """Collects every generated file for the manifest and writes files deterministically."""
 
@@ -278,7 +281,11 @@ class Registry:
             raise ValueError("duplicate image name: " + name)
         if img.mode not in ("RGBA", "RGB"):
             img = img.convert("RGBA")
-        img.save(self._path(rel), "PNG", optimize=optimize)
+        if rel.endswith(".jpg"):
+            # Opaque full-screen pictures: JPEG decodes several times faster than PNG at start.
+            img.convert("RGB").save(self._path(rel), "JPEG", quality=JPEG_QUALITY, optimize=True)
+        else:
+            img.save(self._path(rel), "PNG", optimize=optimize)
         self.images[name] = {"path": rel, "w": img.width, "h": img.height, "group": group}
 
     def sound(self, name, rel):

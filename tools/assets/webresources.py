@@ -22,6 +22,7 @@ import tempfile
 from PIL import Image
 
 SKIPPED = {"LICENSES.md"}  # the browser build leaves the licence list out of its package
+PICTURES = {".png", ".jpg"}  # become WebP (the backgrounds are JPEG for the desktop's start)
 
 
 def write_if_changed(path, data):
@@ -59,7 +60,7 @@ def vorbis(src):
 
 def renamed(rel):
     base, ext = os.path.splitext(rel)
-    if rel.startswith("Images/") and ext == ".png":
+    if rel.startswith("Images/") and ext in PICTURES:
         return base + ".webp"
     if rel.startswith("Sound/") and ext == ".wav":
         return base + ".ogg"
@@ -68,7 +69,7 @@ def renamed(rel):
 
 def convert(job):
     src, dst, rel, quality = job
-    if rel.endswith(".png"):
+    if rel.startswith("Images/") and os.path.splitext(rel)[1] in PICTURES:
         data = webp(src, quality)
     elif rel.endswith(".wav"):
         data = vorbis(src)
