@@ -5,8 +5,8 @@
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
 #include "platform/UI.h"
+#include "screens/ChosenLevel.h"
 #include "screens/LevelRank.h"
-#include "screens/ListLevel.h"
 #include "screens/Star.h"
 #include "session/Save.h"
 
@@ -49,7 +49,7 @@ void Level::grayScale() {
 }
 
 void Level::choose() {
-    ListLevel::CurrentLevel = level;
+    ChosenLevel::number = level;
     if (LevelRank::ins) LevelRank::ins->showWithoutDownload();
 }
 

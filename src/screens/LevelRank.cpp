@@ -4,7 +4,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/UI.h"
-#include "screens/ListLevel.h"
+#include "screens/ChosenLevel.h"
 #include "screens/LoadingScene.h"
 #include "session/SoundSystem.h"
 #include "screens/Star.h"
@@ -26,7 +26,7 @@ std::string LevelRank::titleOf(int value) {
 
 void LevelRank::showWithoutDownload() {
     Popup::showPopup();
-    const int chosen = ListLevel::CurrentLevel;
+    const int chosen = ChosenLevel::number;
     if (level) level->text = titleOf(chosen);
     const int earned = Save::getNumberStarLevel(chosen);
     for (int s = 0; s < 3; ++s)
@@ -47,7 +47,7 @@ bool LevelRank::play() {
     // Starting a level spends one energy.
     if (!LoadingScene::payEnergy(Const::GAME_MODE_NORMAL)) return false;
     LoadingScene* loader = loading ? loading : LoadingScene::ensure();
-    loader->loadLevelGamplayNormal(ListLevel::CurrentLevel);
+    loader->loadLevelGamplayNormal(ChosenLevel::number);
     if (SoundSystem::ins) SoundSystem::ins->play_music_off();
     return true;
 }

@@ -19,7 +19,6 @@ class Level;
 // with a lock, the list scrolled near the newest open level with its first column whole. May show the rating prompt once per run.
 class ListLevel : public platform::Component {
   public:
-    static inline int32_t CurrentLevel = 1;  // the level last tapped
     static inline int32_t level_lock = 2;    // "level_lock" as read by the last build
 
     // The template cell: its anchored position is level 1's, its size that of every button.

@@ -8,7 +8,7 @@
 #include "platform/SceneManager.h"
 #include "platform/UI.h"
 #include "screens/CustomDebug.h"
-#include "screens/Tutorial.h"
+#include "screens/TutorialMode.h"
 #include "common/Const.h"
 #include "common/GameConfig.h"
 #include "session/GameStatic.h"
@@ -146,7 +146,7 @@ void LoadingScene::loadLevelMode() {
         load(StringUtils::scene_level, true, true);
         return;
     }
-    Tutorial::TUTORIAL_MODE = 0;
+    TutorialMode::current = 0;
     load(StringUtils::scene_play_tutorial, true, false);
 }
 

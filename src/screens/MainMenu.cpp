@@ -4,7 +4,7 @@
 #include "platform/SceneManager.h"
 #include "session/Popup.h"
 #include "screens/RatePopup.h"
-#include "screens/Tutorial.h"
+#include "screens/TutorialMode.h"
 #include "common/Const.h"
 #include "session/GameStatic.h"
 #include "session/Save.h"
@@ -29,7 +29,7 @@ void MainMenu::update() {
 
 std::string MainMenu::sceneToStart(const std::string& asked) {
     if (asked != StringUtils::scene_main || Save::getTutorialStatus() != 0) return asked;
-    Tutorial::TUTORIAL_MODE = 0;
+    TutorialMode::current = 0;
     return StringUtils::scene_play_tutorial;
 }
 
@@ -42,7 +42,7 @@ void MainMenu::StartOnlineMode() {
 }
 
 void MainMenu::StartTutorial() {
-    Tutorial::TUTORIAL_MODE = 0;
+    TutorialMode::current = 0;
     SceneManager::loadScene(StringUtils::scene_play_tutorial);
 }
 

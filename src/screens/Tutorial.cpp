@@ -8,6 +8,7 @@
 #include "platform/UI.h"
 #include "screens/CustomDebug.h"
 #include "screens/LoadingScene.h"
+#include "screens/TutorialMode.h"
 #include "session/Save.h"
 #include "common/StringUtils.h"
 #include "common/Texts.h"
@@ -86,14 +87,14 @@ void Tutorial::start() {
 
 void Tutorial::update() {
     if (showStep1) return;
-    if (TUTORIAL_MODE == 0) {
+    if (TutorialMode::current == 0) {
         // Wait until the board has been dealt.
         if (map && map->getPiece(1, 1)) {
             Save::setTutorial(1);
             setTutorial(1);
             showStep1 = true;
         }
-    } else if (TUTORIAL_MODE == 1) {
+    } else if (TutorialMode::current == 1) {
         showStep1 = true;
         setTutorial(101);
     }

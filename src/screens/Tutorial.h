@@ -29,8 +29,6 @@ class Tutorial : public platform::Component, public TapGuide {
   public:
     static constexpr int32_t TYPE_UI = 1;    // the target is an interface button
     static constexpr int32_t TYPE_GAME = 2;  // the target is a tile on the board
-    // 0: the board tour. Set by the menu and the level-mode loader before "Help" is loaded.
-    static inline int32_t TUTORIAL_MODE = 0;
 
     int32_t step = 1;
     Map* map = nullptr;

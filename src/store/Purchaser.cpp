@@ -15,7 +15,6 @@
 #include "common/StringUtils.h"
 #include "store/GrantLedger.h"
 #include "common/Texts.h"
-#include "store/StoreController2.h"
 
 using platform::Log;
 using platform::PurchaseResult;
@@ -58,9 +57,9 @@ int Purchaser::coinsOf(const std::string& productId) {
 }
 
 std::string Purchaser::priceOf(const std::string& productId) {
-    if (productId == kProductIDSmallPack) return StoreController2::cost1;
-    if (productId == kProductIDNormalPack) return StoreController2::cost2;
-    if (productId == kProductIDBigPack) return StoreController2::cost3;
+    if (productId == kProductIDSmallPack) return kPriceSmallPack;
+    if (productId == kProductIDNormalPack) return kPriceNormalPack;
+    if (productId == kProductIDBigPack) return kPriceBigPack;
     return {};
 }
 

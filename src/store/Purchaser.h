@@ -24,6 +24,10 @@ class Purchaser : public platform::Component {
     static inline const std::string kProductIDSmallPack = "smallPack";
     static inline const std::string kProductIDNormalPack = "mediumPack";
     static inline const std::string kProductIDBigPack = "bigPack";
+    // Their display prices.
+    static inline const std::string kPriceSmallPack = "$0.99";
+    static inline const std::string kPriceNormalPack = "$1.99";
+    static inline const std::string kPriceBigPack = "$5.49";
     // Store-specific ids: the application id followed by these suffixes.
     static inline const std::string kApplicationId = "com.twinlink.game";
     static inline const std::string kProductNameAppleSmallPack = ".smallpack";

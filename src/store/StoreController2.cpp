@@ -38,11 +38,9 @@ void markCard(GameObject* icon, bool selected) {
 }  // namespace
 
 void StoreController2::start() {
-    if (!cost1.empty()) {
-        if (costItem1) costItem1->text = cost1;
-        if (costItem2) costItem2->text = cost2;
-        if (costItem3) costItem3->text = cost3;
-    }
+    if (costItem1) costItem1->text = Purchaser::priceOf(Purchaser::kProductIDSmallPack);
+    if (costItem2) costItem2->text = Purchaser::priceOf(Purchaser::kProductIDNormalPack);
+    if (costItem3) costItem3->text = Purchaser::priceOf(Purchaser::kProductIDBigPack);
     if (numItem1) numItem1->text = std::to_string(GameConfig::small_count);
     if (numItem2) numItem2->text = std::to_string(GameConfig::medium_count);
     if (numItem3) numItem3->text = std::to_string(GameConfig::big_count);

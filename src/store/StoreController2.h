@@ -26,9 +26,6 @@ class StoreController2 : public platform::Component {
     platform::UIText* costItem1 = nullptr;
     platform::UIText* costItem2 = nullptr;
     platform::UIText* costItem3 = nullptr;
-    static inline const std::string cost1 = "$0.99";
-    static inline const std::string cost2 = "$1.99";
-    static inline const std::string cost3 = "$5.49";
 
     // Phone-card form.
     platform::GameObject* cardGroup = nullptr;

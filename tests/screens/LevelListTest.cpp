@@ -17,6 +17,7 @@
 #include "platform/ScriptRunner.h"
 #include "platform/Storage.h"
 #include "platform/UI.h"
+#include "screens/ChosenLevel.h"
 #include "screens/Level.h"
 #include "screens/LevelRank.h"
 #include "screens/ListLevel.h"
@@ -47,7 +48,7 @@ class LevelList : public ::testing::Test {
         Storage::useMemoryStore();
         GameConfig::num_level = 29;
         GameConfig::DEBUG_KEY = false;
-        ListLevel::CurrentLevel = 1;
+        ChosenLevel::number = 1;
         ListLevel::level_lock = 2;
         GameStatic::canShowRatePopup = false;
         GameStatic::currentMode = Const::GAME_MODE_NORMAL;
@@ -219,7 +220,7 @@ TEST_F(LevelList, TappingAnOpenLevelNamesItInThePopup) {
     GameObject* backdrop = LevelRank::ins->gameObject()->parent();
     EXPECT_FALSE(backdrop->activeSelf());
     button(3)->button->getComponent<UIButton>()->click();
-    EXPECT_EQ(ListLevel::CurrentLevel, 3);
+    EXPECT_EQ(ChosenLevel::number, 3);
     EXPECT_TRUE(backdrop->activeSelf());
     EXPECT_TRUE(LevelRank::ins->show);
     EXPECT_EQ(LevelRank::ins->level->text, "Level 3");
@@ -228,7 +229,7 @@ TEST_F(LevelList, TappingAnOpenLevelNamesItInThePopup) {
     EXPECT_EQ(LevelRank::ins->best->text, "Best score: 2400");
     // A locked level cannot be tapped.
     button(5)->button->getComponent<UIButton>()->click();
-    EXPECT_EQ(ListLevel::CurrentLevel, 3);
+    EXPECT_EQ(ChosenLevel::number, 3);
     LevelRank::ins->hidePopup();
     run(0.3f);
     EXPECT_FALSE(backdrop->activeSelf());

@@ -32,6 +32,7 @@
 #include "screens/RatePopup.h"
 #include "screens/Splash.h"
 #include "screens/Tutorial.h"
+#include "screens/TutorialMode.h"
 #include "common/Const.h"
 #include "common/GameConfig.h"
 #include "session/GameStatic.h"
@@ -76,7 +77,7 @@ class SceneFlow : public ::testing::Test {
         Loading::callback = nullptr;
         Loading::TIME_OUT = Loading::TIME_OUT_DEF;
         Loading::_time = 0;
-        Tutorial::TUTORIAL_MODE = 0;
+        TutorialMode::current = 0;
         GameConfig::num_level = 29;
         GameStatic::currentMode = Const::GAME_MODE_NORMAL;
         GameStatic::currentLevel = 1;
@@ -432,10 +433,10 @@ TEST_F(SceneFlow, TheChosenLevelStartsANewNormalGameThere) {
 
 TEST_F(SceneFlow, TheLevelModeLoaderGoesToTheTutorialUntilItHasBeenStarted) {
     enter("GamePlay");
-    Tutorial::TUTORIAL_MODE = 1;
+    TutorialMode::current = 1;
     LoadingScene* loader = LoadingScene::createCover();
     loader->loadLevelMode();
-    EXPECT_EQ(Tutorial::TUTORIAL_MODE, 0);
+    EXPECT_EQ(TutorialMode::current, 0);
     EXPECT_FALSE(loader->async);  // at once, without progress
     step();
     EXPECT_EQ(SceneManager::activeSceneName(), "Help");
@@ -508,11 +509,11 @@ class Menu : public SceneFlow {
 };
 
 TEST_F(Menu, WhileTheTutorialHasNeverStartedTheMenuGoesStraightToIt) {
-    Tutorial::TUTORIAL_MODE = 1;
+    TutorialMode::current = 1;
     SceneManager::loadScene("Main");
     run(0.1f);
     EXPECT_EQ(SceneManager::activeSceneName(), "Help");
-    EXPECT_EQ(Tutorial::TUTORIAL_MODE, 0);
+    EXPECT_EQ(TutorialMode::current, 0);
 }
 
 TEST_F(Menu, OnceTheTutorialHasStartedTheMenuStays) {

@@ -24,6 +24,7 @@
 #include "screens/LoadingScene.h"
 #include "screens/MainMenu.h"
 #include "screens/Tutorial.h"
+#include "screens/TutorialMode.h"
 #include "common/GameConfig.h"
 #include "session/GameStatic.h"
 #include "session/Save.h"
@@ -41,7 +42,7 @@ class TutorialBoard : public ::testing::Test {
         Storage::useMemoryStore();
         Random::seed(11);
         DontDestroy::collection.clear();
-        Tutorial::TUTORIAL_MODE = 0;
+        TutorialMode::current = 0;
         GameConfig::num_level = 29;
         GameStatic::mapData.reset();
         SceneManager::registerScene("Help", buildHelpScene);
