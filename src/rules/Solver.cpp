@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
-#include <string>
 #include <unordered_set>
 
 #include "rules/Game.h"
@@ -13,33 +12,31 @@
 namespace rules {
 namespace {
 
-// A board as a memo key: each playable cell's code in one byte (an escape and four bytes for a
-// code outside -1 .. 125, which only a strange saved board holds), then the ice as bits.
-std::string keyOf(const Board& board) {
-    std::string key;
+// A board as a memo key: a 64-bit hash of each playable cell's code and ice mark. Two boards
+// share a key by chance with a probability near 2^-64 per pair; no allocation, unlike a key text.
+uint64_t keyOf(const Board& board) {
+    uint64_t h = 0xcbf29ce484222325ull;
     const int32_t rows = board.rows(), cols = board.cols();
-    key.reserve(static_cast<size_t>(rows * cols) + static_cast<size_t>(rows * cols) / 8 + 1);
-    uint8_t bits = 0;
-    int32_t nbits = 0;
-    for (int32_t r = 1; r <= rows - 2; ++r)
+    for (int32_t r = 1; r <= rows - 2; ++r) {
+        const int32_t* codes = board.codes[r];
+        const int32_t* ice = board.ice[r];
         for (int32_t c = 1; c <= cols - 2; ++c) {
-            const int32_t code = board.codes[r][c];
-            if (code >= -1 && code < 126) {
-                key.push_back(static_cast<char>(code + 1));
-            } else {
-                key.push_back(static_cast<char>(127));
-                for (int i = 0; i < 4; ++i)
-                    key.push_back(static_cast<char>((static_cast<uint32_t>(code) >> (8 * i)) & 0xffu));
-            }
-            bits = static_cast<uint8_t>(bits | ((board.ice[r][c] != kEmpty ? 1u : 0u) << nbits));
-            if (++nbits == 8) {
-                key.push_back(static_cast<char>(bits));
-                bits = 0;
-                nbits = 0;
-            }
+            const uint64_t v = (static_cast<uint64_t>(static_cast<uint32_t>(codes[c])) << 1) | (ice[c] != kEmpty ? 1u : 0u);
+            h = (h ^ v) * 0x100000001b3ull;
+            h ^= h >> 29;
         }
-    if (nbits > 0) key.push_back(static_cast<char>(bits));
-    return key;
+    }
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    return h;
+}
+
+// Whether any playable cell is iced.
+bool hasIce(const Board& board) {
+    for (size_t i = 0; i < board.ice.size(); ++i)
+        if (board.ice.flat(i) != kEmpty) return true;
+    return false;
 }
 
 void eraseFirst(std::vector<Cell>& list, const Cell& cell) {
@@ -62,7 +59,7 @@ class Search {
             return out;
         }
         ++nodes_;
-        const Pairs first = counter_.count(board);
+        iced_ = hasIce(board);
         // Dives of growing length, each trying the pairs in another order after the first: a
         // wrong pair near the top is left sooner than a plain depth-first search would. The boards
         // found lost stay known from one dive to the next; a dive that ends uncut has searched
@@ -71,7 +68,7 @@ class Search {
         for (dive_ = 0;; ++dive_) {
             diveEnd_ = std::min(budget_.nodes, nodes_ + length);
             diveCut_ = false;
-            if (expand(board, blockers, first)) {
+            if (expand(board, blockers)) {
                 out.verdict = Solution::Verdict::clearable;
                 out.pairs.assign(path_.rbegin(), path_.rend());
                 break;
@@ -96,7 +93,7 @@ class Search {
 
     const std::vector<Rule>& rules_;
     const SolveBudget& budget_;
-    std::unordered_set<std::string> lost_;  // boards searched to the end without a way to clear them
+    std::unordered_set<uint64_t> lost_;  // keys of boards searched to the end without a way to clear them
     PairCounter counter_;
     std::vector<std::pair<Cell, Cell>> path_;  // the winning pairs, last first
     int64_t nodes_ = 0;
@@ -104,6 +101,7 @@ class Search {
     int64_t diveEnd_ = 0;
     bool diveCut_ = false;  // this dive ran out of nodes
     bool spent_ = false;    // the whole budget ran out
+    bool iced_ = false;     // the board has ice (without it no board on the way can be lost to ice)
 
     // Ends the dive when its nodes are used up, and the search when the budget is.
     bool outOfNodes() {
@@ -150,23 +148,26 @@ class Search {
         board.codes[a.r][a.c] = kEmpty;
         board.codes[b.r][b.c] = kEmpty;
         std::vector<Cell> changed;
-        for (const Cell& p : {a, b})
-            for (const Cell& n : breakIceAround(board, p)) {
-                eraseFirst(blockers, n);
-                changed.push_back(n);
-            }
-        if (rules_.empty() || board.cleared()) return;
+        if (iced_)
+            for (const Cell& p : {a, b})
+                for (const Cell& n : breakIceAround(board, p)) {
+                    eraseFirst(blockers, n);
+                    changed.push_back(n);
+                }
+        if (rules_.empty()) return;
         changed.push_back(a);
         changed.push_back(b);
         applyRules(board, changed, rules_, blockers);
     }
 
-    // A board one pair further on, with its own pairs counted.
+    bool lostToIce(const Board& board) const { return iced_ && iceLost(board); }
+
+    // A board one pair further on and its place in the order (its pairs are counted again when
+    // it is searched: most children never are).
     struct Child {
         Cell a, b;
         Board board;
         std::vector<Cell> blockers;
-        Pairs pairs;
         int32_t score = 0;
     };
 
@@ -179,50 +180,48 @@ class Search {
         int32_t left[kTileKinds];
         countKinds(board, left);
         std::vector<Child> out;
+        // The last two tiles: the pair clears the board (no rule pass follows a clearing pair).
+        if (pairs.tiles == 2 && pairs.count() > 0) {
+            won = std::make_pair(pairs.first[0], pairs.second[0]);
+            return {};
+        }
         if (rules_.empty())
             for (size_t i = 0; i < pairs.first.size(); ++i) {
                 const int32_t code = board.code(pairs.first[i]);
                 if (code >= 0 && code < kTileKinds && left[code] == 2) {
                     if (outOfNodes()) return {};
-                    Child only{pairs.first[i], pairs.second[i], board, blockers, {}, 0};
+                    Child only{pairs.first[i], pairs.second[i], board, blockers, 0};
                     takeOn(only.board, only.blockers, only.a, only.b);
-                    if (only.board.cleared()) {
-                        won = std::make_pair(only.a, only.b);
-                        return {};
-                    }
-                    if (iceLost(only.board)) return {};
-                    only.pairs = counter_.count(only.board);
+                    if (lostToIce(only.board)) return {};
                     ++nodes_;
+                    if (counter_.count(only.board).count() == 0) return {};
                     out.push_back(std::move(only));
                     return out;
                 }
             }
         for (size_t i = 0; i < pairs.first.size(); ++i) {
             if (outOfNodes()) return {};
-            Child child{pairs.first[i], pairs.second[i], board, blockers, {}, 0};
+            Child child{pairs.first[i], pairs.second[i], board, blockers, 0};
             const int32_t code = board.code(child.a);
             const int32_t kindLeft = code >= 0 && code < kTileKinds ? left[code] : 4;
-            const int32_t ice = icedAround(board, child.a, child.b);
+            const int32_t ice = iced_ ? icedAround(board, child.a, child.b) : 0;
             takeOn(child.board, child.blockers, child.a, child.b);
-            if (child.board.cleared()) {
-                won = std::make_pair(child.a, child.b);
-                return {};
-            }
-            if (iceLost(child.board) || lost_.count(keyOf(child.board))) continue;
-            child.pairs = counter_.count(child.board);
+            if (lostToIce(child.board) || lost_.count(keyOf(child.board))) continue;
+            const int32_t childPairs = counter_.count(child.board).count();
             ++nodes_;
-            if (child.pairs.count() == 0) continue;
-            child.score = ice * 1000 + (kindLeft == 2 ? 500 : 0) + child.pairs.count() * 10 - kindLeft +
-                          jitter(child.a, child.b);
+            if (childPairs == 0) continue;
+            child.score = ice * 1000 + (kindLeft == 2 ? 500 : 0) + childPairs * 10 - kindLeft + jitter(child.a, child.b);
             out.push_back(std::move(child));
         }
         std::stable_sort(out.begin(), out.end(), [](const Child& x, const Child& y) { return x.score > y.score; });
         return out;
     }
 
-    bool expand(const Board& board, const std::vector<Cell>& blockers, const Pairs& pairs) {
-        const std::string key = keyOf(board);
+    bool expand(const Board& board, const std::vector<Cell>& blockers) {
+        const uint64_t key = keyOf(board);
         if (lost_.count(key)) return false;
+        // The counter's list is overwritten by the children's counts: keep this board's own.
+        const Pairs pairs = counter_.count(board);
         std::optional<std::pair<Cell, Cell>> won;
         std::vector<Child> next = children(board, blockers, pairs, won);
         if (won) {
@@ -231,7 +230,7 @@ class Search {
         }
         for (const Child& child : next) {
             if (diveCut_) return false;
-            if (expand(child.board, child.blockers, child.pairs)) {
+            if (expand(child.board, child.blockers)) {
                 path_.emplace_back(child.a, child.b);
                 return true;
             }
