@@ -19,6 +19,7 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
+#include "platform/SequenceMatch.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Time.h"
 #include "platform/UILayout.h"
@@ -1362,36 +1363,94 @@ void addRegion(std::vector<SDL_Rect>& regions, SDL_Rect r, const SDL_Rect& scree
 }
 }  // namespace
 
+namespace {
+// For each step, the clip it is drawn under: the Clip step in effect, or null.
+std::vector<const DrawCommand*> clipsInEffect(const DrawList& l) {
+    std::vector<const DrawCommand*> clips(l.commands.size(), nullptr);
+    const DrawCommand* clip = nullptr;
+    for (size_t i = 0; i < l.commands.size(); ++i) {
+        const DrawCommand& c = l.commands[i];
+        if (c.kind == DrawCommand::Kind::Clip) clip = &c;
+        if (c.kind == DrawCommand::Kind::NoClip) clip = nullptr;
+        clips[i] = clip;
+    }
+    return clips;
+}
+
+// The steps of `now` that are steps of `before` (the same step, in the same order): position by
+// position when the lists are as long, else the longest run they share in order, searched past
+// their common start and end (none there when more than maxEdits steps came or went).
+std::vector<SequenceMatch::Pair> keptSteps(const DrawList& now, const DrawList& before, bool byPosition,
+                                           size_t maxEdits) {
+    const size_t n = now.commands.size(), m = before.commands.size();
+    auto same = [&](size_t i, size_t j) { return sameStep(now, now.commands[i], before, before.commands[j]); };
+    std::vector<SequenceMatch::Pair> kept;
+    if (byPosition && n == m) {
+        for (size_t i = 0; i < n; ++i)
+            if (same(i, i)) kept.emplace_back(i, i);
+        return kept;
+    }
+    size_t p = 0;
+    while (p < n && p < m && same(p, p)) kept.emplace_back(p, p), ++p;
+    size_t q = 0;
+    while (q < n - p && q < m - p && same(n - 1 - q, m - 1 - q)) ++q;
+    const auto middle = SequenceMatch::find(
+        n - p - q, m - p - q, [&](size_t i, size_t j) { return same(p + i, p + j); }, maxEdits);
+    if (middle)
+        for (const auto& [i, j] : *middle) kept.emplace_back(p + i, p + j);
+    for (size_t k = q; k > 0; --k) kept.emplace_back(n - k, m - k);
+    return kept;
+}
+}  // namespace
+
+int64_t Renderer::changedStepRegions(const DrawList& now, const DrawList& before, bool byPosition,
+                                     std::vector<SDL_Rect>& regions) {
+    regions.clear();
+    const SDL_Rect screen{0, 0, now.screenWidth, now.screenHeight};
+    const std::vector<const DrawCommand*> nowClips = clipsInEffect(now), beforeClips = clipsInEffect(before);
+    std::vector<bool> nowKept(now.commands.size()), beforeKept(before.commands.size());
+    for (const auto& [i, j] : keptSteps(now, before, byPosition, kMaxEdits)) {
+        // A step kept under another clip shows another part of itself: it changed.
+        const DrawCommand *a = nowClips[i], *b = beforeClips[j];
+        if ((a == nullptr) != (b == nullptr) || (a && !sameStep(now, *a, before, *b))) continue;
+        nowKept[i] = beforeKept[j] = true;
+    }
+    // Each step that changed, came or went, in both lists; a clip itself draws nothing (what it
+    // changes is found on the steps it clips).
+    auto addChanged = [&](const DrawList& l, const std::vector<bool>& kept) {
+        for (size_t i = 0; i < l.commands.size(); ++i) {
+            const DrawCommand& c = l.commands[i];
+            if (kept[i] || c.kind == DrawCommand::Kind::Clip || c.kind == DrawCommand::Kind::NoClip) continue;
+            addRegion(regions, bounds(l, c), screen);
+        }
+    };
+    addChanged(now, nowKept);
+    addChanged(before, beforeKept);
+    int64_t area = 0;
+    for (const SDL_Rect& r : regions) area += static_cast<int64_t>(r.w) * r.h;
+    // Past half the screen, or in many pieces, one whole frame costs less.
+    return regions.size() <= kMaxRegions && area * 2 <= static_cast<int64_t>(screen.w) * screen.h ? area : -1;
+}
+
 bool Renderer::changedRegions(const DrawList& now, const DrawList& before, std::vector<SDL_Rect>& regions) {
     regions.clear();
     if (now.screenWidth != before.screenWidth || now.screenHeight != before.screenHeight ||
         !sameColor(now.clearColor, before.clearColor))
         return false;
-    const SDL_Rect screen{0, 0, now.screenWidth, now.screenHeight};
-    const size_t n = now.commands.size(), m = before.commands.size();
-    auto add = [&](const DrawList& l, const DrawCommand& c) { addRegion(regions, bounds(l, c), screen); };
-    if (n == m) {
-        for (size_t i = 0; i < n; ++i)
-            if (!sameStep(now, now.commands[i], before, before.commands[i])) {
-                add(now, now.commands[i]);
-                add(before, before.commands[i]);
-            }
-    } else {
-        // Steps came or went: what lies between the common start and the common end changed.
-        size_t p = 0;
-        while (p < n && p < m && sameStep(now, now.commands[p], before, before.commands[p])) ++p;
-        size_t q = 0;
-        while (q < n - p && q < m - p &&
-               sameStep(now, now.commands[n - 1 - q], before, before.commands[m - 1 - q]))
-            ++q;
-        for (size_t i = p; i < n - q; ++i) add(now, now.commands[i]);
-        for (size_t i = p; i < m - q; ++i) add(before, before.commands[i]);
+    // Lists as long are compared position by position first (steps that changed in place); when
+    // that finds much, steps may have come and gone between ones that stayed, all moved one place.
+    int64_t area = changedStepRegions(now, before, true, regions);
+    const int64_t screenArea = static_cast<int64_t>(now.screenWidth) * now.screenHeight;
+    if (now.commands.size() == before.commands.size() && (area < 0 || area * 8 > screenArea)) {
+        std::vector<SDL_Rect> aligned;
+        const int64_t alignedArea = changedStepRegions(now, before, false, aligned);
+        if (alignedArea >= 0 && (area < 0 || alignedArea < area)) {
+            regions = std::move(aligned);
+            area = alignedArea;
+        }
     }
-    // A clip that changed also changes what shows of the steps it clips: they are in its region.
-    int64_t area = 0;
-    for (const SDL_Rect& r : regions) area += static_cast<int64_t>(r.w) * r.h;
-    // Past half the screen, or in many pieces, one whole frame costs less.
-    return regions.size() <= kMaxRegions && area * 2 <= static_cast<int64_t>(screen.w) * screen.h;
+    if (area < 0) regions.clear();
+    return area >= 0;
 }
 
 bool Renderer::samePicture(const DrawList& a, const DrawList& b) {

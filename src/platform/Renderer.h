@@ -117,11 +117,14 @@ class Renderer {
     // Whether two lists draw the same picture: the same steps with the same pictures, colours and
     // texts, at positions and sizes equal to a quarter of a pixel (and angles to 0.05 degrees).
     static bool samePicture(const DrawList& a, const DrawList& b);
-    // The screen regions where `now` differs from `before`: each changed step's rectangle in both
-    // lists, overlapping ones merged. False when the whole frame should be drawn instead (another
-    // size or clear colour, more than half the screen, more than kMaxRegions pieces).
+    // The screen regions where `now` differs from `before`: the rectangle of each step that changed,
+    // came or went (or is drawn under another clip) in both lists, overlapping ones merged. False
+    // when the whole frame should be drawn instead (another size or clear colour, more than half
+    // the screen, more than kMaxRegions pieces).
     bool changedRegions(const DrawList& now, const DrawList& before, std::vector<SDL_Rect>& regions);
     static constexpr size_t kMaxRegions = 24;
+    // Steps that came or went between ones that stayed are told apart up to this many.
+    static constexpr size_t kMaxEdits = 64;
     // Draws the list only inside the regions (each cleared first), over what the back buffer holds.
     void renderRegions(const DrawList& list, const std::vector<SDL_Rect>& regions);
     // The pixels a step may touch (a pixel wider on every side); a text's rendered extent.
@@ -143,6 +146,11 @@ class Renderer {
 
   private:
     void drawPass(const DrawList& list, const SDL_Rect* region);
+    // The regions of the steps that changed between the lists, the steps lined up position by
+    // position or as the longest run they share in order; their area, or -1 when too large or
+    // in too many pieces (changedRegions).
+    int64_t changedStepRegions(const DrawList& now, const DrawList& before, bool byPosition,
+                               std::vector<SDL_Rect>& regions);
     // Whether frames are kept in a texture and copied to the back buffer (accelerated renderers
     // whose back buffer a present leaves undefined).
     bool usesLayer() const;

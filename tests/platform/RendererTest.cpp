@@ -603,6 +603,68 @@ TEST_P(WindowPixels, RegionsRepaintedUnderADimmedPopupMatchAWholeFrame) {
     }
 }
 
+// A board of resting tiles larger than half the window: a tile taken near the start of the list
+// while the score at its end changes, a tile back while another goes (as many steps as before, all
+// between them moved up one place), a scroll view over the board growing over content that stays.
+// Only those steps are repainted, and every pixel is the one a whole frame draws.
+TEST_P(WindowPixels, StepsThatCameOrWentBetweenKeptOnesRepaintOnlyThemselves) {
+    Renderer* r = Renderer::current();
+    ASSERT_NE(r, nullptr);
+    GameObject* back = ui::image(root, "Back", "bg_menu");
+    ui::rect(back)->stretch();
+    std::vector<GameObject*> tiles;
+    for (int row = 0; row < 5; ++row)
+        for (int col = 0; col < 8; ++col) {
+            const int i = row * 8 + col;
+            GameObject* plate = ui::image(root, "Plate" + std::to_string(i), "plate_default");
+            ui::rect(plate)->setAnchor({0, 0}, {200.4f + 110 * col, 100.6f + 110 * row}, {108, 108});
+            GameObject* face = ui::image(plate, "Face", "item/item" + std::to_string(i % 8));
+            ui::rect(face)->stretch(8, 8, 8, 8);
+            tiles.push_back(plate);
+        }
+    GameObject* view = ui::panel(root, "View", Color{0, 0, 0, 0});
+    ui::rect(view)->setAnchor({0, 0}, {420, 330}, {100, 60});
+    auto* scroll = view->addComponent<ScrollList>();
+    GameObject* content = ui::panel(view, "Content", Color{200, 30, 30, 255});
+    ui::rect(content)->setAnchor({0.5f, 0.5f}, {0, 0}, {200, 120});
+    scroll->content = content;
+    GameObject* score = ui::text(root, "Score", "120", 30, Color::white());
+    ui::rect(score)->setAnchor({0, 0}, {640, 690}, {200, 40});
+    r->drawFrame();
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"a tile near the start goes while the score changes",
+         [&] {
+             tiles[1]->setActive(false);
+             score->getComponent<UIText>()->text = "118";
+         }},
+        {"a tile comes back while a later one goes",
+         [&] {
+             tiles[1]->setActive(true);
+             tiles[30]->setActive(false);
+         }},
+        {"the scroll view grows around content that stays", [&] { ui::rect(view)->sizeDelta = {160, 100}; }},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        ASSERT_TRUE(r->drawFrameIfChanged(false)) << s.what;
+        int64_t area = 0;
+        for (const SDL_Rect& g : r->lastRegions()) area += static_cast<int64_t>(g.w) * g.h;
+        EXPECT_FALSE(r->lastRegions().empty()) << s.what << ": only a part is repainted";
+        EXPECT_LT(area, int64_t{screenW} * screenH / 8) << s.what << ": only what changed is repainted";
+        std::vector<uint8_t> partial;
+        ASSERT_TRUE(r->readPixels(partial, w, h));
+        r->drawFrame();
+        ASSERT_TRUE(r->readPixels(px, w, h));
+        const Difference d = differences(partial, px);
+        EXPECT_EQ(d.count, 0u) << s.what << ": first at (" << d.x << ", " << d.y << ")";
+    }
+}
+
 // Where the window shows the repainted regions alone (an X11 window's OpenGL), a frame kept in a
 // texture copies only those regions to the back buffer, each pixel the one a whole frame draws.
 TEST_P(WindowPixels, RegionsShownAloneAreCopiedAsAWholeFrameDrawsThem) {
