@@ -367,6 +367,7 @@ class Map : public platform::Component {
     void drawLine();                      // shows LPath
     void logLevelLost();                  // the level log entry of a lost level
     LevelData* currentLevelData() const;  // the running level's record, or null
+    bool provesBoards() const;            // the running level shows only boards proven clearable (it has no spawners)
 
   private:
     std::vector<rules::Cell> line_;  // scratch of checkPaire's line

@@ -19,6 +19,7 @@
 #include "level/CurrentGame.h"
 #include "rules/Deal.h"
 #include "rules/Ice.h"
+#include "rules/Proof.h"
 #include "rules/Shuffle.h"
 
 void Map::_randomMap() {
@@ -35,8 +36,9 @@ void Map::_randomMap() {
 
     // The model deals; entries off the board or repeated were left out, and are logged.
     const rules::Level rulesLevel = rulesLevelOf(*level, row, col, GameConfig::total_tile_kind);
+    // A level without spawners shows only a deal proven clearable, while the budget allows.
     GameRandom random;
-    const rules::Deal deal = rules::deal(rulesLevel, random);
+    const rules::Deal deal = rules::provenDeal(rulesLevel, random).deal;
     for (const std::string& why : deal.skipped) platform::Log::debug("Random MAP: " + why);
     if (!deal.ok) {
         platform::Log::warning("Amount of pieces must be even");
@@ -59,6 +61,11 @@ void Map::_randomMap() {
         changeState(MapState::playing);
 }
 
+bool Map::provesBoards() const {
+    const LevelData* level = currentLevelData();
+    return level && level->list_auto_gen.empty();
+}
+
 void Map::showDeal(const rules::Deal& deal) {
     for (const rules::Cell& v : deal.stones) AddSpecialItem(Const::STONE_FIXED_ID, v.r, v.c);
     for (const rules::Cell& v : deal.crates) AddSpecialItem(Const::STONE_MOVING_ID, v.r, v.c);
@@ -77,8 +84,9 @@ bool Map::_resetMap() {
     const auto before = piecePositions();
     // The hinted tiles lose their hint before they move; a board lost to ice does not move.
     if (!rules::tooFewFreeTiles(game.board)) RemoveHint();
+    // A level without spawners shows only a board proven clearable, while the budget allows.
     GameRandom random;
-    const rules::Shuffle shuffled = game.reshuffle(random);
+    const rules::Shuffle shuffled = rules::provenShuffle(game, random, provesBoards()).shuffle;
     for (int32_t i = 0; i < shuffled.attempts; ++i) platform::Log::debug(":::::Reset MAP::::");
     showShuffle(shuffled);
     isReseting = false;

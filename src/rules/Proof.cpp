@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "rules/Clearable.h"
 #include "rules/Game.h"
 
 namespace rules {
@@ -14,6 +15,51 @@ SolveBudget ProofBudget::next(int64_t used) const {
     return out;
 }
 
+namespace {
+
+// A deal whose kinds may be laid again in a clearable order: every kind an even number of times
+// and no fixed tile (their kinds are the level's).
+bool layable(const Deal& dealt) { return dealt.fixedTiles.empty() && pairKindsOf(dealt.board).has_value(); }
+
+// Lays the deck's kinds again on the dealt cells, in an order that clears the board, and checks
+// that order on the running game; the deal changes only when both succeed.
+std::optional<PairOrder> layDeal(const Level& level, Deal& dealt, RandomSource& random) {
+    Game game = Game::start(level, dealt);
+    std::optional<PairOrder> order = layClearable(game, *pairKindsOf(dealt.board), random);
+    if (!order) return std::nullopt;
+    Deal laid = dealt;
+    laid.board = game.board;
+    if (!clears(Game::start(level, laid), *order)) return std::nullopt;
+    dealt = std::move(laid);
+    return order;
+}
+
+// Lays the kinds of the game's tiles again in an order that clears the board, as layDeal does,
+// and follows them in `origin` (where the piece now on each cell stood before): each tile comes
+// from a cell that held its kind, in reading order.
+std::optional<PairOrder> layShuffle(Game& game, RandomSource& random, BoardGrid<Cell>& origin) {
+    const std::optional<std::vector<int32_t>> kinds = pairKindsOf(game.board);
+    if (!kinds) return std::nullopt;
+    Game laid = game;
+    std::optional<PairOrder> order = layClearable(laid, *kinds, random);
+    if (!order || !clears(laid, *order)) return std::nullopt;
+    const Board& board = game.board;
+    std::vector<std::vector<Cell>> from(kTileKinds);
+    for (int32_t r = 1; r <= board.rows() - 2; ++r)
+        for (int32_t c = 1; c <= board.cols() - 2; ++c)
+            if (isTile(board.codes[r][c])) from[static_cast<size_t>(board.codes[r][c])].push_back(origin[r][c]);
+    std::vector<size_t> next(kTileKinds, 0);
+    for (int32_t r = 1; r <= board.rows() - 2; ++r)
+        for (int32_t c = 1; c <= board.cols() - 2; ++c) {
+            const int32_t code = laid.board.codes[r][c];
+            if (isTile(code)) origin[r][c] = from[static_cast<size_t>(code)][next[static_cast<size_t>(code)]++];
+        }
+    game.board = laid.board;
+    return order;
+}
+
+}  // namespace
+
 DealProof provenDeal(const Level& level, RandomSource& random, const ProofBudget& budget) {
     DealProof out;
     const bool prove = provesBoards(level);
@@ -22,11 +68,21 @@ DealProof provenDeal(const Level& level, RandomSource& random, const ProofBudget
         out.deal = deal(level, random);
         ++out.attempts;
         if (!prove || !out.deal.ok) return out;
+        if (budget.layKinds && layable(out.deal)) {
+            if (std::optional<PairOrder> order = layDeal(level, out.deal, random)) {
+                out.proven = true;
+                out.order = std::move(*order);
+                return out;
+            }
+            if (out.attempts >= budget.attempts) return out;
+            continue;
+        }
         out.solutions.push_back(solve(Game::start(level, out.deal), budget.next(used)));
-        out.solutions.back().pairs.clear();
         used += out.solutions.back().nodes;
         if (out.solutions.back().clearable()) {
             out.proven = true;
+            out.order = std::move(out.solutions.back().pairs);
+            out.solutions.back().pairs.clear();
             return out;
         }
         if (out.attempts >= budget.attempts || budget.next(used).nodes == 0) return out;
@@ -54,10 +110,20 @@ ShuffleProof provenShuffle(Game& game, RandomSource& random, bool prove, const P
             origin = std::move(moved);
         }
         if (!prove || s.outcome != Shuffle::Outcome::shuffled) break;
+        if (budget.layKinds && pairKindsOf(board)) {
+            if (std::optional<PairOrder> order = layShuffle(game, random, origin)) {
+                out.proven = true;
+                out.order = std::move(*order);
+                break;
+            }
+            if (out.attempts >= budget.attempts) break;
+            continue;
+        }
         Solution proof = solve(game, budget.next(used));
-        proof.pairs.clear();
         used += proof.nodes;
         out.proven = proof.clearable();
+        if (out.proven) out.order = std::move(proof.pairs);
+        proof.pairs.clear();
         out.solutions.push_back(std::move(proof));
         if (out.proven || out.attempts >= budget.attempts || budget.next(used).nodes == 0) break;
     }

@@ -42,11 +42,18 @@ rules::Level hopelessLevel() {
     return level;
 }
 
+// The proof by the solver alone: each board tried is given to it as dealt or shuffled.
+rules::ProofBudget bySolver() {
+    rules::ProofBudget budget;
+    budget.layKinds = false;
+    return budget;
+}
+
 TEST(Proof, ADealOfALevelWithoutSpawnersIsProvenClearable) {
     int retried = 0;
     for (uint32_t seed = 1; seed <= 30; ++seed) {
         rules::SeededRandom random(seed);
-        const rules::DealProof p = rules::provenDeal(walledLevel(), random);
+        const rules::DealProof p = rules::provenDeal(walledLevel(), random, bySolver());
         ASSERT_TRUE(p.deal.ok);
         ASSERT_TRUE(p.proven) << "seed " << seed;
         ASSERT_EQ(p.solutions.size(), static_cast<size_t>(p.attempts));
@@ -82,7 +89,7 @@ TEST(Proof, ALevelWithSpawnersIsDealtOnceAsBefore) {
 }
 
 TEST(Proof, WhenNoDealIsProvenTheLastOneTriedStands) {
-    rules::ProofBudget budget;
+    rules::ProofBudget budget = bySolver();
     budget.attempts = 5;
     rules::SeededRandom random(9), replay(9);
     const rules::DealProof p = rules::provenDeal(hopelessLevel(), random, budget);
@@ -98,7 +105,7 @@ TEST(Proof, WhenNoDealIsProvenTheLastOneTriedStands) {
 
 // The nodes of every deal tried count against one total: once it is spent no further deal is made.
 TEST(Proof, TheDealsTriedShareOneNodeBudget) {
-    rules::ProofBudget budget;
+    rules::ProofBudget budget = bySolver();
     budget.attempts = 100;
     budget.solve.nodes = 30;
     budget.totalNodes = 70;
@@ -132,7 +139,7 @@ TEST(Proof, AReshuffleIsProvenClearableAndItsMovesComeFromTheCellsBefore) {
         }
         const rules::Board before = game.board;
         rules::SeededRandom random(seed * 7);
-        const rules::ShuffleProof p = rules::provenShuffle(game, random, true);
+        const rules::ShuffleProof p = rules::provenShuffle(game, random, true, bySolver());
         ASSERT_EQ(p.shuffle.outcome, rules::Shuffle::Outcome::shuffled);
         ASSERT_TRUE(p.proven) << "seed " << seed;
         EXPECT_TRUE(rules::solve(game).clearable());
@@ -165,7 +172,7 @@ TEST(Proof, AnUnprovenReshuffleIsOneShuffleAsBefore) {
 TEST(Proof, AHopelessReshuffleStopsAtTheBudget) {
     rules::SeededRandom dealing(2);
     rules::Game game = rules::Game::start(hopelessLevel(), rules::deal(hopelessLevel(), dealing));
-    rules::ProofBudget budget;
+    rules::ProofBudget budget = bySolver();
     budget.attempts = 4;
     rules::SeededRandom random(3);
     const rules::ShuffleProof p = rules::provenShuffle(game, random, true, budget);

@@ -23,6 +23,7 @@
 #include "board/Map.h"
 #include "level/LevelData.h"
 #include "level/LevelLoadError.h"
+#include "level/RulesLevel.h"
 #include "session/LogicLevel.h"
 #include "platform/Resources.h"
 #include "common/Const.h"
@@ -59,6 +60,15 @@ class FixtureRoot {
 
 bool isHard(int32_t mode) {
     return mode != Const::GAME_MODE_NORMAL;
+}
+
+// The level shows only boards proven clearable (it has no spawners).
+bool levelDealsProven(const LevelId& id) {
+    GameStatic::currentMode = id.mode;
+    GameStatic::maxLevel = GameStatic::modeRow(id.mode).maxLevel;
+    const LevelData data(id.level, id.mode);
+    return rules::provesBoards(
+        rulesLevelOf(data, GameConfig::map_start_row, GameConfig::map_start_col, GameConfig::total_tile_kind));
 }
 
 // ------------------------------------------------------------------------------ shipped levels
@@ -202,6 +212,12 @@ TEST_P(EveryLevelPlayed, TheBotWinsOftenEnoughWithoutIceDeadEnds) {
             if (g.outcome == Outcome::won) {
                 EXPECT_EQ(g.moves * 2, g.tilesDealt) << "seed " << g.seed;
             }
+        }
+        // On a level without spawners every board the game showed, dealt or reshuffled, was proven
+        // clearable (its order of pairs clears it on the running game).
+        for (const levelcheck::GameResult& g : r.games) {
+            EXPECT_EQ(g.boardsProven, g.boardsShown) << "seed " << g.seed;
+            if (levelDealsProven(id)) EXPECT_GE(g.boardsShown, 1) << "seed " << g.seed;
         }
         reports.push_back(r);
     }

@@ -1,7 +1,7 @@
 // The board's rules as a plain model agree with the game's board controller on every shipped
 // level: from the same seed the model deals (and, when the deal has no pair, shuffles) the same
 // board, ice included, shuffles it the same way on request, and counts the same takeable pairs in
-// the same order.
+// the same order; on a level without spawners both show the proven deal and shuffle.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +15,7 @@
 #include "rules/BoardText.h"
 #include "rules/Deal.h"
 #include "rules/Game.h"
+#include "rules/Proof.h"
 #include "common/GameConfig.h"
 #include "session/GameStatic.h"
 #include "board/SavedGame.h"
@@ -34,12 +35,14 @@ TEST(RulesAgree, TheModelDealsShufflesAndCountsAsTheBoardOnEveryLevel) {
             const Map& m = *b.map;
             const rules::Level level =
                 rulesLevelOf(data, GameConfig::map_start_row, GameConfig::map_start_col, GameConfig::total_tile_kind);
+            // A level without spawners shows only boards proven clearable, dealt and shuffled.
+            const bool proves = rules::provesBoards(level);
             rules::SeededRandom random(seed);
-            const rules::Deal deal = rules::deal(level, random);
+            const rules::Deal deal = rules::provenDeal(level, random).deal;
             ASSERT_TRUE(deal.ok);
             rules::Game game = rules::Game::start(level, deal);
             if (game.countPairs().count() == 0) {
-                game.reshuffle(random);
+                rules::provenShuffle(game, random, proves);
             }
             auto sameBoard = [&] {
                 for (int32_t r = 0; r < m.row; ++r)
@@ -52,7 +55,7 @@ TEST(RulesAgree, TheModelDealsShufflesAndCountsAsTheBoardOnEveryLevel) {
             // A shuffle asked for (the item) draws the same from the same stream.
             Map& board = *b.map;
             board.RandomMap();
-            game.reshuffle(random);
+            rules::provenShuffle(game, random, proves);
             sameBoard();
             const rules::Pairs& pairs = game.countPairs();
             ASSERT_EQ(pairs.count(), board.getNumberPieceCanEat());

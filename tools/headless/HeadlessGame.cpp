@@ -23,13 +23,16 @@ HeadlessGame::HeadlessGame(const rules::Level& level, uint32_t seed, const std::
         countdown_.stars = 3;
     }
     stones_ = level.stones;
-    deal_ = rules::deal(level, random_);
+    proves_ = rules::provesBoards(level);
+    rules::DealProof proof = rules::provenDeal(level, random_);
+    deal_ = std::move(proof.deal);
     if (!deal_.ok) {
         gameOver_ = true;  // nothing to play
         return;
     }
     dealt_ = true;
     game_ = rules::Game::start(level, deal_);
+    if (proves_) shown_.push_back({game_, proof.proven, std::move(proof.order)});
     for (const rules::SpawnerSetup& setup : level.spawners) {
         Spawner s;
         s.setup = setup;
@@ -224,7 +227,10 @@ void HeadlessGame::requestReshuffle() {
 }
 
 void HeadlessGame::reshuffle() {
-    const rules::Shuffle s = game_.reshuffle(random_);
+    rules::ShuffleProof proof = rules::provenShuffle(game_, random_, proves_);
+    const rules::Shuffle& s = proof.shuffle;
+    if (proves_ && s.outcome == rules::Shuffle::Outcome::shuffled)
+        shown_.push_back({game_, proof.proven, std::move(proof.order)});
     lastShuffleAttempts_ = s.attempts;
     reshuffling_ = false;
     game_.countPairs();

@@ -15,6 +15,7 @@
 
 #include "rules/Game.h"
 #include "rules/Level.h"
+#include "rules/Proof.h"
 #include "rules/Random.h"
 
 // The game's random stream as the headless game draws from it: the same generator and seed, and
@@ -72,6 +73,16 @@ class HeadlessGame {
     int32_t dealShuffles() const { return dealShuffles_; }
     // What the deal skipped and why.
     const rules::Deal& deal() const { return deal_; }
+
+    // A board as it was shown, dealt or reshuffled, on a level that proves its boards: the game at
+    // that moment, and whether (and how) it was proven clearable.
+    struct ShownBoard {
+        rules::Game game;
+        bool proven = false;
+        rules::PairOrder order;  // with proven: the pairs that clear it
+    };
+    // Every board shown so far, the deal first (none on a level with spawners).
+    const std::vector<ShownBoard>& shownBoards() const { return shown_; }
 
     // Lays a saved board over the deal, as a resumed game starts: the level's fresh spawners and
     // countdown stay; a board left without a pair is reshuffled, or lost when its ice can no
@@ -134,6 +145,8 @@ class HeadlessGame {
     rules::Removal removal_;
     State state_ = State::none;
     bool dealt_ = false;
+    bool proves_ = false;  // the level proves its boards clearable (it has no spawners)
+    std::vector<ShownBoard> shown_;
     int32_t dealShuffles_ = 0;
     bool gameOver_ = false, timeOver_ = false, noPairLeft_ = false;
     bool reshuffling_ = false;

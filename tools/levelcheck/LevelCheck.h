@@ -50,8 +50,8 @@ struct PlayOptions {
     float moveSeconds = 2.5f;  // level time per move
     float frameStep = 0.1f;    // frame step, at most 0.1 (the game's longest frame)
     Bot bot = Bot::random;
-    // Also find the proven deal of each seed, as a level without spawners is to be dealt: the
-    // deals of the seed's stream until the solver proves one clearable (provenDeal()).
+    // Also report the proof of each seed's deal, as a level without spawners deals it
+    // (provenDeal()), and give the deal shown to the solver on its own.
     bool proof = false;
 };
 
@@ -68,15 +68,21 @@ struct GameResult {
     int32_t tilesLeft = 0;   // tiles on the board at the end
     std::string problem;     // why the deal or the load failed, or why the bot got stuck
     std::string finalBoard;  // the board when a game is lost (boardText), empty for a win
-    // With PlayOptions::proof, on a level without spawners (`proves`): whether the seed's proven
-    // deal was proven clearable, the deals it took, whether the first was, how long each solve
-    // took and the deals the solver could not decide (boardText).
+    // With PlayOptions::proof, on a level without spawners (`proves`): whether the seed's deal
+    // was proven clearable (its order of pairs checked on the running game), the deals it took,
+    // whether the first was; then the solver on its own on the deal shown: whether it proved it,
+    // its time and the deal when it could not decide (boardText).
     bool proves = false;
     bool dealProven = false;
     int32_t dealAttempts = 0;
     bool firstDealProven = false;
+    bool solverProven = false;
     std::vector<double> solveSeconds;
     std::vector<std::string> undecided;
+    // On a level without spawners: the boards the game showed (the deal and every reshuffle), and
+    // those of them proven clearable, each one's order of pairs checked again on the running game.
+    int32_t boardsShown = 0;
+    int32_t boardsProven = 0;
 };
 
 GameResult playLevel(const LevelId& id, uint32_t seed, const PlayOptions& options = {});
@@ -110,9 +116,10 @@ struct LevelReport {
     double seconds = 0;              // wall time spent on this level
     std::vector<GameResult> games;   // one per seed, in seed order
     // With PlayOptions::proof, on a level without spawners: the seeds' deals proven clearable, the
-    // first deals proven, every solve's time and the boards the solver could not decide.
+    // first deals proven, the deals the solver proved on its own, every solve's time and the
+    // boards the solver could not decide.
     bool proves = false;
-    int32_t deals = 0, dealsProven = 0, firstDealsProven = 0;
+    int32_t deals = 0, dealsProven = 0, firstDealsProven = 0, solverProven = 0;
     std::vector<double> solveSeconds;
     std::vector<std::string> undecided;
 

@@ -33,12 +33,13 @@ nlohmann::json reportToWire(const LevelReport& r) {
     j["maxTimeWon"] = r.maxTimeWon;
     j["stars"] = r.stars;
     j["seconds"] = r.seconds;
-    j["proof"] = {r.proves, r.deals, r.dealsProven, r.firstDealsProven, r.solveSeconds, r.undecided};
+    j["proof"] = {r.proves, r.deals, r.dealsProven, r.firstDealsProven, r.solveSeconds, r.undecided, r.solverProven};
     j["games"] = nlohmann::json::array();
     for (const GameResult& g : r.games)
         j["games"].push_back({g.seed, static_cast<int>(g.outcome), g.moves, g.reshuffles, g.timeUsed, g.stars,
                               g.dealValid, g.tilesDealt, g.tilesLeft, g.problem, g.finalBoard, g.proves,
-                              g.dealProven, g.dealAttempts, g.firstDealProven, g.solveSeconds, g.undecided});
+                              g.dealProven, g.dealAttempts, g.firstDealProven, g.solveSeconds, g.undecided,
+                              g.solverProven, g.boardsShown, g.boardsProven});
     return j;
 }
 
@@ -75,6 +76,7 @@ LevelReport reportFromWire(const nlohmann::json& j) {
     r.firstDealsProven = p.at(3).get<int32_t>();
     r.solveSeconds = p.at(4).get<std::vector<double>>();
     r.undecided = p.at(5).get<std::vector<std::string>>();
+    r.solverProven = p.at(6).get<int32_t>();
     for (const auto& g : j.at("games")) {
         GameResult x;
         x.seed = g.at(0).get<uint32_t>();
@@ -94,6 +96,9 @@ LevelReport reportFromWire(const nlohmann::json& j) {
         x.firstDealProven = g.at(14).get<bool>();
         x.solveSeconds = g.at(15).get<std::vector<double>>();
         x.undecided = g.at(16).get<std::vector<std::string>>();
+        x.solverProven = g.at(17).get<bool>();
+        x.boardsShown = g.at(18).get<int32_t>();
+        x.boardsProven = g.at(19).get<int32_t>();
         r.games.push_back(std::move(x));
     }
     return r;

@@ -82,25 +82,32 @@ HeadlessGame startGame(const LevelId& id, const LevelData& data, uint32_t seed) 
                         seed, countdown);
 }
 
-// The proven deal of the level from the seed's stream (the stream the game deals from): whether a
-// deal was proven clearable, the deals it took, each solve's time and the deals left undecided.
+// The proof of the level's deal from the seed's stream (the stream the game deals from): whether
+// the deal was proven clearable, the deals it took; then the solver on the deal shown, on its own.
 void proveDeal(const LevelData& data, uint32_t seed, GameResult& res) {
     const rules::Level level =
         rulesLevelOf(data, GameConfig::map_start_row, GameConfig::map_start_col, GameConfig::total_tile_kind);
+    res.proves = rules::provesBoards(level);
+    if (!res.proves) return;
     HeadlessRandom random(seed);
     const rules::DealProof proof = rules::provenDeal(level, random);
-    res.proves = !proof.solutions.empty();
-    res.dealProven = proof.proven;
+    if (!proof.deal.ok) return;
+    const rules::Game shown = rules::Game::start(level, proof.deal);
+    res.dealProven = proof.proven && rules::clears(shown, proof.order);
     res.dealAttempts = proof.attempts;
-    res.firstDealProven = res.proves && proof.solutions.front().clearable();
-    // The deals tried come one after another from the stream: replay them for the boards the
-    // solver could not decide.
-    HeadlessRandom replay(seed);
-    for (const rules::Solution& s : proof.solutions) {
-        res.solveSeconds.push_back(s.seconds);
-        const rules::Deal tried = rules::deal(level, replay);
-        if (s.verdict == rules::Solution::Verdict::undecided) res.undecided.push_back(boardText(tried.board));
-    }
+    res.firstDealProven = res.dealProven && proof.attempts == 1;
+    const rules::Solution s = rules::solve(shown);
+    res.solverProven = s.clearable();
+    res.solveSeconds.push_back(s.seconds);
+    if (s.verdict == rules::Solution::Verdict::undecided) res.undecided.push_back(boardText(proof.deal.board));
+}
+
+// The boards the game showed and those proven clearable, each proof checked again.
+void countShownBoards(const HeadlessGame& game, GameResult& res) {
+    res.boardsShown = static_cast<int32_t>(game.shownBoards().size());
+    res.boardsProven = 0;
+    for (const HeadlessGame::ShownBoard& b : game.shownBoards())
+        if (b.proven && rules::clears(b.game, b.order)) ++res.boardsProven;
 }
 
 // Deals the level and checks the deal; nullopt (with the outcome set) when there is nothing to play.
@@ -120,6 +127,7 @@ std::optional<HeadlessGame> dealt(const LevelId& id, uint32_t seed, GameResult& 
     }
     if (game.dealShuffles() > 0) res.reshuffles = 1;  // the deal had no pair
     if (prove) proveDeal(*data, seed, res);
+    countShownBoards(game, res);
     return game;
 }
 
@@ -276,6 +284,7 @@ GameResult playLevel(const LevelId& id, uint32_t seed, const PlayOptions& option
             res.problem = iceDeadEnd(game.game());
         }
     }
+    countShownBoards(game, res);
     res.tilesLeft = game.game().board.tileCount();
     if (res.outcome != Outcome::won) res.finalBoard = boardText(game.game().board);
     return res;

@@ -130,6 +130,7 @@ LevelReport checkLevel(const LevelId& id, int32_t seeds, const PlayOptions& opti
             ++r.deals;
             if (g.dealProven) ++r.dealsProven;
             if (g.firstDealProven) ++r.firstDealsProven;
+            if (g.solverProven) ++r.solverProven;
             r.solveSeconds.insert(r.solveSeconds.end(), g.solveSeconds.begin(), g.solveSeconds.end());
             r.undecided.insert(r.undecided.end(), g.undecided.begin(), g.undecided.end());
         }
@@ -269,12 +270,12 @@ std::string formatTable(const std::vector<LevelReport>& reports, bool games, boo
 std::string formatProof(const std::vector<LevelReport>& reports, bool boards) {
     const std::vector<std::pair<std::string, bool>> head = {
         {"level", false},     {"deals", false},        {"proven%", true}, {"first%", true},
-        {"deals/seed", true}, {"solve p50 ms", true}, {"p99 ms", true},   {"max ms", true},
-        {"undecided", true}};
+        {"deals/seed", true}, {"solver%", true},      {"solve p50 ms", true}, {"p99 ms", true},
+        {"max ms", true},     {"undecided", true}};
     std::vector<std::vector<std::string>> rows;
     for (const LevelReport& r : reports) {
         if (!r.proves) {
-            rows.push_back({r.id.label(), r.loaded ? "spawners" : "-", "-", "-", "-", "-", "-", "-", "-"});
+            rows.push_back({r.id.label(), r.loaded ? "spawners" : "-", "-", "-", "-", "-", "-", "-", "-", "-"});
             continue;
         }
         int32_t attempts = 0;
@@ -282,6 +283,7 @@ std::string formatProof(const std::vector<LevelReport>& reports, bool boards) {
         rows.push_back({r.id.label(), r.fullyProven() ? "proven" : "NOT PROVEN", fixed(100.0 * r.provenRate(), 1),
                         fixed(r.deals > 0 ? 100.0 * r.firstDealsProven / r.deals : 0.0, 1),
                         fixed(r.deals > 0 ? static_cast<double>(attempts) / r.deals : 0.0, 2),
+                        fixed(r.deals > 0 ? 100.0 * r.solverProven / r.deals : 0.0, 1),
                         fixed(1000.0 * r.solveQuantile(0.5), 1), fixed(1000.0 * r.solveQuantile(0.99), 1),
                         fixed(1000.0 * r.solveQuantile(1.0), 1), std::to_string(r.undecided.size())});
     }
@@ -303,13 +305,14 @@ std::string formatProof(const std::vector<LevelReport>& reports, bool boards) {
     for (const auto& h : head) names.push_back(h.first);
     line(names);
     std::vector<double> all;
-    int32_t deals = 0, proven = 0;
+    int32_t deals = 0, proven = 0, bySolver = 0;
     for (size_t k = 0; k < rows.size(); ++k) {
         line(rows[k]);
         const LevelReport& r = reports[k];
         all.insert(all.end(), r.solveSeconds.begin(), r.solveSeconds.end());
         deals += r.deals;
         proven += r.dealsProven;
+        bySolver += r.solverProven;
         if (!boards) continue;
         for (const std::string& b : r.undecided) {
             out << "    undecided:\n";
@@ -319,7 +322,8 @@ std::string formatProof(const std::vector<LevelReport>& reports, bool boards) {
     }
     LevelReport total;
     total.solveSeconds = std::move(all);
-    out << "deals proven " << proven << "/" << deals << "; solve p50 " << fixed(1000.0 * total.solveQuantile(0.5), 1)
+    out << "deals proven " << proven << "/" << deals << ", by the solver alone " << bySolver << "/" << deals
+        << "; solve p50 " << fixed(1000.0 * total.solveQuantile(0.5), 1)
         << " ms, p99 " << fixed(1000.0 * total.solveQuantile(0.99), 1) << " ms, max "
         << fixed(1000.0 * total.solveQuantile(1.0), 1) << " ms over " << total.solveSeconds.size() << " boards\n";
     return out.str();
@@ -355,6 +359,7 @@ nlohmann::json toJson(const LevelReport& r, bool games) {
                   {"deals", r.deals},
                   {"deals_proven", r.dealsProven},
                   {"first_deals_proven", r.firstDealsProven},
+                  {"solver_proven", r.solverProven},
                   {"proven_rate", r.provenRate()},
                   {"solve_ms_p50", ms(r.solveQuantile(0.5))},
                   {"solve_ms_p99", ms(r.solveQuantile(0.99))},
@@ -373,7 +378,9 @@ nlohmann::json toJson(const LevelReport& r, bool games) {
                                 {"tiles", g.tilesDealt},
                                 {"tiles_left", g.tilesLeft},
                                 {"deal_proven", g.dealProven},
-                                {"deal_attempts", g.dealAttempts}};
+                                {"deal_attempts", g.dealAttempts},
+                                {"boards_shown", g.boardsShown},
+                                {"boards_proven", g.boardsProven}};
             if (!g.problem.empty()) e["problem"] = g.problem;
             if (!g.finalBoard.empty()) e["final_board"] = g.finalBoard;
             j["games"].push_back(std::move(e));
