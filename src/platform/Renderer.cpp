@@ -1348,12 +1348,18 @@ bool sameStep(const DrawList& la, const DrawCommand& a, const DrawList& lb, cons
 void addRegion(std::vector<SDL_Rect>& regions, SDL_Rect r, const SDL_Rect& screen) {
     r = intersectRect(r, screen);
     if (r.w <= 0 || r.h <= 0) return;
-    // Overlapping regions become one.
+    // Overlapping regions become one where it has no more pixels than the two: an L of steps
+    // (a path turning a corner) stays two strips, not the box around them. The pixels where two
+    // regions overlap are repainted twice, the same each time.
+    auto pixels = [](const SDL_Rect& a) { return static_cast<int64_t>(a.w) * a.h; };
     for (bool merged = true; merged;) {
         merged = false;
         for (size_t i = 0; i < regions.size(); ++i) {
             if (!SDL_HasIntersection(&regions[i], &r)) continue;
-            SDL_UnionRect(&regions[i], &r, &r);
+            SDL_Rect both{};
+            SDL_UnionRect(&regions[i], &r, &both);
+            if (pixels(both) > pixels(regions[i]) + pixels(r)) continue;
+            r = both;
             regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(i));
             merged = true;
             break;

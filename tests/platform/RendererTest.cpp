@@ -605,8 +605,8 @@ TEST_P(WindowPixels, RegionsRepaintedUnderADimmedPopupMatchAWholeFrame) {
 
 // A board of resting tiles larger than half the window: a tile taken near the start of the list
 // while the score at its end changes, a tile back while another goes (as many steps as before, all
-// between them moved up one place), a scroll view over the board growing over content that stays.
-// Only those steps are repainted, and every pixel is the one a whole frame draws.
+// between them moved up one place), a scroll view over the board growing over content that stays,
+// a path of pieces turning a corner. Only those steps are repainted, and every pixel is the one a whole frame draws.
 TEST_P(WindowPixels, StepsThatCameOrWentBetweenKeptOnesRepaintOnlyThemselves) {
     Renderer* r = Renderer::current();
     ASSERT_NE(r, nullptr);
@@ -648,6 +648,14 @@ TEST_P(WindowPixels, StepsThatCameOrWentBetweenKeptOnesRepaintOnlyThemselves) {
              tiles[30]->setActive(false);
          }},
         {"the scroll view grows around content that stays", [&] { ui::rect(view)->sizeDelta = {160, 100}; }},
+        {"a path of pieces turns a corner over the board",
+         [&] {
+             for (int i = 0; i < 10; ++i) {
+                 GameObject* piece = ui::image(root, "Path" + std::to_string(i), "plate_default");
+                 const Vector2 at = i < 5 ? Vector2{300.3f + 75 * i, 500.2f} : Vector2{600.3f, 500.2f - 75 * (i - 4)};
+                 ui::rect(piece)->setAnchor({0, 0}, at, {78, 78});
+             }
+         }},
     };
     for (const Step& s : steps) {
         s.change();
