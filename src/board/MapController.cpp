@@ -22,6 +22,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Resources.h"
 #include "platform/Services.h"
 #include "platform/Time.h"
 
@@ -172,6 +173,8 @@ void Map::nextLevel() {
         }
     }
     _replay();
+    // The level before's pictures (its tile set, its background) go once its pieces are destroyed.
+    platform::Resources::releaseUnheldAtFrameEnd();
     playBackgroundMusic();
 }
 

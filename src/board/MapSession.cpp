@@ -9,6 +9,7 @@
 #include "board/PathSystem.h"
 #include "board/TilePiece.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 #include "platform/Routine.h"
 
 bool Map::useHintItem() {
@@ -76,6 +77,9 @@ void Map::changeState(MapState state) {
                 if (gen) gen->playClockCountDown();
             break;
         case MapState::result:
+            // The level is over: what its pieces and effects held goes back.
+            platform::Resources::releaseUnheldAtFrameEnd();
+            [[fallthrough]];
         case MapState::pause:
             checking_pair = true;
             for (AutoGenController* gen : listAutoGens)

@@ -50,8 +50,6 @@ constexpr float kMaxFrameStep = 0.1f;
 constexpr float kFirstFrameStep = 1.0f / 60.0f;
 // How long a windowed game's decorations go on after the last touch before they hold still.
 constexpr double kDecorationSeconds = 8.0;
-// Time a frame after the first may spend decoding the pictures the first one did not need.
-constexpr double kDeferredDecodeSeconds = 0.004;
 
 struct EngineState {
     EngineOptions options;
@@ -582,7 +580,9 @@ bool startRun(EngineState& s) {
         }
     }
     s.lastFrame = SteadyClock::now();
-    // The first frame decodes only the pictures it draws; the rest follow once it is shown.
+    // A picture is decoded by the first frame that draws it: a start waits only for what its
+    // first picture shows, and a closed panel (the shop, the pause and result panels) holds no
+    // pixels until it is opened.
     Resources::deferDecoding(s.renderer != nullptr);
     return true;
 }
@@ -639,9 +639,8 @@ bool Engine::iterate() {
     s.shownOnce = s.shownOnce || shown;
     if (firstShown) {
         BrowserPage::firstFrameShown();
-        Resources::deferDecoding(false);
         Log::debug("Resources: first frame shown, " + std::to_string(Resources::deferredCount()) +
-                   " pictures wait to be decoded");
+                   " pictures wait until a frame draws them");
     }
     if (firstShown && s.reportStartup) {
         const auto t = SteadyClock::now();
@@ -656,11 +655,6 @@ bool Engine::iterate() {
             "startup: first frame presented %.1f ms after start (%.1f ms after the window), VmRSS %ld kB, "
             "wall clock %lld us\n",
             ms, sinceWindow, readVmRssKb(), static_cast<long long>(wallUs.count()));
-    }
-    // The pictures the first frame did not show are decoded a few a frame after it.
-    if (s.shownOnce && Resources::deferredCount() > 0) {
-        Resources::decodeDeferred(kDeferredDecodeSeconds);
-        FrameLoop::requestFrame();
     }
     if (s.audioPending && s.shownOnce) {
         s.audioPending = false;

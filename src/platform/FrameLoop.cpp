@@ -6,6 +6,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
@@ -113,6 +114,7 @@ void FrameLoop::runFrame(float dt, bool afterRest) {
     Tweens::update(delta, Time::realDeltaTime());
     SceneManager::processPending();
     GameObject::destroyPending();
+    Resources::endFrame();
 
     FrameDemand& d = currentDemand();
     if (Input::active() || SceneManager::isLoading()) d.full();

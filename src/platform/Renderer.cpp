@@ -634,6 +634,7 @@ struct Renderer::Impl {
     // After a frame: the pictures scaled down in it keep only their copy; those drawn at another
     // size than their copy's are decoded again.
     void adoptScaledCopies() {
+        const bool fullSizeFreed = !toAdopt.empty() || !toRedecode.empty();
         for (auto [full, copy] : toAdopt) {
             if (!Resources::replaceTexture(full, copy)) continue;  // not a picture of the resources
             scaledCopies.erase(full);
@@ -654,6 +655,8 @@ struct Renderer::Impl {
             adopted.emplace_back(tex, nullptr);
         }
         toRedecode.clear();
+        // A full-size picture is the largest block there is: its pages go back at once.
+        if (fullSizeFreed) Resources::returnFreedMemory();
     }
 
     void addQuad(SDL_Renderer* r, SDL_Texture* tex, const DrawCommand& c) {

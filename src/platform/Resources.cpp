@@ -44,6 +44,7 @@ struct ResourceState {
     std::map<std::string, int> textureTried;  // picture -> loader generation that failed on it
     Resources::TextureReleaser releaser;
     std::set<std::string> askedThisScreen;
+    bool releaseUnheldAtFrameEnd = false;
     bool deferring = false;
     std::deque<std::weak_ptr<Sprite>> deferred;  // noted while deferring, in the order asked for
 };
@@ -165,12 +166,6 @@ void loadTexture(Sprite& sp) {
     }
     if (sp.pixelWidth <= 0) sp.pixelWidth = w;
     if (sp.pixelHeight <= 0) sp.pixelHeight = h;
-}
-// Decoded pictures are large blocks: once freed, the allocator is asked to give their pages back.
-void returnFreedMemory() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
 }
 }  // namespace
 
@@ -327,6 +322,7 @@ void Resources::deferDecoding(bool on) {
 void Resources::decodeDeferredNow(Sprite& sp) {
     sp.decodeDeferred = false;
     loadTexture(sp);
+    Log::debug("Resources: decoded when first drawn: " + sp.name);
 }
 
 size_t Resources::decodeDeferred(double budgetSeconds) {
@@ -341,7 +337,6 @@ size_t Resources::decodeDeferred(double budgetSeconds) {
         if (!sp || !sp->decodeDeferred) continue;  // dropped, or a frame drew it already
         first = false;
         decodeDeferredNow(*sp);
-        Log::debug("Resources: decoded after the first frame: " + sp->name);
     }
     return deferredCount();
 }
@@ -378,11 +373,35 @@ void Resources::beginScreen() {
 }
 
 size_t Resources::releaseUnused() {
+    return releasePictures(true);
+}
+
+void Resources::releaseUnheldAtFrameEnd() {
+    state().releaseUnheldAtFrameEnd = true;
+}
+
+size_t Resources::endFrame() {
+    ResourceState& s = state();
+    if (!s.releaseUnheldAtFrameEnd) return 0;
+    s.releaseUnheldAtFrameEnd = false;
+    const size_t released = releasePictures(false);
+    // What the objects destroyed in the frame held goes back too, pictures freed or not.
+    if (released == 0) returnFreedMemory();
+    return released;
+}
+
+void Resources::returnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+size_t Resources::releasePictures(bool keepAskedThisScreen) {
     ResourceState& s = state();
     size_t released = 0;
     for (auto it = s.sprites.begin(); it != s.sprites.end();) {
         const SpritePtr& sp = it->second;
-        if (sp.use_count() > 1 || s.askedThisScreen.count(it->first)) {
+        if (sp.use_count() > 1 || (keepAskedThisScreen && s.askedThisScreen.count(it->first))) {
             ++it;
             continue;
         }
@@ -392,8 +411,14 @@ size_t Resources::releaseUnused() {
         }
         it = s.sprites.erase(it);
     }
+    // The pictures still waiting to be drawn, without those freed or decoded since.
+    std::erase_if(s.deferred, [](const std::weak_ptr<Sprite>& w) {
+        const SpritePtr sp = w.lock();
+        return !sp || !sp->decodeDeferred;
+    });
     if (released > 0) {
-        Log::debug("Resources: " + std::to_string(released) + " pictures of the screen left were freed");
+        Log::debug("Resources: " + std::to_string(released) +
+                   (keepAskedThisScreen ? " pictures of the screen left were freed" : " pictures no longer held were freed"));
         returnFreedMemory();
     }
     return released;

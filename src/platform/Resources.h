@@ -56,10 +56,10 @@ public:
     using TextureLoader = std::function<void*(const std::string& fullPath, int& w, int& h)>;
     static void setTextureLoader(TextureLoader loader);
 
-    // While deferring (from the start of a run until its first frame is shown), a picture asked
-    // for is only noted: the frame that first draws it decodes it (decodeIfDeferred), and the
-    // ones no frame has drawn yet are decoded afterwards, a few a frame (decodeDeferred), so the
-    // first picture waits only for what it shows.
+    // While deferring (a windowed run, from its start), a picture asked for is only noted: the
+    // frame that first draws it decodes it (decodeIfDeferred), so the first picture waits only for
+    // what it shows and a panel never opened holds no pixels. decodeDeferred decodes the noted
+    // ones ahead of their first frame.
     static void deferDecoding(bool on);
     static void decodeIfDeferred(Sprite& sp) {
         if (sp.decodeDeferred) decodeDeferredNow(sp);
@@ -83,10 +83,19 @@ public:
     static void setTextureReleaser(TextureReleaser releaser);
     static void beginScreen();
     static size_t releaseUnused();
+    // Within one screen (the play screen between two levels): at the end of this frame, once the
+    // objects destroyed in it are gone, every picture nothing holds any more is freed, asked for
+    // by this screen or not. endFrame does it (the frame loop calls it after the destroying) and
+    // returns how many were freed.
+    static void releaseUnheldAtFrameEnd();
+    static size_t endFrame();
+    // Decoded pictures are large blocks: once some are freed, the allocator gives their pages back.
+    static void returnFreedMemory();
     static void clearCache();
 
 private:
     static void decodeDeferredNow(Sprite& sp);
+    static size_t releasePictures(bool keepAskedThisScreen);
 };
 
 }  // namespace platform

@@ -12,7 +12,7 @@ struct Sprite {
     int pixelWidth = 0, pixelHeight = 0;
     float pixelsPerUnit = 1.0f;
     void* texture = nullptr;  // renderer-owned handle; null when headless without a renderer
-    bool decodeDeferred = false;  // asked for before the first frame: decoded when first drawn
+    bool decodeDeferred = false;  // noted while decoding was deferred: decoded when first drawn
     float width() const { return pixelWidth / pixelsPerUnit; }
     float height() const { return pixelHeight / pixelsPerUnit; }
 };

@@ -104,3 +104,29 @@ TEST_F(ScreenPictures, LeavingAScreenFreesItsPicturesButKeepsWhatTheNextOneShare
     EXPECT_EQ(decodes["badge"], 1);  // kept across screens by its object
     EXPECT_FALSE(released.count("badge"));
 }
+
+// Between two levels the screen stays: once the pieces destroyed in a frame are gone, the pictures
+// nothing holds any more are freed, those the screen asked for by name too; what is held stays.
+TEST_F(ScreenPictures, PicturesNothingHoldsAreFreedAtTheEndOfTheFrameThatAsksForIt) {
+    SceneManager::loadScene("Play");
+    Engine::step(0.02f);
+    ASSERT_EQ(SceneManager::activeSceneName(), "Play");
+    GameObject* tile = GameObject::find("Tile");
+    ASSERT_NE(tile, nullptr);
+    ASSERT_TRUE(released.empty());
+
+    GameObject::destroy(tile);
+    Resources::releaseUnheldAtFrameEnd();
+    EXPECT_TRUE(released.empty());  // the piece holds its picture until the frame ends
+    Engine::step(0.02f);
+    EXPECT_EQ(released, (std::set<std::string>{"tile", "noted"}));
+
+    // Asked for only once: the next frame frees nothing more, and a picture asked for again is
+    // decoded again.
+    released.clear();
+    Engine::step(0.02f);
+    EXPECT_TRUE(released.empty());
+    EXPECT_EQ(Resources::sprite("tile")->texture, &handles["tile"]);
+    EXPECT_EQ(decodes["tile"], 2);
+    EXPECT_EQ(decodes["shared"], 1);
+}
