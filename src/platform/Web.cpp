@@ -11,8 +11,6 @@
 
 #include "platform/Log.h"
 #else
-#include <curl/curl.h>
-
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -21,6 +19,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/CurlLibrary.h"
 #include "platform/Log.h"
 #endif
 
@@ -219,7 +218,14 @@ int checkAbort(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 WebResult perform(const std::string& url, const std::string& body, double timeoutSeconds,
                   const std::string& caFile) {
     WebResult result;
-    CURL* curl = curl_easy_init();
+    // The library is opened by the first request, on its worker; without it the request fails
+    // as a transport error, as an unreachable server does.
+    const CurlLibrary* lib = CurlLibrary::system();
+    if (!lib) {
+        result.error = CurlLibrary::systemError();
+        return result;
+    }
+    CURL* curl = lib->easyInit();
     if (!curl) {
         result.error = "cannot create a web request";
         return result;
@@ -230,53 +236,45 @@ WebResult perform(const std::string& url, const std::string& body, double timeou
         static_cast<long>(std::ceil(std::min(timeoutSeconds, kMaxConnectTimeout) * 1000.0));
     char errorText[CURL_ERROR_SIZE] = {0};
 
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_POST, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-    curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, body.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, totalMs);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    lib->easySetopt(curl, CURLOPT_URL, url.c_str());
+    lib->easySetopt(curl, CURLOPT_POST, 1L);
+    lib->easySetopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+    lib->easySetopt(curl, CURLOPT_COPYPOSTFIELDS, body.c_str());
+    lib->easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+    lib->easySetopt(curl, CURLOPT_TIMEOUT_MS, totalMs);
+    lib->easySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib->easySetopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.empty()) lib->easySetopt(curl, CURLOPT_CAINFO, caFile.c_str());
+    lib->easySetopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
 #if LIBCURL_VERSION_NUM >= 0x075500
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
 #endif
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Twinlink");
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkAbort);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    lib->easySetopt(curl, CURLOPT_USERAGENT, "Twinlink");
+    lib->easySetopt(curl, CURLOPT_WRITEFUNCTION, collectBody);
+    lib->easySetopt(curl, CURLOPT_WRITEDATA, &result.body);
+    lib->easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib->easySetopt(curl, CURLOPT_XFERINFOFUNCTION, checkAbort);
+    lib->easySetopt(curl, CURLOPT_ERRORBUFFER, errorText);
 
-    const CURLcode rc = curl_easy_perform(curl);
+    const CURLcode rc = lib->easyPerform(curl);
     if (rc == CURLE_OK) {
         result.ok = true;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+        lib->easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
     } else {
         result.ok = false;
         result.body.clear();
-        result.error = curl_easy_strerror(rc);
+        result.error = lib->easyStrerror(rc);
         if (errorText[0]) result.error += std::string(": ") + errorText;
     }
-    curl_easy_cleanup(curl);
+    lib->easyCleanup(curl);
     return result;
-}
-
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) Log::error("web: curl_global_init failed");
-    });
 }
 
 }  // namespace
 
 void Web::postForm(const std::string& url, const Fields& fields, double timeoutSeconds,
                    std::function<void(const WebResult&)> done, const std::string& caFile) {
-    initCurlOnce();
     std::string body = formBody(fields);
     auto& s = state();
     const uint64_t id = s.nextId++;

@@ -22,6 +22,11 @@ done
 
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
+# libcurl (and its TLS stack) is opened on the first web request: the program does not link it, so
+# a start does not load it, and the package depends on it by name.
+if readelf -d "$root/usr/games/twinlink" | grep -q 'NEEDED.*libcurl'; then
+  fail "the game links libcurl instead of opening it on first use"
+fi
 app=org.twinlink.Twinlink
 for f in usr/games/twinlink usr/share/applications/$app.desktop usr/share/metainfo/$app.metainfo.xml \
          usr/share/twinlink/resources/manifest.json usr/share/doc/twinlink/copyright \

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/CurlLibrary.h"
 #include "platform/ScratchDir.h"
 #include "platform/Web.h"
 
@@ -262,3 +263,28 @@ TEST(Web, AnUnsupportedSchemeIsATransportError) {
 }
 
 }  // namespace
+
+// Without its network library a post fails as a transport error naming the library, and reaches
+// no server; once the library can be opened again, posts go out again.
+TEST(Web, WithoutTheNetworkLibraryAPostIsATransportErrorThatReachesNoServer) {
+    Listener server;
+    platform::CurlLibrary::setSystemFile("libtwinlink-absent.so.0");
+    Delivery d;
+    Web::postForm(server.url(), {{"a", "b"}}, 5.0, recordInto(d));
+    Web::waitAll(10.0);
+    ASSERT_EQ(d.calls, 1);
+    EXPECT_FALSE(d.result->ok);
+    EXPECT_NE(d.result->error.find("the network library libtwinlink-absent.so.0 cannot be loaded"), std::string::npos)
+        << d.result->error;
+    pollfd waiting{server.fd(), POLLIN, 0};
+    EXPECT_EQ(::poll(&waiting, 1, 0), 0) << "a connection reached the server";
+
+    platform::CurlLibrary::setSystemFile("");
+    server.close();
+    Delivery again;
+    Web::postForm(server.url(), {{"a", "b"}}, 5.0, recordInto(again));
+    Web::waitAll(10.0);
+    ASSERT_EQ(again.calls, 1);
+    EXPECT_FALSE(again.result->ok);
+    EXPECT_EQ(again.result->error.find("network library"), std::string::npos) << again.result->error;
+}

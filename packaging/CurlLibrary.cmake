@@ -1,0 +1,60 @@
+# libcurl is opened by its soname when the first web request is made (src/platform/CurlLibrary.cpp)
+# instead of being linked. From the library find_package(CURL) found, this sets
+#   TWINLINK_CURL_SONAME   the name the game opens (libcurl.so.4);
+#   TWINLINK_CURL_DEPENDS  the Debian package that provides it, with the version its shlibs file
+#                          asks for (libcurl4 (>= 7.88.1)), for the .deb's dependencies, which
+#                          dpkg-shlibdeps cannot find in a binary that does not link the library.
+set(curl_file "")
+foreach(property IMPORTED_LOCATION IMPORTED_LOCATION_RELEASE IMPORTED_LOCATION_NOCONFIG)
+  get_target_property(curl_file CURL::libcurl ${property})
+  if(curl_file)
+    break()
+  endif()
+endforeach()
+if(NOT curl_file)
+  set(curl_file "${CURL_LIBRARY}")
+endif()
+if(NOT curl_file)
+  set(curl_file "${CURL_LIBRARIES}")
+endif()
+file(REAL_PATH "${curl_file}" curl_real)
+
+set(TWINLINK_CURL_SONAME "")
+find_program(TWINLINK_READELF NAMES readelf)
+if(TWINLINK_READELF)
+  execute_process(COMMAND ${TWINLINK_READELF} -d "${curl_real}" OUTPUT_VARIABLE curl_dynamic ERROR_QUIET)
+  if(curl_dynamic MATCHES "\\(SONAME\\)[^[]*\\[([^]]+)\\]")
+    set(TWINLINK_CURL_SONAME "${CMAKE_MATCH_1}")
+  endif()
+endif()
+if(NOT TWINLINK_CURL_SONAME)
+  message(FATAL_ERROR "cannot read the soname of libcurl (${curl_real}): readelf (binutils) is needed")
+endif()
+
+set(TWINLINK_CURL_DEPENDS "")
+find_program(TWINLINK_DPKG_QUERY NAMES dpkg-query)
+if(TWINLINK_DPKG_QUERY)
+  # The package holding the soname's link, e.g. "libcurl4:amd64: /usr/lib/x86_64-linux-gnu/libcurl.so.4".
+  get_filename_component(curl_dir "${curl_real}" DIRECTORY)
+  execute_process(COMMAND ${TWINLINK_DPKG_QUERY} -S "${curl_dir}/${TWINLINK_CURL_SONAME}"
+                  OUTPUT_VARIABLE curl_owner ERROR_QUIET RESULT_VARIABLE curl_rc)
+  if(curl_rc EQUAL 0 AND curl_owner MATCHES "^([^:, ]+)(:[^:, ]+)?:")
+    set(curl_package "${CMAKE_MATCH_1}${CMAKE_MATCH_2}")
+    execute_process(COMMAND ${TWINLINK_DPKG_QUERY} --control-path "${curl_package}" shlibs
+                    OUTPUT_VARIABLE curl_shlibs_file OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    # The soname libcurl.so.4 is "libcurl 4" in the shlibs file: "libcurl 4 libcurl4 (>= 7.88.1)".
+    string(REGEX REPLACE "\\.so\\.(.*)$" " \\1" curl_shlibs_key "${TWINLINK_CURL_SONAME}")
+    if(curl_shlibs_file AND EXISTS "${curl_shlibs_file}")
+      file(STRINGS "${curl_shlibs_file}" curl_shlibs_lines)
+      foreach(line IN LISTS curl_shlibs_lines)
+        if(line MATCHES "^${curl_shlibs_key} (.+)$")
+          set(TWINLINK_CURL_DEPENDS "${CMAKE_MATCH_1}")
+          break()
+        endif()
+      endforeach()
+    endif()
+  endif()
+endif()
+if(NOT TWINLINK_CURL_DEPENDS AND TWINLINK_DPKG_QUERY)
+  message(WARNING "no Debian package found for ${TWINLINK_CURL_SONAME}: the .deb will not depend on libcurl")
+endif()
