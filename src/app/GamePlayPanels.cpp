@@ -35,6 +35,7 @@
 #include "session/ScoreBar.h"
 #include "common/Texts.h"
 #include "session/TimeBar.h"
+#include "session/UndoButton.h"
 #include "store/StorePanel.h"
 
 using namespace platform;
@@ -169,6 +170,7 @@ struct TopBar {
     ScoreBar* scoreBar = nullptr;
     ItemController* hint = nullptr;
     ItemController* random = nullptr;
+    ItemController* undo = nullptr;
     ItemController* energy = nullptr;
     EnergyBar* energyBar = nullptr;
     PlayerInfo* coins = nullptr;
@@ -182,8 +184,8 @@ struct TopBar {
 
 // The bar's pieces at the scale k: one row when the time bar keeps at least kMinTimeBar (room for
 // its figures and its three stars apart) beside the two groups, otherwise two rows (tall screens):
-// pause, score, coins, energy and settings on top, the time bar with hint and shuffle under them.
-// Hint and shuffle, side by side, and the two rows stand far enough apart for each button to keep
+// pause, score, coins, energy and settings on top, the time bar with undo, hint and shuffle under
+// them. Undo, hint and shuffle, side by side, and the two rows stand far enough apart for each button to keep
 // a fingertip's area on a small screen (`hud` is an object on the bar's canvas).
 struct TopBarMetrics {
     float k = 1, button = 62, gap = 10, pairGap = 10, row = 84, scoreW = 160, energyW = 158, coinW = 124;
@@ -199,25 +201,36 @@ struct TopBarMetrics {
           coinW(124 * k) {}
     float leftGroup() const { return kMargin + button + gap + scoreW + gap; }
     float rightGroup() const {
-        return kMargin + 3 * (button + gap) + (pairGap - gap) + energyW + gap + coinW + gap;
+        return kMargin + 4 * (button + gap) + 2 * (pairGap - gap) + energyW + gap + coinW + gap;
     }
-    bool fitsOneRow(float width) const {
-        return leftGroup() + kClock * 0.6f + kMinTimeBar + gap + rightGroup() <= width;
-    }
+    // The time bar's length in one row beside both groups.
+    float timeBarInOneRow(float width) const { return width - leftGroup() - kClock * 0.6f - gap - rightGroup(); }
+    bool fitsOneRow(float width) const { return timeBarInOneRow(width) >= kMinTimeBar; }
 };
+
+// The scale of the bar's pieces for a canvas `width` wide: smaller on a narrow screen, and smaller
+// still (down to the narrow screens' size) before one row's time bar gets shorter than a roomy one,
+// so its stars keep clear of its figures on the levels whose first star comes early.
+float topBarScale(float width, const GameObject* canvas) {
+    constexpr float kMinScale = 0.78f, kStep = 0.02f, kRoomyTimeBar = 440;
+    float k = std::clamp(width / 1280.0f, kMinScale, 1.0f);
+    while (k > kMinScale && TopBarMetrics(k, canvas).timeBarInOneRow(width) < kRoomyTimeBar)
+        k = std::max(kMinScale, k - kStep);
+    return k;
+}
 
 // Makes the bar (bar.hud unset) or lays the one in `bar` out again for the canvas's width now.
 void layOutTopBar(TopBar& bar, GameObject* canvas, Map* map, float width) {
     const BarPass pass{bar.hud != nullptr};
-    // Narrow screens get smaller pieces; a screen too narrow for one row at that size gets two
-    // rows at full size.
-    TopBarMetrics m(std::clamp(width / 1280.0f, 0.78f, 1.0f), canvas);
+    // Narrow screens get smaller pieces; a screen too narrow for one row at the smallest size gets
+    // two rows at full size.
+    TopBarMetrics m(topBarScale(width, canvas), canvas);
     const bool twoRows = !m.fitsOneRow(width);
     if (twoRows) m = TopBarMetrics(1.0f, canvas);
     const float button = m.button, gap = m.gap, margin = TopBarMetrics::kMargin;
     const float height = twoRows ? 2 * m.row : TopBarMetrics::kRow;
     const float row1 = twoRows ? m.row * 0.5f : 0;   // centre of the first row
-    const float row2 = twoRows ? -m.row * 0.5f : 0;  // time bar, hint and shuffle
+    const float row2 = twoRows ? -m.row * 0.5f : 0;  // time bar, undo, hint and shuffle
     bar.height = height;
     // The lowest pieces: the second row's buttons, or the one row's plates.
     bar.content = twoRows ? height * 0.5f - row2 + button * 0.5f : height * 0.5f + TopBarMetrics::kPlate * 0.5f;
@@ -291,7 +304,7 @@ void layOutTopBar(TopBar& bar, GameObject* canvas, Map* map, float width) {
     x += scoreW + gap;
     const float leftEnd = twoRows ? margin : x;  // where the clock and time bar start
 
-    // Right, from the edge inward: settings, energy, coins, shuffle, hint.
+    // Right, from the edge inward: settings, energy, coins, shuffle, hint, undo.
     float r = margin;
     bar.settingsButton = icon("SettingsButton", "button_settings", right, {-(r + button * 0.5f), row1}, nullptr);
     r += button + gap;
@@ -343,6 +356,17 @@ void layOutTopBar(TopBar& bar, GameObject* canvas, Map* map, float width) {
     if (!pass.again) {
         bar.hint = hintCount->gameObject()->addComponent<ItemController>();
         bar.hint->itemType = ItemController::hint;
+    }
+    r += button + m.pairGap;
+
+    GameObject* undoButton = icon("UndoButton", "button_undo", right, {-(r + button * 0.5f), row2}, [map] {
+        if (map) map->ItemUndo();
+    });
+    UIText* undoCount = badge(pass, undoButton, button);
+    if (!pass.again) {
+        bar.undo = undoCount->gameObject()->addComponent<ItemController>();
+        bar.undo->itemType = ItemController::undo;
+        undoButton->addComponent<UndoButton>()->map = map;
     }
     r += button + gap;
 

@@ -51,6 +51,13 @@ class ScriptPairMarkers : public platform::Component {
     GameObject* second = nullptr;
     void lateUpdate() override {
         if (!map || !first || !second) return;
+        // Off the board's play (a result, a pause, an offer) a tap on a marker would land on
+        // whatever panel stands over the cell: the markers wait off screen.
+        if (map->mapState != Map::MapState::playing && map->mapState != Map::MapState::eating) {
+            place(first, std::nullopt);
+            place(second, std::nullopt);
+            return;
+        }
         // While a tile is selected the markers keep the pair being tapped.
         if (map->POS1) return;
         std::optional<Vec2> a, b;

@@ -51,6 +51,11 @@ class BoardLevel : public platform::Component {
         ++pairsTaken;
         updateScore(points);
     }
+    // The last pair was taken back: it no longer counts, and the score is what it was before it.
+    void givePairBack(int32_t scoreBefore) {
+        if (pairsTaken > 0) --pairsTaken;
+        setScore(scoreBefore);
+    }
     int32_t getScore() const { return score; }
 
     // ---------------------------------------------------------------- what the board tells the session
@@ -60,6 +65,9 @@ class BoardLevel : public platform::Component {
     virtual bool useHintItem() { return true; }
     virtual bool useRandomItem() { return true; }
     virtual bool hasRandomItem() const { return true; }
+    // Spends one undo item; false (and the player is told) when none is left.
+    virtual bool useUndoItem() { return true; }
+    virtual bool hasUndoItem() const { return true; }
     virtual void pairTaken() {}               // a pair left the board during play
     virtual void playTimePassed(float) {}     // seconds of unpaused play went by
     virtual void saveGame() {}                // the whole game, board included

@@ -19,6 +19,7 @@
 #include "rules/BoardGrid.h"
 #include "common/Const.h"
 #include "rules/Game.h"
+#include "rules/Undo.h"
 
 namespace platform {
 class GameObject;
@@ -46,6 +47,7 @@ class TilePiece;
 //   MapLoadOld.cpp     the model resuming a saved board over the deal
 //   MapSelect.cpp      taps, pair check, timed removal, hint, auto-select
 //   MapUpdate.cpp      the post-removal sequence: the model's rule pass shown as slides
+//   MapUndo.cpp        the undo item: the model's game before the last take, shown by the pieces
 //   MapFill.cpp        deal, shuffle, replay, clear test, AddPiece
 //   MapAutoGen.cpp     making spawners, the model's targets, their clocks
 //   MapFrozen.cpp      stones and ice: the model's ice shown as overlays and breaks, the dead-end test
@@ -350,6 +352,24 @@ class Map : public platform::Component {
     // the level goes on from its fresh deal with its full time.
     void refuseSavedBoard(const std::string& why, size_t characters);
 
+    // ================================================================ undo
+    // The last take, kept to be taken back: one step, never across a reshuffle, a spawner's tick,
+    // broken ice or a spawner's clock the take stopped.
+    rules::Undo undo;
+    // Why the undo item cannot be used now (none when it can): the model's reason, or `taking`
+    // while the board does not stand still (a pair leaving, tiles sliding or flying).
+    rules::Undo::Refusal undoRefusal() const;
+    // The undo item: the model goes back to the game kept before the last take, the score to what
+    // it was, and the pieces follow (the slid ones slide back, the pair comes back); one undo item
+    // is spent. False, and a short toast says why, when it cannot.
+    bool ItemUndo();
+    // Each cell's piece follows the model's codes again: a piece that stands where its kind still
+    // is stays, the others slide to a cell that lost a piece of their kind, and what is left over
+    // is made or taken off.
+    void showUndoneBoard(float slideSeconds);
+    // The toast that says why the undo item cannot run.
+    void tellUndoRefused(rules::Undo::Refusal why);
+
     // ================================================================ calls up to the running level
     // One place per call into the sound, items, score and session, all through logicLevel (the
     // board without a running level plays alone), and into the line display.
@@ -363,6 +383,8 @@ class Map : public platform::Component {
     bool useHintItem();                   // spends one hint item; false when none is left
     bool useRandomItem();                 // spends one shuffle item; false when none is left
     bool hasRandomItem() const;           // a shuffle item is there to be spent
+    bool useUndoItem();                   // spends one undo item; false when none is left
+    bool hasUndoItem() const;             // an undo item is there to be spent
     void addPairScore();                  // the level score rises by nextScore
     void drawLine();                      // shows LPath
     void logLevelLost();                  // the level log entry of a lost level

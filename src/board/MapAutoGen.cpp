@@ -31,10 +31,17 @@ AutoGenController* createSpawner(const std::string& path) {
     return nullptr;
 }
 
-// The spawner works on the board that made it: its targets and its ice are the board's.
+// The spawner works on the board that made it: its targets and its ice are the board's. A clock
+// that starts and a freeze it queues are its ticks: no take before them can be taken back.
 void tieToBoard(AutoGenController& gen, Map& board) {
-    gen.pickTarget = [&board] { return board.getNextAutoGenFrozenPos(); };
-    gen.queueIce = [&board](const Vec2& cell) { board.game.pending.emplace(Map::cellOf(cell), Map::cellOf(cell)); };
+    gen.pickTarget = [&board] {
+        board.undo.spawnerTicked();
+        return board.getNextAutoGenFrozenPos();
+    };
+    gen.queueIce = [&board](const Vec2& cell) {
+        board.undo.spawnerTicked();
+        board.game.pending.emplace(Map::cellOf(cell), Map::cellOf(cell));
+    };
 }
 
 }  // namespace
@@ -84,6 +91,9 @@ void Map::updateClockState(const std::optional<Vec2>& pos) {
     if (!pos) return;
     for (AutoGenController* gen : listAutoGens) {
         if (!gen || !gen->pos) continue;
-        if (rules::cancelsClock(cellOf(*gen->pos), cellOf(*pos))) gen->lockAutoGen();
+        if (!rules::cancelsClock(cellOf(*gen->pos), cellOf(*pos))) continue;
+        // A running clock the take stopped cannot be started again: the take is final.
+        if (gen->state == AutoGenController::STATE_RUNNING && !gen->isLock) undo.clockStopped();
+        gen->lockAutoGen();
     }
 }

@@ -208,6 +208,7 @@ void Map::test() {
 
 void Map::autoGenFrozen() {
     if (game.pending.empty()) return;
+    undo.spawnerTicked();
     for (const rules::Cell& p : game.freeze()) showFreeze(vecOf(p));
     if (getNumberPieceCanEat() == 0 && !isReseting && numberPieceRemain > 3)
         startCoroutine(StartResetMap());

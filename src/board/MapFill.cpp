@@ -23,6 +23,7 @@
 #include "rules/Shuffle.h"
 
 void Map::_randomMap() {
+    undo.forget();  // a new deal: nothing before it can be taken back
     platform::Log::debug("::::Random MAP::::");
     mapState = MapState::none;
     LevelData* level = currentLevelData();
@@ -79,6 +80,7 @@ void Map::showDeal(const rules::Deal& deal) {
 
 bool Map::_resetMap() {
     if (MAP.empty()) return false;
+    undo.reshuffled();
     // The pieces change cells: a selection would name other tiles afterwards.
     DeSelect();
     const auto before = piecePositions();

@@ -234,6 +234,7 @@ bool Map::canPutFrozen(const Vec2& pos) const {
 }
 
 void Map::genFrozen(const Vec2& pos) {
+    undo.spawnerTicked();
     if (!isPlayable(pos)) return;
     game.addIce(cellOf(pos));
     showFreeze(pos);

@@ -139,6 +139,7 @@ void Map::showResumedBoard() {
 }
 
 void Map::_loadOldMap(const std::string& data) {
+    undo.forget();
     RemoveHint();
     platform::Log::debug("resuming a saved board of " + std::to_string(data.size()) + " characters");
     if (MAP.empty()) return;

@@ -55,6 +55,7 @@ void Map::CheckPair(const Vec2& pos) {
     if (!isPlayable(pos) || MAP_FROZEN[pos.R][pos.C] != -1) return;
     if (POS1 && isPlayable(*POS1) && MAP[POS1->R][POS1->C] == MAP[pos.R][pos.C] &&
         checkPaire(POS1, POS2, true)) {
+        if (!isTutorial && !isDemo) undo.keep(game, logicLevel ? logicLevel->getScore() : 0);
         addPairScore();
         drawLine();
         eat(*POS1, *POS2, true);

@@ -1,5 +1,5 @@
 // The board's calls up, all through the running level, and the play state they follow: spending
-// hint and shuffle items, the pair points, the level log of a lost level, sounds, the line display,
+// hint, shuffle and undo items, the pair points, the level log of a lost level, sounds, the line display,
 // a level that cannot start, the recover-life offer, the play states and the tiles' redraw.
 #include <string>
 
@@ -22,6 +22,14 @@ bool Map::useRandomItem() {
 
 bool Map::hasRandomItem() const {
     return !logicLevel || logicLevel->hasRandomItem();
+}
+
+bool Map::useUndoItem() {
+    return !logicLevel || logicLevel->useUndoItem();
+}
+
+bool Map::hasUndoItem() const {
+    return !logicLevel || logicLevel->hasUndoItem();
 }
 
 void Map::addPairScore() {

@@ -76,6 +76,7 @@ void Map::reportGameOverEvent() {
 }
 
 void Map::afterRulePass(bool isOffline) {
+    undo.takeOver(game);
     if (!isTutorial && !isDemo && logicLevel) logicLevel->saveGame();
     if (isOffline) {
         DeSelect();

@@ -35,6 +35,7 @@ class Const {
     static constexpr int REWARD_HINT = 0;
     static constexpr int REWARD_RANDOM = 1;
     static constexpr int REWARD_ENERGY = 2;
+    static constexpr int REWARD_UNDO = 3;  // sold in the shop; no level gives it
 
     // Spawner kinds.
     static constexpr int NOT_AUTO_GEN = 0;

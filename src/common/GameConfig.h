@@ -26,6 +26,11 @@ class GameConfig {
     static constexpr int default_num_random_hard1 = 8;
     static constexpr int default_num_random_hard2 = 10;
     static constexpr int default_num_random_event = 10;
+    // Undo allowance of a new game, by mode (the daily challenge gives none).
+    static constexpr int default_num_undo_normal = 3;
+    static constexpr int default_num_undo_hard1 = 2;
+    static constexpr int default_num_undo_hard2 = 1;
+    static constexpr int default_num_undo_event = 0;
 
     // Gift added to the allowance when a life is recovered.
     static constexpr int num_hint_bonus = 10;
@@ -35,6 +40,7 @@ class GameConfig {
     static constexpr int num_item_hint_start = 5;
     static constexpr int num_item_random_start = 5;
     static constexpr int num_item_energy_start = 10;
+    static constexpr int num_item_undo_start = 0;  // a new game's allowance gives the first ones
 
     // Item packs: lite (small), normal, big.
     static constexpr int num_energy_lite = 20;
@@ -46,6 +52,10 @@ class GameConfig {
     static constexpr int num_energy_big = 120;
     static constexpr int num_random_big = 60;
     static constexpr int num_hint_big = 60;
+    // Undo packs hold what hint packs hold.
+    static constexpr int num_undo_lite = num_hint_lite;
+    static constexpr int num_undo_normal = num_hint_normal;
+    static constexpr int num_undo_big = num_hint_big;
 
     // Coins granted per purchased coin pack.
     static constexpr int small_count = 20;

@@ -96,6 +96,8 @@ void startNewGame(const GameKeys& keys, bool storeMode) {
     Storage::setInt(keys.countPlayAgain, 0);
     Storage::setInt(ItemController::keyOf(ItemController::hint), GameStatic::currentHint);
     Storage::setInt(ItemController::keyOf(ItemController::random), GameStatic::currentRandom);
+    Storage::setInt(ItemController::keyOf(ItemController::undo),
+                    std::max(storedCount(ItemController::undo), row.undos));
     Save::persist();
     ItemController::change();
     restartMusic();
@@ -272,16 +274,20 @@ GameStatic::ModeRow GameStatic::modeRow(int32_t mode) {
     switch (mode) {
         case Const::GAME_MODE_HARD1:
             return {GameConfig::num_level_hard1, GameConfig::default_num_hint_hard1,
-                    GameConfig::default_num_random_hard1};
+                    GameConfig::default_num_random_hard1,
+                    GameConfig::default_num_undo_hard1};
         case Const::GAME_MODE_HARD2:
             return {GameConfig::num_level_hard2, GameConfig::default_num_hint_hard2,
-                    GameConfig::default_num_random_hard2};
+                    GameConfig::default_num_random_hard2,
+                    GameConfig::default_num_undo_hard2};
         case Const::GAME_MODE_EVENT:
             return {GameConfig::num_level_event, GameConfig::default_num_hint_event,
-                    GameConfig::default_num_random_event};
+                    GameConfig::default_num_random_event,
+                    GameConfig::default_num_undo_event};
         default:
             return {GameConfig::num_level, GameConfig::default_num_hint_normal,
-                    GameConfig::default_num_random_normal};
+                    GameConfig::default_num_random_normal,
+                    GameConfig::default_num_undo_normal};
     }
 }
 

@@ -138,6 +138,7 @@ class GameStatic : public platform::Component, public CurrentGame {
         int32_t maxLevel;
         int32_t hints;    // new-game hint allowance
         int32_t randoms;  // new-game shuffle allowance
+        int32_t undos;    // new-game undo allowance
     };
     // The row of a mode; an unknown mode reads as the normal mode.
     static ModeRow modeRow(int32_t mode);

@@ -32,6 +32,8 @@ int32_t startStock(ItemController::ItemType type) {
             return GameConfig::num_item_random_start;
         case ItemController::energy:
             return GameConfig::num_item_energy_start;
+        case ItemController::undo:
+            return GameConfig::num_item_undo_start;
     }
     return 0;
 }
@@ -75,6 +77,9 @@ int32_t ItemController::getNumRandomItem() {
 int32_t ItemController::getNumEnergyItem() {
     return getNumItem(energy);
 }
+int32_t ItemController::getNumUndoItem() {
+    return getNumItem(undo);
+}
 
 void ItemController::store(ItemType type, int32_t number) {
     Storage::setInt(keyOf(type), number);
@@ -110,6 +115,9 @@ void ItemController::addRandomItem(int32_t number) {
 void ItemController::addEnergyItem(int32_t number) {
     store(energy, saturatingAdd(getNumEnergyItem(), number));
 }
+void ItemController::addUndoItem(int32_t number) {
+    store(undo, saturatingAdd(getNumUndoItem(), number));
+}
 
 bool ItemController::addEnergyItem() {
     const int32_t count = getNumEnergyItem();
@@ -136,6 +144,16 @@ bool ItemController::useRandomItem() {
         return false;
     }
     setRandomItem(count - 1);
+    return true;
+}
+
+bool ItemController::useUndoItem() {
+    const int32_t count = getNumUndoItem();
+    if (count < 1) {
+        ToastManager::showToast(StringUtils::not_enough_item(), false, 2.5f);
+        return false;
+    }
+    store(undo, count - 1);
     return true;
 }
 

@@ -7,7 +7,7 @@
 
 #include "platform/Component.h"
 
-// The three item counters (hints, shuffles, energy) in the store, their first-run stock, reading,
+// The four item counters (hints, shuffles, energy, undos) in the store, their first-run stock, reading,
 // writing, adding and spending one, and the on-screen counter widget.
 //
 // Keys are the prefix item_key() followed by the item type number; the prefix is that of the
@@ -20,7 +20,9 @@ class ItemController : public platform::Component {
         hint = 0,
         random = 1,
         energy = 2,
+        undo = 3,
     };
+    static constexpr int32_t kTypes = 4;  // hint .. undo
 
     ItemType itemType = hint;    // the counter this widget shows
     int32_t _updateVersion = 0;  // display version last drawn
@@ -41,6 +43,7 @@ class ItemController : public platform::Component {
     static int32_t getNumHintItem();
     static int32_t getNumRandomItem();
     static int32_t getNumEnergyItem();  // a stored value below 1 reads as 0
+    static int32_t getNumUndoItem();
     static int32_t getNumItem(ItemType type);
     // The count as getNumItem() gives it, without storing a missing counter's stock (for writers
     // that commit it together with their own writes).
@@ -54,12 +57,14 @@ class ItemController : public platform::Component {
     static void addHintItem(int32_t number);
     static void addRandomItem(int32_t number);
     static void addEnergyItem(int32_t number);
+    static void addUndoItem(int32_t number);
     // One more energy while the count is below max_energy_offline; the display is not marked.
     static bool addEnergyItem();
 
     // Spend one; with none left a toast says so and the count stays.
     static bool useHintItem();
     static bool useRandomItem();
+    static bool useUndoItem();
     // The widget's energy action: listeners first, then USEEnergyItem().
     bool useEnergyItem();
     static bool USEEnergyItem();

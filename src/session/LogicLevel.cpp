@@ -131,6 +131,14 @@ bool LogicLevel::hasRandomItem() const {
     return ItemController::getNumRandomItem() > 0;
 }
 
+bool LogicLevel::useUndoItem() {
+    return ItemController::useUndoItem();
+}
+
+bool LogicLevel::hasUndoItem() const {
+    return ItemController::getNumUndoItem() > 0;
+}
+
 void LogicLevel::pairTaken() {
     PlayStats::addPair();
 }

@@ -41,6 +41,8 @@ class LogicLevel : public BoardLevel {
     bool useHintItem() override;
     bool useRandomItem() override;
     bool hasRandomItem() const override;
+    bool useUndoItem() override;
+    bool hasUndoItem() const override;
     void pairTaken() override;
     void playTimePassed(float seconds) override;
     void saveGame() override;

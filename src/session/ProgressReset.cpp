@@ -23,7 +23,7 @@ namespace {
 constexpr int kLevelKeysUpTo = 200;
 constexpr int kTutorialLevel = 9001;
 constexpr int kModes = 4;
-constexpr int kItemTypes = 3;
+constexpr int kItemTypes = ItemController::kTypes;
 constexpr int kEventIdsUpTo = 100;
 
 std::vector<std::string> singleKeys() {

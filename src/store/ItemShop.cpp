@@ -42,6 +42,8 @@ const std::string& ItemShop::spriteName(const SpriteResource& r, int item_id) {
             return r.item_random;
         case 2:
             return r.item_energy;
+        case 3:
+            return r.item_undo;
         case 900:
             return r.coin_icon_small;
         case 901:
@@ -181,6 +183,8 @@ void ItemShop::purchase() {
                 kind = ItemController::random;
             else if (r.item_id == Const::REWARD_ENERGY)
                 kind = ItemController::energy;
+            else if (r.item_id == Const::REWARD_UNDO)
+                kind = ItemController::undo;
             else {
                 // Unknown item: the price is taken and nothing is added, as for any record.
                 PlayerInfo::saveCoin(coins - r.cost);

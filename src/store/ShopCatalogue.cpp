@@ -22,6 +22,13 @@ const std::vector<ItemShopBase>& ShopCatalogue::items() {
          kCoinCost, "shop.pack_shuffles"},
         {106, Const::REWARD_RANDOM, Const::TYPE_ITEM_IN_GAME, GameConfig::num_random_big, kPriceBig,
          kCoinCost, "shop.pack_shuffles"},
+        // The play items first (hints, shuffles, undos; undo packs at the hint packs' prices), then energy.
+        {110, Const::REWARD_UNDO, Const::TYPE_ITEM_IN_GAME, GameConfig::num_undo_lite, kPriceSmall, kCoinCost,
+         "shop.pack_undos"},
+        {111, Const::REWARD_UNDO, Const::TYPE_ITEM_IN_GAME, GameConfig::num_undo_normal, kPriceNormal,
+         kCoinCost, "shop.pack_undos"},
+        {112, Const::REWARD_UNDO, Const::TYPE_ITEM_IN_GAME, GameConfig::num_undo_big, kPriceBig, kCoinCost,
+         "shop.pack_undos"},
         {107, Const::REWARD_ENERGY, Const::TYPE_ITEM_IN_GAME, GameConfig::num_energy_lite, kPriceSmall,
          kCoinCost, "shop.pack_energy"},
         {108, Const::REWARD_ENERGY, Const::TYPE_ITEM_IN_GAME, GameConfig::num_energy_normal, kPriceNormal,

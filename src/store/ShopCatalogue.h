@@ -4,7 +4,7 @@
 
 #include "store/ItemShopBase.h"
 
-// The shop's built-in catalogue and its price table. Tabs: items (hint, shuffle and energy packs,
+// The shop's built-in catalogue and its price table. Tabs: items (hint, shuffle, energy and undo packs,
 // small / normal / big), picture sets (the three built-in sets), other (remove-ads windows). Coin
 // packs are sold by the coin store through the purchase service.
 class ShopCatalogue {

@@ -8,6 +8,7 @@ class SpriteResource {
     std::string item_hint = "item_hint";
     std::string item_random = "item_random";
     std::string item_energy = "item_energy";
+    std::string item_undo = "item_undo";
     std::string ui_default_piece = "ui_default_piece";
     std::string ui_default_fruit = "ui_default_fruit";
     std::string ui_default_monster = "ui_default_monster";

@@ -44,6 +44,7 @@ void StoreController::refreshCounters() {
     setText(coinTxt, std::to_string(Save::getPlayerCoin()));
     setText(hintTxt, std::to_string(ItemController::getNumHintItem()));
     setText(randomTxt, std::to_string(ItemController::getNumRandomItem()));
+    setText(undoTxt, std::to_string(ItemController::getNumUndoItem()));
     setText(energyTxt, std::to_string(ItemController::getNumEnergyItem()));
 }
 

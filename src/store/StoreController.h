@@ -53,6 +53,7 @@ class StoreController : public platform::Component {
     platform::UIText* userName = nullptr;
     platform::UIText* hintTxt = nullptr;
     platform::UIText* randomTxt = nullptr;
+    platform::UIText* undoTxt = nullptr;
     platform::UIText* energyTxt = nullptr;
     platform::UIText* coinTxt = nullptr;
     platform::UIText* loading = nullptr;

@@ -131,24 +131,32 @@ UIText* counter(GameObject* panel, const std::string& name, const std::string& s
 
 // ------------------------------------------------------------------------------ item entries
 
+// A pack's card. A tall page has the room for six rows of two cards at full height; a wide page
+// holds four rows of three (one row per kind of item, small to big) with lower cards.
 GameObject* itemEntry(GameObject* content, const ItemShopBase& record) {
     const size_t index = content->childCount();
     const size_t columns = tall(content) ? 2 : 3;
+    const bool low = columns == 3;
     const float x = columns == 2 ? tallColumn(index) : -330.0f + 330.0f * static_cast<float>(index % 3);
-    const float top = columns == 2 ? 405.0f : 150.0f;
-    const float y = top - 150.0f * static_cast<float>(index / columns);
+    const float top = columns == 2 ? 405.0f : 168.0f;
+    const float step = low ? 112.0f : 150.0f, h = low ? 104.0f : 140.0f;
+    const float y = top - step * static_cast<float>(index / columns);
     const float w = columns == 2 ? kTallCardW : kCardW;
     const float inset = (kCardW - w) * 0.5f;  // the insides move in with a narrower card's edges
     GameObject* card =
-        L::plate(content, "Pack" + std::to_string(record.pack_id), "shop_cell", {x, y}, {w, 140}, 30);
+        L::plate(content, "Pack" + std::to_string(record.pack_id), "shop_cell", {x, y}, {w, h}, 30);
     auto* shop = card->addComponent<ItemShop>();
-    shop->icon = L::picture(card, "Icon", "item_hint", {-92 + inset, 4}, {104, 104})->getComponent<UIImage>();
-    shop->itemNumber =
-        L::label(card, "Number", "", 36, L::kInk, {62 - inset, 38}, {170, 44}, UIText::Align::Center, true);
-    shop->itemDescription = L::label(card, "Description", "", 22, L::kInkSoft, {62 - inset, 6}, {170, 30});
-    GameObject* buy = L::button(card, "BuyButton", "button_green", "", {62 - inset, -38}, {172, 56},
-                                [shop] { shop->onClick(); });
-    const PriceWidgets price = priceInside(buy, 172, 28);
+    const float icon = low ? 84.0f : 104.0f;
+    shop->icon = L::picture(card, "Icon", "item_hint", {-92 + inset, low ? 0.0f : 4.0f}, {icon, icon})
+                     ->getComponent<UIImage>();
+    shop->itemNumber = L::label(card, "Number", "", low ? 30.0f : 36.0f, L::kInk, {62 - inset, low ? 31.0f : 38.0f},
+                                {170, low ? 36.0f : 44.0f}, UIText::Align::Center, true);
+    shop->itemDescription =
+        L::label(card, "Description", "", 22, L::kInkSoft, {62 - inset, low ? 4.0f : 6.0f}, {170, low ? 26.0f : 30.0f});
+    const float buyH = low ? 44.0f : 56.0f;
+    GameObject* buy = L::button(card, "BuyButton", "button_green", "", {62 - inset, low ? -27.0f : -38.0f},
+                                {172, buyH}, [shop] { shop->onClick(); });
+    const PriceWidgets price = priceInside(buy, 172, low ? 24.0f : 28.0f);
     shop->coinImage = price.coin;
     shop->itemCost = price.cost;
     shop->buyButton = buy;
@@ -414,11 +422,14 @@ GameObject* buildStorePanel(GameObject* canvas) {
               [store] { store->hideStore(); });
     Popup::closeOnBack(panel, [store] { store->hideStore(); });
 
+    // The coins on the left, then the player's items: hints, shuffles, undos and energy.
     const float countersY = t ? 505.0f : 252.0f;
-    store->coinTxt = counter(panel, "CoinCounter", "coin", {t ? -205.0f : -360.0f, countersY}, 200);
-    store->hintTxt = counter(panel, "HintCounter", "item_hint", {t ? 15.0f : 150.0f, countersY}, 108);
-    store->randomTxt = counter(panel, "ShuffleCounter", "item_random", {t ? 133.0f : 270.0f, countersY}, 108);
-    store->energyTxt = counter(panel, "EnergyCounter", "item_energy", {t ? 251.0f : 390.0f, countersY}, 108);
+    store->coinTxt = counter(panel, "CoinCounter", "coin", {t ? -235.0f : -360.0f, countersY}, t ? 160 : 200);
+    const float itemX = t ? -95.0f : 30.0f, itemStep = t ? 114.0f : 120.0f;
+    store->hintTxt = counter(panel, "HintCounter", "item_hint", {itemX, countersY}, 108);
+    store->randomTxt = counter(panel, "ShuffleCounter", "item_random", {itemX + itemStep, countersY}, 108);
+    store->undoTxt = counter(panel, "UndoCounter", "item_undo", {itemX + 2 * itemStep, countersY}, 108);
+    store->energyTxt = counter(panel, "EnergyCounter", "item_energy", {itemX + 3 * itemStep, countersY}, 108);
 
     store->tabItem = tab(panel, "TabItems", Texts::get("shop.tab_items"), 0, store, StoreController::item);
     store->tabUI = tab(panel, "TabPictures", Texts::get("shop.tab_pictures"), 1, store, StoreController::ui);

@@ -2,6 +2,7 @@
 // the end of a game, resuming, the recovery price and the logs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/Storage.h"
 #include "common/Const.h"
 #include "common/GameConfig.h"
+#include "session/DailyChallenge.h"
 #include "session/GameStatic.h"
 #include "session/ItemController.h"
 #include "session/Save.h"
@@ -118,6 +120,41 @@ TEST_F(Session, NewGameOfEachModeTakesItsRowOfTheTable) {
             EXPECT_EQ(Storage::getInt("game_mode", -1), row.mode);
             expectUntouched(kEventKeys);
         }
+    }
+}
+
+TEST_F(Session, ANewGameGivesTheModesUndoAllowanceAndKeepsTheUndosBought) {
+    struct Row {
+        int mode;
+        bool event;
+        int allowance;
+    };
+    const Row rows[] = {{Const::GAME_MODE_NORMAL, false, 3},
+                        {Const::GAME_MODE_HARD1, false, 2},
+                        {Const::GAME_MODE_HARD2, false, 1},
+                        {Const::GAME_MODE_EVENT, true, 0}};
+    for (const Row& row : rows) {
+        for (const int stored : {-1, 0, 7}) {  // -1: the count was never stored
+            SCOPED_TRACE(std::to_string(row.mode) + " stored " + std::to_string(stored));
+            Storage::deleteAll();
+            const std::string key = row.event ? "num_item_type_event_3" : "num_item_type_3";
+            if (stored >= 0) Storage::setInt(key, stored);
+            if (row.event)
+                GameStatic::loadNewGameEvent();
+            else
+                GameStatic::loadNewGameRegular(row.mode);
+            EXPECT_EQ(ItemController::keyOf(ItemController::undo), key);
+            EXPECT_EQ(Storage::getInt(key, -1), std::max(stored, row.allowance));
+            EXPECT_EQ(ItemController::getNumUndoItem(), std::max(stored, row.allowance));
+        }
+    }
+    // The daily challenge gives none: its games use the undos the player has.
+    for (const int stored : {-1, 0, 4}) {
+        Storage::deleteAll();
+        if (stored >= 0) Storage::setInt("num_item_type_3", stored);
+        GameStatic::loadDailyChallenge(DailyChallenge::dayOf(2026, 12, 24));
+        EXPECT_EQ(ItemController::getNumUndoItem(), std::max(stored, 0)) << stored;
+        GameStatic::loadNewGameRegular(Const::GAME_MODE_NORMAL);  // leaves the daily game
     }
 }
 

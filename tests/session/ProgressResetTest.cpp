@@ -33,6 +33,7 @@ class Reset : public ::testing::Test {
         Save::saveMapData("{\"map_data\":{}}");
         Save::setContinueStatus(1);
         Storage::setInt(Save::key_num_item_type + std::string("0"), 25);
+        ItemController::addUndoItem(6);
         PlayStats::recordGame(0, 4, true, 120);
         PlayStats::addPair();
         DailyChallenge::finish(DailyChallenge::dayOf(2026, 12, 24), true, 100, 3);
@@ -60,6 +61,7 @@ TEST_F(Reset, ClearsWhatWasEarnedInPlayAndKeepsWhatWasPaidFor) {
     EXPECT_FALSE(Save::canContinue());
     EXPECT_EQ(Save::getMapData(), "");
     EXPECT_EQ(ItemController::getNumItem(ItemController::hint), GameConfig::num_item_hint_start);
+    EXPECT_FALSE(Storage::hasKey(ItemController::keyOf(ItemController::undo)));
     EXPECT_EQ(PlayStats::played(0), 0);
     EXPECT_FALSE(PlayStats::bestTime(0, 4));
     EXPECT_EQ(PlayStats::pairs(), 0);

@@ -55,8 +55,8 @@ class Catalogue : public StoreTest {
 
 // ------------------------------------------------------------------------------ the table
 
-TEST_F(Catalogue, TabsHoldNineItemPacksThreeSetsAndThreeWindowsWithUniqueOfferIds) {
-    EXPECT_EQ(ShopCatalogue::items().size(), 9u);
+TEST_F(Catalogue, TabsHoldTwelveItemPacksThreeSetsAndThreeWindowsWithUniqueOfferIds) {
+    EXPECT_EQ(ShopCatalogue::items().size(), 12u);
     EXPECT_EQ(ShopCatalogue::pictureSets().size(), 3u);
     EXPECT_EQ(ShopCatalogue::removeAds().size(), 3u);
     std::set<int> ids;
@@ -71,14 +71,22 @@ TEST_F(Catalogue, TabsHoldNineItemPacksThreeSetsAndThreeWindowsWithUniqueOfferId
         }
     EXPECT_EQ(ShopCatalogue::byPackId(12345), nullptr);
     // The item packs carry the configured counts.
-    std::multiset<int> hints, shuffles, energy;
+    std::multiset<int> hints, shuffles, energy, undos;
+    std::multiset<int> hintPrices, undoPrices;
     for (const auto& r : ShopCatalogue::items()) {
         ASSERT_EQ(r.item_type, Const::TYPE_ITEM_IN_GAME);
         (r.item_id == Const::REWARD_HINT     ? hints
          : r.item_id == Const::REWARD_RANDOM ? shuffles
+         : r.item_id == Const::REWARD_UNDO   ? undos
                                              : energy)
             .insert(r.number);
+        if (r.item_id == Const::REWARD_HINT) hintPrices.insert(r.cost);
+        if (r.item_id == Const::REWARD_UNDO) undoPrices.insert(r.cost);
     }
+    // Undo packs are sold like hint packs, at their prices.
+    EXPECT_EQ(undos, (std::multiset<int>{GameConfig::num_undo_lite, GameConfig::num_undo_normal,
+                                         GameConfig::num_undo_big}));
+    EXPECT_EQ(undoPrices, hintPrices);
     EXPECT_EQ(hints, (std::multiset<int>{GameConfig::num_hint_lite, GameConfig::num_hint_normal,
                                          GameConfig::num_hint_big}));
     EXPECT_EQ(shuffles, (std::multiset<int>{GameConfig::num_random_lite, GameConfig::num_random_normal,
@@ -126,7 +134,7 @@ TEST_F(Catalogue, IconLookupByItemId) {
     const std::pair<int, std::string> table[] = {
         {0, r.item_hint},          {1, r.item_random},     {2, r.item_energy}, {900, r.coin_icon_small},
         {901, r.coin_icon_normal}, {902, r.coin_icon_big}, {999, r.coin_icon}, {800, r.icon_remove_ads},
-        {3, r.item_hint},          {-1, r.item_hint},      {100, r.item_hint},
+        {3, r.item_undo},          {4, r.item_hint},       {-1, r.item_hint},  {100, r.item_hint},
     };
     for (const auto& [id, name] : table) EXPECT_EQ(ItemShop::spriteName(r, id), name) << id;
     ItemShop* e = entryFor({1, 800, Const::TYPE_ITEM_REMOVE_ADS, 1, 5, 0, ""});
@@ -147,7 +155,7 @@ TEST_F(Catalogue, BuyingItemsTakesThePriceAndAddsTheCountOrRefusesWhenCoinsAreSh
         {250, 48, true, 202},  // more than enough
         {0, 0, true, 0},       // free
     };
-    for (int kind : {Const::REWARD_HINT, Const::REWARD_RANDOM, Const::REWARD_ENERGY}) {
+    for (int kind : {Const::REWARD_HINT, Const::REWARD_RANDOM, Const::REWARD_ENERGY, Const::REWARD_UNDO}) {
         for (const Case& c : cases) {
             Storage::useMemoryStore();
             clearToast();
@@ -171,6 +179,8 @@ TEST_F(Catalogue, EachPurchaseReachesTheDiskInOneCommitOfPriceAndGoods) {
          ItemController::keyOf(ItemController::hint)},
         {{107, Const::REWARD_ENERGY, Const::TYPE_ITEM_IN_GAME, 20, 10, 0, ""},
          ItemController::keyOf(ItemController::energy)},
+        {{110, Const::REWARD_UNDO, Const::TYPE_ITEM_IN_GAME, 10, 10, 0, ""},
+         ItemController::keyOf(ItemController::undo)},
         {{205, 5, Const::TYPE_ITEM_UI, 1, 10, 0, ""}, Save::key_pack_info + "5"},
         {{301, Const::ITEM_REMOVE_ADS, Const::TYPE_ITEM_REMOVE_ADS, 1, 10, 0, ""},
          Save::key_time_buy_remove_ads},
@@ -180,6 +190,7 @@ TEST_F(Catalogue, EachPurchaseReachesTheDiskInOneCommitOfPriceAndGoods) {
         Save::setPlayerCoin(40);
         ItemController::getNumHintItem();  // first-run stock, committed on its own
         ItemController::getNumEnergyItem();
+        ItemController::getNumUndoItem();
         ItemShop* e = entryFor(c.record);
         const size_t before = store->commits.size();
         const int version = ItemController::updateVersion;

@@ -124,6 +124,16 @@ def replay(s):
     return m
 
 
+def undo(s):
+    u = _u(s)
+    # The way back: a line leaves the arrow head rightward, turns down round a half circle and
+    # comes back toward the left under it.
+    arc = C.arc_points(56 * u, 52 * u, 19 * u, -90, 90, 36)
+    m = C.thick_line_mask(s, s, [(40 * u, 33 * u)] + arc + [(34 * u, 71 * u)], 11 * u)
+    ImageDraw.Draw(m).polygon([(14 * u, 33 * u), (42 * u, 15 * u), (42 * u, 51 * u)], fill=255)
+    return m
+
+
 def grid(s):
     u = _u(s)
     m = C.new_mask(s, s)

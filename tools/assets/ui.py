@@ -475,6 +475,7 @@ def generate(reg):
         ("button_stats", B["teal"], icons.bars),
         ("button_hint", B["yellow"], icons.bulb),
         ("button_shuffle", B["teal"], icons.shuffle),
+        ("button_undo", B["purple"], icons.undo),
         ("button_help", B["teal"], icons.question),
         ("button_more", B["purple"], icons.dots),
         ("button_rate", B["yellow"], icons.star),
@@ -539,6 +540,8 @@ def generate(reg):
               cartoon(icons.bulb, 256, (255, 246, 150), (255, 190, 30), (170, 100, 10), 10), s)
     reg.image("item_random", "Images/Shop/item_random.png",
               cartoon(icons.shuffle, 256, (130, 240, 230), (30, 170, 200), (16, 90, 120), 10), s)
+    reg.image("item_undo", "Images/Shop/item_undo.png",
+              cartoon(icons.undo, 256, (226, 206, 255), (150, 100, 240), (80, 44, 160), 10), s)
     reg.image("item_energy", "Images/Shop/item_energy.png",
               cartoon(icons.bolt, 256, (255, 250, 140), (255, 170, 20), (190, 80, 10), 10), s)
     reg.image("coin_icon", "Images/Shop/coin_icon.png", coin_front(256), s)
