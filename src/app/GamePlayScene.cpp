@@ -7,6 +7,7 @@
 #include "app/GamePlayPanels.h"
 #include "app/LaunchOptions.h"
 #include "board/Map.h"
+#include "board/BoardGeometry.h"
 #include "board/PathSystem.h"
 #include "board/AutoGenController.h"
 #include "board/ClockCountDown.h"
@@ -124,8 +125,8 @@ nlohmann::json boardDump() {
         const platform::Vector3 first = cam->worldToScreen(m->POS[1][1]);
         const platform::Vector3 last = cam->worldToScreen(m->POS[m->row - 2][m->col - 2]);
         const platform::Vector3 zero = cam->worldToScreen({0, 0, 0});
-        const platform::Vector3 unit = cam->worldToScreen({Map::CELL_WIDTH, 0, 0});
-        j["layout"] = {{"turned", Map::TURNED},
+        const platform::Vector3 unit = cam->worldToScreen({BoardGeometry::CELL_WIDTH, 0, 0});
+        j["layout"] = {{"turned", BoardGeometry::TURNED},
                        {"cellPixels", unit.x - zero.x},
                        {"firstCell", {first.x, first.y}},
                        {"lastCell", {last.x, last.y}}};
@@ -133,7 +134,8 @@ nlohmann::json boardDump() {
         if (const auto* tour = dynamic_cast<const Tutorial*>(m->tutorial); tour && tour->worldPicture && tour->worldPicture->activeInHierarchy()) {
             const platform::GameObject* hand = tour->gameObject();
             const platform::Vector3 at = cam->worldToScreen(hand->transform.position());
-            const float perUnit = Map::CELL_WIDTH > 0 ? (unit.x - zero.x) / Map::CELL_WIDTH : 0;
+            const float perUnit =
+                BoardGeometry::CELL_WIDTH > 0 ? (unit.x - zero.x) / BoardGeometry::CELL_WIDTH : 0;
             j["layout"]["hand"] = {at.x, at.y, hand->transform.localScale.x * tour->worldPointerSize * perUnit};
         }
     }
@@ -217,7 +219,6 @@ GamePlayContext layOutGamePlay() {
     ctx.map->pathSystem = ctx.pathSystem;
     ctx.map->cameraController = ctx.cameraController;
     ctx.logicLevel->map = ctx.map;
-    ctx.pathSystem->mapCS = ctx.map;
 
     ctx.finger = GameObject::create("Finger");
     auto* fingerPicture = ctx.finger->addComponent<platform::SpriteRenderer>();

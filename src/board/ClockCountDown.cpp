@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "board/Map.h"
 #include "board/PlayClockHold.h"
 #include "platform/FrameLoop.h"
 #include "platform/GameObject.h"
@@ -48,16 +47,15 @@ void ClockCountDown::awake() {
 }
 
 void ClockCountDown::placeOver(const Vec2& cell) {
-    if (!position) return;
-    Map* m = Map::ins;
-    if (!m || !m->POS.inside(cell.R, cell.C)) return;
+    if (!position || !panelCentreOf) return;
+    const std::optional<platform::Vector2> centre = panelCentreOf(cell);
+    if (!centre) return;
     // One cell on the panel: the distance between the centres of two neighbouring cells. The clock
     // is a badge in the cell's upper right part, so the tile it threatens stays recognisable.
-    const platform::Vector2 a = m->getUIPosition(Vec2(cell.R, 0));
-    const platform::Vector2 b = m->getUIPosition(Vec2(cell.R, 1));
+    const platform::Vector2 a = panelCentreOf(Vec2(cell.R, 0)).value_or(platform::Vector2{});
+    const platform::Vector2 b = panelCentreOf(Vec2(cell.R, 1)).value_or(platform::Vector2{});
     const float cellSize = std::fabs(b.x - a.x);
-    const platform::Vector2 centre = m->getUIPosition(cell);
-    position->anchoredPosition = {centre.x + kBadgeOffset * cellSize, centre.y + kBadgeOffset * cellSize};
+    position->anchoredPosition = {centre->x + kBadgeOffset * cellSize, centre->y + kBadgeOffset * cellSize};
     if (cellSize > 0) position->sizeDelta = {kBadgeSize * cellSize, kBadgeSize * cellSize};
     transform().localScale = {1, 1, 1};
 }

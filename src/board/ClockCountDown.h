@@ -28,6 +28,9 @@ class ClockCountDown : public platform::Component {
     platform::Transform* direction = nullptr;     // the clock hand
     Vec2 pos;                                     // the target cell
     bool isRunning = true;
+    // The board that made the clock's spawner sets this: the centre of a cell on the interface
+    // panel, none for a cell off its grid. Unset, the clock is not placed over its target.
+    std::function<std::optional<platform::Vector2>(const Vec2&)> panelCentreOf;
 
     // The clock's size and the offset of its centre from the cell's centre, in cells.
     static constexpr float kBadgeSize = 0.62f;

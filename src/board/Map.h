@@ -71,21 +71,8 @@ class Map : public platform::Component {
     Map();
     ~Map() override;
 
-    // ---------------------------------------------------------------- class-wide board geometry
-    // Rows run up the screen and columns across it; a tall screen gets larger tiles with the board
-    // TURNED a quarter clockwise (columns down the screen from the top, rows across from the left).
-    // The always-empty ring is narrower than a cell: its centres stand RING_STEP from the centres
-    // of the tiles beside it, so a line round the edge runs just outside the tiles.
-    static inline bool TURNED = false;
-    static inline float MIN_X = 0;           // x of the centre of grid column 1 (turned: of row 1)
-    static inline float MIN_Y = 0;           // y of the centre of grid row 1 (turned: of column 1)
-    static inline float CELL_WIDTH = 28;     // cell width
-    static inline float CELL_HEIGHT = 28;    // cell height (equal to CELL_WIDTH after a layout)
-    static inline float RING_STEP = 28;      // from an edge tile's centre to the ring cell's centre
-    static inline int32_t MAP_HEIGHT = 28;   // visible screen height
-    static inline int32_t MAP_WIDTH = 28;    // visible screen width
-    // The width of the ring's band, in cells (its middle is where a line round the edge runs).
-    static constexpr float kRingBand = 0.4f;
+    // The board's place on the screen (cell size, first tile, turn) is class-wide, in BoardGeometry:
+    // laying the cells out sets it.
     // World units kept at the top of the screen for the play screen's bar when it does not say.
     static constexpr float kDefaultTopBar = 48.0f;
     // The board controller of the current play screen; set by the board setup.
@@ -184,8 +171,6 @@ class Map : public platform::Component {
     float getUISize() const;
     // The cell under a pointer position in screen pixels (lower-left origin).
     Vec2 getCellFromTouch(platform::Vector2 screenPoint) const;
-    // The same for an explicit screen size; uses the geometry statics.
-    static Vec2 cellFromTouch(float px, float py, int32_t screenWidth, int32_t screenHeight);
     // A playable cell: rows 1..row-2, columns 1..col-2, and the grids exist.
     bool isPlayable(int32_t r, int32_t c) const {
         return r >= 1 && c >= 1 && r <= row - 2 && c <= col - 2 && MAP.inside(r, c);

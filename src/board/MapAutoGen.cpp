@@ -7,6 +7,7 @@
 #include "board/GameRandom.h"
 #include "board/Map.h"
 #include "board/AutoGenController.h"
+#include "board/ClockCountDown.h"
 #include "level/AutoGenData.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -42,6 +43,11 @@ void tieToBoard(AutoGenController& gen, Map& board) {
         board.undo.spawnerTicked();
         board.game.pending.emplace(Map::cellOf(cell), Map::cellOf(cell));
     };
+    if (gen.clockCountDown)
+        gen.clockCountDown->panelCentreOf = [&board](const Vec2& cell) -> std::optional<platform::Vector2> {
+            if (!board.POS.inside(cell.R, cell.C)) return std::nullopt;
+            return board.getUIPosition(cell);
+        };
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ void Map::setupBoard() {
     col = GameConfig::map_start_col;
     prefab_piece = "item";
     if (!pathSystem) pathSystem = gameObject()->getComponent<PathSystem>();
+    if (pathSystem) pathSystem->cellCentres = &POS;  // the line runs through this board's cells
     LPath.clear();
     keyLPath.clear();
     LMap(row, col);

@@ -5,6 +5,7 @@
 
 #include "board/GameRandom.h"
 #include "board/Map.h"
+#include "board/BoardGeometry.h"
 #include "level/LevelData.h"
 #include "board/BoardLevel.h"
 #include "board/TilePiece.h"
@@ -214,7 +215,8 @@ void Map::AddPiece(int32_t type, int32_t row, int32_t col, int32_t online_id) {
     }
     if (TilePiece* p = obj ? obj->getComponent<TilePiece>() : nullptr) {
         p->setOnlineId(online_id);
-        p->setInfo(type, row, col, POS[row][col], CELL_WIDTH, CELL_HEIGHT, gameObject());
+        p->setInfo(type, row, col, POS[row][col], BoardGeometry::CELL_WIDTH, BoardGeometry::CELL_HEIGHT,
+                   gameObject());
     }
     MAP_PIECES[row][col] = obj;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "board/Map.h"
+#include "board/BoardGeometry.h"
 #include "board/PathItem.h"
 #include "level/LevelData.h"
 #include "board/BoardLevel.h"
@@ -40,7 +41,7 @@ GameObject* makeIceBreak(GameObject* parent) {
     auto* sr = obj->addComponent<platform::SpriteRenderer>();
     sr->sprite = platform::Resources::sprite("IceBreakParticle");
     sr->sortingOrder = kIceBreakOrder;
-    const float cell = std::max(Map::CELL_WIDTH, 1.0f);
+    const float cell = std::max(BoardGeometry::CELL_WIDTH, 1.0f);
     const float w = sr->sprite && sr->sprite->width() > 0 ? sr->sprite->width() : sr->placeholderSize;
     const float s = 1.5f * cell / w;
     obj->transform.localScale = {s, s, 1};
@@ -105,7 +106,8 @@ void Map::AddSpecialItem(int32_t type, int32_t row, int32_t col) {
         return;
     }
     if (TilePiece* p = obj->getComponent<TilePiece>())
-        p->setSpecialInfo(type, row, col, POS[row][col], CELL_WIDTH, CELL_HEIGHT, gameObject());
+        p->setSpecialInfo(type, row, col, POS[row][col], BoardGeometry::CELL_WIDTH,
+                          BoardGeometry::CELL_HEIGHT, gameObject());
     if (GameObject* old = MAP_PIECES[row][col]) GameObject::destroy(old);
     MAP_PIECES[row][col] = obj;
 }
@@ -119,7 +121,8 @@ GameObject* Map::AddSpecialItem(int32_t type, const std::string& name, int32_t r
         platform::Log::error(std::string("AddSpecialItem: ") + e.what());
     }
     if (TilePiece* p = obj ? obj->getComponent<TilePiece>() : nullptr) {
-        p->setSpecialInfo(type, name, row, col, POS[row][col], CELL_WIDTH, CELL_HEIGHT, gameObject());
+        p->setSpecialInfo(type, name, row, col, POS[row][col], BoardGeometry::CELL_WIDTH,
+                          BoardGeometry::CELL_HEIGHT, gameObject());
         p->setFrozen(true);
     }
     MAP_FROZEN[row][col] = Const::FROZEN_FIXED_ID;

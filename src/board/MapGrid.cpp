@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <limits>
 
 #include "board/Map.h"
+#include "board/BoardGeometry.h"
 #include "board/TilePiece.h"
 #include "platform/CharConv.h"
 #include "platform/Camera.h"
@@ -17,23 +17,12 @@
 
 namespace {
 constexpr float kDefaultHalfHeight = 160.0f;  // world units; the touch conversion assumes 160
-constexpr float kTouchScreenHeight = 320.0f;  // world units spanned by the screen height
 constexpr float kRingMargin = 3.5f;           // world units between a line round the ring and the edge
 
 std::string floatText(float v) {
     char buf[32];
     auto res = platform::toChars(buf, buf + sizeof buf, v);
     return std::string(buf, res.ptr);
-}
-
-int32_t truncToInt(double v) {
-    if (std::isnan(v)) return std::numeric_limits<int32_t>::min();
-    v = std::trunc(v);
-    if (v >= static_cast<double>(std::numeric_limits<int32_t>::max()))
-        return std::numeric_limits<int32_t>::max();
-    if (v <= static_cast<double>(std::numeric_limits<int32_t>::min()))
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(v);
 }
 
 float screenAspect() {
@@ -69,12 +58,13 @@ void Map::LMap(int32_t row, int32_t col) {
 }
 
 void Map::layOutCells() {
+    using G = BoardGeometry;
     const platform::Camera* cam = platform::Camera::main();
     const float s = cam ? cam->orthographicSize : kDefaultHalfHeight;
     const float a = cam ? cam->aspect() : screenAspect();
 
-    MAP_WIDTH = 2 * truncToInt(static_cast<double>(s) * a);
-    MAP_HEIGHT = 2 * truncToInt(s);
+    G::setScreen(s, a);
+    G::ROWS = row;
     // The largest square cell with the tiles and the middle of the ring's band around them (where a
     // line round the edge runs) on screen, under the top bar's pieces, with a margin for the line's
     // width, and the tiles clear of where the bar's buttons take presses. Between the ring's
@@ -85,43 +75,47 @@ void Map::layOutCells() {
     const float areaW = 2 * s * a - 2 * kRingMargin;
     auto fit = [&](int32_t across, int32_t down) {
         if (across <= 0 || down <= 0) return 0.0f;
-        const float wide = areaW / (across + kRingBand);
-        const float underPieces = (2 * s - drawn - 2 * kRingMargin) / (down + kRingBand);
-        const float underPresses = (2 * s - touched - kRingMargin) / (down + kRingBand / 2);
+        const float wide = areaW / (across + G::kRingBand);
+        const float underPieces = (2 * s - drawn - 2 * kRingMargin) / (down + G::kRingBand);
+        const float underPresses = (2 * s - touched - kRingMargin) / (down + G::kRingBand / 2);
         return std::max(0.0f, std::min({wide, underPieces, underPresses}));
     };
     const int32_t tilesDown = row - 2, tilesAcross = col - 2;
     const float upright = fit(tilesAcross, tilesDown);
     const float turned = fit(tilesDown, tilesAcross);
-    TURNED = turned > upright;
-    CELL_WIDTH = CELL_HEIGHT = TURNED ? turned : upright;
-    RING_STEP = CELL_WIDTH * (1 + kRingBand) / 2;
+    G::TURNED = turned > upright;
+    G::CELL_WIDTH = G::CELL_HEIGHT = G::TURNED ? turned : upright;
+    G::RING_STEP = G::CELL_WIDTH * (1 + G::kRingBand) / 2;
     platform::Log::debug("Screen_width : " + floatText(s * a));
     platform::Log::debug("Screen_height : " + floatText(s));
-    platform::Log::debug("Cell_width : " + floatText(CELL_WIDTH));
-    platform::Log::debug("Cell_height : " + floatText(CELL_HEIGHT));
+    platform::Log::debug("Cell_width : " + floatText(G::CELL_WIDTH));
+    platform::Log::debug("Cell_height : " + floatText(G::CELL_HEIGHT));
 
     // The board stands in the middle of the area under the top bar, centred across.
-    const float across = static_cast<float>(TURNED ? tilesDown : tilesAcross);
-    const float down = static_cast<float>(TURNED ? tilesAcross : tilesDown);
+    const float across = static_cast<float>(G::TURNED ? tilesDown : tilesAcross);
+    const float down = static_cast<float>(G::TURNED ? tilesAcross : tilesDown);
     const float bottom = -s + kRingMargin;
-    const float areaTop = std::min(s - drawn - kRingMargin, s - touched + CELL_HEIGHT * kRingBand / 2);
+    const float areaTop = std::min(s - drawn - kRingMargin, s - touched + G::CELL_HEIGHT * G::kRingBand / 2);
     const float middleY = (bottom + areaTop) / 2;
-    MIN_X = -(across - 1) * CELL_WIDTH / 2;
+    G::MIN_X = -(across - 1) * G::CELL_WIDTH / 2;
     // Upright, row 1 is the lowest; turned, column 1 is the highest.
-    MIN_Y = TURNED ? middleY + (down - 1) * CELL_HEIGHT / 2 : middleY - (down - 1) * CELL_HEIGHT / 2;
+    G::MIN_Y =
+        G::TURNED ? middleY + (down - 1) * G::CELL_HEIGHT / 2 : middleY - (down - 1) * G::CELL_HEIGHT / 2;
     // Along one axis: index 1..n are tiles a cell apart, 0 and n+1 the ring a ring step out.
     auto along = [](float first, float cell, int32_t i, int32_t n) {
-        if (i <= 0) return first - RING_STEP;
-        if (i > n) return first + (n - 1) * cell + RING_STEP;
+        if (i <= 0) return first - G::RING_STEP;
+        if (i > n) return first + (n - 1) * cell + G::RING_STEP;
         return first + (i - 1) * cell;
     };
     for (int32_t r = 0; r < POS.rows(); ++r)
         for (int32_t c = 0; c < POS.cols(); ++c) {
-            const float x = TURNED ? along(MIN_X, CELL_WIDTH, r, tilesDown) : along(MIN_X, CELL_WIDTH, c, tilesAcross);
-            const float y = TURNED ? -along(-MIN_Y, CELL_HEIGHT, c, tilesAcross) : along(MIN_Y, CELL_HEIGHT, r, tilesDown);
+            const float x = G::TURNED ? along(G::MIN_X, G::CELL_WIDTH, r, tilesDown)
+                                      : along(G::MIN_X, G::CELL_WIDTH, c, tilesAcross);
+            const float y = G::TURNED ? -along(-G::MIN_Y, G::CELL_HEIGHT, c, tilesAcross)
+                                      : along(G::MIN_Y, G::CELL_HEIGHT, r, tilesDown);
             // Depth keeps tiles of upper rows behind lower ones, as the screen shows them.
-            const float depth = TURNED ? static_cast<float>(col - c) / 20.0f : static_cast<float>(r) / 10.0f;
+            const float depth =
+                G::TURNED ? static_cast<float>(col - c) / 20.0f : static_cast<float>(r) / 10.0f;
             POS[r][c] = platform::Vector3(x, y, depth);
         }
 }
@@ -154,7 +148,7 @@ platform::Vector2 Map::getUIPosition(const Vec2& pos) const {
 }
 
 float Map::getUISize() const {
-    const platform::Vector3 world(static_cast<float>(CELL_WIDTH), 0, 0);
+    const platform::Vector3 world(BoardGeometry::CELL_WIDTH, 0, 0);
     float vx;
     if (const platform::Camera* cam = platform::Camera::main())
         vx = cam->worldToViewport(world).x;
@@ -165,29 +159,15 @@ float Map::getUISize() const {
     return vx * W;
 }
 
-Vec2 Map::cellFromTouch(float px, float py, int32_t screenWidth, int32_t screenHeight) {
-    if (screenHeight <= 0 || CELL_WIDTH <= 0 || CELL_HEIGHT <= 0) return Vec2(-1, -1);
-    const double hp = screenHeight;
-    const double x = (static_cast<double>(px) - screenWidth / 2.0) / hp * kTouchScreenHeight;
-    const double y = (static_cast<double>(py) - screenHeight / 2.0) / hp * kTouchScreenHeight;
-    // Index 1 is the first tile; the ring lies between half a cell and a ring step past the edge
-    // tiles, so rounding to the nearest tile step finds it too (index 0 or n + 1).
-    auto index = [](double v, double first, double cell) {
-        return truncToInt(std::floor((v - first) / cell + 0.5)) + 1;
-    };
-    if (TURNED) return Vec2(index(x, MIN_X, CELL_WIDTH), index(-y, -MIN_Y, CELL_HEIGHT));
-    return Vec2(index(y, MIN_Y, CELL_HEIGHT), index(x, MIN_X, CELL_WIDTH));
-}
-
 Vec2 Map::getCellFromTouch(platform::Vector2 screenPoint) const {
     // The conversion takes the camera at the world origin. A camera set off it (a tall screen
     // keeps the board below the top bar) moves the touch point by the same world distance.
     const int32_t h = platform::Input::screenHeight();
     if (const platform::Camera* cam = platform::Camera::main(); cam && h > 0) {
         const platform::Vector3 eye = cam->transform().position();
-        const float pixelsPerUnit = static_cast<float>(h) / kTouchScreenHeight;
+        const float pixelsPerUnit = static_cast<float>(h) / BoardGeometry::kTouchScreenHeight;
         screenPoint.x += eye.x * pixelsPerUnit;
         screenPoint.y += eye.y * pixelsPerUnit;
     }
-    return cellFromTouch(screenPoint.x, screenPoint.y, platform::Input::screenWidth(), h);
+    return BoardGeometry::cellFromTouch(screenPoint.x, screenPoint.y, platform::Input::screenWidth(), h);
 }

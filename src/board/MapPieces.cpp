@@ -1,6 +1,7 @@
 // The pieces on the board: moving one to a cell or giving it another kind, taking one off, and the
 // selection and hint marks that a piece leaving its cell or a new deal clears.
 #include "board/Map.h"
+#include "board/BoardGeometry.h"
 #include "board/TilePiece.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -13,9 +14,11 @@ void Map::changePiece(platform::GameObject* piece, int32_t type, const Vec2& nex
         platform::Tweens::kill(piece);
         const platform::Vector3 pos = POS[next_pos.R][next_pos.C];
         if (type == Const::STONE_FIXED_ID || type == Const::STONE_MOVING_ID)
-            p->setSpecialInfo(type, next_pos.R, next_pos.C, pos, CELL_WIDTH, CELL_HEIGHT, gameObject());
+            p->setSpecialInfo(type, next_pos.R, next_pos.C, pos, BoardGeometry::CELL_WIDTH,
+                              BoardGeometry::CELL_HEIGHT, gameObject());
         else
-            p->setInfo(type, next_pos.R, next_pos.C, pos, CELL_WIDTH, CELL_HEIGHT, gameObject());
+            p->setInfo(type, next_pos.R, next_pos.C, pos, BoardGeometry::CELL_WIDTH,
+                       BoardGeometry::CELL_HEIGHT, gameObject());
     }
     MAP[next_pos.R][next_pos.C] = type;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "board/Map.h"
+#include "board/BoardGeometry.h"
 #include "board/TilePiece.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -13,8 +14,8 @@ namespace {
 // Where a world point lies in grid units (row, column as real numbers) under the layout now, and
 // back: objects between cells (a line, a spark) keep their place relative to the tiles.
 struct GridFrame {
-    bool turned = Map::TURNED;
-    float minX = Map::MIN_X, minY = Map::MIN_Y, cell = Map::CELL_WIDTH;
+    bool turned = BoardGeometry::TURNED;
+    float minX = BoardGeometry::MIN_X, minY = BoardGeometry::MIN_Y, cell = BoardGeometry::CELL_WIDTH;
     platform::Vector2 toGrid(const platform::Vector3& p) const {
         if (cell <= 0) return {};
         if (turned) return {(p.x - minX) / cell + 1, (minY - p.y) / cell + 1};

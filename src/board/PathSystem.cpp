@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "board/Map.h"
+#include "board/BoardGeometry.h"
 #include "board/PathItem.h"
 #include "board/TilePiece.h"
 #include "platform/Animator.h"
@@ -21,7 +21,7 @@ namespace {
 // applied. Falls back to the placeholder size when the picture is missing.
 float fitScale(const platform::SpriteRenderer& sr, float cells, float factor) {
     const float w = sr.sprite && sr.sprite->width() > 0 ? sr.sprite->width() : sr.placeholderSize;
-    const float cell = std::max(Map::CELL_WIDTH, 1.0f);
+    const float cell = std::max(BoardGeometry::CELL_WIDTH, 1.0f);
     return cells * cell / (factor * w);
 }
 
@@ -79,7 +79,6 @@ void PathSystem::registerTemplates() {
 
 void PathSystem::awake() {
     map = gameObject();
-    if (!mapCS) mapCS = gameObject()->getComponent<Map>();
 }
 
 void PathSystem::update() {
@@ -131,10 +130,10 @@ Vec2 PathSystem::getSameCol(const Vec2& cur, const Vec2& v1, const Vec2& v2) {
 
 void PathSystem::draw(const std::vector<Vec2>& list, bool isEnemy) {
     // A line joins two tiles; anything shorter has nothing to show.
-    if (list.size() < 2 || !mapCS || mapCS->POS.empty()) return;
+    if (list.size() < 2 || !cellCentres || cellCentres->empty()) return;
     auto posOf = [this](const Vec2& v) -> Vector3 {
-        if (!mapCS->POS.inside(v.R, v.C)) return {};
-        return mapCS->POS[v.R][v.C];
+        if (!cellCentres->inside(v.R, v.C)) return {};
+        return (*cellCentres)[v.R][v.C];
     };
     const size_t n = list.size();
     if (n == 2) {
@@ -175,7 +174,7 @@ void PathSystem::draw(const std::vector<Vec2>& list, bool isEnemy) {
 GameObject* PathSystem::drawPath(Vector3 pos, PathType type) {
     GameObject* obj = platform::Resources::instantiate(templateOf(type));
     // A turned board turns its lines with it, a quarter clockwise.
-    obj->transform.localRotation = (isTurned(type) ? 90.0f : 0.0f) - (Map::TURNED ? 90.0f : 0.0f);
+    obj->transform.localRotation = (isTurned(type) ? 90.0f : 0.0f) - (BoardGeometry::TURNED ? 90.0f : 0.0f);
     if (auto* item = obj->getComponent<PathItem>()) item->live(timeLive);
     obj->transform.localPosition = pos;
     const Vector3 s = obj->transform.localScale;

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "level/Vec2.h"
+#include "rules/BoardGrid.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 
 namespace platform {
 class GameObject;
 }
-class Map;
 
 // Shows the connection line of a taken pair for a moment: one line piece on every cell the line
 // crosses between the two tiles (straight, or one of four corners, chosen by the line's direction
@@ -33,7 +33,8 @@ class PathSystem : public platform::Component {
     float scaleByItem = 2.1f;                    // factor applied to each line piece's scale
     float timeLive;                              // lifetime of every piece and burst, seconds
     platform::GameObject* map = nullptr;         // the board's object; pieces become its children
-    Map* mapCS = nullptr;                        // the board controller, for the cell positions
+    // The centres of the board's cells (its POS), which the board sets; unset, nothing is drawn.
+    const BoardGrid<platform::Vector3>* cellCentres = nullptr;
     std::vector<platform::GameObject*> listObj;  // debug: tile pieces drawn by the p key
 
     // Drawing orders: above every tile and above the ice overlays.

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <exception>
 
-#include "board/Map.h"
-#include "board/TilePieceTemplate.h"
+#include "board/BoardGeometry.h"
+#include "board/TilePieceTemplateNames.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -48,7 +48,6 @@ void TilePiece::findParts() {
 void TilePiece::start() {
     if (platform::GameObject* self = gameObject()) {
         animator = self->getComponent<platform::Animator>();
-        if (self->parent()) map = self->parent()->getComponent<Map>();
     }
     state = Const::STATE_NORMAL;
     if (!_sprites.empty()) sprites = _sprites;
@@ -98,7 +97,6 @@ void TilePiece::placeUnder(platform::GameObject* parent, platform::Vector3 world
     platform::GameObject* self = gameObject();
     if (!self) return;
     if (self->parent() != parent) self->setParent(parent, false);
-    if (parent) map = parent->getComponent<Map>();
     self->transform.setPosition(worldPos);
 }
 
@@ -170,8 +168,8 @@ std::optional<std::string> TilePiece::reloadUI() {
     show(back, true);
     const std::string name = pictureName(id, set);
     const platform::Vector2 size = showPicture(name);
-    localScale = platform::Vector3(std::fabs(static_cast<float>(Map::CELL_WIDTH) / size.x),
-                                   std::fabs(-static_cast<float>(Map::CELL_HEIGHT) / size.y), 1.0f);
+    localScale = platform::Vector3(std::fabs(BoardGeometry::CELL_WIDTH / size.x),
+                                   std::fabs(-BoardGeometry::CELL_HEIGHT / size.y), 1.0f);
     // Every picture set fills the cell alike (their pictures share one size and margin).
     if (platform::GameObject* self = gameObject()) self->transform.localScale = localScale;
     // The plate covers the same area as the picture, whatever its own size.
@@ -185,7 +183,7 @@ std::optional<std::string> TilePiece::reloadUI() {
 }
 
 void TilePiece::setOrder() {
-    const int32_t rows = Map::ins ? Map::ins->row : map ? map->row : 10;
+    const int32_t rows = BoardGeometry::ROWS;
     const int32_t k = POS.C + (rows - 2 - POS.R) * (rows - 2);
     for (platform::GameObject* p : {backDefault, backNew, backKawai, backBox})
         if (platform::SpriteRenderer* r = rendererOf(p)) r->sortingOrder = 2 * k;

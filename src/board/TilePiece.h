@@ -16,8 +16,6 @@ class GameObject;
 class SpriteRenderer;
 }  // namespace platform
 
-class Map;
-
 // The piece in one board cell: a picture tile of one kind, a fixed stone, a crate or an ice
 // overlay. Lives on a GameObject made from the "item" template (picture renderer, four plate
 // children "back-default", "back-new", "back-kawai", "back-box", an Animator). It knows its kind,
@@ -39,7 +37,6 @@ class TilePiece : public platform::Component {
     bool isFrozen = false;
     static inline std::vector<platform::SpritePtr> sprites;  // shared picture list
     std::vector<platform::SpritePtr> _sprites;               // picture list of the template
-    Map* map = nullptr;
     platform::GameObject* selectPaticle = nullptr;
 
     void awake() override;

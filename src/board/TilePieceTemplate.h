@@ -1,20 +1,7 @@
 #pragma once
 
+#include "board/TilePieceTemplateNames.h"
+
 // Registers the tile-piece template "item" and the selection effect "Prefab/Select" with the
 // resources. Safe to call more than once.
 void registerTilePieceTemplates();
-
-// Names of the pictures and parts the templates use.
-namespace TilePieceTemplateNames {
-inline constexpr const char* item = "item";
-inline constexpr const char* select = "Prefab/Select";
-inline constexpr const char* backDefault = "back-default";
-inline constexpr const char* backNew = "back-new";
-inline constexpr const char* backKawai = "back-kawai";
-inline constexpr const char* backBox = "back-box";
-inline constexpr const char* plateDefault = "plate_default";
-inline constexpr const char* plateNew = "plate_new";
-inline constexpr const char* plateKawai = "plate_kawai";
-inline constexpr const char* plateBox = "plate_box";
-inline constexpr const char* selectGlow = "Select";
-}  // namespace TilePieceTemplateNames

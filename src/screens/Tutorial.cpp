@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/Map.h"
+#include "board/BoardGeometry.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
 #include "platform/UI.h"
@@ -198,8 +199,7 @@ void Tutorial::showFingerTutorial(GameObject* target, int32_t type) {
         if (uiPicture) uiPicture->setActive(true);
     } else {
         // The tip on the middle of the tile, the hand below it, sized to the board's cells.
-        const float size =
-            std::clamp(kPointerCells * static_cast<float>(Map::CELL_WIDTH), kPointerMin, kPointerMax);
+        const float size = std::clamp(kPointerCells * BoardGeometry::CELL_WIDTH, kPointerMin, kPointerMax);
         const float k = size / worldPointerSize;
         pointer->setParent(mapObject);
         pointer->transform.localScale = {k, k, 1};

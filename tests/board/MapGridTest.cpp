@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "board/Map.h"
+#include "board/BoardGeometry.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -30,20 +31,20 @@ class MapGrid : public ::testing::Test {
 };
 
 TEST_F(MapGrid, LayoutOfTheStandardScreen) {
-    EXPECT_EQ(Map::MAP_WIDTH, 568);
-    EXPECT_EQ(Map::MAP_HEIGHT, 320);
+    EXPECT_EQ(BoardGeometry::MAP_WIDTH, 568);
+    EXPECT_EQ(BoardGeometry::MAP_HEIGHT, 320);
     // 16 x 8 tiles and a ring band of 0.4 cell between the ring's middles, in (568.9 - 7) x
     // (320 - 48 - 7): 34.3 and 31.5.
     const float cell = 265.0f / 8.4f;
-    EXPECT_FLOAT_EQ(Map::CELL_WIDTH, cell);
-    EXPECT_FLOAT_EQ(Map::CELL_HEIGHT, cell);
-    EXPECT_FLOAT_EQ(Map::RING_STEP, cell * 0.7f);
-    EXPECT_FALSE(Map::TURNED);
+    EXPECT_FLOAT_EQ(BoardGeometry::CELL_WIDTH, cell);
+    EXPECT_FLOAT_EQ(BoardGeometry::CELL_HEIGHT, cell);
+    EXPECT_FLOAT_EQ(BoardGeometry::RING_STEP, cell * 0.7f);
+    EXPECT_FALSE(BoardGeometry::TURNED);
     // Centred across; centred in the 266 units above the bottom margin, under the bar.
-    EXPECT_FLOAT_EQ(Map::MIN_X, -7.5f * cell);
-    EXPECT_FLOAT_EQ(Map::MIN_Y, (-156.5f + 108.5f) / 2 - 3.5f * cell);
-    EXPECT_NEAR(map->POS[1][1].x, Map::MIN_X, 1e-4);
-    EXPECT_NEAR(map->POS[1][1].y, Map::MIN_Y, 1e-4);
+    EXPECT_FLOAT_EQ(BoardGeometry::MIN_X, -7.5f * cell);
+    EXPECT_FLOAT_EQ(BoardGeometry::MIN_Y, (-156.5f + 108.5f) / 2 - 3.5f * cell);
+    EXPECT_NEAR(map->POS[1][1].x, BoardGeometry::MIN_X, 1e-4);
+    EXPECT_NEAR(map->POS[1][1].y, BoardGeometry::MIN_Y, 1e-4);
     EXPECT_FLOAT_EQ(map->POS[1][1].z, 0.1f);
     EXPECT_TRUE(platform::Log::contains("Cell_height : 31.54762"));
     EXPECT_TRUE(platform::Log::contains("Cell_width : 31.54762"));
@@ -52,7 +53,7 @@ TEST_F(MapGrid, LayoutOfTheStandardScreen) {
 
 TEST_F(MapGrid, EveryCellStartsEmptyAndPositionsFollowTheLayout) {
     int playable = 0;
-    const float cell = Map::CELL_WIDTH, ring = Map::RING_STEP;
+    const float cell = BoardGeometry::CELL_WIDTH, ring = BoardGeometry::RING_STEP;
     // Tiles a cell apart; the ring a ring step beyond the edge tiles.
     auto along = [&](float first, int i, int n) {
         return i == 0 ? first - ring : i == n + 1 ? first + (n - 1) * cell + ring : first + (i - 1) * cell;
@@ -62,8 +63,8 @@ TEST_F(MapGrid, EveryCellStartsEmptyAndPositionsFollowTheLayout) {
             EXPECT_EQ(map->MAP[r][c], -1);
             EXPECT_EQ(map->MAP_FROZEN[r][c], -1);
             EXPECT_EQ(map->MAP_PIECES[r][c], nullptr);
-            EXPECT_NEAR(map->POS[r][c].x, along(Map::MIN_X, c, 16), 1e-3) << r << "," << c;
-            EXPECT_NEAR(map->POS[r][c].y, along(Map::MIN_Y, r, 8), 1e-3) << r << "," << c;
+            EXPECT_NEAR(map->POS[r][c].x, along(BoardGeometry::MIN_X, c, 16), 1e-3) << r << "," << c;
+            EXPECT_NEAR(map->POS[r][c].y, along(BoardGeometry::MIN_Y, r, 8), 1e-3) << r << "," << c;
             EXPECT_FLOAT_EQ(map->POS[r][c].z, static_cast<float>(r) / 10.0f) << r << "," << c;
             playable += map->isPlayable(r, c) ? 1 : 0;
         }
@@ -81,7 +82,7 @@ TEST_F(MapGrid, TouchConversion) {
         int r, c;
     };
     // 720 pixels span 320 world units: 2.25 pixels per unit; the screen centre is world (0, 0).
-    const float half = Map::CELL_WIDTH / 2, ring = Map::RING_STEP;
+    const float half = BoardGeometry::CELL_WIDTH / 2, ring = BoardGeometry::RING_STEP;
     const Case cases[] = {
         {0, 0, 1, 1},                          // centre of cell (1, 1)
         {half - 0.5f, half - 0.5f, 1, 1},      // near its upper right corner
@@ -91,13 +92,14 @@ TEST_F(MapGrid, TouchConversion) {
         {-half - 0.5f, 0, 1, 0},               // just off the tiles: the ring
     };
     for (const Case& k : cases) {
-        const float px = 640 + (Map::MIN_X + k.dx) * 2.25f, py = 360 + (Map::MIN_Y + k.dy) * 2.25f;
-        const Vec2 cell = Map::cellFromTouch(px, py, 1280, 720);
+        const float px = 640 + (BoardGeometry::MIN_X + k.dx) * 2.25f,
+                    py = 360 + (BoardGeometry::MIN_Y + k.dy) * 2.25f;
+        const Vec2 cell = BoardGeometry::cellFromTouch(px, py, 1280, 720);
         EXPECT_EQ(cell.R, k.r) << k.dx << "," << k.dy;
         EXPECT_EQ(cell.C, k.c) << k.dx << "," << k.dy;
     }
     // A zero-height screen gives no cell rather than a division by zero.
-    const Vec2 none = Map::cellFromTouch(10, 10, 0, 0);
+    const Vec2 none = BoardGeometry::cellFromTouch(10, 10, 0, 0);
     EXPECT_FALSE(map->isPlayable(none));
 }
 
@@ -141,8 +143,8 @@ TEST_F(MapGrid, TheRingIsOnScreenBelowTheTopBarAtEveryShape) {
         platform::Input::setScreenSize(k.w, k.h);
         map->LMap(10, 18);
         const std::string what = std::to_string(k.w) + "x" + std::to_string(k.h);
-        EXPECT_EQ(Map::TURNED, k.turned) << what;
-        EXPECT_NEAR(Map::CELL_WIDTH, k.cell, 0.01f) << what;
+        EXPECT_EQ(BoardGeometry::TURNED, k.turned) << what;
+        EXPECT_NEAR(BoardGeometry::CELL_WIDTH, k.cell, 0.01f) << what;
         const float halfW = 160.0f * static_cast<float>(k.w) / static_cast<float>(k.h);
         const float pixelsPerUnit = static_cast<float>(k.h) / 320.0f;
         for (int r = 0; r < 10; ++r)
@@ -152,8 +154,9 @@ TEST_F(MapGrid, TheRingIsOnScreenBelowTheTopBarAtEveryShape) {
                 EXPECT_LE(p.x, halfW - 3) << what << " " << r << "," << c;
                 EXPECT_GE(p.y, -160 + 3) << what << " " << r << "," << c;
                 EXPECT_LE(p.y, 160 - 48 - 3) << what << " " << r << "," << c;
-                const Vec2 hit = Map::cellFromTouch(static_cast<float>(k.w) / 2 + p.x * pixelsPerUnit,
-                                                    static_cast<float>(k.h) / 2 + p.y * pixelsPerUnit, k.w, k.h);
+                const Vec2 hit =
+                    BoardGeometry::cellFromTouch(static_cast<float>(k.w) / 2 + p.x * pixelsPerUnit,
+                                                 static_cast<float>(k.h) / 2 + p.y * pixelsPerUnit, k.w, k.h);
                 EXPECT_EQ(hit.R, r) << what << " " << r << "," << c;
                 EXPECT_EQ(hit.C, c) << what << " " << r << "," << c;
             }

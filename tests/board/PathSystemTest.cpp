@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/BoardFixture.h"
+#include "board/BoardGeometry.h"
 #include "board/PathItem.h"
 #include "board/PathSystem.h"
 #include "platform/SpriteRenderer.h"
@@ -22,7 +23,7 @@ class LineDisplay : public BoardFixture {
         BoardFixture::SetUp();
         PathSystem::registerTemplates();
         path = board->addComponent<PathSystem>();
-        path->mapCS = map;
+        path->cellCentres = &map->POS;
     }
     // The live pieces and bursts under the board, by the cell whose centre they stand on
     // (bursts and short pieces by their exact position).
@@ -134,7 +135,7 @@ TEST_F(LineDisplay, PiecesAreScaledByTheirFactorAndSpanACell) {
         auto* sr = ch->getComponent<platform::SpriteRenderer>();
         ASSERT_NE(sr, nullptr);
         const float w = sr->sprite ? sr->sprite->width() : sr->placeholderSize;
-        EXPECT_NEAR(ch->transform.lossyScale().x * w, static_cast<float>(Map::CELL_WIDTH), 0.01f);
+        EXPECT_NEAR(ch->transform.lossyScale().x * w, BoardGeometry::CELL_WIDTH, 0.01f);
         EXPECT_GT(sr->sortingOrder, 1000);  // above the tiles and the ice
     }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "board/Map.h"
+#include "board/BoardGeometry.h"
 #include "board/TilePiece.h"
 #include "board/TilePieceTemplate.h"
 #include "platform/Animator.h"
@@ -75,7 +76,7 @@ TEST_F(PieceTest, SkinFollowsThePackNumber) {
             if (other != p->back) {
                 EXPECT_FALSE(other->activeSelf()) << other->name;
             }
-        const float expected = static_cast<float>(Map::CELL_WIDTH) / pictureWidth(p) * k.factor;
+        const float expected = BoardGeometry::CELL_WIDTH / pictureWidth(p) * k.factor;
         EXPECT_NEAR(p->localScale.x, expected, 1e-5);
         EXPECT_NEAR(p->localScale.y, expected, 1e-5);
         EXPECT_EQ(p->gameObject()->transform.localScale, p->localScale);
@@ -98,7 +99,7 @@ TEST_F(PieceTest, SpecialPiecesKeepTheirLook) {
     EXPECT_EQ(ice->name, "frozen_2_4");
     EXPECT_EQ(stone->gameObject()->name, "piece_clone_2_3");
     EXPECT_EQ(ice->getComponent<TilePiece>()->picture()->sortingOrder, 1000);
-    const float stoneScale = static_cast<float>(Map::CELL_WIDTH) / pictureWidth(stone) * 27.0f / 26.0f;
+    const float stoneScale = BoardGeometry::CELL_WIDTH / pictureWidth(stone) * 27.0f / 26.0f;
     EXPECT_NEAR(stone->localScale.x, stoneScale, 1e-5);
     for (TilePiece* p : {crate, stone, ice->getComponent<TilePiece>()}) {
         const platform::Vector3 scale = p->localScale;
@@ -187,7 +188,7 @@ TEST_F(PieceTest, MissingPictureShowsAPlaceholderAtCellSize) {
     EXPECT_EQ(p->picture()->sprite, nullptr);
     EXPECT_TRUE(p->picture()->enabled());
     EXPECT_TRUE(std::isfinite(p->localScale.x));
-    EXPECT_NEAR(p->localScale.x * p->picture()->placeholderSize, static_cast<float>(Map::CELL_WIDTH), 1e-3);
+    EXPECT_NEAR(p->localScale.x * p->picture()->placeholderSize, BoardGeometry::CELL_WIDTH, 1e-3);
     EXPECT_EQ(TilePiece::GetSprite("no-such-picture"), nullptr);
     EXPECT_EQ(TilePiece::GetSprite(""), nullptr);
 }

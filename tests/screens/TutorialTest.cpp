@@ -10,6 +10,7 @@
 #include "app/HelpScene.h"
 #include "app/MainScene.h"
 #include "board/Map.h"
+#include "board/BoardGeometry.h"
 #include "board/TilePiece.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -97,7 +98,7 @@ class TutorialBoard : public ::testing::Test {
         const Vector3 tile = map->getPiece(r, c)->transform.position();
         const float size = tutorial->worldPointerSize * pointer->transform.localScale.y;
         const Vector3 tip = pointer->transform.position() + Vector3{0, size * 0.47f, 0};
-        const float half = static_cast<float>(Map::CELL_WIDTH) * 0.5f - 1;
+        const float half = BoardGeometry::CELL_WIDTH * 0.5f - 1;
         return pointer->parent() == map->gameObject() && std::abs(tip.x - tile.x) < half &&
                std::abs(tip.y - tile.y) < half && tutorial->worldPicture->activeSelf() &&
                !tutorial->uiPicture->activeSelf();
@@ -292,7 +293,7 @@ TEST(TutorialSteps, TheStoreStepsAreNotOfferedAndTheExitActsOnlyWhereItMay) {
 TEST_F(TutorialBoard, ThePointerRestsOnTheTileOfTheStepOnATallScreen) {
     Input::setScreenSize(390, 844);
     enter();
-    ASSERT_TRUE(Map::TURNED);
+    ASSERT_TRUE(BoardGeometry::TURNED);
     EXPECT_TRUE(pointerOnCell(8, 6));
     takePair(8, 6, 8, 12);
     EXPECT_TRUE(pointerOnCell(1, 2));
