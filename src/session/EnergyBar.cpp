@@ -9,7 +9,7 @@
 #include "common/CommonFunction.h"
 #include "common/GameConfig.h"
 #include "session/EnergyClock.h"
-#include "session/GameStatic.h"
+#include "session/ScreenObjects.h"
 #include "session/ItemController.h"
 #include "session/Save.h"
 
@@ -34,7 +34,7 @@ void EnergyBar::start() {
 }
 
 void EnergyBar::onDestroy() {
-    if (GameStatic::energyBar == this) GameStatic::energyBar = nullptr;
+    if (ScreenObjects::energyBar == this) ScreenObjects::energyBar = nullptr;
 }
 
 void EnergyBar::checkToStartOffline() {

@@ -10,6 +10,7 @@
 #include "common/Const.h"
 #include "level/CurrentGame.h"
 #include "session/DailyChallenge.h"
+#include "session/ScreenObjects.h"
 
 namespace platform {
 class GameObject;
@@ -38,12 +39,11 @@ class TimeBar;
 // and are copied into the static references by publish(), which start() runs; the per-frame step
 // reads the back key. References are cleared again when the component is destroyed, so a
 // reference never outlives its screen.
-class GameStatic : public platform::Component, public CurrentGame {
+class GameStatic : public platform::Component, public CurrentGame, public ScreenObjects {
   public:
     // ------------------------------------------------------------------ session values
-    // (currentMode, currentLevel, currentScore, maxLevel, mapData and dealSeed: see CurrentGame)
-    static inline int32_t currentHint = 10;    // hint allowance, equal to the stored hint count
-    static inline int32_t currentRandom = 10;  // shuffle allowance, equal to the stored count
+    // (currentMode, currentLevel, currentScore, maxLevel, currentHint, currentRandom, mapData and
+    // dealSeed: see CurrentGame)
     static inline int32_t countPlayAgain = 0;  // lives recovered in this game
     static inline int32_t coin_need_to_recover = 5;  // price of the recovery on offer
     // The calendar day of the daily challenge being played; empty in every other game. A daily
@@ -53,25 +53,20 @@ class GameStatic : public platform::Component, public CurrentGame {
     static inline bool IsConnectedGooglePlayService = false;
 
     // ------------------------------------------------------------------ screen references
+    // (timeBar, energyBar, playerInfo, itemRandom, itemHint, itemEnergy and toastPool: see
+    // ScreenObjects)
     static inline Map* map = nullptr;
     static inline LogicLevel* logicLevel = nullptr;
-    static inline ItemController* itemRandom = nullptr;
-    static inline ItemController* itemHint = nullptr;
-    static inline ItemController* itemEnergy = nullptr;
-    static inline TimeBar* timeBar = nullptr;
-    static inline EnergyCountdown* energyBar = nullptr;
     static inline PauseBar* pauseBar = nullptr;
     static inline MessagePopup* messagePopup = nullptr;
     static inline MessagePopup* recoverLifePopup = nullptr;
-    static inline platform::GameObject* store = nullptr;      // the store panel (a popup's object)
-    static inline platform::GameObject* toastPool = nullptr;  // container of the toasts
+    static inline platform::GameObject* store = nullptr;  // the store panel (a popup's object)
     static inline platform::GameObject* canvas = nullptr;
     static inline platform::GameObject* firstObiUI = nullptr;
     static inline platform::GameObject* txtAddingScore = nullptr;
     static inline RatePopup* ratePopup = nullptr;
     static inline MainMenu* mainMenu = nullptr;
     static inline StoreController* storeController = nullptr;
-    static inline PlayerInfo* playerInfo = nullptr;
     static inline AdsManager* adsManager = nullptr;
     static inline InputName* inputName = nullptr;
 

@@ -10,7 +10,8 @@
 #include "session/EnergyClock.h"
 #include "session/EnergyCountdown.h"
 #include "common/GameConfig.h"
-#include "session/GameStatic.h"
+#include "level/CurrentGame.h"
+#include "session/ScreenObjects.h"
 #include "session/Save.h"
 #include "common/StringUtils.h"
 
@@ -41,7 +42,7 @@ int32_t startStock(ItemController::ItemType type) {
 }  // namespace
 
 const std::string& ItemController::item_key() {
-    return GameStatic::isEventMode() ? Save::key_num_item_type_event : Save::key_num_item_type;
+    return CurrentGame::isEventMode() ? Save::key_num_item_type_event : Save::key_num_item_type;
 }
 
 std::string ItemController::keyOf(ItemType type) {
@@ -90,8 +91,8 @@ void ItemController::store(ItemType type, int32_t number) {
 
 void ItemController::followStore(ItemType type, int32_t number) {
     // The session's allowance is a copy of the current mode's counts: every write keeps it equal.
-    if (type == hint) GameStatic::currentHint = number;
-    if (type == random) GameStatic::currentRandom = number;
+    if (type == hint) CurrentGame::currentHint = number;
+    if (type == random) CurrentGame::currentRandom = number;
 }
 
 void ItemController::setHintItem(int32_t number) {
@@ -157,6 +158,16 @@ bool ItemController::useUndoItem() {
     return true;
 }
 
+bool ItemController::spendItems(ItemType type, int32_t number) {
+    const int32_t count = getNumItem(type);
+    if (count < number) return false;
+    Storage::setInt(keyOf(type), count - number);
+    Save::persist();
+    followStore(type, count - number);
+    change();
+    return true;
+}
+
 bool ItemController::useEnergyItem() {
     for (auto& listener : OnEventUseEnergy)
         if (listener) listener();
@@ -169,13 +180,13 @@ bool ItemController::USEEnergyItem() {
         ToastManager::showToast(StringUtils::not_enough_energy(), false, 2.5f);
         return false;
     }
-    Save::setEnergyItem(count - 1);
+    setEnergyItem(count - 1);
     if (count >= GameConfig::max_energy_offline) {
         // Below the ceiling from now on: the refill clock starts a full period from now.
         EnergyClock::restart();
-        if (GameStatic::energyBar) GameStatic::energyBar->spentFromCeiling();
+        if (ScreenObjects::energyBar) ScreenObjects::energyBar->spentFromCeiling();
     }
-    if (GameStatic::energyBar) GameStatic::energyBar->checkToStartOffline();
+    if (ScreenObjects::energyBar) ScreenObjects::energyBar->checkToStartOffline();
     return true;
 }
 
@@ -196,7 +207,7 @@ void ItemController::update() {
 }
 
 void ItemController::onDestroy() {
-    if (GameStatic::itemHint == this) GameStatic::itemHint = nullptr;
-    if (GameStatic::itemRandom == this) GameStatic::itemRandom = nullptr;
-    if (GameStatic::itemEnergy == this) GameStatic::itemEnergy = nullptr;
+    if (ScreenObjects::itemHint == this) ScreenObjects::itemHint = nullptr;
+    if (ScreenObjects::itemRandom == this) ScreenObjects::itemRandom = nullptr;
+    if (ScreenObjects::itemEnergy == this) ScreenObjects::itemEnergy = nullptr;
 }

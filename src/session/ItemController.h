@@ -49,8 +49,8 @@ class ItemController : public platform::Component {
     // that commit it together with their own writes).
     static int32_t peekNumItem(ItemType type);
 
-    static void setHintItem(int32_t number);    // also GameStatic::currentHint
-    static void setRandomItem(int32_t number);  // also GameStatic::currentRandom
+    static void setHintItem(int32_t number);    // also CurrentGame::currentHint
+    static void setRandomItem(int32_t number);  // also CurrentGame::currentRandom
     static void setEnergyItem(int32_t number);  // stores max(0, number)
 
     // Store current + number (saturating); the session's allowance follows.
@@ -65,6 +65,8 @@ class ItemController : public platform::Component {
     static bool useHintItem();
     static bool useRandomItem();
     static bool useUndoItem();
+    // Spends `number` at once without a toast; false, and nothing spent, with fewer left.
+    static bool spendItems(ItemType type, int32_t number);
     // The widget's energy action: listeners first, then USEEnergyItem().
     bool useEnergyItem();
     static bool USEEnergyItem();

@@ -8,8 +8,8 @@
 #include "platform/Log.h"
 #include "platform/Storage.h"
 #include "platform/UI.h"
-#include "session/GameStatic.h"
 #include "session/Save.h"
+#include "session/ScreenObjects.h"
 
 using platform::Storage;
 
@@ -21,7 +21,7 @@ void PlayerInfo::start() {
 }
 
 void PlayerInfo::onDestroy() {
-    if (GameStatic::playerInfo == this) GameStatic::playerInfo = nullptr;
+    if (ScreenObjects::playerInfo == this) ScreenObjects::playerInfo = nullptr;
 }
 
 void PlayerInfo::updatePlayerCoin(int32_t coin) {
@@ -36,7 +36,7 @@ void PlayerInfo::saveCoin(int32_t coin) {
     Storage::setInt(Save::key_client_coin_version,
                     static_cast<int32_t>(std::min<int64_t>(version, std::numeric_limits<int32_t>::max())));
     Save::persist();
-    if (GameStatic::playerInfo) GameStatic::playerInfo->updatePlayerCoin(Save::getPlayerCoin());
+    if (ScreenObjects::playerInfo) ScreenObjects::playerInfo->updatePlayerCoin(Save::getPlayerCoin());
 }
 
 int32_t PlayerInfo::getClientCointVersion() {

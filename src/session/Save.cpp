@@ -12,7 +12,6 @@
 #include "platform/Storage.h"
 #include "common/Const.h"
 #include "common/GameConfig.h"
-#include "session/ItemController.h"
 
 using platform::Storage;
 
@@ -257,30 +256,6 @@ void Save::addPlayerCoin(int coin) {
 
 int Save::getPlayerCoin() {
     return Storage::getInt(key_player_coin, 0);
-}
-
-void Save::setEnergyItem(int number) {
-    ItemController::setEnergyItem(number);
-}
-
-namespace {
-bool spendItems(ItemController::ItemType type, int number) {
-    const int count = ItemController::getNumItem(type);
-    if (count < number) return false;
-    Storage::setInt(ItemController::keyOf(type), count - number);
-    Save::persist();
-    ItemController::followStore(type, count - number);
-    ItemController::change();
-    return true;
-}
-}  // namespace
-
-bool Save::useHintItem(int number) {
-    return spendItems(ItemController::hint, number);
-}
-
-bool Save::useRandomItem(int number) {
-    return spendItems(ItemController::random, number);
 }
 
 int Save::getClientCoinVersion() {

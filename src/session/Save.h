@@ -137,12 +137,7 @@ class Save {
     static void setPlayerCoin(int player_coin);
     static void addPlayerCoin(int coin);
     static int getPlayerCoin();
-    // Energy count of the current mode's item keys: stores max(0, number), marks the item display
-    // changed.
-    static void setEnergyItem(int number);
-    // Spend `number` hints / shuffles of the current mode's keys: false when fewer are left.
-    static bool useHintItem(int number);
-    static bool useRandomItem(int number);
+    // (The item counts are ItemController's: setEnergyItem, spendItems.)
     static int getClientCoinVersion();
     // Adds one to the coin change counter and persists.
     static void increaseClientCoinVersion();

@@ -8,7 +8,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
-#include "session/GameStatic.h"
+#include "level/CurrentGame.h"
 #include "session/Save.h"
 
 namespace {
@@ -138,7 +138,7 @@ const std::string& SoundSystem::musicForLevel(int level) const {
 }
 
 void SoundSystem::play_music_back() {
-    playMusic(musicForLevel(GameStatic::currentLevel));
+    playMusic(musicForLevel(CurrentGame::currentLevel));
 }
 void SoundSystem::play_music_off() {
     playMusic(music_off);

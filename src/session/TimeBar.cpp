@@ -11,8 +11,8 @@
 #include "platform/Routine.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
+#include "session/ScreenObjects.h"
 #include "session/SoundSystem.h"
-#include "session/GameStatic.h"
 
 using namespace platform;
 
@@ -31,7 +31,7 @@ void TimeBar::awake() {
 }
 
 void TimeBar::onDestroy() {
-    if (GameStatic::timeBar == this) GameStatic::timeBar = nullptr;
+    if (ScreenObjects::timeBar == this) ScreenObjects::timeBar = nullptr;
 }
 
 void TimeBar::startBar(float time) {

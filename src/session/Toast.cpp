@@ -7,8 +7,6 @@
 #include "platform/Tween.h"
 #include "platform/UI.h"
 #include "platform/UILayout.h"
-#include "session/ObjectPool.h"
-#include "session/ToastManager.h"
 
 using namespace platform;
 
@@ -57,7 +55,7 @@ void Toast::showToast(const std::string& info, float time) {
 
 void Toast::OnComplete() {
     gameObject()->setActive(false);
-    ToastManager::getPool().backToCache(gameObject());
+    if (onHidden) onHidden();
 }
 
 GameObject* Toast::create(GameObject* parent) {

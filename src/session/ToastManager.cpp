@@ -7,8 +7,8 @@
 #include "platform/Resources.h"
 #include "platform/UI.h"
 #include "session/ObjectPool.h"
+#include "session/ScreenObjects.h"
 #include "session/Toast.h"
-#include "session/GameStatic.h"
 
 using namespace platform;
 
@@ -46,7 +46,7 @@ void ToastManager::showToast(const std::string& info, bool useLastToast, float t
     if (!toast) {
         Toast::registerTemplate();
         try {
-            toast = Resources::instantiate(Toast::kTemplate, GameStatic::toastPool);
+            toast = Resources::instantiate(Toast::kTemplate, ScreenObjects::toastPool);
         } catch (const ResourceError& e) {
             Log::error(std::string("showToast: ") + e.what());
             return;
@@ -54,13 +54,16 @@ void ToastManager::showToast(const std::string& info, bool useLastToast, float t
         p.cacheNew(toast);
     }
     instance = p.entryOf(toast);
-    GameObject* container = GameStatic::toastPool;
+    GameObject* container = ScreenObjects::toastPool;
     if (!container)
         if (Canvas* c = Canvas::main()) container = c->gameObject();
     if (container && toast->parent() != container) toast->setParent(container);
     toast->setActive(true);
     toast->transform.localScale = {1, 1, 1};
-    if (Toast* t = toast->getComponent<Toast>()) t->showToast(info, time);
+    if (Toast* t = toast->getComponent<Toast>()) {
+        t->onHidden = [toast] { getPool().backToCache(toast); };
+        t->showToast(info, time);
+    }
     ++shown;
 }
 

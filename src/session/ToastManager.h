@@ -8,7 +8,7 @@ class GameObject;
 }
 
 // Short floating messages. The toasts come from one pool that lives for the whole run; each
-// toast is a child of the session's toast container (GameStatic::toastPool) of the current screen.
+// toast is a child of the session's toast container (ScreenObjects::toastPool) of the current screen.
 class ToastManager {
   public:
     static constexpr float kDefaultTime = 2.5f;

@@ -67,7 +67,7 @@ TEST_F(Items, FirstReadStoresTheStockAndEnergyBelowOneReadsAsZero) {
     EXPECT_EQ(ItemController::getNumEnergyItem(), 0);
     ItemController::setEnergyItem(-4);
     EXPECT_EQ(Storage::getInt("num_item_type_2", 1), 0);
-    Save::setEnergyItem(-2);
+    ItemController::setEnergyItem(-2);
     EXPECT_EQ(Storage::getInt("num_item_type_2", 1), 0);
 }
 
@@ -77,8 +77,8 @@ TEST_F(Items, TheEventModeHasItsOwnCounters) {
     EXPECT_EQ(ItemController::getNumHintItem(), 5);
     EXPECT_TRUE(Storage::hasKey("num_item_type_event_0"));
     ItemController::setRandomItem(1);
-    EXPECT_TRUE(Save::useRandomItem(1));
-    EXPECT_FALSE(Save::useRandomItem(1));
+    EXPECT_TRUE(ItemController::spendItems(ItemController::random, 1));
+    EXPECT_FALSE(ItemController::spendItems(ItemController::random, 1));
     GameStatic::currentMode = Const::GAME_MODE_HARD1;
     EXPECT_EQ(ItemController::getNumHintItem(), 8);
     EXPECT_EQ(ItemController::getNumRandomItem(), 5);
@@ -93,7 +93,7 @@ TEST_F(Items, TheSessionsCopiesFollowEveryStoreChange) {
     ItemController::setRandomItem(1);
     ItemController::addRandomItem(4);
     EXPECT_EQ(GameStatic::currentRandom, 5);
-    ASSERT_TRUE(Save::useRandomItem(2));
+    ASSERT_TRUE(ItemController::spendItems(ItemController::random, 2));
     EXPECT_EQ(GameStatic::currentRandom, 3);
     ItemController::addHintItem(2147483647);
     EXPECT_EQ(ItemController::getNumHintItem(), 2147483647);  // saturates
