@@ -96,6 +96,7 @@ struct EngineState {
     bool presentedLast = false;
     bool redrawWanted = true;             // the window lost or changed its picture: draw it all
     bool eventsArrived = false;           // since the last frame
+    bool scheduledFrame = false;          // this frame came for the change the last one scheduled
     SteadyClock::time_point windowAt;     // when the window was created
     bool audioPending = false;            // the audio device opens after the first frame shown
     bool shownOnce = false;
@@ -303,10 +304,7 @@ bool present() {
     }
     const bool all = !s.paced || s.redrawWanted;
     const bool drawn = s.renderer->drawFrameIfChanged(all);
-    // A picture that changed although nothing asked for frames: something moves that the loop does
-    // not know of, so it keeps looking at the full rate until the picture holds still.
-    if (drawn && s.renderer->lastFrameChanged() && FrameLoop::demand().rate == FrameDemand::Rate::Rest)
-        FrameLoop::requestFrame();
+    if (drawn) FrameLoop::pictureDrawn(s.renderer->lastFrameChanged(), s.scheduledFrame);
     s.redrawWanted = false;
     s.presentedLast = drawn;
     if (!drawn) return false;
@@ -606,6 +604,8 @@ bool Engine::iterate() {
     }
     if (BrowserPage::hidden()) return true;  // a hidden page holds the clock
     if (secondsUntilNextFrame() > 0) return true;
+    s.scheduledFrame = s.paced && s.frames > 0 && !s.eventsArrived && !s.redrawWanted &&
+                       FrameLoop::wokeAsScheduled(s.demand, Time::realtimeSinceStartup());
     s.eventsArrived = false;
 
     const auto now = SteadyClock::now();

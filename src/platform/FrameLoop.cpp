@@ -144,6 +144,12 @@ float FrameLoop::decorationStep(float dt) {
 void FrameLoop::requestFrameAt(double realTime) {
     currentDemand().at(realTime);
 }
+void FrameLoop::pictureDrawn(bool changed, bool scheduled) {
+    if (changed && !scheduled && currentDemand().rate == FrameDemand::Rate::Rest) requestFrame();
+}
+bool FrameLoop::wokeAsScheduled(const FrameDemand& asked, double now) {
+    return asked.rate == FrameDemand::Rate::Rest && asked.wakeAt <= now;
+}
 const FrameDemand& FrameLoop::demand() {
     return currentDemand();
 }
@@ -157,9 +163,14 @@ double FrameLoop::secondsUntilDue(const FrameDemand& d, double lastFrameStart, d
         case FrameDemand::Rate::Ambient:
             due = std::min(lastFrameStart + 1.0 / kAmbientRate, d.wakeAt);
             break;
-        default:
-            due = std::min(d.wakeAt, lastFrameStart + (1.0 - std::clamp(wallPhase, 0.0, 1.0)) + kWallMargin);
+        default: {
+            // A change scheduled within the second is the wake: the wall clock's displays turn
+            // over in that frame too (as late as they would by the wall clock's wake), so a
+            // screen with a running countdown draws once a second rather than twice.
+            const double wallSecond = lastFrameStart + (1.0 - std::clamp(wallPhase, 0.0, 1.0)) + kWallMargin;
+            due = d.wakeAt <= lastFrameStart + 1.0 + kWallMargin ? d.wakeAt : std::min(d.wakeAt, wallSecond);
             break;
+        }
     }
     // A change scheduled within the full-rate step waits for that step (never faster than the full rate).
     due = std::max(due, lastFrameStart + 1.0 / kFullRate);

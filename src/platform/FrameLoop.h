@@ -66,15 +66,24 @@ class FrameLoop {
     // kMaxDecorationStep (a decoration does not jump over the time a rest took).
     static float decorationStep(float dt);
     static constexpr float kMaxDecorationStep = 0.1f;
+    // Called once a frame's picture is drawn: a picture that changed although nothing asked for
+    // frames means something moves that the loop does not know of, so the next frame comes at the
+    // full rate until the picture holds still. A frame that came for a scheduled change
+    // (`scheduled`) was asked for: what changed in it is what was scheduled.
+    static void pictureDrawn(bool changed, bool scheduled);
+    // Whether a frame beginning at `now` came for the change the frame before scheduled (`asked`
+    // is that frame's demand) rather than for input, a rate or the wall clock.
+    static bool wokeAsScheduled(const FrameDemand& asked, double now);
     // The demand gathered by the last runFrame (requests made after it, by the after-update hook or
     // the window side, count toward it too until the next runFrame starts).
     static const FrameDemand& demand();
 
     // Seconds from `now` until the next frame of a paced loop is due, given the demand and when the
     // last frame began (both Time::realtimeSinceStartup seconds). Infinite: only an event wakes it.
-    // A resting loop still wakes just after the next whole second of the wall clock (`wallPhase`:
+    // A resting loop still wakes at least once a second: at a change scheduled within a second of
+    // the last frame, or else just after the next whole second of the wall clock (`wallPhase`:
     // seconds past the wall clock's second when the last frame began), so a display that reads the
-    // wall clock in whole seconds without asking (an energy countdown) turns over on time.
+    // wall clock in whole seconds without asking (an energy countdown) turns over within a second.
     static double secondsUntilDue(const FrameDemand& demand, double lastFrameStart, double now,
                                   double wallPhase);
 };

@@ -27,6 +27,7 @@ void Storage::useMemoryStore() {
 void Storage::setStore(std::unique_ptr<KeyValueStore> store) {
     // The previous store commits what it still holds when it is destroyed.
     current() = std::move(store);
+    ++stores_;
 }
 
 KeyValueStore& Storage::store() {
@@ -54,6 +55,7 @@ StoreNotice Storage::takeNotice() {
 
 void Storage::close() {
     current().reset();
+    ++stores_;
 }
 
 }  // namespace platform

@@ -91,9 +91,13 @@ public:
     // Writes (sets and deletes) made through this class since the program started: lets a caller
     // check that a stretch of play wrote nothing.
     static unsigned long long writeCount() { return writes_; }
+    // Changes a reader may have missed: the writes, and a store opened or closed. A value read
+    // when this count stood where it stands now still holds.
+    static unsigned long long changeCount() { return writes_ + stores_; }
 
 private:
     static inline unsigned long long writes_ = 0;
+    static inline unsigned long long stores_ = 0;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
+#include "platform/Storage.h"
 #include "session/Popup.h"
 #include "screens/RatePopup.h"
 #include "screens/TutorialMode.h"
@@ -22,7 +23,11 @@ void MainMenu::onDestroy() {
 }
 
 void MainMenu::update() {
-    // A player who has never started the tutorial is taken to it.
+    // A player who has never started the tutorial is taken to it. What the store says is read
+    // again only once it may have changed.
+    const unsigned long long changes = Storage::changeCount();
+    if (storeReadAt_ && *storeReadAt_ == changes) return;
+    storeReadAt_ = changes;
     const std::string scene = sceneToStart(StringUtils::scene_main);
     if (scene != StringUtils::scene_main) SceneManager::loadScene(scene);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/Component.h"
@@ -49,4 +50,5 @@ class MainMenu : public platform::Component {
   private:
     platform::Routine hideParentLater(unsigned expected);
     unsigned popupEpoch_ = 0;
+    std::optional<unsigned long long> storeReadAt_;  // Storage::changeCount() when last read
 };

@@ -254,10 +254,11 @@ TEST_F(FramePacing, DecorationsHoldStillOnceNobodyTouchesAndGoOnWithoutAJump) {
 }
 
 TEST_F(FramePacing, WhenTheNextFrameIsDue) {
-    FrameDemand full, ambient, rest, soon, later, due;
+    FrameDemand full, ambient, rest, soon, within, later, due;
     full.full();
     ambient.ambient();
     soon.at(10.3);
+    within.at(10.9);
     due.at(9.9);
     later.at(50.0);
     struct Case {
@@ -272,7 +273,10 @@ TEST_F(FramePacing, WhenTheNextFrameIsDue) {
         {"ambient rate", &ambient, 10.0, 0.25, 1.0 / FrameLoop::kAmbientRate},
         {"rest: the wall clock's next second", &rest, 10.1, 0.25, 0.75 + 0.002 - 0.1},
         {"rest: a change scheduled before it", &soon, 10.1, 0.25, 0.2},
-        {"rest: one scheduled after it", &later, 10.1, 0.25, 0.75 + 0.002 - 0.1},
+        // The scheduled frame comes within a second of the last one: the wall clock's displays
+        // turn over in it, without a frame of their own.
+        {"rest: one scheduled after it within the second", &within, 10.1, 0.25, 0.8},
+        {"rest: one scheduled more than a second on", &later, 10.1, 0.25, 0.75 + 0.002 - 0.1},
         {"a change already due waits for the full-rate step", &due, 10.0, 0.25, 1.0 / 60},
     };
     for (const Case& c : cases)

@@ -16,6 +16,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/MemoryStore.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
@@ -523,6 +524,37 @@ TEST_F(Menu, OnceTheTutorialHasStartedTheMenuStays) {
     EXPECT_EQ(SceneManager::activeSceneName(), "Main");
     ASSERT_NE(menu(), nullptr);
     EXPECT_EQ(GameStatic::mainMenu, menu());
+}
+
+namespace {
+// A store that counts how often the tutorial's status is read.
+class TutorialReadCount : public MemoryStore {
+  public:
+    int getInt(const std::string& key, int def) override {
+        if (key == Save::key_tutorial) ++reads;
+        return MemoryStore::getInt(key, def);
+    }
+    int reads = 0;
+};
+}  // namespace
+
+// The menu reads the tutorial's status again only once the store may have changed: a menu left
+// alone does not read it on every frame, and a progress reset still takes the player to the tutorial.
+TEST_F(Menu, TheMenuReadsTheTutorialsStatusOnlyWhenTheStoreChanged) {
+    auto owned = std::make_unique<TutorialReadCount>();
+    TutorialReadCount* store = owned.get();
+    Storage::setStore(std::move(owned));
+    Save::setTutorial(1);
+    SceneManager::loadScene("Main");
+    run(0.5f);
+    ASSERT_NE(menu(), nullptr);
+    const int reads = store->reads;
+    run(2.0f);
+    EXPECT_EQ(store->reads, reads) << "100 frames with nothing written";
+    EXPECT_EQ(SceneManager::activeSceneName(), "Main");
+    Storage::deleteAll();
+    run(0.2f);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Help");
 }
 
 TEST_F(Menu, ContinueShowsOnlyWhenARegularGameCanBeResumed) {

@@ -2,6 +2,7 @@
 // rewards and the level completion, and the small score and level displays.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <set>
 #include <string>
@@ -10,11 +11,14 @@
 #include "level/LevelData.h"
 #include "session/LogicLevel.h"
 #include "platform/Audio.h"
+#include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/FrameLoop.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Renderer.h"
 #include "platform/Storage.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
@@ -151,6 +155,54 @@ TEST_F(Timer, TheBarAsksForAFrameOnlyWhenWhatItShowsNextChanges) {
     EXPECT_EQ(platform::FrameLoop::demand().rate, platform::FrameDemand::Rate::Rest);
     EXPECT_NEAR(platform::FrameLoop::demand().wakeAt,
                 platform::Time::realtimeSinceStartup() + bar->secondsToNextChange(), 1e-3);
+}
+
+// A play screen with only its clock running, in a window paced as the engine paces it (each frame
+// when FrameLoop::secondsUntilDue says, on the test's clock): it draws one frame a second, the
+// clock's, and every frame it draws shows a new picture. The wall clock's own wake, out of step
+// with the level's seconds, and a second look after each scheduled change would draw as much again.
+TEST_F(Timer, ARestingPlayScreenDrawsOnlyTheClocksSeconds) {
+    using platform::FrameDemand;
+    using platform::FrameLoop;
+    platform::Input::setScreenSize(1280, 720);
+    GameObject::create("Main Camera")->addComponent<platform::Camera>();
+    GameObject* canvas = GameObject::create("Canvas");
+    canvas->addComponent<platform::Canvas>();
+    GameObject* fill = platform::ui::image(canvas, "TimeFill", "bar_time_fill");
+    platform::ui::rect(fill)->setAnchor({0.5f, 0.5f}, {0, 0}, {1000, 20});
+    bar->fillImage = fill->getComponent<platform::UIImage>();
+    bar->fillImage->fill = platform::UIImage::Fill::Horizontal;
+    bar->secondsText = platform::ui::text(canvas, "TimeText", "", 24)->getComponent<platform::UIText>();
+    bar->startBar(100, 99.7f);  // the level's seconds turn 0.7 s past each second of the test's clock
+    bar->setTarget(20, 50, 80);  // no star is lost in the 12 s the test runs
+    const auto wallPhase = [](double t) { return std::fmod(t + 0.4, 1.0); };  // the wall clock's 0.6 s
+
+    platform::Renderer renderer{nullptr};
+    platform::DrawList last, now;
+    FrameDemand asked;
+    asked.full();  // a start asks for its first frames
+    double start = platform::Time::realtimeSinceStartup();
+    int frames = 0, changed = 0;
+    const auto frame = [&] {
+        const double wait = FrameLoop::secondsUntilDue(asked, start, start, wallPhase(start));
+        const bool scheduled = FrameLoop::wokeAsScheduled(asked, start + wait);
+        FrameLoop::runFrame(static_cast<float>(wait), asked.rate == FrameDemand::Rate::Rest);
+        start += wait;
+        renderer.buildDrawList(now);
+        const bool differs = !platform::Renderer::samePicture(now, last);
+        std::swap(now, last);
+        FrameLoop::pictureDrawn(differs, scheduled);
+        asked = FrameLoop::demand();
+        ++frames;
+        changed += differs ? 1 : 0;
+    };
+    while (start < 2.0) frame();  // the start's frames
+    frames = changed = 0;
+    const double from = start;
+    while (start < from + 10.0 - 1e-6) frame();
+    EXPECT_EQ(frames, 10) << "frames run over 10 s";
+    EXPECT_EQ(changed, frames) << "frames that showed a new picture";
+    EXPECT_EQ(bar->secondsText->text, TimeBar::clockText(bar->currentTime));
 }
 
 TEST_F(Timer, OneLongFrameCanDropSeveralStars) {
