@@ -7,6 +7,7 @@
 
 #include "platform/CharConv.h"
 #include "platform/Log.h"
+#include "rules/BoardText.h"
 
 using nlohmann::ordered_json;
 
@@ -34,27 +35,6 @@ void appendIntMember(std::string& out, const std::string& key, int32_t value) {
     out += "\":\"";
     appendInt(out, value);
     out += '"';
-}
-
-// One grid as an object of rows, each an object of columns.
-void appendGrid(std::string& out, const BoardGrid<int32_t>& grid, int32_t rows, int32_t cols) {
-    out += '{';
-    for (int32_t r = 1; r <= rows - 1; ++r) {
-        if (r > 1) out += ", ";
-        out += '"';
-        appendInt(out, r);
-        out += "\":{";
-        for (int32_t c = 1; c <= cols - 1; ++c) {
-            if (c > 1) out += ", ";
-            out += '"';
-            appendInt(out, c);
-            out += "\":\"";
-            appendInt(out, grid.inside(r, c) ? grid[r][c] : -1);
-            out += '"';
-        }
-        out += '}';
-    }
-    out += '}';
 }
 
 void dumpInto(std::string& out, const ordered_json& node) {
@@ -143,11 +123,11 @@ std::string SavedGame::write(const BoardGrid<int32_t>& ids, const BoardGrid<int3
     out += "{\"";
     out += key_map_data;
     out += "\":";
-    appendGrid(out, ids, rows, cols);
+    rules::BoardText::appendGrid(out, ids, rows, cols);
     out += ", \"";
     out += key_map_frozen_data;
     out += "\":";
-    appendGrid(out, frozen, rows, cols);
+    rules::BoardText::appendGrid(out, frozen, rows, cols);
     out += ", \"";
     out += key_auto_gen;
     out += "\":[ ";

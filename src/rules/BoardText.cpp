@@ -194,7 +194,13 @@ const Node* cellOf(const Node& grid, int32_t r, int32_t c) {
 }  // namespace
 
 std::string writeGrid(const BoardGrid<int32_t>& grid, int32_t rows, int32_t cols) {
-    std::string out = "{";
+    std::string out;
+    appendGrid(out, grid, rows, cols);
+    return out;
+}
+
+void appendGrid(std::string& out, const BoardGrid<int32_t>& grid, int32_t rows, int32_t cols) {
+    out += '{';
     for (int32_t r = 1; r <= rows - 1; ++r) {
         if (r > 1) out += ", ";
         out += '"';
@@ -211,7 +217,6 @@ std::string writeGrid(const BoardGrid<int32_t>& grid, int32_t rows, int32_t cols
         out += '}';
     }
     out += '}';
-    return out;
 }
 
 std::string write(const Board& board) {

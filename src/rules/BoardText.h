@@ -20,6 +20,8 @@ inline const std::string kIceKey = "map_frozen_data";
 
 // One grid as its object text; a cell off the grid is written as -1.
 std::string writeGrid(const BoardGrid<int32_t>& grid, int32_t rows, int32_t cols);
+// The same text added to the end of `out` (for a writer that builds a larger text in one string).
+void appendGrid(std::string& out, const BoardGrid<int32_t>& grid, int32_t rows, int32_t cols);
 // The board as the two members in one object.
 std::string write(const Board& board);
 
