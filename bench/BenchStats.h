@@ -1,6 +1,6 @@
 // What the benchmark programs share: timed samples of single operations with their median and 99th
-// percentile, the store files they leave, a main that runs in a scratch folder of the data folder,
-// and whole frames drawn on the offscreen driver.
+// percentile, the store files they leave and a main that runs in a scratch folder of the data
+// folder. Whole frames drawn on the offscreen driver are in OffscreenFrame.h.
 #pragma once
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -17,8 +17,6 @@
 #include <vector>
 
 #include "platform/Device.h"
-#include "platform/Engine.h"
-#include "platform/Renderer.h"
 
 // ------------------------------------------------------------------------------ samples
 
@@ -108,35 +106,4 @@ inline bool runInDataFolder(int argc, char** argv, const std::string& name, std:
     std::error_code ec;
     std::filesystem::remove_all(scratch, ec);
     return true;
-}
-
-// ------------------------------------------------------------------------------ frames
-
-// Starts the engine headless at 1280x720 with the renderer on the offscreen driver, a fixed step
-// and its data in the temp folder's `dataName`. On failure the benchmark is skipped and false returned.
-inline bool startOffscreenEngine(benchmark::State& state, const char* renderer, float step,
-                                 const std::string& dataName) {
-    platform::Engine::initForTests();
-    platform::EngineOptions o;
-    o.headless = true;
-    o.renderer = renderer;
-    o.width = 1280;
-    o.height = 720;
-    o.fixedDt = step;
-    o.dataDir = (std::filesystem::temp_directory_path() / dataName).string();
-    if (!platform::Engine::init(o)) {
-        state.SkipWithError(
-            (std::string("the ") + renderer + " renderer is not available on the offscreen driver").c_str());
-        platform::Engine::shutdown();
-        return false;
-    }
-    return true;
-}
-
-// One whole frame: stepped, drawn, presented and read back so the drawing is really finished.
-inline void drawFrameAndReadBack(float step, std::vector<uint8_t>& pixels) {
-    int w = 0, h = 0;
-    platform::Engine::step(step);
-    platform::Renderer::current()->readPixels(pixels, w, h);
-    benchmark::DoNotOptimize(pixels.data());
 }

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "BenchStats.h"
+#include "OffscreenFrame.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/FrameLoop.h"

@@ -1,14 +1,11 @@
-// Board mechanics on the play screen.
-//   BM_GamePlayCpuPerFrame    the GamePlay scene during play (128 tiles, 3 spawner clocks running,
-//                             a connection line on screen): updates, timed sequences, tweens and
-//                             building the draw list; rasterisation left out.
-//   BM_GamePlayFullFrameOpenGL the same scene, whole frame drawn by SDL's OpenGL renderer on the
-//                             offscreen driver at 1280x720 and read back (wall time); the
-//                             NoBackground variant leaves the full-screen background out.
+// Board mechanics on the board's rules alone (no engine, objects or screen).
 //   BM_PostRemoval            one removal's post-removal sequence on a level with movement rules,
-//                             stones, crates and ice: ice breaking, the rule pass, the save hook,
-//                             the game-over test and the pair recount (in-memory store; the
-//                             "Disk" variant commits to the SQLite store as the game does).
+//                             stones, crates and ice: the pair leaves and the ice next to it breaks,
+//                             the spawners' clocks on the pair are cancelled, the rule pass, the
+//                             save hook (the saved-game text and the session's save), the
+//                             game-over test and the pair recount (in-memory store; the "Disk"
+//                             variant commits to the SQLite store as the game does).
+// The play screen's frames (updates, tweens, drawing) are timed in PlayFrameBench.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -16,127 +13,25 @@
 #include <string>
 #include <vector>
 
-#include "BenchStats.h"
-#include "app/Scenes.h"
-#include "board/Map.h"
-#include "board/PathSystem.h"
-#include "level/AutoGenData.h"
-#include "session/LogicLevel.h"
-#include "platform/Engine.h"
-#include "platform/FrameLoop.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Renderer.h"
-#include "platform/SceneManager.h"
-#include "platform/Storage.h"
-#include "screens/BackgroundController.h"
+#include "HeadlessGame.h"
+#include "HeadlessLevel.h"
+#include "HeadlessSave.h"
+#include "board/SavedGame.h"
 #include "common/Const.h"
+#include "level/LevelData.h"
+#include "platform/Log.h"
+#include "platform/Storage.h"
+#include "rules/Game.h"
+#include "rules/Spawn.h"
 #include "session/GameStatic.h"
 
-using namespace platform;
+using platform::Storage;
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
-
-// A U line along the top ring and down two columns: 20 cells, redrawn before the last one fades.
-std::vector<Vec2> longLine() {
-    std::vector<Vec2> line = {Vec2(8, 3)};
-    for (int c = 3; c <= 14; ++c) line.emplace_back(9, c);
-    line.emplace_back(8, 14);
-    return line;
-}
-
-// Starts a new game of the mode on the GamePlay scene at the level and runs its first frames;
-// the scene's board.
-Map* openLevel(int mode, int level, uint32_t seed, void (*stepFn)(float)) {
-    Log::setEcho(false);
-    Random::seed(seed);
-    registerScenes();
-    GameStatic::loadNewGameRegular(mode);
-    GameStatic::currentLevel = level;
-    SceneManager::loadScene("GamePlay");
-    for (int i = 0; i < 4; ++i) stepFn(kStep);
-    return Map::ins;
-}
-
-// Level 1 of the normal mode with three running spawner clocks added.
-Map* startPlay(void (*stepFn)(float)) {
-    Map* map = openLevel(Const::GAME_MODE_NORMAL, 1, 5, stepFn);
-    if (!map) return nullptr;
-    for (int i = 0; i < 3; ++i) map->genAutoGen(AutoGenData(Const::AUTO_GEN_FROZEN, 0.0f, 1.0e6f));
-    for (int i = 0; i < 3; ++i) stepFn(kStep);
-    return map;
-}
-
-void frameStep(float dt) {
-    FrameLoop::runFrame(dt);
-}
-void engineStep(float dt) {
-    Engine::step(dt);
-}
-
-void BM_GamePlayCpuPerFrame(benchmark::State& state) {
-    Engine::initForTests();
-    Storage::useMemoryStore();
-    Input::setScreenSize(1280, 720);
-    Map* map = startPlay(frameStep);
-    if (!map) {
-        state.SkipWithError("the play scene did not start");
-        return;
-    }
-    const std::vector<Vec2> line = longLine();
-    Renderer renderer(nullptr);
-    DrawList list;
-    long frame = 0;
-    for (auto _ : state) {
-        if (frame++ % 25 == 0 && map->pathSystem) map->pathSystem->draw(line, false);
-        FrameLoop::runFrame(kStep);
-        renderer.buildDrawList(list);
-        benchmark::DoNotOptimize(list.commands.data());
-    }
-    state.counters["commands"] = static_cast<double>(list.commands.size());
-    state.counters["spawners"] = static_cast<double>(map->listAutoGens.size());
-    Engine::initForTests();
-}
-BENCHMARK(BM_GamePlayCpuPerFrame)->Unit(benchmark::kMillisecond);
-
-void fullFrame(benchmark::State& state, bool background) {
-    if (!startOffscreenEngine(state, "opengl", kStep, "twinlink-bench-mechanics")) return;
-    Map* map = startPlay(engineStep);
-    if (!map) {
-        state.SkipWithError("the play scene did not start");
-        Engine::shutdown();
-        return;
-    }
-    if (!background)
-        for (const auto& root : SceneManager::activeScene().roots())
-            if (root->getComponent<BackgroundController>()) root->setActive(false);
-    const std::vector<Vec2> line = longLine();
-    std::vector<uint8_t> pixels;
-    long frame = 0;
-    for (auto _ : state) {
-        if (frame++ % 25 == 0 && map->pathSystem) map->pathSystem->draw(line, false);
-        drawFrameAndReadBack(kStep, pixels);
-    }
-    Engine::shutdown();
-    Engine::initForTests();
-}
-void BM_GamePlayFullFrameOpenGL(benchmark::State& state) {
-    fullFrame(state, true);
-}
-BENCHMARK(BM_GamePlayFullFrameOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
-// The same without the full-screen background picture, to show its share of the raster work.
-void BM_GamePlayFullFrameOpenGLNoBackground(benchmark::State& state) {
-    fullFrame(state, false);
-}
-BENCHMARK(BM_GamePlayFullFrameOpenGLNoBackground)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 // Hard-2 level 40: stones, crates, ice, two movement rules and a spawner.
 void postRemoval(benchmark::State& state, bool disk) {
-    Engine::initForTests();
+    platform::Log::setEcho(false);
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "twinlink-bench-removal";
     if (disk) {
         std::filesystem::create_directories(dir);
@@ -144,41 +39,42 @@ void postRemoval(benchmark::State& state, bool disk) {
     } else {
         Storage::useMemoryStore();
     }
-    Input::setScreenSize(1280, 720);
-    Map* map = openLevel(Const::GAME_MODE_HARD2, 40, 9, frameStep);
-    if (!map || !map->logicLevel) {
-        state.SkipWithError("the play scene did not start");
+    GameStatic::loadNewGameRegular(Const::GAME_MODE_HARD2);
+    GameStatic::currentLevel = 40;
+    const LevelData data(40, Const::GAME_MODE_HARD2);
+    HeadlessGame start = HeadlessLevel::start(data, 9);
+    if (!start.dealt()) {
+        state.SkipWithError("the level could not be dealt");
         return;
     }
+    for (int i = 0; i < 4; ++i) start.step(0.1f);  // the spawners' first frames
+    const std::vector<SavedGame::Spawner> spawners = HeadlessSave::spawners(start);
+    const int32_t seconds = HeadlessSave::remainingSeconds(start);
+    rules::Game game = start.game();
+    game.countPairs();
     long removals = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        map->getNumberPieceCanEat();
-        if (map->list_piece_can_eat1.empty() || map->isGameOver) {
+        if (game.pairs.last().count() == 0 || game.deadEnd().lost) {
             // A cleared, stuck or lost board: deal the level again.
-            map->isGameOver = false;
-            map->_replay();
-            map->getNumberPieceCanEat();
+            game = start.game();
+            game.countPairs();
         }
-        if (removals % 16 == 0) FrameLoop::runFrame(kStep);  // finishes slides and deferred destroys
-        const Vec2 a = map->list_piece_can_eat1.front(), b = map->list_piece_can_eat2.front();
-        map->POS1 = a;
-        map->POS2 = b;
-        map->changeState(Map::MapState::eating);
-        map->RemovePiece(a);
-        map->RemovePiece(b);
+        const rules::Cell a = game.pairs.last().first.front(), b = game.pairs.last().second.front();
         state.ResumeTiming();
 
-        map->UpdateFrozenState(a);
-        map->UpdateFrozenState(b);
-        map->updateClockState(a);
-        map->updateClockState(b);
-        map->rulePass();
-        map->afterRulePass(true);
+        const rules::Removal removal = game.remove(a, b);
+        int32_t cancelled = 0;
+        for (const SavedGame::Spawner& s : spawners)
+            for (const rules::Cell& p : {a, b}) cancelled += rules::cancelsClock({s.row, s.col}, p) ? 1 : 0;
+        benchmark::DoNotOptimize(cancelled);
+        if (!removal.cleared) game.settle(removal, a, b);
+        GameStatic::saveGame(SavedGame::write(game.board.codes, game.board.ice, spawners, seconds, true));
+        benchmark::DoNotOptimize(game.deadEnd().lost);
+        game.countPairs();
         ++removals;
     }
     state.counters["removals"] = static_cast<double>(removals);
-    Engine::initForTests();
     if (disk) {
         Storage::useMemoryStore();
         std::error_code ec;

@@ -1,6 +1,7 @@
 // Cost of the session's saves on disk: the full save (board text of a dealt 128-cell board with
 // ice, stones and three running spawners, then level, score and the continue flag, one commit)
-// and the time save (parse the stored text, replace "current_time", store it, one commit).
+// and the time save (parse the stored text, replace "current_time", store it, one commit). The
+// board is played on the board's rules alone (the headless game), without the engine.
 //
 //   ./build-bench/SessionBench [--data-dir DIR] [benchmark flags] 2>/dev/null
 #include <benchmark/benchmark.h>
@@ -13,22 +14,15 @@
 #include <vector>
 
 #include "BenchStats.h"
-#include "board/Map.h"
-#include "board/AutoGenController.h"
-#include "level/LevelData.h"
-#include "session/LogicLevel.h"
-#include "board/TilePieceTemplate.h"
-#include "platform/Camera.h"
+#include "HeadlessGame.h"
+#include "HeadlessSave.h"
+#include "board/SavedGame.h"
+#include "common/Const.h"
 #include "platform/Device.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
 #include "platform/Storage.h"
+#include "rules/Level.h"
 #include "session/GameStatic.h"
 #include "session/Save.h"
-#include "session/TimeBar.h"
 
 namespace {
 
@@ -38,49 +32,35 @@ std::string g_dir;
 std::vector<double> g_saveUs, g_pacedSaveUs, g_timeUs, g_pacedTimeUs;
 size_t g_textBytes = 0;
 
-// A play screen without drawing: the board dealt with ice, stones and spawners whose clocks run.
+// A board in play: dealt with ice, stones and three spawners whose clocks run, 187.4 s of the
+// level's 300 s left.
 struct Board {
-    Map* map = nullptr;
-    TimeBar* timer = nullptr;
-    Board() {
-        platform::Engine::initForTests();
-        platform::Random::seed(11);
-        platform::Input::setScreenSize(1280, 720);
-        registerTilePieceTemplates();
-        AutoGenController::registerTemplate();
+    HeadlessGame game;
+    float secondsLeft = 187.4f;
+    Board() : game(level(), 11, countdown()) {
         GameStatic::currentMode = Const::GAME_MODE_NORMAL;
         GameStatic::currentLevel = 12;
         GameStatic::currentScore = 4310;
         GameStatic::maxLevel = 29;
-        platform::GameObject::create("Main Camera")->addComponent<platform::Camera>()->orthographicSize = 160;
-        platform::GameObject* obj = platform::GameObject::create("Map");
-        map = obj->addComponent<Map>();
-        auto* logic = obj->addComponent<LogicLevel>();
-        map->logicLevel = logic;
-        logic->map = map;
-        Map::ins = map;
-        map->LMap(10, 18);
-        logic->levelData = std::make_unique<LevelData>();
-        LevelData& d = *logic->levelData;
-        d.time_dead = 300;
-        d.list_block_stone_fixed = {Vec2(3, 3), Vec2(3, 14)};
-        d.list_block_frozen_fixed = std::make_shared<std::vector<Vec2>>(
-            std::vector<Vec2>{Vec2(2, 2), Vec2(2, 3), Vec2(7, 10), Vec2(5, 5)});
-        d.list_auto_gen = {AutoGenData(Const::AUTO_GEN_FROZEN, 2, 60),
-                           AutoGenData(Const::AUTO_GEN_FROZEN, 3, 60),
-                           AutoGenData(Const::AUTO_GEN_FROZEN, 4, 60)};
-        d.loadListBlockStoneAndFrozen(true, true);
-        map->_randomMap();
-        map->changeState(Map::MapState::playing);
-        for (int i = 0; i < 300; ++i) platform::Engine::step(0.02f);  // spawner clocks running
-        timer = platform::GameObject::create("TimeBar")->addComponent<TimeBar>();
-        timer->startBar(300, 187.4f);
-        GameStatic::timeBar = timer;
+        for (int i = 0; i < 60; ++i) game.step(0.1f);  // spawner clocks running
     }
-    ~Board() {
-        GameStatic::timeBar = nullptr;
-        Map::ins = nullptr;
-        platform::Engine::initForTests();
+    static rules::Level level() {
+        rules::Level l;
+        l.stones = {{3, 3}, {3, 14}};
+        l.ice = {{2, 2}, {2, 3}, {7, 10}, {5, 5}};
+        l.spawners = {{Const::AUTO_GEN_FROZEN, 2, 60}, {Const::AUTO_GEN_FROZEN, 3, 60}, {Const::AUTO_GEN_FROZEN, 4, 60}};
+        return l;
+    }
+    static HeadlessGame::Countdown countdown() {
+        HeadlessGame::Countdown c;
+        c.total = 300;
+        return c;
+    }
+    int32_t seconds() const { return static_cast<int32_t>(secondsLeft); }
+    // The session's full save of this board, as the board controller asks for it.
+    void save() const {
+        const rules::Board& b = game.game().board;
+        GameStatic::saveGame(SavedGame::write(b.codes, b.ice, HeadlessSave::spawners(game), seconds(), true));
     }
 };
 
@@ -93,16 +73,16 @@ void run(benchmark::State& state, bool fullSave, std::vector<double>& all) {
     samples.reserve(kOps);
     {
         Board board;
-        GameStatic::saveGame();  // the stored text the time save works on
+        board.save();  // the stored text the time save works on
         g_textBytes = Save::getMapData().size();
         for (auto _ : state) {
             if (pause.count() > 0) std::this_thread::sleep_for(pause);
-            board.timer->currentTime -= 0.37f;
+            board.secondsLeft -= 0.37f;
             timeOne(state, samples, [&] {
                 if (fullSave)
-                    GameStatic::saveGame();
+                    board.save();
                 else
-                    GameStatic::saveGameTime();
+                    GameStatic::saveGameTime(board.seconds());
             });
         }
         if (Save::getMapData().empty()) state.SkipWithError("nothing was saved");

@@ -18,13 +18,12 @@
 
 #include "BenchStats.h"
 #include "HeadlessGame.h"
+#include "HeadlessLevel.h"
 #include "LevelCheck.h"
 #include "level/LevelData.h"
-#include "level/RulesLevel.h"
 #include "rules/Game.h"
 #include "rules/Proof.h"
 #include "rules/Solver.h"
-#include "common/GameConfig.h"
 #include "session/GameStatic.h"
 
 namespace {
@@ -38,8 +37,7 @@ std::vector<rules::Game> dealsOf(int32_t mode) {
         GameStatic::currentMode = id.mode;
         GameStatic::maxLevel = GameStatic::modeRow(id.mode).maxLevel;
         const LevelData data(id.level, id.mode);
-        const rules::Level level =
-            rulesLevelOf(data, GameConfig::map_start_row, GameConfig::map_start_col, GameConfig::total_tile_kind);
+        const rules::Level level = HeadlessLevel::rulesOf(data);
         if (!rules::provesBoards(level)) continue;
         for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
             HeadlessRandom random(seed);

@@ -5,10 +5,10 @@
 
 #include "FuzzWorld.h"
 #include "level/LevelData.h"
-#include "level/RulesLevel.h"
 #include "rules/BoardText.h"
-#include "common/GameConfig.h"
 #include "board/SavedGame.h"
+#include "HeadlessLevel.h"
+#include "HeadlessSave.h"
 
 namespace fuzz {
 namespace {
@@ -18,43 +18,10 @@ bool sameFloat(float written, float live) {
     return written == expected;
 }
 
-// Whole seconds toward zero, as the countdown saves them.
-int32_t wholeSeconds(float t) {
-    if (!std::isfinite(t)) return 0;
-    if (t >= 2147483520.0f) return 2147483647;
-    if (t <= -2147483520.0f) return -2147483647;
-    return static_cast<int32_t>(t);
-}
-
-std::vector<SavedGame::Spawner> spawnersOf(const HeadlessGame& game) {
-    std::vector<SavedGame::Spawner> out;
-    for (const HeadlessGame::Spawner& g : game.spawners()) {
-        SavedGame::Spawner s;
-        s.current_time = g.time;
-        s.current_clock_time = g.clockTime;
-        s.type = g.setup.type;
-        s.time_wait = g.setup.wait;
-        s.time_run = g.setup.run;
-        if (g.cell) {
-            s.row = g.cell->r;
-            s.col = g.cell->c;
-        }
-        out.push_back(s);
-    }
-    return out;
-}
-
 }  // namespace
 
 HeadlessGame startGame(const LevelData& data, uint32_t seed) {
-    HeadlessGame::Countdown c;
-    c.total = data.time_dead;
-    c.star1 = data.time_star3;
-    c.star2 = data.time_star2;
-    c.star3 = data.time_star1;
-    return HeadlessGame(
-        rulesLevelOf(data, GameConfig::map_start_row, GameConfig::map_start_col, GameConfig::total_tile_kind), seed,
-        c);
+    return HeadlessLevel::start(data, seed);
 }
 
 void runFrames(HeadlessGame& game, int frames) {
@@ -89,9 +56,9 @@ std::string gridText(const rules::Board& board) {
 
 std::string saveAndCheckRoundTrip(const HeadlessGame& game) {
     const rules::Board& board = game.game().board;
-    const std::vector<SavedGame::Spawner> live = spawnersOf(game);
-    const int32_t remaining = wholeSeconds(game.countdown().left);
-    const std::string text = SavedGame::write(board.codes, board.ice, live, remaining);
+    const std::vector<SavedGame::Spawner> live = HeadlessSave::spawners(game);
+    const int32_t remaining = HeadlessSave::remainingSeconds(game);
+    const std::string text = HeadlessSave::text(game);
     std::string why;
     const auto root = SavedGame::parse(text, &why);
     if (!root) fail("the saved game does not read back (" + why + ")", text);

@@ -358,14 +358,24 @@ DailyChallenge::Outcome GameStatic::finishDaily(bool won, int32_t stars) {
 
 void GameStatic::saveGame() {
     if (isDaily()) return;  // a daily game keeps no saved game
-    const GameKeys& keys = currentKeys();
     const Map* board = Map::ins;
-    if (board && !board->MAP.empty()) {
-        const std::string text =
-            SavedGame::write(board->MAP, board->MAP_FROZEN, spawnersOf(*board), remainingSeconds(), true);
-        Storage::setString(keys.mapData, text);
+    if (board && !board->MAP.empty())
+        storeGame(SavedGame::write(board->MAP, board->MAP_FROZEN, spawnersOf(*board), remainingSeconds(), true));
+    else
+        storeGame(std::nullopt);
+}
+
+void GameStatic::saveGame(const std::string& boardText) {
+    if (isDaily()) return;  // a daily game keeps no saved game
+    storeGame(boardText);
+}
+
+void GameStatic::storeGame(const std::optional<std::string>& boardText) {
+    const GameKeys& keys = currentKeys();
+    if (boardText) {
+        Storage::setString(keys.mapData, *boardText);
         Log::debug("game saved: level " + std::to_string(currentLevel) + ", board of " +
-                   std::to_string(text.size()) + " characters");
+                   std::to_string(boardText->size()) + " characters");
     }
     Storage::setInt(keys.level, currentLevel);
     Storage::setInt(keys.score, currentScore);
@@ -374,13 +384,17 @@ void GameStatic::saveGame() {
 }
 
 void GameStatic::saveGameTime() {
-    if (isDaily()) return;  // a daily game keeps no saved game
     // Without a timer on screen there is no remaining time to save (a screen being left).
     if (!timeBar) return;
+    saveGameTime(remainingSeconds());
+}
+
+void GameStatic::saveGameTime(int32_t seconds) {
+    if (isDaily()) return;  // a daily game keeps no saved game
     const GameKeys& keys = currentKeys();
     const std::string text = Storage::getString(keys.mapData, "");
     if (text.empty()) return;
-    if (auto updated = SavedGame::withTime(text, remainingSeconds())) {
+    if (auto updated = SavedGame::withTime(text, seconds)) {
         Storage::setString(keys.mapData, *updated);
     } else {
         Log::warning("Saved game under \"" + keys.mapData + "\" is unreadable; its " +

@@ -155,9 +155,14 @@ class GameStatic : public platform::Component, public CurrentGame, public Screen
     // ------------------------------------------------------------------ saving and ending
     // Full save: the board text of the live board, then level, score and the continue flag 1.
     static void saveGame();
+    // The same with the board text given (a board played without the screen): the text, then
+    // level, score and the continue flag 1, one commit.
+    static void saveGame(const std::string& boardText);
     // Replaces only "current_time" of the stored board text with the timer's remaining seconds
     // (nothing without a stored board or without a timer on screen).
     static void saveGameTime();
+    // The same with the remaining seconds given (nothing without a stored board).
+    static void saveGameTime(int32_t seconds);
     // A won level that is not the last: the next level with the score so far, no board.
     static void saveGameWithoutMap();
     // A recovery: the gift on top of the stored counts, one more recovery, the restarted board
@@ -203,4 +208,6 @@ class GameStatic : public platform::Component, public CurrentGame, public Screen
   private:
     // The writes of saveGameForReplay() without the commit.
     static void stageReplay();
+    // The board text when there is one, then level, score and the continue flag, one commit.
+    static void storeGame(const std::optional<std::string>& boardText);
 };

@@ -356,3 +356,26 @@ TEST_F(Session, LevelLogKeepsItsFieldsInOrderAsTexts) {
 }
 
 }  // namespace
+
+TEST_F(Session, ABoardPlayedWithoutTheScreenIsSavedFromItsTextAndItsSeconds) {
+    const std::string board =
+        R"({"map_data":{"1":{"1":"4"}}, "map_frozen_data":{"1":{"1":"-1"}}, "auto_gen":[  ], "current_time":"80"})";
+    for (bool event : {false, true}) {
+        SCOPED_TRACE(event);
+        Storage::deleteAll();
+        seed(event ? kRegularKeys : kEventKeys);
+        GameStatic::currentMode = event ? Const::GAME_MODE_EVENT : Const::GAME_MODE_HARD1;
+        GameStatic::currentLevel = 6;
+        GameStatic::currentScore = 430;
+        GameStatic::saveGame(board);
+        const std::string suffix = event ? "_event" : "";
+        EXPECT_EQ(Storage::getString("map_data" + suffix, ""), board);
+        EXPECT_EQ(Storage::getInt("current_level" + suffix, 0), 6);
+        EXPECT_EQ(Storage::getInt("current_score" + suffix, 0), 430);
+        EXPECT_EQ(Storage::getInt("can_continue" + suffix, 0), 1);
+        expectUntouched(event ? kRegularKeys : kEventKeys);
+        GameStatic::saveGameTime(17);
+        EXPECT_EQ(Storage::getString("map_data" + suffix, ""),
+                  R"({"map_data":{"1":{"1":"4"}}, "map_frozen_data":{"1":{"1":"-1"}}, "auto_gen":[  ], "current_time":"17"})");
+    }
+}

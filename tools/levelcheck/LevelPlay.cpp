@@ -16,14 +16,13 @@
 #include <vector>
 
 #include "HeadlessGame.h"
+#include "HeadlessLevel.h"
 #include "LevelCheck.h"
 #include "level/LevelData.h"
 #include "level/LevelLoadError.h"
 #include "session/LogicLevel.h"
-#include "level/RulesLevel.h"
 #include "rules/BoardBot.h"
 #include "common/Const.h"
-#include "common/GameConfig.h"
 #include "rules/Proof.h"
 #include "session/GameStatic.h"
 
@@ -67,26 +66,13 @@ std::optional<LevelData> loadLevel(const LevelId& id, GameResult& res) {
 
 // The level's game from the seed, as the play screen (or the tutorial screen) starts it.
 HeadlessGame startGame(const LevelId& id, const LevelData& data, uint32_t seed) {
-    std::optional<HeadlessGame::Countdown> countdown;
-    if (!isTutorialLevel(id)) {
-        HeadlessGame::Countdown c;
-        c.total = data.time_dead;
-        // The first star is lost past the level's shortest star time, as the timer is set up.
-        c.star1 = data.time_star3;
-        c.star2 = data.time_star2;
-        c.star3 = data.time_star1;
-        countdown = c;
-    }
-    return HeadlessGame(rulesLevelOf(data, GameConfig::map_start_row, GameConfig::map_start_col,
-                                     GameConfig::total_tile_kind),
-                        seed, countdown);
+    return HeadlessLevel::start(data, seed, !isTutorialLevel(id));
 }
 
 // The proof of the level's deal from the seed's stream (the stream the game deals from): whether
 // the deal was proven clearable, the deals it took; then the solver on the deal shown, on its own.
 void proveDeal(const LevelData& data, uint32_t seed, GameResult& res) {
-    const rules::Level level =
-        rulesLevelOf(data, GameConfig::map_start_row, GameConfig::map_start_col, GameConfig::total_tile_kind);
+    const rules::Level level = HeadlessLevel::rulesOf(data);
     res.proves = rules::provesBoards(level);
     if (!res.proves) return;
     HeadlessRandom random(seed);
