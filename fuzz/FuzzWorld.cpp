@@ -11,17 +11,9 @@
 #include <iterator>
 #include <vector>
 
-#include "board/Map.h"
-#include "board/AutoGenController.h"
-#include "board/TilePiece.h"
-#include "board/TilePieceTemplate.h"
 #include "platform/Clock.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "platform/Resources.h"
 #include "platform/Storage.h"
 #include "session/GameStatic.h"
 
@@ -93,44 +85,15 @@ std::string Scratch::read(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-namespace {
-
-// The tile piece without its pictures: the game's TilePiece component (kind, cell, state), left
-// out of the frame updates, which only replay the hint animation.
-platform::GameObject* makeHeadlessPiece(platform::GameObject* parent) {
-    platform::GameObject* piece = platform::GameObject::create(TilePieceTemplateNames::item, parent);
-    piece->addComponent<TilePiece>()->setEnabled(false);
-    return piece;
-}
-
-void clearBoardReferences() {
-    Map::ins = nullptr;
-    GameStatic::timeBar = nullptr;
-    GameStatic::map = nullptr;
-    GameStatic::logicLevel = nullptr;
-}
-
-}  // namespace
-
-void freshWorld(uint32_t seed) {
-    platform::Engine::initForTests();
+void freshSession(uint32_t seed) {
     platform::Storage::useMemoryStore();
     platform::Log::setEcho(false);
     platform::Log::clearRecent();
     platform::Clock::setFixedNow(kNow);
     platform::Random::seed(seed);
-    platform::Input::setScreenSize(1280, 720);
-    registerTilePieceTemplates();
-    platform::Resources::registerTemplate(TilePieceTemplateNames::item, makeHeadlessPiece);
-    AutoGenController::registerTemplate();
-    clearBoardReferences();
     GameStatic::mapData.reset();
     GameStatic::currentScore = 0;
     GameStatic::countPlayAgain = 0;
-}
-
-void stepFrames(int frames) {
-    for (int i = 0; i < frames; ++i) platform::Engine::step(0.1f);
 }
 
 }  // namespace fuzz

@@ -1,8 +1,10 @@
 #pragma once
 
-// What the fuzz targets share: a fresh engine world per input (for the shop and store targets), a
+// What the fuzz targets share: a fresh session per input (store, log, clock, random stream), a
 // scratch folder, and a failure that stops the fuzzer with a message (libFuzzer keeps the input).
-// The board targets play on the board's rules alone (FuzzBoard.h).
+// The board targets play on the board's rules alone (FuzzBoard.h); the two targets that drive
+// the shop's card form and the game's start with their on-screen parts add the engine's world
+// (FuzzEngine.h).
 
 #include <cstdint>
 #include <string>
@@ -27,12 +29,8 @@ class Scratch {
     static std::string read(const std::string& path);
 };
 
-// A fresh engine world: objects destroyed, an in-memory store, log echo off and the recent lines
-// cleared, the clock fixed at kNow, the random stream seeded, the tile templates without
-// pictures, the session's references to a board cleared.
-void freshWorld(uint32_t seed);
-
-// Runs engine frames of 0.1 s.
-void stepFrames(int frames);
+// A fresh session for each input: an in-memory store, log echo off and the recent lines cleared,
+// the clock fixed at kNow, the random stream seeded, no saved board, score or replay count.
+void freshSession(uint32_t seed);
 
 }  // namespace fuzz

@@ -13,6 +13,7 @@
 #include <string>
 #include <tuple>
 
+#include "FuzzEngine.h"
 #include "FuzzWorld.h"
 #include "platform/Device.h"
 #include "platform/GameObject.h"

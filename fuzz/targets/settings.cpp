@@ -1,7 +1,8 @@
 // settings.json, whatever its bytes, through every reader of the shop's settings: the text,
 // number and yes/no readers for every key, the card gateway's settings and the advertising
-// networks' settings, then an advertisement load with them. The password never reaches the log,
-// and the readers agree with each other.
+// networks' settings taken by an advertising service. The password never reaches the log, and
+// the readers agree with each other. No engine: the gateway and the service are used as plain
+// objects (the service's loads run on engine frames and are left to its unit tests).
 #include <cctype>
 #include <cmath>
 #include <cstddef>
@@ -11,7 +12,6 @@
 
 #include "FuzzWorld.h"
 #include "platform/Device.h"
-#include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "store/LocalAdService.h"
 #include "store/NganLuong.h"
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::freshWorld(0);
+    fuzz::freshSession(0);
     fuzz::Scratch::write(StoreSettings::filePath(), std::string(reinterpret_cast<const char*>(data), size));
     StoreSettings::reload();  // a run reads the file once; each input is a new file
 
@@ -56,10 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fuzz::fail(std::string("the setting ") + key + " reads as a flag it does not hold");
     }
 
-    auto* gateway =
-        platform::GameObject::create("NganLuong")->addComponent<NganLuong>();  // reads its settings
-    if (gateway->isConfigured() && gateway->url.rfind("https://", 0) != 0)
-        fuzz::fail("the card gateway is configured without HTTPS", gateway->url);
+    NganLuong gateway;
+    gateway.applySettings();  // as the shop's gateway reads them when it is created
+    if (gateway.isConfigured() && gateway.url.rfind("https://", 0) != 0)
+        fuzz::fail("the card gateway is configured without HTTPS", gateway.url);
 
     const auto settings = adSettings();
     LocalAdService ads("primary");
@@ -67,8 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!(ads.firstLoadLatency >= 0.0f && ads.firstLoadLatency <= 3600.0f) ||
         !(ads.loadLatency >= 0.0f && ads.loadLatency <= 3600.0f))
         fuzz::fail("an advertisement latency setting was taken outside 0 .. 3600 s");
-    ads.loadInterstitial();
-    fuzz::stepFrames(2);
 
     const std::string password = StoreSettings::text(NganLuong::kPasswordKey);
     if (distinctive(password))

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzEngine.h"
 #include "FuzzWorld.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
