@@ -86,8 +86,7 @@ std::vector<rules::Level> provingLevelsOf(int32_t mode) {
         GameStatic::currentMode = id.mode;
         GameStatic::maxLevel = GameStatic::modeRow(id.mode).maxLevel;
         const LevelData data(id.level, id.mode);
-        rules::Level level =
-            rulesLevelOf(data, GameConfig::map_start_row, GameConfig::map_start_col, GameConfig::total_tile_kind);
+        rules::Level level = HeadlessLevel::rulesOf(data);
         if (rules::provesBoards(level)) out.push_back(std::move(level));
     }
     return out;
