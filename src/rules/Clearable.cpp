@@ -20,13 +20,17 @@ void eraseFirst(std::vector<Cell>& list, const Cell& cell) {
 // movement rules carry it.
 class AnonymousPlay {
   public:
-    explicit AnonymousPlay(const Game& game) : board_(game.board), rules_(game.rules), blockers_(game.blockers) {
+    // The tiles on `kept` keep their kinds: they pair only with each other, by kind.
+    AnonymousPlay(const Game& game, const std::vector<Cell>& kept)
+        : board_(game.board), rules_(game.rules), blockers_(game.blockers) {
         id_.assign(board_.rows(), board_.cols(), -1);
         for (int32_t r = 1; r <= board_.rows() - 2; ++r)
             for (int32_t c = 1; c <= board_.cols() - 2; ++c)
                 if (isTile(board_.codes[r][c])) {
+                    const bool keeps = std::find(kept.begin(), kept.end(), Cell{r, c}) != kept.end();
                     id_[r][c] = static_cast<int32_t>(home_.size());
                     home_.push_back(Cell{r, c});
+                    keptKind_.push_back(keeps ? board_.codes[r][c] : kEmpty);
                     board_.codes[r][c] = 0;
                 }
     }
@@ -34,20 +38,25 @@ class AnonymousPlay {
     // Where each tile stood at the start, by its number.
     const std::vector<Cell>& home() const { return home_; }
     int32_t idAt(const Cell& p) const { return id_[p.r][p.c]; }
+    // The kind a tile keeps, kEmpty for one whose kind is laid.
+    int32_t keptKind(int32_t id) const { return keptKind_[static_cast<size_t>(id)]; }
 
     // Two tiles free of ice joined by a line, drawn from `random`: the first tile from a drawn
     // place in the list of free tiles on (the first one that has a partner), its partner among
     // those joined to it. Tiles next to ice come first in that list: a pair that breaks ice early
     // leaves fewer boards where the ice can no longer be reached, for whoever plays the board.
+    // Before them come the tiles that keep their kinds, while any is left.
     std::optional<std::pair<Cell, Cell>> drawPair(RandomSource& random) const {
-        std::vector<Cell> free, nearIce;
+        std::vector<Cell> free, nearIce, keeping;
         for (int32_t r = 1; r <= board_.rows() - 2; ++r)
             for (int32_t c = 1; c <= board_.cols() - 2; ++c)
                 if (id_[r][c] >= 0 && board_.ice[r][c] == kEmpty) {
                     free.push_back(Cell{r, c});
                     if (nextToIce(Cell{r, c})) nearIce.push_back(Cell{r, c});
+                    if (keptKind(id_[r][c]) != kEmpty) keeping.push_back(Cell{r, c});
                 }
         if (free.size() < 2) return std::nullopt;
+        if (std::optional<std::pair<Cell, Cell>> pair = drawFrom(keeping, free, random)) return pair;
         if (std::optional<std::pair<Cell, Cell>> pair = drawFrom(nearIce, free, random)) return pair;
         return drawFrom(free, free, random);
     }
@@ -98,7 +107,8 @@ class AnonymousPlay {
             const Cell& a = firsts[static_cast<size_t>((first + k) % n)];
             joined.clear();
             for (const Cell& b : partners)
-                if (!(b == a) && connect(board_, a, b)) joined.push_back(b);
+                if (!(b == a) && keptKind(id_[a.r][a.c]) == keptKind(id_[b.r][b.c]) && connect(board_, a, b))
+                    joined.push_back(b);
             if (!joined.empty())
                 return std::make_pair(a, joined[static_cast<size_t>(random.range(0, static_cast<int>(joined.size())))]);
         }
@@ -110,21 +120,32 @@ class AnonymousPlay {
     std::vector<Cell> blockers_;
     BoardGrid<int32_t> id_;
     std::vector<Cell> home_;
+    std::vector<int32_t> keptKind_;  // by tile number
 };
 
 }  // namespace
 
-std::optional<PairOrder> layClearable(Game& game, const std::vector<int32_t>& pairKinds, RandomSource& random) {
-    AnonymousPlay play(game);
-    if (play.home().size() != 2 * pairKinds.size() || play.lost()) return std::nullopt;
+std::optional<PairOrder> layClearable(Game& game, const std::vector<int32_t>& pairKinds, RandomSource& random,
+                                      const std::vector<Cell>& kept) {
+    AnonymousPlay play(game, kept);
+    size_t keeping = 0;
+    for (size_t i = 0; i < play.home().size(); ++i)
+        if (play.keptKind(static_cast<int32_t>(i)) != kEmpty) ++keeping;
+    if (play.home().size() != 2 * pairKinds.size() + keeping || play.lost()) return std::nullopt;
     const std::vector<int32_t> kinds = drawOrder(pairKinds, random);
     std::vector<int32_t> kindOf(play.home().size(), kEmpty);
     PairOrder order;
-    for (const int32_t kind : kinds) {
+    size_t nextKind = 0;
+    while (2 * order.size() < play.home().size()) {
         const std::optional<std::pair<Cell, Cell>> pair = play.drawPair(random);
         if (!pair) return std::nullopt;
-        kindOf[static_cast<size_t>(play.idAt(pair->first))] = kind;
-        kindOf[static_cast<size_t>(play.idAt(pair->second))] = kind;
+        const int32_t a = play.idAt(pair->first), b = play.idAt(pair->second);
+        if (play.keptKind(a) != kEmpty) {
+            kindOf[static_cast<size_t>(a)] = kindOf[static_cast<size_t>(b)] = play.keptKind(a);
+        } else {
+            if (nextKind == kinds.size()) return std::nullopt;
+            kindOf[static_cast<size_t>(a)] = kindOf[static_cast<size_t>(b)] = kinds[nextKind++];
+        }
         order.push_back(*pair);
         play.take(pair->first, pair->second);
         if (play.lost()) return std::nullopt;

@@ -20,12 +20,14 @@ using PairOrder = std::vector<std::pair<Cell, Cell>>;
 // Lays kinds on the game's tiles so that the board can be cleared. The lines, the ice and the
 // movement rules depend only on where the pieces stand, never on their kinds: the board is played
 // with every tile as one kind, each time taking two tiles free of ice drawn from `random` among
-// those joined by a line, and the i-th pair taken gets the i-th kind of `pairKinds` (one entry
-// per pair of tiles, drawn into a random order first). The game's tile count must be twice the
-// entries. Returns the pairs taken, or nothing when that play ended with tiles left (no two free
-// tiles joined, or ice that can no longer break, the board as dealt included); the board is
-// changed only on success.
-std::optional<PairOrder> layClearable(Game& game, const std::vector<int32_t>& pairKinds, RandomSource& random);
+// those joined by a line, and the pair taken gets the next kind of `pairKinds` (one entry per pair
+// of tiles, drawn into a random order first). The tiles on `kept` (a level's fixed tiles) keep
+// their kinds and pair only with each other, by kind; `pairKinds` covers the other tiles. Returns
+// the pairs taken, or nothing when that play ended with tiles left (no two free tiles joined, or
+// ice that can no longer break, the board as dealt included); the board is changed only on
+// success.
+std::optional<PairOrder> layClearable(Game& game, const std::vector<int32_t>& pairKinds, RandomSource& random,
+                                      const std::vector<Cell>& kept = {});
 
 // Whether taking the pairs of `order` one after another, as the running game takes and settles
 // them, clears the board, with no board on the way lost to ice (the first one included).

@@ -17,15 +17,35 @@ SolveBudget ProofBudget::next(int64_t used) const {
 
 namespace {
 
-// A deal whose kinds may be laid again in a clearable order: every kind an even number of times
-// and no fixed tile (their kinds are the level's).
-bool layable(const Deal& dealt) { return dealt.fixedTiles.empty() && pairKindsOf(dealt.board).has_value(); }
+// The fixed tiles of a deal, whose kinds stay.
+std::vector<Cell> fixedCells(const Deal& dealt) {
+    std::vector<Cell> out;
+    for (const FixedTile& t : dealt.fixedTiles) out.push_back(t.cell);
+    return out;
+}
 
-// Lays the deck's kinds again on the dealt cells, in an order that clears the board, and checks
-// that order on the running game; the deal changes only when both succeed.
-std::optional<PairOrder> layDeal(const Level& level, Deal& dealt, RandomSource& random) {
+// The kinds of the dealt tiles as pairs, the fixed tiles and the others apart; nothing when
+// either has a kind an odd number of times (such a deal goes to the solver).
+std::optional<std::vector<int32_t>> dealtPairKinds(const Deal& dealt) {
+    Board fixedOnly = dealt.board, others = dealt.board;
+    for (int32_t r = 1; r <= dealt.board.rows() - 2; ++r)
+        for (int32_t c = 1; c <= dealt.board.cols() - 2; ++c)
+            if (isTile(dealt.board.codes[r][c])) fixedOnly.codes[r][c] = kEmpty;
+    for (const FixedTile& t : dealt.fixedTiles) {
+        fixedOnly.codes[t.cell.r][t.cell.c] = dealt.board.codes[t.cell.r][t.cell.c];
+        others.codes[t.cell.r][t.cell.c] = kEmpty;
+    }
+    if (!pairKindsOf(fixedOnly)) return std::nullopt;
+    return pairKindsOf(others);
+}
+
+// Lays the deck's kinds again on the dealt cells (the fixed tiles keep theirs), in an order that
+// clears the board, and checks that order on the running game; the deal changes only when both
+// succeed.
+std::optional<PairOrder> layDeal(const Level& level, Deal& dealt, const std::vector<int32_t>& kinds,
+                                 RandomSource& random) {
     Game game = Game::start(level, dealt);
-    std::optional<PairOrder> order = layClearable(game, *pairKindsOf(dealt.board), random);
+    std::optional<PairOrder> order = layClearable(game, kinds, random, fixedCells(dealt));
     if (!order) return std::nullopt;
     Deal laid = dealt;
     laid.board = game.board;
@@ -68,8 +88,9 @@ DealProof provenDeal(const Level& level, RandomSource& random, const ProofBudget
         out.deal = deal(level, random);
         ++out.attempts;
         if (!prove || !out.deal.ok) return out;
-        if (budget.layKinds && layable(out.deal)) {
-            if (std::optional<PairOrder> order = layDeal(level, out.deal, random)) {
+        const std::optional<std::vector<int32_t>> kinds = dealtPairKinds(out.deal);
+        if (budget.layKinds && kinds) {
+            if (std::optional<PairOrder> order = layDeal(level, out.deal, *kinds, random)) {
                 out.proven = true;
                 out.order = std::move(*order);
                 return out;

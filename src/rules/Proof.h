@@ -46,9 +46,10 @@ struct DealProof {
 };
 
 // Deals the level until a deal is proven clearable: each attempt is the next deal drawn from
-// `random`, so the same stream gives the same board. A deal without fixed tiles has its kinds laid
-// again by layClearable() (the draws of that come next in the stream), and the order that play
-// found is checked on the running game; a deal with fixed tiles goes to the solver. A level that
+// `random`, so the same stream gives the same board. The deal has its kinds laid again by
+// layClearable() (the fixed tiles keep theirs; the draws of that come next in the stream), and
+// the order that play found is checked on the running game; a deal with a kind an odd number of
+// times among its fixed tiles or among the others goes to the solver. A level that
 // does not prove its boards, or one whose free cells cannot be dealt in pairs, is dealt once. When
 // no deal was proven within the budget the last one stands, and the game goes on as it always did
 // (a deal without a pair is reshuffled, a board left without a pair is reshuffled for free).

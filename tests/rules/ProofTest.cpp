@@ -1,7 +1,11 @@
 // Proven deals and reshuffles: a level without spawners is dealt (or reshuffled) again, from the
-// same random stream, until the solver proves the board clearable or the budget is spent; a level
-// with spawners is dealt once, as before.
+// same random stream, until the board is proven clearable (its kinds laid again in a clearable
+// order, or by the solver alone) or the budget is spent; a level with spawners is dealt once, as
+// before.
 #include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
 
 #include "RandomBoards.h"
 #include "rules/Game.h"
@@ -180,6 +184,55 @@ TEST(Proof, AHopelessReshuffleStopsAtTheBudget) {
     EXPECT_FALSE(p.proven);
     EXPECT_EQ(p.attempts, 4);
     EXPECT_GT(game.countPairs().count(), 0);
+}
+
+// As the game reshuffles: the shuffled board's kinds laid again in a clearable order; each tile
+// still comes from a cell that held its kind, and the order found clears the board.
+TEST(Proof, ALaidReshuffleClearsAndEachTileComesFromACellOfItsKind) {
+    for (uint32_t seed = 1; seed <= 30; ++seed) {
+        rules::SeededRandom dealing(seed);
+        rules::Game game = rules::Game::start(walledLevel(), rules::deal(walledLevel(), dealing));
+        for (int i = 0; i < 3 && game.countPairs().count() > 0; ++i) {
+            const rules::Pairs& pairs = game.countPairs();
+            const Cell a = pairs.first[0], b = pairs.second[0];
+            game.settle(game.take(a, b), a, b);
+        }
+        const rules::Board before = game.board;
+        rules::SeededRandom random(seed * 7);
+        const rules::ShuffleProof p = rules::provenShuffle(game, random, true);
+        ASSERT_EQ(p.shuffle.outcome, rules::Shuffle::Outcome::shuffled);
+        ASSERT_TRUE(p.proven) << "seed " << seed;
+        EXPECT_TRUE(p.solutions.empty());
+        EXPECT_TRUE(rules::clears(game, p.order)) << "seed " << seed;
+        EXPECT_EQ(rulestest::pieces(game.board), rulestest::pieces(before));
+        ASSERT_FALSE(p.shuffle.moves.empty());
+        std::set<std::pair<int32_t, int32_t>> from, to;
+        for (const rules::Move& m : p.shuffle.moves) {
+            EXPECT_EQ(game.board.code(m.to), before.code(m.from)) << "seed " << seed;
+            from.insert({m.from.r, m.from.c});
+            to.insert({m.to.r, m.to.c});
+        }
+        // Every piece moved once, onto a cell of its own.
+        EXPECT_EQ(from.size(), p.shuffle.moves.size());
+        EXPECT_EQ(to.size(), p.shuffle.moves.size());
+    }
+}
+
+// A deal with fixed tiles: they keep their kinds and cells, the others are laid again, and the
+// order found clears the board.
+TEST(Proof, FixedTilesKeepTheirKindsWhenADealIsLaid) {
+    rules::Level level = smallLevel();
+    level.kinds = 5;
+    level.fixedTiles = {{{1, 1}, 4}, {{4, 6}, 4}, {{2, 3}, 0}, {{3, 3}, 0}};
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        rules::SeededRandom random(seed);
+        const rules::DealProof p = rules::provenDeal(level, random);
+        ASSERT_TRUE(p.deal.ok);
+        ASSERT_TRUE(p.proven) << "seed " << seed;
+        EXPECT_TRUE(p.solutions.empty());
+        for (const rules::FixedTile& t : level.fixedTiles) EXPECT_EQ(p.deal.board.code(t.cell), t.kind);
+        EXPECT_TRUE(rules::clears(rules::Game::start(level, p.deal), p.order)) << "seed " << seed;
+    }
 }
 
 }  // namespace
