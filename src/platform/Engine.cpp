@@ -444,6 +444,7 @@ void Engine::resizeWindow(int width, int height) {
 bool Engine::init(const EngineOptions& options) {
     EngineState& s = state();
     s.options = options;
+    lendWindowToScripts();
     s.closeRequested = false;
     s.running = s.runOver = false;
 #ifdef __EMSCRIPTEN__
@@ -514,7 +515,9 @@ bool Engine::init(const EngineOptions& options) {
                    "; this one does not open its store and ends");
         Storage::useMemoryStore();
     } else {
-        Storage::openFile((std::filesystem::path(Device::dataDir()) / "save.db").string());
+        // In the browser each commit is also copied to the page's lasting storage.
+        Storage::openFile((std::filesystem::path(Device::dataDir()) / "save.db").string(),
+                          &BrowserPage::storeCommitted);
     }
 
     // A window opens its audio device after the first frame is on the screen (opening it can take

@@ -54,6 +54,10 @@ public:
     static void showMessage(const std::string& title, const std::string& text);
     // Called once per frame after updates (the app uses it for script commands and dumps).
     static void setFrameHook(std::function<void()> hook);
+
+private:
+    // Lets the scripts present, shoot and resize this window (ScriptRunner::setWindow).
+    static void lendWindowToScripts();
 };
 
 }  // namespace platform

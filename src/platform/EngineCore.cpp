@@ -4,12 +4,18 @@
 #include "platform/Engine.h"
 #include "platform/FrameLoop.h"
 #include "platform/SceneManager.h"
+#include "platform/ScriptRunner.h"
 
 namespace platform {
 
 void Engine::initForTests() {
     FrameLoop::resetWorld();
     SceneManager::setAsyncStepBudget(0.0);
+    lendWindowToScripts();
+}
+
+void Engine::lendWindowToScripts() {
+    ScriptRunner::setWindow({&Engine::presentedFrames, &Engine::screenshot, &Engine::resizeWindow});
 }
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 #include <string>
 #include <variant>
 
-#include "platform/Storage.h"
+#include "platform/KeyValueStore.h"
 
 namespace platform {
 

@@ -12,7 +12,6 @@
 #include <sstream>
 
 #include "platform/Camera.h"
-#include "platform/Engine.h"
 #include "platform/FrameLoop.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -34,6 +33,10 @@ ScriptRunner::CellLocator& cellLocator() {
 ScriptRunner::StateDumper& stateDumper() {
     static ScriptRunner::StateDumper f;
     return f;
+}
+ScriptWindow& window() {
+    static ScriptWindow w;
+    return w;
 }
 
 std::string trim(const std::string& s) {
@@ -108,6 +111,9 @@ void ScriptRunner::setCellLocator(CellLocator locator) {
 }
 void ScriptRunner::setStateDumper(StateDumper dumper) {
     stateDumper() = std::move(dumper);
+}
+void ScriptRunner::setWindow(ScriptWindow w) {
+    window() = std::move(w);
 }
 std::optional<Vector2> ScriptRunner::cellPoint(int row, int col) {
     if (!cellLocator()) return std::nullopt;
@@ -223,7 +229,7 @@ nlohmann::json ScriptRunner::stateDump() {
     j["scene"] = SceneManager::activeSceneName();
     j["frame"] = Time::frameCount();
     j["time"] = Time::time();
-    j["presented"] = Engine::presentedFrames();
+    j["presented"] = window().presentedFrames ? window().presentedFrames() : 0;
     // What this frame asked of the next ones: how a windowed loop would pace them.
     const FrameDemand& d = FrameLoop::demand();
     j["pace"] = d.rate == FrameDemand::Rate::Full ? "full" : d.rate == FrameDemand::Rate::Ambient ? "ambient" : "rest";
@@ -354,7 +360,7 @@ ScriptRunner::Status ScriptRunner::afterFrame() {
                 std::error_code ec;
                 const auto parent = std::filesystem::path(c.text).parent_path();
                 if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-                if (!Engine::screenshot(c.text)) {
+                if (!window().screenshot || !window().screenshot(c.text)) {
                     fail(c, "cannot write the screenshot " + c.text);
                     return status_;
                 }
@@ -383,7 +389,7 @@ ScriptRunner::Status ScriptRunner::afterFrame() {
                 ++pc_;
                 break;
             case K::Resize:
-                Engine::resizeWindow(static_cast<int>(c.x), static_cast<int>(c.y));
+                if (window().resize) window().resize(static_cast<int>(c.x), static_cast<int>(c.y));
                 ++pc_;
                 return status_;  // the next frame sees the new shape
             case K::Quit:

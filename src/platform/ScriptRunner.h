@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/ScriptWindow.h"
 
 namespace platform {
 
@@ -49,6 +50,8 @@ class ScriptRunner {
     static void setCellLocator(CellLocator locator);
     // The game adds its state (board grids, score, timer, store values) to every dump.
     static void setStateDumper(StateDumper dumper);
+    // The window the scripts run in: frames presented, screenshots, resizing.
+    static void setWindow(ScriptWindow window);
 
     // Parses a script; throws ScriptError naming the first bad line.
     static std::vector<ScriptCommand> parse(const std::string& text, const std::string& source = "script");

@@ -21,7 +21,6 @@
 #include <thread>
 #include <utility>
 
-#include "platform/BrowserPage.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/SafeText.h"
@@ -842,7 +841,7 @@ bool SqliteStore::persist() {
     inTxn_ = false;
     readDataVersion();  // this commit is not another connection's
     if (checkpointer_) checkpointer_->committed();
-    BrowserPage::storeCommitted();
+    if (onCommitted_) onCommitted_();
     if (failures_ > 0)
         Log::info("store: persisted " + path_ + " again after " + std::to_string(failures_) +
                    " failed attempts");

@@ -11,7 +11,7 @@
 #include <string>
 #include <variant>
 
-#include "platform/Storage.h"
+#include "platform/KeyValueStore.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -107,6 +107,8 @@ class SqliteStore : public KeyValueStore {
     size_t durableSyncs() const { return durableSyncs_; }
     // Where the last unusable file was moved to (empty when none was).
     const std::string& movedAsidePath() const { return movedAside_; }
+    // Runs after each commit of persist() (the browser page copies the store's folder then).
+    void setOnCommitted(std::function<void()> onCommitted) { onCommitted_ = std::move(onCommitted); }
 
   private:
     // Integers are kept in 64 bits and reals as doubles, as the file holds them.
@@ -176,6 +178,7 @@ class SqliteStore : public KeyValueStore {
     bool toldNotSaving_ = false;
     mutable std::set<std::string> warned_;  // keys whose lossy conversion was logged
     std::string movedAside_;
+    std::function<void()> onCommitted_;
     size_t durableSyncs_ = 0;
 };
 

@@ -16,8 +16,10 @@ std::unique_ptr<KeyValueStore>& current() {
 }
 }  // namespace
 
-void Storage::openFile(const std::string& path) {
-    setStore(std::make_unique<SqliteStore>(path));
+void Storage::openFile(const std::string& path, std::function<void()> onCommitted) {
+    auto store = std::make_unique<SqliteStore>(path);
+    store->setOnCommitted(std::move(onCommitted));
+    setStore(std::move(store));
 }
 
 void Storage::useMemoryStore() {
