@@ -22,6 +22,7 @@
 #include "platform/SequenceMatch.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Time.h"
+#include "platform/UI.h"
 #include "platform/UILayout.h"
 
 namespace platform {

@@ -261,6 +261,10 @@ GameObject* raycast(Vector2 screen) {
     return near && !hitIsTarget ? near : hit;
 }
 
+bool clipsChildren(const Parts& p) {
+    return p.scroll && p.scroll->enabled();
+}
+
 bool growsTouchArea(const Parts& p) {
     return (p.button && p.button->enabled()) || (p.input && p.input->enabled());
 }

@@ -1,14 +1,25 @@
 #pragma once
 // Interface layout shared by the widgets, the renderer and the pointer hit test: the rectangles of
 // the objects under a Canvas in canvas units (lower-left origin), with their transform scale and
-// offset, inherited alpha, interaction flags and scroll-list clipping.
+// offset, inherited alpha, interaction flags and scroll-list clipping. It is defined with the
+// widgets, in UI.cpp; here the widgets are only named, so the widgets' own header never needs this one.
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "platform/GameObject.h"
 #include "platform/Math.h"
-#include "platform/UI.h"
+
+namespace platform {
+class Canvas;
+class CanvasGroup;
+class RectTransform;
+class ScrollList;
+class TextInput;
+class UIButton;
+class UIImage;
+class UIText;
+}  // namespace platform
 
 namespace platform::uilayout {
 
@@ -62,6 +73,9 @@ struct Node {
     int depth = 0;
 };
 
+// Whether a node's children show only inside its rectangle (an enabled scroll list).
+bool clipsChildren(const Parts& p);
+
 // Node of a child object given its parent's node.
 Node childNode(const Node& parent, GameObject& child);
 Node rootNode(Canvas& canvas);
@@ -73,7 +87,7 @@ template <class Enter, class Leave>
 void walkNode(const Node& node, Enter& enter, Leave& leave) {
     if (!enter(node)) return;
     Node childBase = node;
-    if (node.parts.scroll && node.parts.scroll->enabled()) {
+    if (clipsChildren(node.parts)) {
         childBase.clip = node.clipped ? intersect(node.clip, node.drawn) : node.drawn;
         childBase.clipped = true;
     }

@@ -10,6 +10,7 @@
 #include "platform/Renderer.h"
 #include "platform/ScratchDir.h"
 #include "platform/Storage.h"
+#include "platform/UI.h"
 #include "platform/UILayout.h"
 #include "session/Save.h"
 #include "common/StringUtils.h"
