@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Decorations.h"
 #include "platform/FrameLoop.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -128,7 +129,7 @@ void Animator::update() {
     }
     auto it = states_.find(current_);
     if (it == states_.end()) return;
-    t_ += ambient ? FrameLoop::decorationStep(Time::deltaTime()) : Time::deltaTime();
+    t_ += ambient ? Decorations::step(Time::deltaTime()) : Time::deltaTime();
     const AnimClip& clip = it->second.clip;
     if (!clip.loop && t_ >= clip.duration && !it->second.next.empty() && states_.count(it->second.next)) {
         t_ = clip.duration;

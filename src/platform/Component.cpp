@@ -1,6 +1,6 @@
 #include "platform/Component.h"
 
-#include "platform/GameObject.h"
+#include "platform/ComponentHost.h"
 #include "platform/Time.h"
 
 namespace platform {
@@ -8,13 +8,13 @@ namespace platform {
 Component::~Component() = default;
 
 Transform& Component::transform() const {
-    return owner_->transform;
+    return host_->hostTransform();
 }
 
 void Component::setEnabled(bool e) {
     if (e == enabled_) return;
     enabled_ = e;
-    if (!owner_ || !owner_->activeInHierarchy()) return;
+    if (!host_ || !host_->activeInHierarchy()) return;
     if (e)
         onEnable();
     else
@@ -22,7 +22,7 @@ void Component::setEnabled(bool e) {
 }
 
 bool Component::isActiveAndEnabled() const {
-    return enabled_ && owner_ && owner_->activeInHierarchy();
+    return enabled_ && host_ && host_->activeInHierarchy();
 }
 
 void Component::startCoroutine(Routine routine) {

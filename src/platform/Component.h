@@ -6,6 +6,7 @@
 
 namespace platform {
 
+class ComponentHost;
 class GameObject;
 class Transform;
 
@@ -51,6 +52,7 @@ private:
     // Resumes the sequences whose wait is over (engine side, once per frame).
     void resumeDueCoroutines(float deltaTime);
     GameObject* owner_ = nullptr;
+    ComponentHost* host_ = nullptr;  // the owner, as what a component asks of it
     bool enabled_ = true;
     bool started_ = false;
     bool destroyNotified_ = false;

@@ -24,6 +24,7 @@
 #include "platform/Audio.h"
 #include "platform/BrowserPage.h"
 #include "platform/Device.h"
+#include "platform/Decorations.h"
 #include "platform/FrameLoop.h"
 #include "platform/Input.h"
 #include "platform/DataFolderLock.h"
@@ -566,7 +567,7 @@ bool startRun(EngineState& s) {
     s.demand = FrameDemand{};
     s.demand.full();
     s.paced = !s.options.headless && !s.options.fixedDt;
-    FrameLoop::setDecorationsRestAfter(s.paced ? kDecorationSeconds : std::numeric_limits<double>::infinity());
+    Decorations::setRestAfter(s.paced ? kDecorationSeconds : std::numeric_limits<double>::infinity());
     s.reportStartup = std::getenv("TWINLINK_STARTUP_REPORT") != nullptr;
     if (const char* path = std::getenv("TWINLINK_FRAME_TIMES")) s.frameTimes.reset(std::fopen(path, "w"));
     if (!s.options.script.empty()) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/Decorations.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Resources.h"
@@ -32,23 +33,9 @@ FrameDemand& currentDemand() {
     return d;
 }
 
-struct Decorations {
-    double restAfter = std::numeric_limits<double>::infinity();
-    double lastActivity = 0;  // Time::realtimeSinceStartup of the last input or scene switch
-    bool held = false;
-};
-
-Decorations& decorations() {
-    static Decorations d;
-    return d;
-}
-
 // Decorations hold once nothing has happened for their time; any input or a scene switch wakes them.
 void updateDecorations() {
-    Decorations& d = decorations();
-    const double now = Time::realtimeSinceStartup();
-    if (Input::active() || SceneManager::isLoading() || Time::frameCount() <= 1) d.lastActivity = now;
-    d.held = now - d.lastActivity > d.restAfter;
+    Decorations::update(Input::active() || SceneManager::isLoading() || Time::frameCount() <= 1);
 }
 
 // A wake for the wall clock's next second comes this much after it, so the second has turned.
@@ -128,18 +115,7 @@ void FrameLoop::requestFrame() {
     currentDemand().full();
 }
 void FrameLoop::requestAmbientFrame() {
-    if (!decorations().held) currentDemand().ambient();
-}
-void FrameLoop::setDecorationsRestAfter(double seconds) {
-    decorations().restAfter = seconds;
-    decorations().lastActivity = Time::realtimeSinceStartup();
-    decorations().held = false;
-}
-bool FrameLoop::decorationsHeld() {
-    return decorations().held;
-}
-float FrameLoop::decorationStep(float dt) {
-    return decorations().held ? 0.0f : std::min(dt, kMaxDecorationStep);
+    if (!Decorations::held()) currentDemand().ambient();
 }
 void FrameLoop::requestFrameAt(double realTime) {
     currentDemand().at(realTime);
@@ -188,7 +164,7 @@ void FrameLoop::resetWorld() {
     Time::setRealTimeFollowsFrames(true);
     Time::resetForTests();
     currentDemand() = FrameDemand{};
-    decorations() = Decorations{};
+    Decorations::reset();
 }
 
 }  // namespace platform

@@ -1,26 +1,9 @@
 #pragma once
 #include <functional>
-#include <limits>
+
+#include "platform/FrameDemand.h"
 
 namespace platform {
-
-// What the frames ahead need, gathered while a frame runs. A windowed game steps frames at the
-// full rate only while something moves; decorative loops (a breathing title, the menu parade) are
-// stepped at the ambient rate; otherwise the loop rests until an event or the next scheduled
-// change (`wakeAt`, in Time::realtimeSinceStartup seconds).
-struct FrameDemand {
-    enum class Rate { Rest, Ambient, Full };
-    Rate rate = Rate::Rest;
-    double wakeAt = std::numeric_limits<double>::infinity();
-
-    void full() { rate = Rate::Full; }
-    void ambient() {
-        if (rate == Rate::Rest) rate = Rate::Ambient;
-    }
-    void at(double realTime) {
-        if (realTime < wakeAt) wakeAt = realTime;
-    }
-};
 
 // The engine-independent part of a frame, shared by the windowed engine and the unit tests.
 // runFrame(dt) does, in order:
@@ -56,16 +39,6 @@ class FrameLoop {
     static void requestAmbientFrame();
     static void requestFrameAt(double realTime);
 
-    // Decorations (ambient tweens and animations, the menu parade) rest with the screen: a paced
-    // loop lets them go on for `seconds` after the last input or scene switch, then they hold
-    // still and ask for no frames until the next input, so a screen nobody touches presents
-    // nothing. Infinite (the default, and any run stepped frame by frame): they never hold.
-    static void setDecorationsRestAfter(double seconds);
-    static bool decorationsHeld();
-    // The step a decoration advances by this frame: none while they hold, and never more than
-    // kMaxDecorationStep (a decoration does not jump over the time a rest took).
-    static float decorationStep(float dt);
-    static constexpr float kMaxDecorationStep = 0.1f;
     // Called once a frame's picture is drawn: a picture that changed although nothing asked for
     // frames means something moves that the loop does not know of, so the next frame comes at the
     // full rate until the picture holds still. A frame that came for a scheduled change

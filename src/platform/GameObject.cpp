@@ -5,7 +5,6 @@
 
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
-#include "platform/Tween.h"
 
 namespace platform {
 namespace {
@@ -14,6 +13,11 @@ using Owned = std::vector<std::unique_ptr<GameObject>>;
 std::vector<GameObject*>& pendingList() {
     static std::vector<GameObject*> list;
     return list;
+}
+
+std::function<void(GameObject*)>& destroyedListener() {
+    static std::function<void(GameObject*)> listener;
+    return listener;
 }
 
 GameObject* firstActiveNamed(const Owned& objects, const std::string& name) {
@@ -43,7 +47,7 @@ GameObject* GameObject::create(const std::string& name, GameObject* parent) {
     std::unique_ptr<GameObject> obj(new GameObject(name));
     GameObject* raw = obj.get();
     if (parent) {
-        raw->parent_ = parent;
+        raw->linkParent(parent);
         raw->destroyed_ = parent->destroyed_;
         parent->children_.push_back(std::move(obj));
     } else {
@@ -61,6 +65,10 @@ void GameObject::destroy(GameObject* obj) {
     obj->visit([](GameObject& o) { o.destroyed_ = true; });
     obj->notifyActiveChanged(wasActive);
     pendingList().push_back(obj);
+}
+
+void GameObject::setDestroyedListener(std::function<void(GameObject*)> listener) {
+    destroyedListener() = std::move(listener);
 }
 
 size_t GameObject::pendingDestroyCount() {
@@ -99,7 +107,7 @@ void GameObject::destroyPending() {
                     notified = true;
                 }
             }
-            top->visit([](GameObject& o) { Tweens::forgetObject(&o); });
+            if (const auto& forget = destroyedListener()) top->visit([&forget](GameObject& o) { forget(&o); });
             Owned* container = nullptr;
             if (top->parent_) {
                 container = &top->parent_->children_;
@@ -212,7 +220,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
     std::unique_ptr<GameObject> self = std::move(*it);
     from->erase(it);
 
-    parent_ = newParent;
+    linkParent(newParent);
     if (newParent) {
         scene_ = nullptr;
         keptAcrossScenes_ = false;
@@ -288,9 +296,15 @@ void GameObject::setAsLastSibling() {
     setSiblingIndex(static_cast<size_t>(-1));
 }
 
+void GameObject::linkParent(GameObject* newParent) {
+    parent_ = newParent;
+    transform.parent_ = newParent ? &newParent->transform : nullptr;
+}
+
 void GameObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
+    raw->host_ = this;
     components_.push_back(std::move(c));
     raw->awake();
     if (raw->isActiveAndEnabled()) raw->onEnable();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/ComponentHost.h"
 #include "platform/Transform.h"
 
 namespace platform {
@@ -15,7 +16,7 @@ class Scene;
 // A named node of the scene tree: transform, active flag, children and components.
 // Objects are owned by their parent (root objects by the scene). Destroy is deferred to the end
 // of the frame; a destroyed object's pointer must not be used after that frame.
-class GameObject {
+class GameObject final : public ComponentHost {
 public:
     // Creates an object under `parent`, or as a root of the active scene when parent is null.
     static GameObject* create(const std::string& name, GameObject* parent = nullptr);
@@ -32,6 +33,9 @@ public:
     static void destroyPending();
     // Objects marked but not yet destroyed.
     static size_t pendingDestroyCount();
+    // Runs for each object of a destroyed subtree once all its components were told, before the
+    // object goes (what holds objects without owning them forgets them there: the tweens).
+    static void setDestroyedListener(std::function<void(GameObject*)> listener);
 
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -42,7 +46,7 @@ public:
     Transform transform{this};
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const override;
     void setActive(bool active);
     bool isDestroyed() const { return destroyed_; }
 
@@ -106,6 +110,9 @@ private:
     friend class Engine;
     friend class FrameLoop;
     explicit GameObject(std::string n) : name(std::move(n)) {}
+    Transform& hostTransform() override { return transform; }
+    // Sets the parent, and the parent of the transform with it.
+    void linkParent(GameObject* newParent);
     void attach(std::unique_ptr<Component> c);
     void notifyActiveChanged(bool wasActive);
     template <class T>

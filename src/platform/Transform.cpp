@@ -3,16 +3,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/GameObject.h"
-
 namespace platform {
 namespace {
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
-
-const Transform* parentTransform(const GameObject* owner) {
-    if (!owner || !owner->parent()) return nullptr;
-    return &owner->parent()->transform;
-}
 
 // Local point -> parent space: scale, rotate about z, translate.
 Vector3 toParent(const Transform& t, Vector3 p) {
@@ -39,37 +32,37 @@ Vector3 fromParent(const Transform& t, Vector3 p) {
 
 Vector3 Transform::localToWorld(Vector3 p) const {
     Vector3 out = toParent(*this, p);
-    for (const Transform* t = parentTransform(owner_); t; t = parentTransform(t->owner_))
+    for (const Transform* t = parent_; t; t = t->parent_)
         out = toParent(*t, out);
     return out;
 }
 
 Vector3 Transform::worldToLocal(Vector3 p) const {
-    const Transform* parent = parentTransform(owner_);
+    const Transform* parent = parent_;
     const Vector3 inParent = parent ? parent->worldToLocal(p) : p;
     return fromParent(*this, inParent);
 }
 
 Vector3 Transform::position() const {
-    const Transform* parent = parentTransform(owner_);
+    const Transform* parent = parent_;
     return parent ? parent->localToWorld(localPosition) : localPosition;
 }
 
 void Transform::setPosition(Vector3 world) {
-    const Transform* parent = parentTransform(owner_);
+    const Transform* parent = parent_;
     localPosition = parent ? parent->worldToLocal(world) : world;
 }
 
 float Transform::rotation() const {
     float r = localRotation;
-    for (const Transform* t = parentTransform(owner_); t; t = parentTransform(t->owner_))
+    for (const Transform* t = parent_; t; t = t->parent_)
         r += t->localRotation;
     return r;
 }
 
 Vector3 Transform::lossyScale() const {
     Vector3 s = localScale;
-    for (const Transform* t = parentTransform(owner_); t; t = parentTransform(t->owner_)) {
+    for (const Transform* t = parent_; t; t = t->parent_) {
         s.x *= t->localScale.x;
         s.y *= t->localScale.y;
         s.z *= t->localScale.z;

@@ -25,7 +25,9 @@ public:
     GameObject* gameObject() const { return owner_; }
 
 private:
+    friend class GameObject;  // keeps parent_ the transform of the object's parent
     GameObject* owner_;
+    const Transform* parent_ = nullptr;
 };
 
 }  // namespace platform

@@ -5,7 +5,8 @@
 #include <memory>
 #include <numbers>
 
-#include "platform/FrameLoop.h"
+#include "platform/Decorations.h"
+#include "platform/FrameDemand.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/ScreenCover.h"
@@ -59,6 +60,9 @@ float applyEase(Ease ease, float t) {
 
 Tween& Tweens::add(GameObject* target, float duration, std::function<void()> capture,
                    std::function<void(float)> apply) {
+    // From the first tween on, a destroyed object's tweens go with it.
+    static const bool forgetting = (GameObject::setDestroyedListener(&Tweens::forgetObject), true);
+    (void)forgetting;
     auto& s = state();
     auto t = std::make_unique<Tween>();
     t->id_ = s.nextId++;
@@ -209,7 +213,7 @@ void Tweens::update(float dt, float realDt) {
         }
         if (t.ambient_ && ScreenCover::hides(t.target_)) continue;  // a decoration beneath a panel waits
         float step = t.realTime_ ? realDt : dt;
-        if (t.ambient_) step = FrameLoop::decorationStep(step);
+        if (t.ambient_) step = Decorations::step(step);
         if (t.delay_ > 0.0f) {
             t.delay_ -= step;
             if (t.delay_ > 0.0f) continue;
@@ -247,7 +251,7 @@ void Tweens::addDemand(FrameDemand& demand) {
     for (const auto& t : state().tweens) {
         if (t->killed_) continue;
         if (t->ambient_ && ScreenCover::hides(t->target_)) continue;  // a decoration under a panel
-        if (t->ambient_ && FrameLoop::decorationsHeld()) continue;     // held still: no frames
+        if (t->ambient_ && Decorations::held()) continue;     // held still: no frames
         if (t->delay_ > 0.0f)
             demand.at(now + t->delay_);
         else if (t->ambient_)

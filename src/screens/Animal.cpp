@@ -1,6 +1,6 @@
 #include "screens/Animal.h"
 
-#include "platform/FrameLoop.h"
+#include "platform/Decorations.h"
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
 #include "platform/ScreenCover.h"
@@ -14,6 +14,6 @@ void Animal::update() {
             if (platform::SpritePtr s = platform::Resources::sprite(picture)) img->sprite = s;
         picture.clear();
     }
-    time += platform::FrameLoop::decorationStep(platform::Time::deltaTime());  // it walks as a decoration
+    time += platform::Decorations::step(platform::Time::deltaTime());  // it walks as a decoration
     if (time > TimeLive) platform::GameObject::destroy(gameObject());
 }

@@ -9,6 +9,7 @@
 
 #include "platform/Animator.h"
 #include "platform/Engine.h"
+#include "platform/Decorations.h"
 #include "platform/FrameLoop.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -212,7 +213,7 @@ TEST_F(FramePacing, AFrameAfterARestAdvancesByTheWholeRest) {
 // for no frames (so no picture changes on the wall clock's wakes either), and the next touch sets
 // them off again from where they stood, without jumping over the rest.
 TEST_F(FramePacing, DecorationsHoldStillOnceNobodyTouchesAndGoOnWithoutAJump) {
-    FrameLoop::setDecorationsRestAfter(2.0);
+    Decorations::setRestAfter(2.0);
     GameObject* walker = GameObject::create("walker");
     Tweens::move(walker, {100, 0, 0}, 20.0f).setEase(Ease::Linear).setAmbient();  // 5 units a second
     GameObject* late = GameObject::create("late");
@@ -227,9 +228,9 @@ TEST_F(FramePacing, DecorationsHoldStillOnceNobodyTouchesAndGoOnWithoutAJump) {
     title->ambient = true;
     for (int i = 0; i < 38; ++i) FrameLoop::runFrame(0.05f);  // 1.9 s
     EXPECT_EQ(FrameLoop::demand().rate, Rate::Ambient);
-    EXPECT_FALSE(FrameLoop::decorationsHeld());
+    EXPECT_FALSE(Decorations::held());
     for (int i = 0; i < 6; ++i) FrameLoop::runFrame(0.05f);  // 2.2 s: nothing touched for 2 s
-    EXPECT_TRUE(FrameLoop::decorationsHeld());
+    EXPECT_TRUE(Decorations::held());
     EXPECT_EQ(FrameLoop::demand().rate, Rate::Rest);
     EXPECT_TRUE(std::isinf(FrameLoop::demand().wakeAt)) << "the delayed decoration asks for no wake either";
     const float x = walker->transform.localPosition.x;
@@ -243,9 +244,9 @@ TEST_F(FramePacing, DecorationsHoldStillOnceNobodyTouchesAndGoOnWithoutAJump) {
     // A touch after a 5 s rest: they go on, by one short step rather than the whole rest.
     Input::injectPointerDown({10, 10});
     FrameLoop::runFrame(5.0f, true);
-    EXPECT_FALSE(FrameLoop::decorationsHeld());
+    EXPECT_FALSE(Decorations::held());
     EXPECT_GT(walker->transform.localPosition.x, x);
-    EXPECT_LE(walker->transform.localPosition.x, x + 5.0f * FrameLoop::kMaxDecorationStep + 1e-3f);
+    EXPECT_LE(walker->transform.localPosition.x, x + 5.0f * Decorations::kMaxStep + 1e-3f);
     Input::injectPointerUp({10, 10});
     FrameLoop::runFrame(0.05f);
     EXPECT_EQ(FrameLoop::demand().rate, Rate::Full) << "the release is input too";
