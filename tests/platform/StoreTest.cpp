@@ -229,6 +229,22 @@ TEST(Storage, FacadeOpensAFileAndCloseCommitsPendingWrites) {
     platform::Storage::close();
 }
 
+// The browser page copies the store's folder after each commit: it hears of every commit that
+// wrote something, the one made when the store closes included, and of nothing else.
+TEST(Storage, WhoOpensTheFileHearsOfEachCommit) {
+    ScratchDir dir;
+    int commits = 0;
+    platform::Storage::openFile(dir.file("save.db"), [&commits] { ++commits; });
+    EXPECT_TRUE(platform::Storage::persist());  // nothing to write
+    EXPECT_EQ(commits, 0);
+    platform::Storage::setInt("sound", 0);
+    EXPECT_TRUE(platform::Storage::persist());
+    EXPECT_EQ(commits, 1);
+    platform::Storage::setInt("sound", 1);
+    platform::Storage::close();  // closing commits
+    EXPECT_EQ(commits, 2);
+}
+
 TEST(Storage, UsingTheStoreBeforeOpeningOneFallsBackToMemory) {
     platform::Storage::close();
     platform::Log::clearRecent();
