@@ -23,7 +23,7 @@ int canvasOrderOf(const GameObject* obj) {
 }
 
 // Active objects only, parents before children: later entries are drawn on top.
-void collect(const std::vector<std::unique_ptr<GameObject>>& objects, std::vector<Candidate>& out) {
+void collect(const ObjectList& objects, std::vector<Candidate>& out) {
     for (const auto& o : objects) {
         if (!o->activeSelf() || o->isDestroyed()) continue;
         for (const auto& c : o->components())

@@ -37,7 +37,7 @@ PageState& state() {
     return s;
 }
 
-size_t objectsUnder(const std::vector<std::unique_ptr<GameObject>>& list) {
+size_t objectsUnder(const ObjectList& list) {
     size_t n = 0;
     for (const auto& o : list) n += 1 + objectsUnder(o->children());
     return n;

@@ -19,7 +19,7 @@ std::function<void()>& afterUpdateHook() {
     return hook;
 }
 
-void collect(const std::vector<std::unique_ptr<GameObject>>& objects, std::vector<Component*>& out) {
+void collect(const ObjectList& objects, std::vector<Component*>& out) {
     for (auto& o : objects) {
         if (!o->activeSelf()) continue;
         for (auto& c : o->components())

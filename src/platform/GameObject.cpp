@@ -4,15 +4,19 @@
 #include <unordered_set>
 
 #include "platform/Log.h"
-#include "platform/SceneManager.h"
+#include "platform/Scene.h"
 
 namespace platform {
 namespace {
-using Owned = std::vector<std::unique_ptr<GameObject>>;
+using Owned = ObjectList;
 
 std::vector<GameObject*>& pendingList() {
     static std::vector<GameObject*> list;
     return list;
+}
+
+void deleteObject(GameObject* obj) {
+    delete obj;
 }
 
 std::function<void(GameObject*)>& destroyedListener() {
@@ -44,14 +48,14 @@ GameObject::~GameObject() {
 }
 
 GameObject* GameObject::create(const std::string& name, GameObject* parent) {
-    std::unique_ptr<GameObject> obj(new GameObject(name));
+    ObjectPtr obj(new GameObject(name), &deleteObject);
     GameObject* raw = obj.get();
     if (parent) {
         raw->linkParent(parent);
         raw->destroyed_ = parent->destroyed_;
         parent->children_.push_back(std::move(obj));
     } else {
-        Scene& scene = SceneManager::activeScene();
+        Scene& scene = Scene::current();
         raw->scene_ = &scene;
         scene.roots_.push_back(std::move(obj));
     }
@@ -119,12 +123,12 @@ void GameObject::destroyPending() {
                 continue;
             }
             auto it = std::find_if(container->begin(), container->end(),
-                                   [top](const std::unique_ptr<GameObject>& p) { return p.get() == top; });
+                                   [top](const ObjectPtr& p) { return p.get() == top; });
             if (it == container->end()) {
                 Log::error("GameObject: destroyed object not found under its owner: " + top->name);
                 continue;
             }
-            std::unique_ptr<GameObject> doomed = std::move(*it);
+            ObjectPtr doomed = std::move(*it);
             container->erase(it);
             doomed.reset();
         }
@@ -132,14 +136,14 @@ void GameObject::destroyPending() {
 }
 
 GameObject* GameObject::find(const std::string& name) {
-    if (GameObject* o = firstActiveNamed(SceneManager::activeScene().roots_, name)) return o;
-    return firstActiveNamed(SceneManager::keptObjects().roots_, name);
+    if (GameObject* o = firstActiveNamed(Scene::current().roots_, name)) return o;
+    return firstActiveNamed(Scene::kept().roots_, name);
 }
 
 std::vector<GameObject*> GameObject::findAllWithTag(const std::string& tag) {
     std::vector<GameObject*> out;
-    collectActiveTagged(SceneManager::activeScene().roots_, tag, out);
-    collectActiveTagged(SceneManager::keptObjects().roots_, tag, out);
+    collectActiveTagged(Scene::current().roots_, tag, out);
+    collectActiveTagged(Scene::kept().roots_, tag, out);
     return out;
 }
 
@@ -147,11 +151,11 @@ void GameObject::dontDestroyOnLoad(GameObject* obj) {
     if (!obj) return;
     GameObject* root = obj;
     while (root->parent_) root = root->parent_;
-    Scene& kept = SceneManager::keptObjects();
+    Scene& kept = Scene::kept();
     if (root->scene_ == &kept || !root->scene_) return;
     Owned& from = root->scene_->roots_;
     auto it = std::find_if(from.begin(), from.end(),
-                           [root](const std::unique_ptr<GameObject>& p) { return p.get() == root; });
+                           [root](const ObjectPtr& p) { return p.get() == root; });
     if (it == from.end()) return;
     kept.roots_.push_back(std::move(*it));
     from.erase(it);
@@ -210,14 +214,14 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
     // The scene the object belongs to, for when it becomes a root.
     GameObject* oldRoot = this;
     while (oldRoot->parent_) oldRoot = oldRoot->parent_;
-    Scene* homeScene = oldRoot->scene_ ? oldRoot->scene_ : &SceneManager::activeScene();
+    Scene* homeScene = oldRoot->scene_ ? oldRoot->scene_ : &Scene::current();
 
     Owned* from = parent_ ? &parent_->children_ : (scene_ ? &scene_->roots_ : nullptr);
     if (!from) return;
     auto it = std::find_if(from->begin(), from->end(),
-                           [this](const std::unique_ptr<GameObject>& p) { return p.get() == this; });
+                           [this](const ObjectPtr& p) { return p.get() == this; });
     if (it == from->end()) return;
-    std::unique_ptr<GameObject> self = std::move(*it);
+    ObjectPtr self = std::move(*it);
     from->erase(it);
 
     linkParent(newParent);
@@ -228,7 +232,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
         if (newParent->destroyed_) visit([](GameObject& o) { o.destroyed_ = true; });
     } else {
         scene_ = homeScene;
-        keptAcrossScenes_ = homeScene == &SceneManager::keptObjects();
+        keptAcrossScenes_ = homeScene == &Scene::kept();
         homeScene->roots_.push_back(std::move(self));
     }
 
@@ -284,9 +288,9 @@ void GameObject::setSiblingIndex(size_t index) {
     Owned* siblings = parent_ ? &parent_->children_ : (scene_ ? &scene_->roots_ : nullptr);
     if (!siblings || siblings->empty()) return;
     auto it = std::find_if(siblings->begin(), siblings->end(),
-                           [this](const std::unique_ptr<GameObject>& p) { return p.get() == this; });
+                           [this](const ObjectPtr& p) { return p.get() == this; });
     if (it == siblings->end()) return;
-    std::unique_ptr<GameObject> self = std::move(*it);
+    ObjectPtr self = std::move(*it);
     siblings->erase(it);
     index = std::min(index, siblings->size());
     siblings->insert(siblings->begin() + static_cast<std::ptrdiff_t>(index), std::move(self));

@@ -7,6 +7,7 @@
 
 #include "platform/Component.h"
 #include "platform/ComponentHost.h"
+#include "platform/ObjectList.h"
 #include "platform/Transform.h"
 
 namespace platform {
@@ -53,7 +54,7 @@ public:
     GameObject* parent() const { return parent_; }
     // Moves the object under another parent (null: scene root). keepWorld keeps its world position.
     void setParent(GameObject* newParent, bool keepWorld = false);
-    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    const ObjectList& children() const { return children_; }
     size_t childCount() const { return children_.size(); }
     GameObject* child(size_t i) const { return children_.at(i).get(); }
     // Direct child by name; "a/b/c" walks down the path. Null if none.
@@ -127,7 +128,7 @@ private:
     bool keptAcrossScenes_ = false;
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;  // the scene whose roots hold this object (roots only)
-    std::vector<std::unique_ptr<GameObject>> children_;
+    ObjectList children_;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -27,9 +27,6 @@ struct AsyncJob {
 
 struct SceneState {
     std::map<std::string, SceneManager::Layout> layouts;
-    std::unique_ptr<Scene> active;
-    std::unique_ptr<Scene> kept;
-    Scene* building = nullptr;  // set while a build step runs
     std::optional<Request> requested;
     std::unique_ptr<AsyncJob> job;
     double budget = 0.004;
@@ -41,16 +38,6 @@ SceneState& state() {
     return s;
 }
 
-GameObject* firstActiveNamed(const std::vector<std::unique_ptr<GameObject>>& objects,
-                             const std::string& name) {
-    for (auto& o : objects) {
-        if (!o->activeSelf()) continue;
-        if (o->name == name) return o.get();
-        if (GameObject* found = firstActiveNamed(o->children(), name)) return found;
-    }
-    return nullptr;
-}
-
 void fail(const std::shared_ptr<AsyncOperation>& op) {
     if (!op || op->isDone) return;
     op->failed = true;
@@ -60,15 +47,14 @@ void fail(const std::shared_ptr<AsyncOperation>& op) {
 // Runs a piece of scene-building work with `scene` as the place new objects go. A failing step is
 // logged and the build goes on.
 void runBuilding(Scene* scene, const std::string& sceneName, const std::function<void()>& fn) {
-    SceneState& s = state();
-    Scene* previous = s.building;
-    s.building = scene;
+    Scene* previous = Scene::building();
+    Scene::setBuilding(scene);
     try {
         fn();
     } catch (const std::exception& e) {
         Log::error("Scene " + sceneName + ": " + e.what());
     }
-    s.building = previous;
+    Scene::setBuilding(previous);
 }
 
 // Destroys every root of `scene` (onDestroy included), also roots created while doing so.
@@ -90,17 +76,16 @@ void cancelJob() {
 }
 
 void replaceActive(std::unique_ptr<Scene> next) {
-    SceneState& s = state();
-    if (s.active) emptyScene(*s.active);
-    s.active = std::move(next);
-    s.switched = true;
+    if (Scene* old = Scene::active()) emptyScene(*old);
+    Scene::setActive(std::move(next));
+    state().switched = true;
 }
 
 void loadNow(const std::string& name) {
     SceneState& s = state();
     Resources::beginScreen();
     replaceActive(std::make_unique<Scene>(name));
-    Scene* scene = s.active.get();
+    Scene* scene = Scene::active();
     SceneBuilder builder;
     const SceneManager::Layout layout = s.layouts[name];
     Log::debug("scene: building " + name);
@@ -153,16 +138,6 @@ void SceneBuilder::preloadSprites(const std::vector<std::string>& names) {
     for (const auto& name : names) step([name] { Resources::sprite(name); });
 }
 
-Scene::Scene(std::string name) : name_(std::move(name)) {}
-
-Scene::~Scene() {
-    roots_.clear();
-}
-
-GameObject* Scene::find(const std::string& name) const {
-    return firstActiveNamed(roots_, name);
-}
-
 void SceneManager::registerScene(const std::string& name, Layout layout) {
     state().layouts[name] = std::move(layout);
 }
@@ -205,16 +180,11 @@ const std::string& SceneManager::activeSceneName() {
 }
 
 Scene& SceneManager::activeScene() {
-    SceneState& s = state();
-    if (s.building) return *s.building;
-    if (!s.active) s.active = std::make_unique<Scene>("");
-    return *s.active;
+    return Scene::current();
 }
 
 Scene& SceneManager::keptObjects() {
-    SceneState& s = state();
-    if (!s.kept) s.kept = std::make_unique<Scene>("DontDestroyOnLoad");
-    return *s.kept;
+    return Scene::kept();
 }
 
 void SceneManager::setAsyncStepBudget(double seconds) {
@@ -254,10 +224,10 @@ void SceneManager::shutdown() {
     if (s.requested) fail(s.requested->op);
     s.requested.reset();
     cancelJob();
-    if (s.active) emptyScene(*s.active);
-    if (s.kept) emptyScene(*s.kept);
+    if (Scene* active = Scene::active()) emptyScene(*active);
+    emptyScene(Scene::kept());
     GameObject::destroyPending();
-    s.active.reset();
+    Scene::setActive(nullptr);
     s.switched = false;
 }
 

@@ -4,10 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+#include "platform/Scene.h"
 
-class GameObject;
-class Scene;
+namespace platform {
 
 // Progress of an asynchronous scene load; the load really spreads its steps over frames.
 struct AsyncOperation {
@@ -62,23 +61,6 @@ public:
     // Destroys every object (active scene, kept objects, a scene being built) with onDestroy and
     // forgets pending loads; registered layouts stay.
     static void shutdown();
-};
-
-// The live object tree of one scene.
-class Scene {
-public:
-    explicit Scene(std::string name);  // out of line: GameObject is incomplete here
-    ~Scene();
-    const std::string& name() const { return name_; }
-    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
-    GameObject* find(const std::string& name) const;
-
-private:
-    friend class GameObject;
-    friend class SceneManager;
-    friend class Engine;
-    std::string name_;
-    std::vector<std::unique_ptr<GameObject>> roots_;
 };
 
 }  // namespace platform
