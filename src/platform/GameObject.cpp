@@ -8,7 +8,6 @@
 
 namespace platform {
 namespace {
-using Owned = ObjectList;
 
 std::vector<GameObject*>& pendingList() {
     static std::vector<GameObject*> list;
@@ -24,7 +23,7 @@ std::function<void(GameObject*)>& destroyedListener() {
     return listener;
 }
 
-GameObject* firstActiveNamed(const Owned& objects, const std::string& name) {
+GameObject* firstActiveNamed(const ObjectList& objects, const std::string& name) {
     for (auto& o : objects) {
         if (!o->activeSelf()) continue;
         if (o->name == name) return o.get();
@@ -33,7 +32,7 @@ GameObject* firstActiveNamed(const Owned& objects, const std::string& name) {
     return nullptr;
 }
 
-void collectActiveTagged(const Owned& objects, const std::string& tag, std::vector<GameObject*>& out) {
+void collectActiveTagged(const ObjectList& objects, const std::string& tag, std::vector<GameObject*>& out) {
     for (auto& o : objects) {
         if (!o->activeSelf()) continue;
         if (o->tag == tag) out.push_back(o.get());
@@ -111,8 +110,9 @@ void GameObject::destroyPending() {
                     notified = true;
                 }
             }
-            if (const auto& forget = destroyedListener()) top->visit([&forget](GameObject& o) { forget(&o); });
-            Owned* container = nullptr;
+            if (const auto& forget = destroyedListener())
+                top->visit([&forget](GameObject& o) { forget(&o); });
+            ObjectList* container = nullptr;
             if (top->parent_) {
                 container = &top->parent_->children_;
             } else if (top->scene_) {
@@ -153,7 +153,7 @@ void GameObject::dontDestroyOnLoad(GameObject* obj) {
     while (root->parent_) root = root->parent_;
     Scene& kept = Scene::kept();
     if (root->scene_ == &kept || !root->scene_) return;
-    Owned& from = root->scene_->roots_;
+    ObjectList& from = root->scene_->roots_;
     auto it = std::find_if(from.begin(), from.end(),
                            [root](const ObjectPtr& p) { return p.get() == root; });
     if (it == from.end()) return;
@@ -216,7 +216,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
     while (oldRoot->parent_) oldRoot = oldRoot->parent_;
     Scene* homeScene = oldRoot->scene_ ? oldRoot->scene_ : &Scene::current();
 
-    Owned* from = parent_ ? &parent_->children_ : (scene_ ? &scene_->roots_ : nullptr);
+    ObjectList* from = parent_ ? &parent_->children_ : (scene_ ? &scene_->roots_ : nullptr);
     if (!from) return;
     auto it = std::find_if(from->begin(), from->end(),
                            [this](const ObjectPtr& p) { return p.get() == this; });
@@ -285,7 +285,7 @@ GameObject* GameObject::findDescendant(const std::string& childName) const {
 }
 
 void GameObject::setSiblingIndex(size_t index) {
-    Owned* siblings = parent_ ? &parent_->children_ : (scene_ ? &scene_->roots_ : nullptr);
+    ObjectList* siblings = parent_ ? &parent_->children_ : (scene_ ? &scene_->roots_ : nullptr);
     if (!siblings || siblings->empty()) return;
     auto it = std::find_if(siblings->begin(), siblings->end(),
                            [this](const ObjectPtr& p) { return p.get() == this; });

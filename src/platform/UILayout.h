@@ -2,7 +2,7 @@
 // Interface layout shared by the widgets, the renderer and the pointer hit test: the rectangles of
 // the objects under a Canvas in canvas units (lower-left origin), with their transform scale and
 // offset, inherited alpha, interaction flags and scroll-list clipping. It is defined with the
-// widgets, in UI.cpp; here the widgets are only named, so the widgets' own header never needs this one.
+// widgets, in UI.cpp; this header only names the widgets and does not include theirs.
 #include <algorithm>
 #include <cmath>
 #include <vector>
