@@ -152,9 +152,22 @@ function tilesOf(s) {
 }
 
 // Takes the pair the board's markers point at and waits until its two tiles are gone.
+// Whether the pair markers stand on a pair the board holds now: while a pair leaves, the markers
+// still show the pair list counted before it, whose cells are emptied.
+const markersOnATakeablePair = () => {
+  const t = window.twinlinkTest, s = t.state();
+  const a = t.object("PairCell1"), b = t.object("PairCell2");
+  if (!a || !b || !s.pairList || !s.map) return false;
+  const at = (p, r, c) => { const q = t.cell(r, c); return q && Math.abs(q.x - p.x) < 1 && Math.abs(q.y - p.y) < 1; };
+  return s.pairList.some((p) => s.map[p[0]][p[1]] !== -1 && s.map[p[2]][p[3]] !== -1 &&
+                                ((at(a, p[0], p[1]) && at(b, p[2], p[3])) || (at(a, p[2], p[3]) && at(b, p[0], p[1]))));
+};
+
 async function takePair(g) {
   const before = await g.state();
   await g.untilObject("PairCell1");
+  // A tap on a pair that is leaving is dropped: wait (within bounds) for the markers to move on.
+  await g.page.waitForFunction(markersOnATakeablePair, null, { timeout: 4000, polling: 50 }).catch(() => {});
   await g.act(async () => {
     await g.tap("PairCell1");
     await g.tap("PairCell2");
