@@ -37,6 +37,19 @@ rules::Level walledLevel() {
     return level;
 }
 
+// The walled level dealt from the seed, with its first pairs taken (up to three), so the board
+// has holes for a reshuffle.
+rules::Game walledGameWithHoles(uint32_t seed) {
+    rules::SeededRandom dealing(seed);
+    rules::Game game = rules::Game::start(walledLevel(), rules::deal(walledLevel(), dealing));
+    for (int i = 0; i < 3 && game.countPairs().count() > 0; ++i) {
+        const rules::Pairs& pairs = game.countPairs();
+        const Cell a = pairs.first[0], b = pairs.second[0];
+        game.settle(game.take(a, b), a, b);
+    }
+    return game;
+}
+
 // Ice in a corner walled in by two stones: no deal of it can ever be cleared.
 rules::Level hopelessLevel() {
     rules::Level level = smallLevel();
@@ -133,14 +146,7 @@ TEST(Proof, TheDealsTriedShareOneNodeBudget) {
 TEST(Proof, AReshuffleIsProvenClearableAndItsMovesComeFromTheCellsBefore) {
     int retried = 0;
     for (uint32_t seed = 1; seed <= 30; ++seed) {
-        rules::SeededRandom dealing(seed);
-        rules::Game game = rules::Game::start(walledLevel(), rules::deal(walledLevel(), dealing));
-        // Take a few pairs first, so the board has holes.
-        for (int i = 0; i < 3 && game.countPairs().count() > 0; ++i) {
-            const rules::Pairs& pairs = game.countPairs();
-            const Cell a = pairs.first[0], b = pairs.second[0];
-            game.settle(game.take(a, b), a, b);
-        }
+        rules::Game game = walledGameWithHoles(seed);
         const rules::Board before = game.board;
         rules::SeededRandom random(seed * 7);
         const rules::ShuffleProof p = rules::provenShuffle(game, random, true, bySolver());
@@ -190,13 +196,7 @@ TEST(Proof, AHopelessReshuffleStopsAtTheBudget) {
 // still comes from a cell that held its kind, and the order found clears the board.
 TEST(Proof, ALaidReshuffleClearsAndEachTileComesFromACellOfItsKind) {
     for (uint32_t seed = 1; seed <= 30; ++seed) {
-        rules::SeededRandom dealing(seed);
-        rules::Game game = rules::Game::start(walledLevel(), rules::deal(walledLevel(), dealing));
-        for (int i = 0; i < 3 && game.countPairs().count() > 0; ++i) {
-            const rules::Pairs& pairs = game.countPairs();
-            const Cell a = pairs.first[0], b = pairs.second[0];
-            game.settle(game.take(a, b), a, b);
-        }
+        rules::Game game = walledGameWithHoles(seed);
         const rules::Board before = game.board;
         rules::SeededRandom random(seed * 7);
         const rules::ShuffleProof p = rules::provenShuffle(game, random, true);
